@@ -1,0 +1,20 @@
+# Fixed settings of the build. Each address may be overridden at run time by an environment
+# variable of the same name (tests and local trial point them at the local server).
+set(VELTRANE_ACCOUNT_SERVER_BASE "https://sync.veltrane.app" CACHE STRING
+    "Scheme and host of the account server (sync script, assistant endpoint, update feed)")
+set(VELTRANE_RELEASE_ASSET_BASE "https://files.veltrane.app/veltrane/bible-data" CACHE STRING
+    "Scheme, host and repository path of the release-asset file host")
+set(VELTRANE_OUTSIDE_AUDIO_BASE "https://audio.veltrane.app" CACHE STRING
+    "Scheme and host of the outside audio-Bible service")
+set(VELTRANE_ARCHIVE_SEARCH_BASE "https://archive.org" CACHE STRING
+    "Scheme and host of the public archive used as the fallback link of a commentary source")
+set(VELTRANE_APP_TOKEN "" CACHE STRING
+    "Application token sent to the assistant endpoint (never logged)")
+
+# Where the data step finds the Amharic text and the commentary file.
+set(_default_shared_data "${CMAKE_SOURCE_DIR}/../shared/data")
+if(DEFINED ENV{VELTRANE_SHARED_DATA})
+  set(_default_shared_data "$ENV{VELTRANE_SHARED_DATA}")
+endif()
+set(VELTRANE_SHARED_DATA "${_default_shared_data}" CACHE PATH
+    "Folder holding amh.json.gz and early_fathers_commentaries_json.json.gz")

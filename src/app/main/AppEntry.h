@@ -1,0 +1,16 @@
+#pragma once
+// The one function the host calls in the application library. Shared by the host (which resolves it
+// by name from data/app.so) and the library (which exports it).
+
+class QQmlEngine;
+class QQuickWindow;
+
+extern "C" {
+// Builds the application into the host's window and shows its root view. Returns 0 when the root
+// view was created, non-zero when it could not be (the host then ends with exit code 1).
+using VeltraneAppMainFn = int (*)(QQmlEngine *engine, QQuickWindow *window);
+
+__attribute__((visibility("default"))) int veltrane_app_main(QQmlEngine *engine, QQuickWindow *window);
+}
+
+inline constexpr const char *veltraneAppMainSymbol = "veltrane_app_main";

@@ -1,0 +1,32 @@
+#pragma once
+// The background worker: one function, run once on a pool thread, one result back. The function gets
+// copies of its inputs (a QByteArray, a QString) and shares no memory with the caller.
+// An exception thrown by the function reaches the awaiting caller as itself.
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+#include <QException>
+#include <QtConcurrent/QtConcurrentRun>
+#include <type_traits>
+
+namespace BackgroundWorker {
+template<typename F>
+QCoro::Task<std::invoke_result_t<F>> run(F fn)
+{
+    using R = std::invoke_result_t<F>;
+    auto future = QtConcurrent::run(std::move(fn));
+    try {
+        if constexpr (std::is_void_v<R>) {
+            co_await future;
+            future.waitForFinished(); // rethrows a stored exception
+            co_return;
+        } else {
+            co_return co_await future;
+        }
+    } catch (const QUnhandledException &e) {
+        if (e.exception())
+            std::rethrow_exception(e.exception());
+        throw;
+    }
+}
+} // namespace BackgroundWorker

@@ -1,0 +1,96 @@
+#include "platform/Folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMutex>
+#include <QStandardPaths>
+
+namespace {
+struct State
+{
+    QMutex mutex;
+    std::optional<FolderSet> override;
+    QString assetsRoot;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+QString ensured(const QString &path)
+{
+    if (!path.isEmpty())
+        QDir().mkpath(path);
+    return path;
+}
+
+FolderSet systemFolders()
+{
+    FolderSet set;
+    set.appSupport = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    set.documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    set.downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    set.temporary = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    return set;
+}
+} // namespace
+
+namespace Folders {
+FolderSet current()
+{
+    auto &s = state();
+    QMutexLocker lock(&s.mutex);
+    return s.override ? *s.override : systemFolders();
+}
+
+QString appSupport() { return ensured(current().appSupport); }
+QString documents() { return ensured(current().documents); }
+QString downloads() { return ensured(current().downloads); }
+QString temporary() { return ensured(current().temporary); }
+
+void use(const FolderSet &set)
+{
+    auto &s = state();
+    QMutexLocker lock(&s.mutex);
+    s.override = set;
+}
+
+void useRoot(const QString &root)
+{
+    if (root.isEmpty()) {
+        auto &s = state();
+        QMutexLocker lock(&s.mutex);
+        s.override.reset();
+        return;
+    }
+    const QDir dir(root);
+    use({dir.filePath(QStringLiteral("app-support")), dir.filePath(QStringLiteral("documents")),
+         dir.filePath(QStringLiteral("downloads")), dir.filePath(QStringLiteral("tmp"))});
+}
+
+QString assetsRoot()
+{
+    auto &s = state();
+    QMutexLocker lock(&s.mutex);
+    if (!s.assetsRoot.isEmpty())
+        return s.assetsRoot;
+    const QByteArray fromEnv = qgetenv("VELTRANE_DATA_DIR");
+    if (!fromEnv.isEmpty())
+        return QString::fromLocal8Bit(fromEnv);
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/data");
+}
+
+void setAssetsRoot(const QString &path)
+{
+    auto &s = state();
+    QMutexLocker lock(&s.mutex);
+    s.assetsRoot = path;
+}
+
+QString assetPath(const QString &relative)
+{
+    return QDir(assetsRoot()).filePath(relative);
+}
+} // namespace Folders

@@ -1,0 +1,31 @@
+#pragma once
+// The standard folders of the application. Production paths come from the system; tests point the
+// whole set at a temporary folder. Every getter creates its folder when it is missing.
+
+#include <QString>
+
+struct FolderSet
+{
+    QString appSupport;
+    QString documents;
+    QString downloads; // empty when the platform has no downloads folder
+    QString temporary;
+};
+
+namespace Folders {
+QString appSupport();
+QString documents();
+QString downloads();
+QString temporary();
+
+// Makes every folder a sub-folder of root (tests); an empty root restores the system folders.
+void useRoot(const QString &root);
+void use(const FolderSet &set);
+FolderSet current();
+
+// Where the built-in assets lie: the folder "data/assets" beside the executable, or a folder set
+// with setAssetsRoot (tests, tools).
+QString assetsRoot();
+void setAssetsRoot(const QString &path);
+QString assetPath(const QString &relative); // "assets/version_manifest.json" -> absolute path
+} // namespace Folders

@@ -1,0 +1,136 @@
+#include "platform/Json.h"
+
+#include <cmath>
+
+namespace Json {
+std::optional<OJson> parse(const QByteArray &bytes, QString *error)
+{
+    try {
+        return OJson::parse(bytes.constData(), bytes.constData() + bytes.size());
+    } catch (const OJson::exception &e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return std::nullopt;
+    }
+}
+
+QByteArray dump(const OJson &value, int indent)
+{
+    const std::string text = value.dump(indent, ' ', false, OJson::error_handler_t::replace);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+std::optional<QString> textOf(const OJson &value)
+{
+    if (value.is_null())
+        return std::nullopt;
+    if (value.is_string())
+        return toQ(value.get_ref<const std::string &>());
+    return QString::fromUtf8(dump(value));
+}
+
+std::optional<QString> stringOf(const OJson &value)
+{
+    if (!value.is_string())
+        return std::nullopt;
+    return toQ(value.get_ref<const std::string &>());
+}
+
+std::optional<qint64> intOf(const OJson &value, bool acceptText)
+{
+    if (value.is_number_integer())
+        return value.get<qint64>();
+    if (value.is_number_unsigned())
+        return qint64(value.get<quint64>());
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9.2e18)
+            return qint64(d);
+        return std::nullopt;
+    }
+    if (acceptText && value.is_string()) {
+        bool ok = false;
+        const qint64 n = toQ(value.get_ref<const std::string &>()).trimmed().toLongLong(&ok);
+        if (ok)
+            return n;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> numberOf(const OJson &value, bool acceptText)
+{
+    if (value.is_number())
+        return value.get<double>();
+    if (acceptText && value.is_string()) {
+        bool ok = false;
+        const double d = toQ(value.get_ref<const std::string &>()).trimmed().toDouble(&ok);
+        if (ok && std::isfinite(d))
+            return d;
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> boolOf(const OJson &value)
+{
+    if (value.is_boolean())
+        return value.get<bool>();
+    return std::nullopt;
+}
+
+std::optional<QStringList> stringListOf(const OJson &value)
+{
+    if (!value.is_array())
+        return std::nullopt;
+    QStringList list;
+    for (const auto &entry : value)
+        if (entry.is_string())
+            list.append(toQ(entry.get_ref<const std::string &>()));
+    return list;
+}
+
+const OJson *member(const OJson &object, const char *key)
+{
+    if (!object.is_object())
+        return nullptr;
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+std::optional<QString> textMember(const OJson &object, const char *key)
+{
+    const OJson *m = member(object, key);
+    return m ? textOf(*m) : std::nullopt;
+}
+
+std::optional<QString> stringMember(const OJson &object, const char *key)
+{
+    const OJson *m = member(object, key);
+    return m ? stringOf(*m) : std::nullopt;
+}
+
+std::optional<qint64> intMember(const OJson &object, const char *key, bool acceptText)
+{
+    const OJson *m = member(object, key);
+    return m ? intOf(*m, acceptText) : std::nullopt;
+}
+
+std::optional<double> numberMember(const OJson &object, const char *key, bool acceptText)
+{
+    const OJson *m = member(object, key);
+    return m ? numberOf(*m, acceptText) : std::nullopt;
+}
+
+std::optional<bool> boolMember(const OJson &object, const char *key)
+{
+    const OJson *m = member(object, key);
+    return m ? boolOf(*m) : std::nullopt;
+}
+
+OJson fromStringList(const QStringList &list)
+{
+    OJson array = OJson::array();
+    for (const QString &s : list)
+        array.push_back(toStd(s));
+    return array;
+}
+} // namespace Json

@@ -1,0 +1,2 @@
+veltrane_add_test(tst_preferencestore SOURCES platform/tst_preferencestore.cpp)
+veltrane_add_test(tst_platformbasics SOURCES platform/tst_platformbasics.cpp)

@@ -1,0 +1,1 @@
+veltrane_add_test(tst_rootview SOURCES qml/tst_rootview.cpp)

@@ -1,0 +1,75 @@
+#include "TestSupport.h"
+
+#include "platform/DebugLog.h"
+#include "platform/Folders.h"
+#include "platform/PreferenceStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest/QtTest>
+
+namespace testsupport {
+
+TestFolders::TestFolders()
+{
+    PreferenceStore::resetInstanceForTests();
+    Folders::useRoot(m_dir.path());
+}
+
+TestFolders::~TestFolders()
+{
+    PreferenceStore::resetInstanceForTests();
+    Folders::useRoot(QString());
+}
+
+QString TestFolders::appSupport() const { return Folders::appSupport(); }
+QString TestFolders::documents() const { return Folders::documents(); }
+
+LogCapture::LogCapture() : m_lines(std::make_shared<QStringList>())
+{
+    auto lines = m_lines;
+    DebugLog::setSink([lines](const QString &line) { lines->append(line); });
+}
+
+LogCapture::~LogCapture()
+{
+    DebugLog::setSink({});
+}
+
+bool LogCapture::contains(const QString &fragment) const
+{
+    for (const QString &line : *m_lines)
+        if (line.contains(fragment))
+            return true;
+    return false;
+}
+
+QString testDataPath(const QString &relative)
+{
+    return QDir(QString::fromLocal8Bit(qgetenv("VELTRANE_TEST_DATA"))).filePath(relative);
+}
+
+QString buildDataDir()
+{
+    return QString::fromLocal8Bit(qgetenv("VELTRANE_DATA_DIR"));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        QFAIL(qPrintable(QStringLiteral("cannot write ") + path));
+    file.write(bytes);
+}
+
+} // namespace testsupport

@@ -1,0 +1,109 @@
+#pragma once
+// Shared helpers of the test executables.
+
+#include <QCoro/QCoroTask>
+#include <QEventLoop>
+#include <QPointer>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace detail {
+template<typename T>
+struct WaitState
+{
+    std::optional<T> out;
+    std::exception_ptr error;
+    QPointer<QEventLoop> loop;
+    bool done = false;
+};
+struct Unit
+{};
+
+template<typename T>
+QCoro::Task<> drive(QCoro::Task<T> task, std::shared_ptr<WaitState<T>> state)
+{
+    try {
+        state->out = co_await std::move(task);
+    } catch (...) {
+        state->error = std::current_exception();
+    }
+    state->done = true;
+    if (state->loop)
+        state->loop->quit();
+}
+
+inline QCoro::Task<Unit> asUnit(QCoro::Task<> task)
+{
+    co_await std::move(task);
+    co_return Unit{};
+}
+} // namespace detail
+
+// Runs the event loop until the task ends; rethrows what it threw; throws on timeout. (QCoro's own
+// waitFor hangs when a task throws.)
+template<typename T>
+T waitFor(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(20))
+{
+    auto state = std::make_shared<detail::WaitState<T>>();
+    QEventLoop loop;
+    state->loop = &loop;
+    auto driver = detail::drive(std::move(task), state);
+    if (!state->done) {
+        QTimer::singleShot(timeout, &loop, [&loop] { loop.exit(1); });
+        if (loop.exec() == 1 && !state->done)
+            throw std::runtime_error("waitFor: timeout");
+    }
+    if (state->error)
+        std::rethrow_exception(state->error);
+    return std::move(*state->out);
+}
+
+inline void waitFor(QCoro::Task<> task, std::chrono::milliseconds timeout = std::chrono::seconds(20))
+{
+    waitFor(detail::asUnit(std::move(task)), timeout);
+}
+
+// Points the application's folders and preference store at a fresh temporary folder for the life of
+// the object.
+class TestFolders
+{
+public:
+    TestFolders();
+    ~TestFolders();
+    QString root() const { return m_dir.path(); }
+    QString appSupport() const;
+    QString documents() const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Collects the debug-log lines written while it lives.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    QStringList lines() const { return *m_lines; }
+    bool contains(const QString &fragment) const;
+
+private:
+    std::shared_ptr<QStringList> m_lines;
+};
+
+// A file of tests/data.
+QString testDataPath(const QString &relative);
+// The folder data/ of the build (assets, app.so).
+QString buildDataDir();
+QByteArray readFile(const QString &path);
+void writeFile(const QString &path, const QByteArray &bytes);
+
+} // namespace testsupport
