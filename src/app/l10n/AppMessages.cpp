@@ -1,0 +1,73 @@
+#include "l10n/AppMessages.h"
+
+#include <QJSEngine>
+#include <QJSValueIterator>
+
+AppMessages &AppMessages::instance()
+{
+    static AppMessages *messages = new AppMessages; // lives for the whole run
+    return *messages;
+}
+
+AppMessages *AppMessages::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+    return &instance();
+}
+
+const QHash<QString, AppMessages::Table> &AppMessages::keys()
+{
+    static const QHash<QString, Table> tables = [] {
+        Table english;
+        Table amharic;
+        for (const Row &row : rows()) {
+            const QString key = QString::fromUtf8(row.key);
+            english.insert(key, QString::fromUtf8(row.english));
+            amharic.insert(key, QString::fromUtf8(row.amharic));
+        }
+        return QHash<QString, Table>{{QStringLiteral("en"), english}, {QStringLiteral("am"), amharic}};
+    }();
+    return tables;
+}
+
+QString AppMessages::lookup(const QString &language, const QString &key)
+{
+    const auto &tables = keys();
+    for (const QString &code : {language, fallbackLanguage}) {
+        const auto table = tables.constFind(code);
+        if (table == tables.constEnd())
+            continue;
+        const auto found = table->constFind(key);
+        if (found != table->constEnd())
+            return *found;
+    }
+    return key;
+}
+
+QString AppMessages::fill(QString text, const Params &params)
+{
+    for (const auto &[name, value] : params)
+        text.replace(QLatin1Char('@') + name, value);
+    return text;
+}
+
+void AppMessages::setLanguage(const QString &language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    emit changed();
+}
+
+QString AppMessages::t(const QString &key, const QJSValue &params) const
+{
+    Params list;
+    if (params.isObject()) {
+        QJSValueIterator it(params);
+        while (it.hasNext()) {
+            it.next();
+            list.append({it.name(), it.value().toString()});
+        }
+    }
+    return text(key, list);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The interface strings in English ("en") and Amharic ("am"), and the translation lookup.
+//
+// A lookup gives the text of the key in the current language; when that language lacks the key,
+// the English text; when neither has it, the key itself (screens compare the result with the key to
+// notice a missing text). The current language follows the interface-language setting.
+//
+// In QML the lookup is the singleton AppMessages. A binding follows a change of language only when
+// it reads `language`, so texts are bound as
+//     text: AppMessages.language, AppMessages.t("nav_today")
+//     text: AppMessages.language, AppMessages.t("today_streak_count", { count: 5 })
+
+#include <QHash>
+#include <QJSValue>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <span>
+#include <utility>
+
+class QQmlEngine;
+
+class AppMessages : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY changed)
+
+public:
+    using Table = QHash<QString, QString>;
+    using Params = QList<std::pair<QString, QString>>;
+
+    struct Row
+    {
+        const char *key;
+        const char *english;
+        const char *amharic;
+    };
+
+    static inline const QString fallbackLanguage = QStringLiteral("en");
+
+    // The one lookup of the process.
+    static AppMessages &instance();
+    static AppMessages *create(QQmlEngine *, QJSEngine *);
+
+    // Language code -> (key -> text), for "en" and "am".
+    static const QHash<QString, Table> &keys();
+    // The text of key in language, with the fallbacks above.
+    static QString lookup(const QString &language, const QString &key);
+    // Replaces "@name" by each parameter's value, parameter by parameter in the order given.
+    static QString fill(QString text, const Params &params);
+
+    QString language() const { return m_language; }
+    void setLanguage(const QString &language);
+
+    QString text(const QString &key) const { return lookup(m_language, key); }
+    QString text(const QString &key, const Params &params) const { return fill(text(key), params); }
+
+    // QML: params is an optional object {name: value}, replaced in the order of its properties.
+    Q_INVOKABLE QString t(const QString &key, const QJSValue &params = QJSValue()) const;
+
+signals:
+    void changed();
+
+private:
+    AppMessages() = default;
+    static std::span<const Row> rows();
+
+    QString m_language = fallbackLanguage;
+};

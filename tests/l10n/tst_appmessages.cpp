@@ -1,0 +1,181 @@
+// The interface strings: both languages complete, the lookup's fallbacks, parameters by name, and
+// the QML lookup following the current language.
+
+#include "TestSupport.h"
+#include "l10n/AppMessages.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QRegularExpression>
+#include <QtTest/QtTest>
+
+namespace {
+QStringList placeholders(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("@[a-z]+"));
+    QStringList names;
+    for (const auto &match : pattern.globalMatch(text))
+        names.append(match.captured());
+    names.sort();
+    return names;
+}
+
+bool hasEthiopic(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x1200 && c.unicode() <= 0x139F)
+            return true;
+    return false;
+}
+} // namespace
+
+class TestAppMessages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { AppMessages::instance().setLanguage(QStringLiteral("en")); }
+
+    void everyKeyHasTextInBothLanguages()
+    {
+        const auto &tables = AppMessages::keys();
+        QCOMPARE(tables.size(), 2);
+        const auto english = tables.value(QStringLiteral("en"));
+        const auto amharic = tables.value(QStringLiteral("am"));
+        QCOMPARE(english.size(), 308);
+        QCOMPARE(amharic.size(), 308);
+        static const QRegularExpression keyShape(QStringLiteral("^[a-z]+(_[a-z]+)*$"));
+        for (auto it = english.cbegin(); it != english.cend(); ++it) {
+            const QString &key = it.key();
+            QVERIFY2(keyShape.match(key).hasMatch(), qPrintable(key));
+            QVERIFY2(amharic.contains(key), qPrintable(key));
+            const QString am = amharic.value(key);
+            QVERIFY2(!it.value().trimmed().isEmpty() && !am.trimmed().isEmpty(), qPrintable(key));
+            // Every Amharic text is written in Ethiopic, except the name of English itself.
+            if (key != QLatin1String("language_english"))
+                QVERIFY2(hasEthiopic(am), qPrintable(key + QLatin1String(": ") + am));
+            QVERIFY2(!hasEthiopic(it.value()), qPrintable(key));
+            QCOMPARE(placeholders(am), placeholders(it.value()));
+        }
+    }
+
+    void lookupGivesTheCurrentLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("en nav") << "en" << "nav_today" << "Daily";
+        QTest::newRow("en desc") << "en" << "keep_screen_on_desc" << "Prevent display from sleeping while reading";
+        QTest::newRow("en curly quote") << "en" << "today_plan_read" << "Start today’s reading";
+        QTest::newRow("en arrow") << "en" << "done_tour_desc"
+                                  << "You can replay this tutorial anytime from Study → How to Use the App. Happy reading!";
+        QTest::newRow("en product") << "en" << "welcome_tour_title" << "Welcome to the Veltrane";
+        QTest::newRow("am nav") << "am" << "nav_today" << "ዛሬ";
+        QTest::newRow("am bible") << "am" << "nav_bible" << "መጽሐፍ ቅዱስ";
+        QTest::newRow("am marked") << "am" << "nav_marked" << "የተመረጡ ጥቅሶች";
+        QTest::newRow("am english") << "am" << "language_english" << "English";
+        QTest::newRow("am amharic") << "am" << "language_amharic" << "አማርኛ";
+        QTest::newRow("am product") << "am" << "welcome_tour_title" << "ወደ Veltrane እንኳን በደህና መጡ";
+        QTest::newRow("am prayers") << "am" << "today_prayer_count" << "የሚጸለዩ ጸሎቶች፦ @count";
+        QTest::newRow("am action") << "am" << "action_brought_to_front" << "@action ወደ ፊት ተወስዷል";
+        QTest::newRow("am dark mode") << "am" << "dark_mode" << "ጨለማ ገጽታ";
+        // An unknown language falls back to English; an unknown key comes back as itself.
+        QTest::newRow("unknown language") << "fr" << "nav_study" << "Study";
+        QTest::newRow("empty language") << "" << "settings" << "Settings";
+        QTest::newRow("unknown key am") << "am" << "downloaded_content" << "downloaded_content";
+        QTest::newRow("unknown key en") << "en" << "downloaded_content" << "downloaded_content";
+        QTest::newRow("empty key") << "am" << "" << "";
+    }
+
+    void lookupGivesTheCurrentLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        QCOMPARE(AppMessages::lookup(language, key), expected);
+        AppMessages::instance().setLanguage(language);
+        QCOMPARE(AppMessages::instance().text(key), expected);
+    }
+
+    void parametersAreReplacedByName_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("params"); // name, value, name, value ...
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("en streak") << "en" << "today_streak_count" << QStringList{"count", "5"} << "5 days";
+        QTest::newRow("am streak") << "am" << "today_streak_count" << QStringList{"count", "5"} << "5 ቀናት";
+        QTest::newRow("en progress") << "en" << "today_session_progress" << QStringList{"done", "2", "total", "4"}
+                                     << "2 of 4 steps complete";
+        // Amharic names the total first: replacement by name handles both orders.
+        QTest::newRow("am progress") << "am" << "today_session_progress" << QStringList{"done", "2", "total", "4"}
+                                     << "ከ 4 ደረጃዎች 2 ተጠናቀዋል";
+        QTest::newRow("am plan day") << "am" << "today_plan_day" << QStringList{"day", "3", "total", "30"}
+                                     << "ቀን 3 ከ 30";
+        QTest::newRow("percent") << "en" << "today_plan_progress" << QStringList{"percent", "40"} << "40% complete";
+        QTest::newRow("unused parameter") << "en" << "nav_today" << QStringList{"count", "1"} << "Daily";
+        QTest::newRow("missing parameter stays") << "en" << "today_streak_count" << QStringList{} << "@count days";
+        // In the order given: a value that carries another placeholder is replaced by a later one.
+        QTest::newRow("in order given") << "en" << "today_session_progress"
+                                        << QStringList{"done", "@total", "total", "9"} << "9 of 9 steps complete";
+    }
+
+    void parametersAreReplacedByName()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(QStringList, params);
+        QFETCH(QString, expected);
+        AppMessages::Params list;
+        for (int i = 0; i + 1 < params.size(); i += 2)
+            list.append({params[i], params[i + 1]});
+        AppMessages::instance().setLanguage(language);
+        QCOMPARE(AppMessages::instance().text(key, list), expected);
+    }
+
+    void qmlBindingsFollowTheLanguage()
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQml
+            import Veltrane
+            QtObject {
+                property string title: AppMessages.language, AppMessages.t("nav_today")
+                property string streak: AppMessages.language, AppMessages.t("today_streak_count", { count: 5 })
+                property string progress: AppMessages.language, AppMessages.t("today_session_progress", { done: 2, total: 4 })
+            })",
+                          QUrl(QStringLiteral("qrc:/tst_appmessages.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("title").toString(), QStringLiteral("Daily"));
+        QCOMPARE(object->property("streak").toString(), QStringLiteral("5 days"));
+
+        QSignalSpy spy(&AppMessages::instance(), &AppMessages::changed);
+        AppMessages::instance().setLanguage(QStringLiteral("am"));
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(object->property("title").toString(), QStringLiteral("ዛሬ"));
+        QCOMPARE(object->property("streak").toString(), QStringLiteral("5 ቀናት"));
+        QCOMPARE(object->property("progress").toString(), QStringLiteral("ከ 4 ደረጃዎች 2 ተጠናቀዋል"));
+
+        // The same language again changes nothing.
+        AppMessages::instance().setLanguage(QStringLiteral("am"));
+        QCOMPARE(spy.size(), 1);
+    }
+
+    void theEngineDoesNotOwnTheLookup()
+    {
+        QPointer<AppMessages> messages(&AppMessages::instance());
+        {
+            QQmlEngine engine;
+            QQmlComponent component(&engine);
+            component.setData("import QtQml\nimport Veltrane\nQtObject { property string l: AppMessages.language }",
+                              QUrl(QStringLiteral("qrc:/owner.qml")));
+            std::unique_ptr<QObject> object(component.create());
+            QVERIFY2(object, qPrintable(component.errorString()));
+        }
+        QVERIFY(messages);
+    }
+};
+
+QTEST_MAIN(TestAppMessages)
+#include "tst_appmessages.moc"
