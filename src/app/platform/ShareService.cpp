@@ -1,0 +1,38 @@
+#include "platform/ShareService.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+
+namespace {
+QPointer<ShareService> &installed()
+{
+    static QPointer<ShareService> service;
+    return service;
+}
+} // namespace
+
+ShareService &ShareService::instance()
+{
+    if (ShareService *service = installed().data())
+        return *service;
+    static DesktopShareService desktop;
+    return desktop;
+}
+
+void ShareService::setInstance(ShareService *service)
+{
+    installed() = service;
+}
+
+QString DesktopShareService::copiedNotice()
+{
+    return QStringLiteral("Copied to the clipboard — paste it where you want to share it");
+}
+
+void DesktopShareService::shareText(const QString &text)
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+    emit notice(copiedNotice());
+}

@@ -1,0 +1,4 @@
+veltrane_add_test(tst_searchnormalizer SOURCES bibletext/tst_searchnormalizer.cpp)
+veltrane_add_test(tst_booknames SOURCES bibletext/tst_booknames.cpp)
+veltrane_add_test(tst_geezdates SOURCES bibletext/tst_geezdates.cpp)
+veltrane_add_test(tst_verseformat SOURCES bibletext/tst_verseformat.cpp)
