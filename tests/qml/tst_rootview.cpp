@@ -19,7 +19,7 @@ private slots:
         QQuickWindow window;
         window.setTitle(QStringLiteral("Veltrane"));
         window.resize(1280, 720);
-        QCOMPARE(veltrane_app_main(&engine, &window), 0);
+        QCOMPARE(veltrane_app_main(&engine, &window, 0, nullptr), 0);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -33,7 +33,7 @@ private slots:
     void entryPointRejectsMissingEngine()
     {
         QQuickWindow window;
-        QCOMPARE(veltrane_app_main(nullptr, &window), 1);
+        QCOMPARE(veltrane_app_main(nullptr, &window, 0, nullptr), 1);
     }
 };
 

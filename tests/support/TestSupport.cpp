@@ -45,6 +45,15 @@ bool LogCapture::contains(const QString &fragment) const
     return false;
 }
 
+QProcessEnvironment environmentWithHome(const QString &home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home).filePath(QStringLiteral("data-home")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home).filePath(QStringLiteral("config-home")));
+    return environment;
+}
+
 QString testDataPath(const QString &relative)
 {
     return QDir(QString::fromLocal8Bit(qgetenv("VELTRANE_TEST_DATA"))).filePath(relative);

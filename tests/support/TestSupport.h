@@ -4,6 +4,7 @@
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
 #include <QPointer>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -98,6 +99,10 @@ public:
 private:
     std::shared_ptr<QStringList> m_lines;
 };
+
+// This process's environment for a child whose home and XDG data and config folders lie in `home`
+// (data-home, config-home), so that what it writes for the user stays there.
+QProcessEnvironment environmentWithHome(const QString &home);
 
 // A file of tests/data.
 QString testDataPath(const QString &relative);

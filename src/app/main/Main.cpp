@@ -12,7 +12,8 @@ namespace {
 const QUrl mainAppUrl(QStringLiteral("qrc:/qt/qml/Veltrane/main/MainApp.qml"));
 }
 
-extern "C" int veltrane_app_main(QQmlEngine *engine, QQuickWindow *window)
+// The application reads no command-line arguments.
+extern "C" int veltrane_app_main(QQmlEngine *engine, QQuickWindow *window, int, const char *const *)
 {
     if (!engine || !window)
         return 1;
