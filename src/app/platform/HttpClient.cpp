@@ -1,0 +1,410 @@
+#include "platform/HttpClient.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QThread>
+#include <QTimer>
+#include <QCoro/QCoroNetworkReply>
+
+void HttpCancel::cancel()
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    emit cancelled();
+}
+
+namespace {
+
+// One manager per thread, made on first use. The main thread's lives as long as the application;
+// another thread's goes when that thread ends.
+QNetworkAccessManager *manager()
+{
+    thread_local QPointer<QNetworkAccessManager> perThread;
+    if (!perThread) {
+        auto *nam = new QNetworkAccessManager;
+        nam->setAutoDeleteReplies(false);
+        QThread *thread = QThread::currentThread();
+        if (QCoreApplication::instance() && thread == QCoreApplication::instance()->thread())
+            nam->setParent(QCoreApplication::instance());
+        else
+            QObject::connect(thread, &QThread::finished, nam, &QObject::deleteLater);
+        perThread = nam;
+    }
+    return perThread;
+}
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool isSuccess(int status)
+{
+    return status >= 200 && status < 300;
+}
+
+// QNetworkReply errors below 200 and from 300 to 399 are about the connection or the protocol; those
+// from 200 to 299 and 400 to 499 merely restate the HTTP status.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return error != QNetworkReply::NoError && (code < 200 || (code >= 300 && code < 400));
+}
+
+QString errorName(QNetworkReply::NetworkError error)
+{
+    const char *key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(int(error));
+    return key ? QString::fromLatin1(key) : QString::number(int(error));
+}
+
+std::optional<QStringConverter::Encoding> encodingFor(QByteArray name)
+{
+    name = name.trimmed().toLower();
+    if (name == "utf-8" || name == "utf8")
+        return QStringConverter::Utf8;
+    if (name == "iso-8859-1" || name == "iso8859-1" || name == "latin1" || name == "latin-1" || name == "l1"
+        || name == "us-ascii" || name == "ascii")
+        return QStringConverter::Latin1;
+    return QStringConverter::encodingForName(name.constData());
+}
+
+QNetworkReply *startRequest(const QByteArray &method, const QNetworkRequest &request, const QByteArray &body)
+{
+    QNetworkAccessManager *nam = manager();
+    if (method == "GET")
+        return nam->get(request);
+    if (method == "HEAD")
+        return nam->head(request);
+    if (method == "POST")
+        return nam->post(request, body);
+    return nam->sendCustomRequest(request, method, body);
+}
+
+// What the signal handlers of one call share with the coroutine that awaits it.
+struct TransferState
+{
+    bool timedOut = false;
+    bool inactive = false;
+    bool cancelled = false;
+    bool writeFailed = false;
+    QString writeError;
+    QByteArray body;
+    qint64 written = 0;
+    std::unique_ptr<QFile> file;
+
+    bool failed() const { return timedOut || inactive || cancelled || writeFailed; }
+};
+
+// Aborts from a later event-loop turn, so the awaiting coroutine never resumes inside the emission of
+// a timer or a cancel signal that it is about to destroy.
+void abortSoon(QNetworkReply *reply)
+{
+    QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
+HttpResponse failure(HttpResponse response, HttpError error, QString text)
+{
+    response.error = error;
+    response.errorText = std::move(text);
+    return response;
+}
+
+QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, HttpOptions options,
+                                  QString downloadPath)
+{
+    using namespace std::chrono;
+    const bool isDownload = !downloadPath.isEmpty();
+    const bool followsRedirects = method == "GET" && options.maxRedirects > 0;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    TransferState state;
+    QUrl current = url;
+    int redirects = 0;
+
+    for (;;) {
+        HttpResponse response;
+        response.url = current;
+        if (options.cancel && options.cancel->isCancelled())
+            co_return failure(response, HttpError::Cancelled, QStringLiteral("cancelled: ") + HttpClient::describeUrl(current));
+        milliseconds remaining{0};
+        if (options.timeout.count() > 0) {
+            remaining = options.timeout - milliseconds(elapsed.elapsed());
+            if (remaining.count() <= 0)
+                co_return failure(response, HttpError::Timeout,
+                                  QStringLiteral("timed out after %1 ms: %2")
+                                      .arg(options.timeout.count()).arg(HttpClient::describeUrl(current)));
+        }
+
+        QNetworkRequest request(current);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        bool acceptEncodingGiven = false;
+        for (const auto &[name, value] : options.headers) {
+            request.setRawHeader(name, value);
+            acceptEncodingGiven = acceptEncodingGiven || name.compare("accept-encoding", Qt::CaseInsensitive) == 0;
+        }
+        if (isDownload && !acceptEncodingGiven)
+            request.setRawHeader("Accept-Encoding", "identity");
+
+        state.body.clear();
+        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
+            startRequest(method, request, body), [](QNetworkReply *r) {
+                if (!r->isFinished())
+                    r->abort();
+                r->deleteLater();
+            });
+        QNetworkReply *r = reply.get();
+        QObject context; // the connections of this round end with it
+        QTimer deadline;
+        QTimer idle;
+        if (remaining.count() > 0) {
+            deadline.setSingleShot(true);
+            QObject::connect(&deadline, &QTimer::timeout, &context, [&state, r] {
+                state.timedOut = true;
+                abortSoon(r);
+            });
+            deadline.start(remaining);
+        }
+        if (options.inactivityTimeout.count() > 0) {
+            idle.setSingleShot(true);
+            idle.setInterval(options.inactivityTimeout);
+            QObject::connect(&idle, &QTimer::timeout, &context, [&state, r] {
+                state.inactive = true;
+                abortSoon(r);
+            });
+            auto keepAlive = [&idle] { idle.start(); };
+            QObject::connect(r, &QNetworkReply::metaDataChanged, &context, keepAlive);
+            QObject::connect(r, &QNetworkReply::downloadProgress, &context, keepAlive);
+            QObject::connect(r, &QNetworkReply::uploadProgress, &context, keepAlive);
+            idle.start();
+        }
+        if (options.cancel) {
+            QObject::connect(options.cancel.get(), &HttpCancel::cancelled, &context, [&state, r] {
+                state.cancelled = true;
+                abortSoon(r);
+            });
+        }
+        // Takes what has arrived: into the file for a successful download, else into the body.
+        auto takeBytes = [&state, &options, &downloadPath, r, isDownload] {
+            if (!r->isOpen())
+                return;
+            const QByteArray chunk = r->readAll();
+            if (chunk.isEmpty() || state.failed())
+                return;
+            const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const bool final = isSuccess(status);
+            if (isDownload && final) {
+                if (!state.file) {
+                    state.file = std::make_unique<QFile>(downloadPath);
+                    if (!state.file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                        state.writeFailed = true;
+                        state.writeError = state.file->errorString();
+                        abortSoon(r);
+                        return;
+                    }
+                }
+                if (state.file->write(chunk) != chunk.size()) {
+                    state.writeFailed = true;
+                    state.writeError = state.file->errorString();
+                    abortSoon(r);
+                    return;
+                }
+                state.written += chunk.size();
+            } else {
+                state.body.append(chunk);
+            }
+            if (final && options.onProgress) {
+                bool known = false;
+                const qint64 total = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+                options.onProgress(isDownload ? state.written : state.body.size(), known ? total : -1);
+            }
+        };
+        QObject::connect(r, &QNetworkReply::readyRead, &context, [&idle, &takeBytes] {
+            if (idle.isActive())
+                idle.start();
+            takeBytes();
+        });
+
+        if (!r->isFinished())
+            co_await r;
+        takeBytes();
+        if (options.cancel && options.cancel->isCancelled())
+            state.cancelled = true;
+
+        response.status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        response.headers = r->rawHeaderPairs();
+        response.body = state.body;
+        response.bytesWritten = state.written;
+        const QString where = HttpClient::describeUrl(current);
+
+        if (state.cancelled)
+            co_return failure(response, HttpError::Cancelled, QStringLiteral("cancelled: ") + where);
+        if (state.timedOut)
+            co_return failure(response, HttpError::Timeout,
+                              QStringLiteral("timed out after %1 ms: %2").arg(options.timeout.count()).arg(where));
+        if (state.inactive)
+            co_return failure(response, HttpError::Inactivity,
+                              QStringLiteral("no data for %1 ms: %2").arg(options.inactivityTimeout.count()).arg(where));
+        if (state.writeFailed)
+            co_return failure(response, HttpError::WriteFailure,
+                              QStringLiteral("cannot write %1: %2").arg(downloadPath, state.writeError));
+        if (response.status == 0 || isTransportError(r->error()))
+            co_return failure(response, HttpError::Connection,
+                              QStringLiteral("connection failed (%1): %2").arg(errorName(r->error()), where));
+
+        if (followsRedirects && isRedirect(response.status)) {
+            // QNetworkAccessManager keeps only the last of repeated Location headers.
+            const QByteArray location = response.header("Location").trimmed();
+            if (location.isEmpty())
+                co_return failure(response, HttpError::RedirectRejected,
+                                  QStringLiteral("redirect without a Location: ") + where);
+            const QUrl target = current.resolved(QUrl::fromEncoded(location));
+            const QString scheme = target.scheme().toLower();
+            bool allowed = target.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+            if (allowed) {
+                allowed = options.allowRedirect
+                    ? options.allowRedirect(target)
+                    : !(current.scheme().toLower() == QLatin1String("https") && scheme == QLatin1String("http"));
+            }
+            if (!allowed)
+                co_return failure(response, HttpError::RedirectRejected,
+                                  QStringLiteral("redirect to a refused address %1 from %2")
+                                      .arg(HttpClient::describeUrl(target), where));
+            if (redirects >= options.maxRedirects)
+                co_return failure(response, HttpError::TooManyRedirects,
+                                  QStringLiteral("more than %1 redirects: %2").arg(options.maxRedirects).arg(where));
+            ++redirects;
+            current = target;
+            continue;
+        }
+
+        if (response.status >= 400)
+            co_return failure(response, HttpError::HttpStatus,
+                              QStringLiteral("HTTP %1: %2").arg(response.status).arg(where));
+
+        if (isDownload && isSuccess(response.status)) {
+            response.body.clear();
+            if (!state.file) { // an empty body still makes a file
+                state.file = std::make_unique<QFile>(downloadPath);
+                if (!state.file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    co_return failure(response, HttpError::WriteFailure,
+                                      QStringLiteral("cannot write %1: %2").arg(downloadPath, state.file->errorString()));
+            }
+            if (!state.file->flush()) {
+                co_return failure(response, HttpError::WriteFailure,
+                                  QStringLiteral("cannot write %1: %2").arg(downloadPath, state.file->errorString()));
+            }
+            state.file->close();
+            const qint64 declared = response.declaredLength();
+            if (declared >= 0 && state.written != declared && response.header("Content-Encoding").isEmpty())
+                co_return failure(response, HttpError::Connection,
+                                  QStringLiteral("the body ended after %1 of %2 bytes: %3")
+                                      .arg(state.written).arg(declared).arg(where));
+        }
+        co_return response;
+    }
+}
+
+} // namespace
+
+QByteArray HttpResponse::header(QByteArrayView name) const
+{
+    for (const auto &[key, value] : headers)
+        if (QByteArrayView(key).compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+qint64 HttpResponse::declaredLength() const
+{
+    const QByteArray value = header("Content-Length").trimmed();
+    bool ok = false;
+    const qint64 length = value.toLongLong(&ok);
+    return ok && length >= 0 ? length : -1;
+}
+
+QString HttpResponse::text(TextFallback fallback) const
+{
+    return HttpClient::decodeText(body, header("Content-Type"), fallback);
+}
+
+QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpOptions options)
+{
+    return perform("GET", std::move(url), {}, std::move(options), {});
+}
+
+QCoro::Task<HttpResponse> HttpClient::head(QUrl url, HttpOptions options)
+{
+    return perform("HEAD", std::move(url), {}, std::move(options), {});
+}
+
+QCoro::Task<HttpResponse> HttpClient::postJson(QUrl url, OJson body, HttpOptions options)
+{
+    options.headers.prepend({"Content-Type", "application/json"});
+    return perform("POST", std::move(url), Json::dump(body), std::move(options), {});
+}
+
+QCoro::Task<HttpResponse> HttpClient::send(QByteArray method, QUrl url, QByteArray body, HttpOptions options)
+{
+    return perform(method.toUpper(), std::move(url), std::move(body), std::move(options), {});
+}
+
+QCoro::Task<HttpResponse> HttpClient::download(QUrl url, QString filePath, HttpOptions options)
+{
+    if (filePath.isEmpty()) {
+        HttpResponse response;
+        response.url = url;
+        response.error = HttpError::WriteFailure;
+        response.errorText = QStringLiteral("no file named for the download of ") + describeUrl(url);
+        co_return response;
+    }
+    co_return co_await perform("GET", std::move(url), {}, std::move(options), std::move(filePath));
+}
+
+bool HttpClient::isSafeDownloadUrl(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    const QString host = url.host().toLower();
+    if (host == QLatin1String("localhost"))
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+QString HttpClient::decodeText(const QByteArray &body, QByteArrayView contentType, TextFallback fallback)
+{
+    std::optional<QStringConverter::Encoding> encoding;
+    for (QByteArrayView part : contentType.toByteArray().split(';')) {
+        part = part.trimmed();
+        if (part.size() < 8 || part.first(8).compare("charset=", Qt::CaseInsensitive) != 0)
+            continue;
+        QByteArray name = part.sliced(8).trimmed().toByteArray();
+        if (name.size() >= 2 && name.startsWith('"') && name.endsWith('"'))
+            name = name.mid(1, name.size() - 2);
+        encoding = encodingFor(name);
+        break;
+    }
+    if (!encoding)
+        encoding = fallback == TextFallback::Latin1 ? QStringConverter::Latin1 : QStringConverter::Utf8;
+    QStringDecoder decoder(*encoding);
+    return decoder.decode(body);
+}
+
+QString HttpClient::describeUrl(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+}

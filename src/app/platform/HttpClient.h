@@ -1,0 +1,109 @@
+#pragma once
+// The HTTP client every service uses: GET, HEAD and JSON POST with a total timeout per call, HEAD that
+// never follows redirects, GET that follows them by hand (each target checked), and a streamed GET into
+// a file with progress, an inactivity limit and cancellation.
+//
+// Error texts name the failure and the address without its query, so they can be logged; header values
+// (Authorization, tokens) are never logged or put into a text.
+
+#include "platform/Json.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <QCoro/QCoroTask>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+using HttpHeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+enum class HttpError {
+    None,
+    Timeout,          // the whole call took longer than its timeout
+    Inactivity,       // no bytes arrived for longer than the inactivity limit
+    Connection,       // no connection, a reset, or a body that ended before its declared length
+    Cancelled,        // the caller cancelled
+    HttpStatus,       // the server answered with a status of 400 or more
+    RedirectRejected, // a redirect without a usable Location, or to a target the policy refuses
+    TooManyRedirects,
+    WriteFailure,     // the download file could not be opened or written
+};
+
+// Which charset decodes a body whose Content-Type names none (or one that is unknown).
+enum class TextFallback { Utf8, Latin1 };
+
+// Cancels a call in flight (or one about to start) from the caller's side. Use on the thread that
+// runs the call.
+class HttpCancel : public QObject
+{
+    Q_OBJECT
+public:
+    void cancel();
+    bool isCancelled() const { return m_cancelled; }
+signals:
+    void cancelled();
+
+private:
+    bool m_cancelled = false;
+};
+
+struct HttpOptions
+{
+    HttpHeaderList headers;                         // sent in this order
+    std::chrono::milliseconds timeout{0};           // the whole call, redirects included; 0 = none
+    std::chrono::milliseconds inactivityTimeout{0}; // longest wait for the next bytes; 0 = none
+    int maxRedirects = 5;                           // GET only; 0 returns the 3xx reply itself
+    // Decides on each redirect target (already resolved). Targets other than http and https are
+    // always refused; without a policy a redirect from https to http is refused too.
+    std::function<bool(const QUrl &target)> allowRedirect;
+    // (bytes received so far, declared length or -1), in order, for the final reply only.
+    std::function<void(qint64 received, qint64 total)> onProgress;
+    std::shared_ptr<HttpCancel> cancel;
+};
+
+struct HttpResponse
+{
+    int status = 0; // 0 when no reply arrived
+    HttpHeaderList headers;
+    QByteArray body;   // for a download: the body of a failed reply only
+    QUrl url;          // the address that answered, after redirects
+    HttpError error = HttpError::None;
+    QString errorText; // empty when error is None
+    qint64 bytesWritten = 0; // downloads: bytes written into the file
+
+    bool ok() const { return error == HttpError::None; }
+    // A header's value, by name in any case; empty when absent. Repeated headers come joined by ", "
+    // (Set-Cookie by newlines), except Location, of which only the last is kept.
+    QByteArray header(QByteArrayView name) const;
+    // Content-Length as declared, or -1.
+    qint64 declaredLength() const;
+    // The body decoded by the charset its Content-Type names.
+    QString text(TextFallback fallback = TextFallback::Utf8) const;
+};
+
+class HttpClient
+{
+public:
+    static QCoro::Task<HttpResponse> get(QUrl url, HttpOptions options = {});
+    // Never follows a redirect: a 3xx comes back as it is, with its Location header.
+    static QCoro::Task<HttpResponse> head(QUrl url, HttpOptions options = {});
+    // POST of a JSON body (keys in their order) with Content-Type: application/json.
+    static QCoro::Task<HttpResponse> postJson(QUrl url, OJson body, HttpOptions options = {});
+    // Any method with a raw body. Only GET follows redirects.
+    static QCoro::Task<HttpResponse> send(QByteArray method, QUrl url, QByteArray body, HttpOptions options = {});
+    // Streams the body of a successful GET into filePath (created or truncated once a 2xx reply
+    // starts). The file is left as it is when the call fails; the caller removes or keeps it.
+    // Asks the server for the bytes as stored (no transfer compression), so sizes can be checked.
+    static QCoro::Task<HttpResponse> download(QUrl url, QString filePath, HttpOptions options = {});
+
+    // The redirect policy of downloads: https anywhere, or http to a loopback host; no user info.
+    static bool isSafeDownloadUrl(const QUrl &url);
+    // body decoded by the charset parameter of contentType; fallback when none or unknown.
+    static QString decodeText(const QByteArray &body, QByteArrayView contentType, TextFallback fallback);
+    // scheme://host[:port]/path, without user info, query or fragment: the form used in error texts.
+    static QString describeUrl(const QUrl &url);
+};

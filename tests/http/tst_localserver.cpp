@@ -1,0 +1,212 @@
+// The local server's own behaviour: static files with their validators, HEAD, paths that would leave
+// the files folder, the fault controls and the request record.
+
+#include "LocalServer.h"
+#include "TestSupport.h"
+#include "platform/HttpClient.h"
+
+#include <QLocale>
+#include <QTcpSocket>
+#include <QtTest/QtTest>
+
+using testsupport::LocalServer;
+using testsupport::parseRawReply;
+using testsupport::rawExchange;
+
+namespace {
+QDateTime parseHttpDate(const QByteArray &text)
+{
+    QDateTime time = QLocale::c().toDateTime(QString::fromLatin1(text), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"));
+    time.setTimeZone(QTimeZone::utc());
+    return time;
+}
+
+QByteArray get(quint16 port, const QByteArray &target, const QByteArray &method = "GET")
+{
+    return rawExchange(port, method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+}
+} // namespace
+
+class TestLocalServer : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root; // holds secret.txt beside the files folder
+    std::unique_ptr<LocalServer> m_server;
+
+private slots:
+    void initTestCase()
+    {
+        testsupport::writeFile(m_root.filePath("secret.txt"), "top secret");
+        m_server = std::make_unique<LocalServer>(m_root.filePath("files"));
+        QVERIFY2(m_server->isReady(), qPrintable(m_server->errorText()));
+        m_server->putFile("data/ok.txt", "fine");
+    }
+
+    void init() { QVERIFY(m_server->reset()); }
+
+    void startsWithItsStore()
+    {
+        QVERIFY(QFile::exists(m_server->stateDir() + "/server.sqlite"));
+    }
+
+    void servesFilesUnderAnyPath_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<QString>("urlPath");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::newRow("release asset") << "veltrane/bible-data/releases/download/v1.0/kjv.json"
+                                       << "/veltrane/bible-data/releases/download/v1.0/kjv.json"
+                                       << QByteArray("application/json; charset=utf-8");
+        QTest::newRow("outside audio") << "bibles/app/audio/17/01_001.mp3" << "/bibles/app/audio/17/01_001.mp3"
+                                       << QByteArray("audio/mpeg");
+        QTest::newRow("database") << "x/strongs.sqlite" << "/x/strongs.sqlite" << QByteArray("application/vnd.sqlite3");
+        QTest::newRow("no extension") << "x/blob" << "/x/blob" << QByteArray("application/octet-stream");
+        QTest::newRow("encoded space") << "x/a portrait.PNG" << "/x/a%20portrait.PNG" << QByteArray("image/png");
+    }
+    void servesFilesUnderAnyPath()
+    {
+        QFETCH(QString, relative);
+        QFETCH(QString, urlPath);
+        QFETCH(QByteArray, contentType);
+        const QByteArray content = "content of " + relative.toUtf8();
+        m_server->putFile(relative, content);
+        const HttpResponse response = testsupport::waitFor(HttpClient::get(m_server->url(urlPath)));
+        QVERIFY2(response.ok(), qPrintable(response.errorText));
+        QCOMPARE(response.body, content);
+        QCOMPARE(response.header("Content-Type"), contentType);
+        QCOMPARE(response.declaredLength(), qint64(content.size()));
+    }
+
+    void validatorsAreStableAndFollowChanges()
+    {
+        m_server->putFile("v/kjv.json", R"({"Genesis":{}})");
+        const QUrl url = m_server->url("/v/kjv.json");
+        const HttpResponse first = testsupport::waitFor(HttpClient::head(url));
+        const HttpResponse again = testsupport::waitFor(HttpClient::get(url));
+        const QByteArray etag = first.header("ETag");
+        QVERIFY(etag.size() > 2 && etag.startsWith('"') && etag.endsWith('"'));
+        QCOMPARE(again.header("ETag"), etag);
+        QCOMPARE(again.header("Last-Modified"), first.header("Last-Modified"));
+        const QDateTime modified = parseHttpDate(first.header("Last-Modified"));
+        QVERIFY(modified.isValid());
+        const QDateTime onDisk = QFileInfo(m_server->filesDir() + "/v/kjv.json").lastModified();
+        QCOMPARE(modified.toSecsSinceEpoch(), onDisk.toSecsSinceEpoch());
+
+        m_server->putFile("v/kjv.json", R"({"Numbers":{}})"); // same size, later time
+        const HttpResponse changed = testsupport::waitFor(HttpClient::head(url));
+        QVERIFY(changed.header("ETag") != etag);
+        QVERIFY(parseHttpDate(changed.header("Last-Modified")) > modified);
+    }
+
+    // A HEAD reply carries the length but no body: the next reply on the same connection starts right
+    // after its head.
+    void headSendsNoBody()
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_server->port());
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write("HEAD /data/ok.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QByteArray bytes;
+        while (!bytes.contains("\r\n\r\n") && socket.waitForReadyRead(5000))
+            bytes += socket.readAll();
+        const testsupport::RawReply head = parseRawReply(bytes);
+        QCOMPARE(head.status, 200);
+        QCOMPARE(head.header("Content-Length"), QByteArray("4"));
+        QVERIFY(!head.header("ETag").isEmpty());
+
+        socket.write("GET /data/ok.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        QByteArray rest = head.body;
+        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
+            rest += socket.readAll();
+        rest += socket.readAll();
+        QVERIFY2(rest.startsWith("HTTP/1.1 200 OK\r\n"), rest.constData());
+        QCOMPARE(parseRawReply(rest).body, QByteArray("fine"));
+    }
+
+    void pathsOutsideTheFolderAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::newRow("dot-dot") << QByteArray("/../secret.txt");
+        QTest::newRow("nested dot-dot") << QByteArray("/data/../../secret.txt");
+        QTest::newRow("encoded dot-dot") << QByteArray("/%2e%2e/secret.txt");
+        QTest::newRow("mixed-case encoding") << QByteArray("/data/%2E%2e/%2e%2E/secret.txt");
+        QTest::newRow("encoded slash") << QByteArray("/data%2f..%2f..%2fsecret.txt");
+        QTest::newRow("backslash") << QByteArray("/..\\secret.txt");
+        QTest::newRow("encoded backslash") << QByteArray("/data%5c..%5c..%5csecret.txt");
+        QTest::newRow("absolute, encoded") << QByteArray("/%2Fetc%2Fhostname");
+        QTest::newRow("empty segment") << QByteArray("/data//ok.txt");
+        QTest::newRow("NUL") << QByteArray("/data/ok.txt%00.png");
+    }
+    void pathsOutsideTheFolderAreRefused()
+    {
+        QFETCH(QByteArray, target);
+        const QByteArray bytes = get(m_server->port(), target);
+        const testsupport::RawReply reply = parseRawReply(bytes);
+        QCOMPARE(reply.status, 400);
+        QVERIFY(!bytes.contains("top secret"));
+    }
+
+    void otherStatuses_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<int>("status");
+        QTest::newRow("missing file") << QByteArray("GET") << QByteArray("/data/none.txt") << 404;
+        QTest::newRow("folder") << QByteArray("GET") << QByteArray("/data") << 404;
+        QTest::newRow("folder, slash") << QByteArray("GET") << QByteArray("/data/") << 404;
+        QTest::newRow("root") << QByteArray("GET") << QByteArray("/") << 404;
+        QTest::newRow("HEAD of a missing file") << QByteArray("HEAD") << QByteArray("/data/none.txt") << 404;
+        QTest::newRow("POST to a file") << QByteArray("POST") << QByteArray("/data/ok.txt") << 405;
+    }
+    void otherStatuses()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, target);
+        QFETCH(int, status);
+        QCOMPARE(parseRawReply(get(m_server->port(), target, method)).status, status);
+    }
+
+    void faultsCountDownAndReset()
+    {
+        QVERIFY(m_server->inject({{"path", "/data/ok.txt"}, {"count", 2}, {"status", 503}, {"body", "busy"}}));
+        const QUrl url = m_server->url("/data/ok.txt");
+        QCOMPARE(testsupport::waitFor(HttpClient::get(url)).status, 503);
+        QCOMPARE(testsupport::waitFor(HttpClient::get(url)).body, QByteArray("busy"));
+        QCOMPARE(testsupport::waitFor(HttpClient::get(url)).status, 200);
+
+        QVERIFY(m_server->inject({{"path", "/data/*"}, {"method", "HEAD"}, {"status", 500}}));
+        QCOMPARE(testsupport::waitFor(HttpClient::get(url)).status, 200); // another method
+        QVERIFY(m_server->reset());
+        QCOMPARE(testsupport::waitFor(HttpClient::head(url)).status, 200);
+        QVERIFY(!m_server->inject({{"count", 1}})); // no path
+    }
+
+    void faultMatchesQueryItems()
+    {
+        QVERIFY(m_server->inject({{"path", "/biblesync/sync.php?action=me"}, {"status", 401}}));
+        QCOMPARE(testsupport::waitFor(HttpClient::get(m_server->url("/biblesync/sync.php?action=other"))).status, 404);
+        QCOMPARE(testsupport::waitFor(HttpClient::get(m_server->url("/biblesync/sync.php?x=1&action=me"))).status, 401);
+    }
+
+    void recordsWhatClientsSent()
+    {
+        HttpOptions options;
+        options.headers = {{"X-First", "1"}, {"X-Second", "2"}};
+        testsupport::waitFor(HttpClient::get(m_server->url("/data/ok.txt?b=2&a=%C3%A9"), options));
+        const auto requests = m_server->requests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].method, QByteArray("GET"));
+        QCOMPARE(requests[0].target, QString("/data/ok.txt?b=2&a=%C3%A9"));
+        QCOMPARE(requests[0].header("x-first"), QByteArray("1"));
+        QStringList names;
+        for (const auto &[name, value] : requests[0].headers)
+            names << QString::fromLatin1(name);
+        QVERIFY(names.indexOf("X-First") < names.indexOf("X-Second"));
+        QVERIFY(m_server->reset());
+        QVERIFY(m_server->requests().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLocalServer)
+#include "tst_localserver.moc"

@@ -1,0 +1,49 @@
+#pragma once
+// Faults injected by tests through the control surface: the next N requests matching a pattern get
+// another reply (a status and body, or a redirect), other headers, and/or are delivered badly (late,
+// stalled after K bytes of the body, closed after K bytes, without Content-Length).
+
+#include "core/HttpMessage.h"
+#include "core/Router.h"
+
+#include <vector>
+
+// How a reply goes out on the wire.
+struct Delivery
+{
+    int delayMs = 0;             // wait before answering
+    qint64 stallAfterBytes = -1; // send this many body bytes, then nothing more (connection stays open)
+    qint64 closeAfterBytes = -1; // send this many body bytes, then close (Content-Length stays the full size)
+    bool noContentLength = false; // no Content-Length; the end of the body is the end of the connection
+
+    bool closesConnection() const { return closeAfterBytes >= 0 || noContentLength; }
+};
+
+struct Fault
+{
+    RoutePattern pattern;
+    QByteArray method; // empty: any method
+    int remaining = 1;
+    std::optional<Response> reply; // replaces what the handler would answer
+    HeaderList headers;             // set on the reply (a name given here replaces all of that name)
+    Delivery delivery;
+
+    void applyHeaders(Response &response) const;
+
+    // {"path": pattern, "method"?, "count"? (1), "status"?, "body"? (text or JSON), "contentType"?,
+    //  "headers"? {name: value or [values]}, "redirect"? location, "redirectStatus"? (302),
+    //  "delayMs"?, "stallAfterBytes"?, "closeAfterBytes"?, "noContentLength"?}
+    static std::optional<Fault> fromJson(const OJson &json, QString *error);
+};
+
+class Faults
+{
+public:
+    void add(Fault fault) { m_faults.push_back(std::move(fault)); }
+    // The first fault that matches, counted down; nothing when none matches.
+    std::optional<Fault> take(const Request &request);
+    void clear() { m_faults.clear(); }
+
+private:
+    std::vector<Fault> m_faults;
+};

@@ -1,0 +1,92 @@
+#include "core/ResponseWriter.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+constexpr qint64 chunkSize = 64 * 1024;
+constexpr qint64 highWater = 256 * 1024; // refill the socket below this many pending bytes
+} // namespace
+
+void ResponseWriter::send(QTcpSocket *socket, Response response, Delivery delivery, bool headOnly, bool keepAlive)
+{
+    auto *writer = new ResponseWriter(socket, std::move(response), delivery, headOnly, keepAlive);
+    if (delivery.delayMs > 0)
+        QTimer::singleShot(delivery.delayMs, writer, &ResponseWriter::begin);
+    else
+        writer->begin();
+}
+
+ResponseWriter::ResponseWriter(QTcpSocket *socket, Response response, Delivery delivery, bool headOnly,
+                               bool keepAlive)
+    : QObject(socket), m_socket(socket), m_response(std::move(response)), m_delivery(delivery),
+      m_headOnly(headOnly), m_keepAlive(keepAlive && !delivery.closesConnection())
+{
+}
+
+void ResponseWriter::begin()
+{
+    const qint64 length = m_response.bodyLength();
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(m_response.status) + ' ' + reasonPhrase(m_response.status)
+        + "\r\n";
+    for (const auto &[name, value] : m_response.headers) {
+        if (name.compare("Content-Length", Qt::CaseInsensitive) == 0
+            || name.compare("Connection", Qt::CaseInsensitive) == 0)
+            continue;
+        head += name + ": " + value + "\r\n";
+    }
+    if (!m_delivery.noContentLength)
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    head += m_keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
+    head += "\r\n";
+    m_socket->write(head);
+
+    if (m_headOnly) {
+        finish();
+        return;
+    }
+    if (m_response.bodyFile.isEmpty()) {
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(m_response.body);
+        m_body = std::move(buffer);
+    } else {
+        m_body = std::make_unique<QFile>(m_response.bodyFile);
+    }
+    if (!m_body->open(QIODevice::ReadOnly)) {
+        m_socket->abort(); // the head promised a body that cannot be read
+        return;
+    }
+    m_limit = length;
+    if (m_delivery.stallAfterBytes >= 0)
+        m_limit = std::min(m_limit, m_delivery.stallAfterBytes);
+    if (m_delivery.closeAfterBytes >= 0)
+        m_limit = std::min(m_limit, m_delivery.closeAfterBytes);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &ResponseWriter::pump);
+    pump();
+}
+
+void ResponseWriter::pump()
+{
+    while (m_sent < m_limit && m_socket->bytesToWrite() < highWater) {
+        const QByteArray chunk = m_body->read(std::min(chunkSize, m_limit - m_sent));
+        if (chunk.isEmpty())
+            break; // the file shrank since its length was sent; the client sees a short body
+        m_socket->write(chunk);
+        m_sent += chunk.size();
+    }
+    if (m_sent < m_limit && !m_body->atEnd())
+        return; // more after the socket drains
+    disconnect(m_socket, &QTcpSocket::bytesWritten, this, &ResponseWriter::pump);
+    if (m_delivery.stallAfterBytes >= 0 && m_sent < m_response.bodyLength())
+        return; // stalled: the rest never comes; the client gives up and closes
+    finish();
+}
+
+void ResponseWriter::finish()
+{
+    if (!m_keepAlive || (!m_headOnly && m_sent < m_response.bodyLength()))
+        m_socket->disconnectFromHost(); // after the pending bytes are written
+    deleteLater();
+}

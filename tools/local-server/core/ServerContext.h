@@ -1,0 +1,59 @@
+#pragma once
+// What endpoint areas get to install themselves: the two routers (the protocol on the main port, the
+// test controls on the control port), the store, the files folder, the faults and the request record.
+//
+// An area lives in a file of its own under endpoints/ and registers itself with one static object:
+//
+//     static const EndpointArea area("community", [](ServerContext &server) {
+//         server.store.ensureSchema("community", {...});
+//         server.api.add("POST", "/biblesync/sync.php?action=community", ...);
+//         server.control.add("POST", "/control/community/seed", ...);
+//         server.onReset([&server] { ... });
+//     });
+
+#include "core/Faults.h"
+#include "core/Router.h"
+#include "core/ServerStore.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+// The requests the main port received, oldest first, for tests to check what a client sent.
+class RequestRecord
+{
+public:
+    void add(const Request &request);
+    OJson toJson() const;
+    void clear() { m_requests.clear(); }
+
+private:
+    static constexpr size_t limit = 1000; // a long trial run keeps only the latest
+    std::deque<Request> m_requests;
+};
+
+struct ServerContext
+{
+    QString stateDir;
+    QString filesDir;
+    ServerStore &store;
+    Router &api;
+    Router &control;
+    Faults &faults;
+    RequestRecord &requests;
+
+    // Run by the control surface's reset, after faults and the request record are cleared.
+    void onReset(std::function<void()> hook) { resetHooks.push_back(std::move(hook)); }
+    void reset();
+
+    std::vector<std::function<void()>> resetHooks;
+};
+
+class EndpointArea
+{
+public:
+    using Install = void (*)(ServerContext &server);
+    EndpointArea(const char *name, Install install);
+    // Installs every registered area, in the order of their names.
+    static void installAll(ServerContext &server);
+};

@@ -1,0 +1,27 @@
+// The control surface for tests (control port only): inject faults, reset, read the request record.
+//   POST /control/fault     one fault (see Fault::fromJson)       -> {"ok": true}
+//   POST /control/reset     clears faults, the record and what areas reset -> {"ok": true}
+//   GET  /control/requests  -> {"ok": true, "requests": [{"method", "target", "headers": [[name, value]], "body"}]}
+
+#include "core/ServerContext.h"
+
+namespace {
+const EndpointArea area("control", [](ServerContext &server) {
+    server.control.add("POST", QStringLiteral("/control/fault"), [&server](const Request &request) {
+        const std::optional<OJson> json = request.json();
+        QString error = QStringLiteral("the body is not JSON");
+        std::optional<Fault> fault = json ? Fault::fromJson(*json, &error) : std::nullopt;
+        if (!fault)
+            return Response::error(400, error);
+        server.faults.add(std::move(*fault));
+        return Response::json(200, {{"ok", true}});
+    });
+    server.control.add("POST", QStringLiteral("/control/reset"), [&server](const Request &) {
+        server.reset();
+        return Response::json(200, {{"ok", true}});
+    });
+    server.control.add("GET", QStringLiteral("/control/requests"), [&server](const Request &) {
+        return Response::json(200, {{"ok", true}, {"requests", server.requests.toJson()}});
+    });
+});
+} // namespace

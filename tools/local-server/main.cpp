@@ -1,0 +1,87 @@
+// local-server --port N --state DIR --files DIR [--control-port N] [--quiet]
+// Listens on 127.0.0.1 only. Prints "control on <port>" and then "listening on <port>" once both
+// ports accept connections (port 0 picks a free one).
+
+#include "core/HttpServer.h"
+#include "core/ServerContext.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("local-server"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Stand-in servers for Veltrane on loopback"));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port of the servers (0: any free)."),
+                                        QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption controlOption(QStringLiteral("control-port"),
+                                           QStringLiteral("Port of the test controls (0: any free)."),
+                                           QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption stateOption(QStringLiteral("state"), QStringLiteral("Folder of the server's store."),
+                                         QStringLiteral("dir"));
+    const QCommandLineOption filesOption(QStringLiteral("files"), QStringLiteral("Folder of the files served."),
+                                         QStringLiteral("dir"));
+    const QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("No line per request."));
+    parser.addOptions({portOption, controlOption, stateOption, filesOption, quietOption});
+    parser.process(app);
+
+    if (!parser.isSet(stateOption) || !parser.isSet(filesOption)) {
+        std::fprintf(stderr, "local-server: --state and --files are required\n");
+        return 2;
+    }
+    bool portOk = false, controlOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    const uint controlPort = parser.value(controlOption).toUInt(&controlOk);
+    if (!portOk || !controlOk || port > 65535 || controlPort > 65535) {
+        std::fprintf(stderr, "local-server: bad port\n");
+        return 2;
+    }
+    const QString stateDir = QDir(parser.value(stateOption)).absolutePath();
+    const QString filesDir = QDir(parser.value(filesOption)).absolutePath();
+    if (!QDir().mkpath(stateDir) || !QDir().mkpath(filesDir)) {
+        std::fprintf(stderr, "local-server: cannot create %s or %s\n", qPrintable(stateDir), qPrintable(filesDir));
+        return 1;
+    }
+
+    ServerStore store;
+    try {
+        store.open(QDir(stateDir).filePath(QStringLiteral("server.sqlite")));
+    } catch (const StoreError &e) {
+        std::fprintf(stderr, "local-server: %s\n", e.what());
+        return 1;
+    }
+    Router api;
+    Router control;
+    Faults faults;
+    RequestRecord requests;
+    ServerContext context{stateDir, filesDir, store, api, control, faults, requests, {}};
+    try {
+        EndpointArea::installAll(context);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "local-server: %s\n", e.what());
+        return 1;
+    }
+
+    const bool logRequests = !parser.isSet(quietOption);
+    HttpServer apiServer(QStringLiteral("api"), api, &faults, &requests, logRequests);
+    HttpServer controlServer(QStringLiteral("control"), control, nullptr, nullptr, false);
+    const quint16 boundControl = controlServer.listen(QHostAddress::LocalHost, quint16(controlPort));
+    if (boundControl == 0) {
+        std::fprintf(stderr, "local-server: cannot listen on control port %u\n", controlPort);
+        return 1;
+    }
+    const quint16 bound = apiServer.listen(QHostAddress::LocalHost, quint16(port));
+    if (bound == 0) {
+        std::fprintf(stderr, "local-server: cannot listen on port %u\n", port);
+        return 1;
+    }
+    std::printf("control on %u\nlistening on %u\n", unsigned(boundControl), unsigned(bound));
+    std::fflush(stdout);
+    return app.exec();
+}
