@@ -245,18 +245,19 @@ private slots:
         QTest::addColumn<QByteArray>("faults");
         QTest::addColumn<HttpError>("error");
         QTest::addColumn<int>("status");
+        QTest::addColumn<int>("inactivityMs"); // only where the row is about it, so a busy machine cannot trip it
         QTest::newRow("stalled body") << "/data/big.bin" << QByteArray(R"([{"path":"/data/big.bin","stallAfterBytes":1000}])")
-                                      << HttpError::Inactivity << 200;
+                                      << HttpError::Inactivity << 200 << 400;
         QTest::newRow("no reply at all") << "/data/big.bin" << QByteArray(R"([{"path":"/data/big.bin","delayMs":20000}])")
-                                         << HttpError::Inactivity << 0;
+                                         << HttpError::Inactivity << 0 << 400;
         QTest::newRow("body cut short") << "/data/big.bin" << QByteArray(R"([{"path":"/data/big.bin","closeAfterBytes":100000}])")
-                                        << HttpError::Connection << 200;
-        QTest::newRow("missing file") << "/data/none.bin" << QByteArray("[]") << HttpError::HttpStatus << 404;
+                                        << HttpError::Connection << 200 << 0;
+        QTest::newRow("missing file") << "/data/none.bin" << QByteArray("[]") << HttpError::HttpStatus << 404 << 0;
         QTest::newRow("server error") << "/data/big.bin" << QByteArray(R"([{"path":"/data/big.bin","status":503,"body":"busy"}])")
-                                      << HttpError::HttpStatus << 503;
+                                      << HttpError::HttpStatus << 503 << 0;
         QTest::newRow("redirect to a refused host")
             << "/data/big.bin" << QByteArray("[{\"path\":\"/data/big.bin\",\"redirect\":\"http://files.example.invalid/big.bin\"}]")
-            << HttpError::RedirectRejected << 302;
+            << HttpError::RedirectRejected << 302 << 0;
     }
     void downloadFailures()
     {
@@ -264,9 +265,10 @@ private slots:
         QFETCH(QByteArray, faults);
         QFETCH(HttpError, error);
         QFETCH(int, status);
+        QFETCH(int, inactivityMs);
         injectAll(faultsFrom(faults, m_server->baseUrl()));
         HttpOptions options;
-        options.inactivityTimeout = 400ms;
+        options.inactivityTimeout = std::chrono::milliseconds(inactivityMs);
         options.allowRedirect = &HttpClient::isSafeDownloadUrl;
         const QString file = downloadPath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
         const HttpResponse response = testsupport::waitFor(HttpClient::download(m_server->url(path), file, options));

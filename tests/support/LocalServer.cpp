@@ -14,24 +14,14 @@
 
 namespace testsupport {
 
-namespace {
-QByteArray findHeader(const HttpHeaderList &headers, QByteArrayView name)
-{
-    for (const auto &[key, value] : headers)
-        if (QByteArrayView(key).compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    return {};
-}
-} // namespace
-
 QByteArray RecordedRequest::header(QByteArrayView name) const
 {
-    return findHeader(headers, name);
+    return headerValue(headers, name);
 }
 
 QByteArray RawReply::header(QByteArrayView name) const
 {
-    return findHeader(headers, name);
+    return headerValue(headers, name);
 }
 
 QByteArray rawExchange(quint16 port, const QByteArray &request)

@@ -315,12 +315,17 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
 
 } // namespace
 
-QByteArray HttpResponse::header(QByteArrayView name) const
+QByteArray headerValue(const HttpHeaderList &headers, QByteArrayView name)
 {
     for (const auto &[key, value] : headers)
         if (QByteArrayView(key).compare(name, Qt::CaseInsensitive) == 0)
             return value;
     return {};
+}
+
+QByteArray HttpResponse::header(QByteArrayView name) const
+{
+    return headerValue(headers, name);
 }
 
 qint64 HttpResponse::declaredLength() const

@@ -21,6 +21,9 @@
 
 using HttpHeaderList = QList<QPair<QByteArray, QByteArray>>;
 
+// The first value of a header, by name in any case; empty when absent.
+QByteArray headerValue(const HttpHeaderList &headers, QByteArrayView name);
+
 enum class HttpError {
     None,
     Timeout,          // the whole call took longer than its timeout
