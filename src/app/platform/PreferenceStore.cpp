@@ -233,6 +233,12 @@ std::optional<T> typed(const std::optional<PreferenceStore::Value> &v)
 std::optional<QString> PreferenceStore::getString(const QString &key) const { return typed<QString>(value(key)); }
 std::optional<qint64> PreferenceStore::getInt(const QString &key) const { return typed<qint64>(value(key)); }
 std::optional<double> PreferenceStore::getDouble(const QString &key) const { return typed<double>(value(key)); }
+std::optional<double> PreferenceStore::getNumber(const QString &key) const
+{
+    if (const auto integer = getInt(key))
+        return double(*integer);
+    return getDouble(key);
+}
 std::optional<bool> PreferenceStore::getBool(const QString &key) const { return typed<bool>(value(key)); }
 std::optional<QStringList> PreferenceStore::getStringList(const QString &key) const
 {

@@ -45,6 +45,8 @@ public:
     std::optional<QString> getString(const QString &key) const;
     std::optional<qint64> getInt(const QString &key) const;
     std::optional<double> getDouble(const QString &key) const;
+    // A real, or an integer read as a real (a real setting stored by an older or another writer).
+    std::optional<double> getNumber(const QString &key) const;
     std::optional<bool> getBool(const QString &key) const;
     std::optional<QStringList> getStringList(const QString &key) const;
 

@@ -1,0 +1,82 @@
+#include "platform/WakeLock.h"
+
+#include "platform/DebugLog.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <optional>
+
+namespace {
+const QString screenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+const QString screenSaverInterface = QStringLiteral("org.freedesktop.ScreenSaver");
+
+struct State
+{
+    bool enabled = false;
+    bool inhibitPending = false;
+    std::optional<uint> cookie;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+QDBusMessage screenSaverCall(const QString &method)
+{
+    return QDBusMessage::createMethodCall(screenSaverService, screenSaverPath, screenSaverInterface, method);
+}
+
+void release()
+{
+    auto &s = state();
+    if (!s.cookie)
+        return;
+    QDBusMessage call = screenSaverCall(QStringLiteral("UnInhibit"));
+    call << *s.cookie;
+    s.cookie.reset();
+    QDBusConnection::sessionBus().asyncCall(call);
+}
+
+void inhibit()
+{
+    auto &s = state();
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (s.cookie || s.inhibitPending || !bus.isConnected())
+        return;
+    QDBusMessage call = screenSaverCall(QStringLiteral("Inhibit"));
+    call << QStringLiteral("Veltrane") << QStringLiteral("Keeping the screen on while reading");
+    s.inhibitPending = true;
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [](QDBusPendingCallWatcher *w) {
+        w->deleteLater();
+        auto &s = state();
+        s.inhibitPending = false;
+        QDBusPendingReply<uint> reply = *w;
+        if (reply.isError()) {
+            debugLog(QStringLiteral("Screen wake lock unavailable: ") + reply.error().message());
+            return;
+        }
+        s.cookie = reply.value();
+        if (!s.enabled) // switched off while the request was on its way
+            release();
+    });
+}
+} // namespace
+
+namespace WakeLock {
+void setEnabled(bool enabled)
+{
+    state().enabled = enabled;
+    if (enabled)
+        inhibit();
+    else
+        release();
+}
+
+bool isEnabled() { return state().enabled; }
+} // namespace WakeLock

@@ -1,0 +1,168 @@
+// The platform services of the appearance settings, against stand-in desktop services on a private
+// session bus: the desktop's light or dark preference, the screen wake lock, and the home-screen
+// widget facility that fails on the desktop.
+
+#include "TestSupport.h"
+#include "platform/AppError.h"
+#include "platform/HomeWidget.h"
+#include "platform/SystemAppearance.h"
+#include "platform/WakeLock.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QtTest/QtTest>
+
+// The settings portal: answers color-scheme wrapped in two variants, as the portal does.
+class FakePortal : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+public:
+    uint colorScheme = 0;
+
+public slots:
+    QDBusVariant Read(const QString &group, const QString &key)
+    {
+        if (group != QLatin1String("org.freedesktop.appearance") || key != QLatin1String("color-scheme"))
+            return QDBusVariant(QVariant::fromValue(QDBusVariant(QString())));
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(colorScheme)));
+    }
+
+public:
+    void announce(uint scheme)
+    {
+        colorScheme = scheme;
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                         QStringLiteral("org.freedesktop.portal.Settings"),
+                                                         QStringLiteral("SettingChanged"));
+        signal << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
+               << QVariant::fromValue(QDBusVariant(scheme));
+        QDBusConnection::sessionBus().send(signal);
+    }
+};
+
+// The screen saver: records inhibitions by cookie.
+class FakeScreenSaver : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public:
+    QSet<uint> held;
+    QStringList calls;
+
+public slots:
+    uint Inhibit(const QString &application, const QString &reason)
+    {
+        calls.append(QStringLiteral("Inhibit ") + application + QStringLiteral(": ") + reason);
+        held.insert(++m_next);
+        return m_next;
+    }
+    void UnInhibit(uint cookie)
+    {
+        calls.append(QStringLiteral("UnInhibit ") + QString::number(cookie));
+        held.remove(cookie);
+    }
+
+private:
+    uint m_next = 40;
+};
+
+class TestAppearancePlatform : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("no session bus (run through dbus-run-session)");
+    }
+
+    void systemAppearanceIsLightWithoutPortal()
+    {
+        SystemAppearance::rereadForTests();
+        QCOMPARE(SystemAppearance::instance().isDark(), false);
+    }
+
+    void systemAppearanceReadsAndFollowsThePortal()
+    {
+        FakePortal portal;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
+                                   QDBusConnection::ExportAllSlots));
+        QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+
+        portal.colorScheme = 1; // prefer dark
+        SystemAppearance::rereadForTests();
+        QCOMPARE(SystemAppearance::instance().isDark(), true);
+        portal.colorScheme = 2; // prefer light
+        SystemAppearance::rereadForTests();
+        QCOMPARE(SystemAppearance::instance().isDark(), false);
+
+        QSignalSpy changed(&SystemAppearance::instance(), &SystemAppearance::changed);
+        portal.announce(1);
+        QTRY_COMPARE(changed.size(), 1);
+        QCOMPARE(SystemAppearance::instance().isDark(), true);
+        portal.announce(0); // no preference reads as light
+        QTRY_COMPARE(changed.size(), 2);
+        QCOMPARE(SystemAppearance::instance().isDark(), false);
+
+        // A test's own answer wins over the portal's.
+        SystemAppearance::setDarkForTests(true);
+        QCOMPARE(SystemAppearance::instance().isDark(), true);
+        SystemAppearance::setDarkForTests(std::nullopt);
+        QCOMPARE(SystemAppearance::instance().isDark(), false);
+
+        bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
+        bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+    }
+
+    void wakeLockInhibitsAndReleasesTheScreenSaver()
+    {
+        FakeScreenSaver saver;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver,
+                                   QDBusConnection::ExportAllSlots));
+        QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+
+        WakeLock::setEnabled(true);
+        QVERIFY(WakeLock::isEnabled());
+        QTRY_COMPARE(saver.held.size(), 1);
+        WakeLock::setEnabled(true); // already held: no second inhibition
+        QTest::qWait(50);
+        QCOMPARE(saver.calls.size(), 1);
+        QVERIFY(saver.calls.constFirst().startsWith(QStringLiteral("Inhibit Veltrane: ")));
+
+        WakeLock::setEnabled(false);
+        QVERIFY(!WakeLock::isEnabled());
+        QTRY_VERIFY(saver.held.isEmpty());
+
+        // Switched off before the screen saver answered: the late inhibition is released.
+        WakeLock::setEnabled(true);
+        WakeLock::setEnabled(false);
+        QTRY_COMPARE(saver.calls.size(), 4);
+        QTRY_VERIFY(saver.held.isEmpty());
+
+        bus.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
+        bus.unregisterObject(QStringLiteral("/org/freedesktop/ScreenSaver"));
+    }
+
+    void wakeLockWithoutScreenSaverIsOnlyRecorded()
+    {
+        testsupport::LogCapture log; // the failed request is logged, not shown
+        WakeLock::setEnabled(true);
+        QVERIFY(WakeLock::isEnabled());
+        QTRY_VERIFY(log.contains(QStringLiteral("Screen wake lock unavailable")));
+        WakeLock::setEnabled(false);
+        QVERIFY(!WakeLock::isEnabled());
+    }
+
+    void homeWidgetCallsFail()
+    {
+        QVERIFY_THROWS_EXCEPTION(AppError, HomeWidget::saveWidgetData(QStringLiteral("font_family"), QStringLiteral("x")));
+        QVERIFY_THROWS_EXCEPTION(AppError, HomeWidget::requestUpdate());
+    }
+};
+
+QTEST_MAIN(TestAppearancePlatform)
+#include "tst_appearanceplatform.moc"

@@ -1,0 +1,2 @@
+veltrane_add_test(tst_colorprovider SOURCES providers/tst_colorprovider.cpp)
+veltrane_add_test(tst_fontprovider SOURCES providers/tst_fontprovider.cpp)
