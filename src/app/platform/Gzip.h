@@ -1,0 +1,10 @@
+#pragma once
+// gzip streams (RFC 1952) through zlib. qUncompress reads only zlib's own format, not gzip.
+
+#include <QByteArray>
+
+namespace Gzip {
+// The uncompressed bytes of a whole gzip stream; throws AppError for anything that is not one.
+QByteArray gunzip(const QByteArray &compressed);
+QByteArray gzip(const QByteArray &data, int level = 9);
+} // namespace Gzip

@@ -1,0 +1,198 @@
+#include "providers/MainProvider.h"
+
+#include "models/ChapterKey.h"
+#include "platform/AppError.h"
+#include "platform/DebugLog.h"
+#include "services/FetchVerses.h"
+#include "services/VersionText.h"
+
+#include <algorithm>
+
+MainProvider::MainProvider(QObject *parent) : QObject(parent) {}
+
+ChapterMap MainProvider::groupVersesByChapter(const QList<Verse> &verses)
+{
+    ChapterMap map;
+    for (const Verse &verse : verses) {
+        const QString key = verse.chapterKey();
+        auto it = map.chapters.find(key);
+        if (it == map.chapters.end()) {
+            map.keys.append(key);
+            it = map.chapters.insert(key, {});
+        }
+        it->append(verse);
+    }
+    for (QList<Verse> &chapter : map.chapters)
+        std::stable_sort(chapter.begin(), chapter.end(),
+                         [](const Verse &a, const Verse &b) { return a.verse() < b.verse(); });
+    return map;
+}
+
+QStringList MainProvider::buildSortedChapterKeys(const ChapterMap &chapterMap)
+{
+    QStringList bookOrder;
+    QHash<QString, QList<std::pair<int, QString>>> groups; // book -> (chapter number, key)
+    for (const QString &key : chapterMap.keys) {
+        const QString book = ChapterKey::bookOf(key);
+        auto it = groups.find(book);
+        if (it == groups.end()) {
+            bookOrder.append(book);
+            it = groups.insert(book, {});
+        }
+        it->append({ChapterKey::chapterOf(key).value_or(0), key});
+    }
+    QStringList keys;
+    keys.reserve(chapterMap.keys.size());
+    for (const QString &book : bookOrder) {
+        QList<std::pair<int, QString>> &group = groups[book];
+        std::stable_sort(group.begin(), group.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &entry : group)
+            keys.append(entry.second);
+    }
+    return keys;
+}
+
+void MainProvider::storeVersionText(const QString &versionId, const QList<Verse> &verses)
+{
+    m_versionVerses.insert(versionId, verses);
+    ChapterMap chapterMap = groupVersesByChapter(verses);
+    const QStringList keys = buildSortedChapterKeys(chapterMap);
+    m_versionChapterKeys.insert(versionId, keys);
+    if (versionId == m_selectedVersion) {
+        m_versesByChapter = std::move(chapterMap);
+        m_chapterKeys = keys;
+    }
+}
+
+void MainProvider::fetchVerses(const QString &versionId)
+{
+    if (!m_versionVerses.value(versionId).isEmpty())
+        return;
+    try {
+        const std::optional<QList<Verse>> verses = VersionText::parseVersion(FetchVerses::loadRawJson(versionId));
+        if (!verses)
+            throw AppError(QStringLiteral("Unsupported JSON format for version: ") + versionId);
+        if (verses->isEmpty())
+            throw AppError(QStringLiteral("Failed to parse nested format for version: ") + versionId);
+        storeVersionText(versionId, *verses);
+        // Every book of a version loaded whole is loaded: merging one of them again would only replace
+        // it with an equal copy.
+        QSet<QString> books;
+        for (const Verse &verse : *verses)
+            books.insert(verse.book());
+        m_loadedBooks.insert(versionId, books);
+        emit changed();
+    } catch (const std::exception &e) {
+        debugLog(QStringLiteral("Error fetching verses for ") + versionId + QStringLiteral(": ") + errorText(e));
+        m_versionVerses.insert(versionId, {});
+        m_versionChapterKeys.insert(versionId, {});
+        m_loadedBooks.remove(versionId);
+        throw;
+    }
+}
+
+qsizetype MainProvider::insertionPointForBook(const QString &versionId, const QList<Verse> &verses,
+                                              const QString &bookName) const
+{
+    const QList<Book> order = m_versionBooks.value(versionId);
+    const auto rankOf = [&order](const QString &name) -> qsizetype {
+        const auto it = std::find_if(order.begin(), order.end(), [&name](const Book &b) { return b.name == name; });
+        return it == order.end() ? -1 : it - order.begin();
+    };
+    const qsizetype rank = rankOf(bookName);
+    if (rank < 0)
+        return verses.size();
+    QString lastBook;
+    qsizetype lastRank = -1;
+    for (qsizetype i = 0; i < verses.size(); ++i) {
+        if (verses.at(i).book() != lastBook) {
+            lastBook = verses.at(i).book();
+            lastRank = rankOf(lastBook);
+        }
+        if (lastRank > rank)
+            return i;
+    }
+    return verses.size();
+}
+
+void MainProvider::addBookVerses(const QString &versionId, const QString &bookName, const QList<Verse> &verses)
+{
+    const QList<Verse> current = m_versionVerses.value(versionId);
+    QList<Verse> others;
+    others.reserve(current.size());
+    qsizetype position = -1; // where the book's old verses stood
+    for (const Verse &verse : current) {
+        if (verse.book() == bookName) {
+            if (position < 0)
+                position = others.size();
+        } else {
+            others.append(verse);
+        }
+    }
+    if (position < 0)
+        position = insertionPointForBook(versionId, others, bookName);
+
+    QList<Verse> merged;
+    merged.reserve(others.size() + verses.size());
+    merged.append(others.mid(0, position));
+    merged.append(verses);
+    merged.append(others.mid(position));
+
+    m_loadedBooks[versionId].insert(bookName);
+    storeVersionText(versionId, merged);
+    emit changed();
+}
+
+bool MainProvider::isBookLoaded(const QString &versionId, const QString &bookName) const
+{
+    const auto it = m_loadedBooks.constFind(versionId);
+    return it != m_loadedBooks.constEnd() && it->contains(bookName);
+}
+
+QList<Verse> MainProvider::loadChapterVerses(const QString &versionId, const QString &chapterKey) const
+{
+    try {
+        const QByteArray json = FetchVerses::loadRawJson(versionId);
+        const QStringList words = chapterKey.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() < 2)
+            return {};
+        return VersionText::parseChapter(json, ChapterKey::bookOf(chapterKey),
+                                         ChapterKey::chapterOf(chapterKey).value_or(1));
+    } catch (const std::exception &e) {
+        debugLog(QStringLiteral("Error loading verses for ") + chapterKey + QStringLiteral(": ") + errorText(e));
+        return {};
+    }
+}
+
+void MainProvider::initializeChapter(const QString &chapterKey)
+{
+    if (m_versesByChapter.contains(chapterKey))
+        return;
+    try {
+        m_versesByChapter.insert(chapterKey, loadChapterVerses(m_selectedVersion, chapterKey));
+        emit changed();
+    } catch (const std::exception &e) {
+        debugLog(QStringLiteral("Error initializing chapter ") + chapterKey + QStringLiteral(": ") + errorText(e));
+    }
+}
+
+void MainProvider::setBooksForVersion(const QString &versionId, const QList<Book> &books)
+{
+    if (books.isEmpty())
+        m_versionBooks.remove(versionId);
+    else
+        m_versionBooks.insert(versionId, books);
+    if (!m_books.isSharedWith(books)) {
+        m_books = books;
+        emit changed();
+    }
+}
+
+std::optional<QList<Book>> MainProvider::booksForVersion(const QString &versionId) const
+{
+    const auto it = m_versionBooks.constFind(versionId);
+    if (it == m_versionBooks.constEnd())
+        return std::nullopt;
+    return *it;
+}

@@ -1,0 +1,68 @@
+#include "services/FetchBooks.h"
+
+#include "platform/AppError.h"
+#include "platform/BackgroundWorker.h"
+#include "platform/DebugLog.h"
+#include "providers/MainProvider.h"
+#include "services/FetchVerses.h"
+#include "services/ProtectedBibleAsset.h"
+#include "services/VersionText.h"
+
+#include <QFile>
+#include <QPointer>
+
+QList<Book> FetchBooks::parseBooks(const QByteArray &json, const QString &versionId)
+{
+    std::optional<QList<Book>> books = VersionText::parseBookList(json);
+    if (!books)
+        throw AppError(QStringLiteral("Unsupported JSON format for books in ") + versionId);
+    return *books;
+}
+
+namespace {
+// Builds the worker's task outside the coroutine. g++ 12 destroys some temporaries of a co_await
+// operand twice (a lambda closure, a braced aggregate), which releases the copies they hold once too
+// often; a plain call with named arguments is safe.
+QCoro::Task<QList<Book>> parseBooksOnWorker(QByteArray json, QString versionId)
+{
+    return BackgroundWorker::run([json, versionId] { return FetchBooks::parseBooks(json, versionId); });
+}
+} // namespace
+
+QCoro::Task<> FetchBooks::execute(MainProvider *provider, QString versionId)
+{
+    QPointer<MainProvider> guard(provider);
+    if (!guard)
+        co_return;
+    if (const std::optional<QList<Book>> kept = guard->booksForVersion(versionId); kept && !kept->isEmpty()) {
+        guard->setBooksForVersion(versionId, *kept);
+        co_return;
+    }
+    debugLog(QStringLiteral("Fetching books for ") + versionId);
+    try {
+        // The raw-text cache of FetchVerses is not used here.
+        QByteArray json;
+        if (FetchVerses::isBuiltIn(versionId)) {
+            json = ProtectedBibleAsset::loadBundledJson(versionId);
+        } else {
+            const std::optional<QString> path = FetchVerses::versionFilePath(versionId);
+            if (!path)
+                throw AppError(QStringLiteral("Invalid version id: ") + versionId);
+            if (!QFile::exists(*path)) {
+                debugLog(QStringLiteral("Books: ") + versionId + QStringLiteral(" not downloaded yet"));
+                guard->setBooksForVersion(versionId, {});
+                co_return;
+            }
+            json = FetchVerses::readVersionFile(*path);
+        }
+        const QList<Book> books = co_await parseBooksOnWorker(json, versionId);
+        if (!guard)
+            co_return;
+        guard->setBooksForVersion(versionId, books);
+        debugLog(QStringLiteral("Set %1 books for %2 in MainProvider").arg(books.size()).arg(versionId));
+    } catch (const std::exception &e) {
+        debugLog(QStringLiteral("Error fetching books for ") + versionId + QStringLiteral(": ") + errorText(e));
+        if (guard)
+            guard->setBooksForVersion(versionId, {});
+    }
+}

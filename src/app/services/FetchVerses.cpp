@@ -1,0 +1,138 @@
+#include "services/FetchVerses.h"
+
+#include "platform/AppError.h"
+#include "platform/BackgroundWorker.h"
+#include "platform/Folders.h"
+#include "providers/MainProvider.h"
+#include "services/ProtectedBibleAsset.h"
+#include "services/VersionText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace {
+struct RawCache
+{
+    QMutex mutex;
+    QHash<QString, QByteArray> texts; // version id -> raw JSON text
+};
+
+RawCache &cachedJson()
+{
+    static RawCache cache;
+    return cache;
+}
+} // namespace
+
+bool FetchVerses::isBuiltIn(const QString &versionId)
+{
+    return versionId.compare(QLatin1String("AMH"), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<QString> FetchVerses::versionFileName(const QString &versionId)
+{
+    static const QRegularExpression safeId(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (!safeId.match(versionId).hasMatch())
+        return std::nullopt;
+    return versionId.toLower() + QStringLiteral(".json");
+}
+
+std::optional<QString> FetchVerses::versionFilePath(const QString &versionId)
+{
+    const std::optional<QString> name = versionFileName(versionId);
+    if (!name)
+        return std::nullopt;
+    return QDir(Folders::appSupport()).filePath(*name);
+}
+
+QByteArray FetchVerses::readVersionFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw AppError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    if (!VersionText::isValidUtf8(text))
+        throw AppError(QStringLiteral("Bible version file is not valid UTF-8: ") + path);
+    return text;
+}
+
+QByteArray FetchVerses::loadRawJson(const QString &versionId)
+{
+    RawCache &cache = cachedJson();
+    {
+        QMutexLocker lock(&cache.mutex);
+        const auto hit = cache.texts.constFind(versionId);
+        if (hit != cache.texts.constEnd())
+            return *hit;
+    }
+    QByteArray text;
+    if (isBuiltIn(versionId)) {
+        text = ProtectedBibleAsset::loadBundledJson(versionId);
+    } else {
+        const std::optional<QString> path = versionFilePath(versionId);
+        if (!path)
+            throw AppError(QStringLiteral("Invalid version id: ") + versionId);
+        if (!QFile::exists(*path))
+            throw AppError(QStringLiteral("Bible version not downloaded: ") + versionId);
+        text = readVersionFile(*path);
+    }
+    if (text.isEmpty())
+        throw AppError(QStringLiteral("Bible version file is empty: assets/") + versionId.toLower()
+                       + QStringLiteral(".json"));
+    QMutexLocker lock(&cache.mutex);
+    cache.texts.insert(versionId, text);
+    return text;
+}
+
+void FetchVerses::evictCache(const QString &versionId)
+{
+    RawCache &cache = cachedJson();
+    QMutexLocker lock(&cache.mutex);
+    cache.texts.remove(versionId);
+}
+
+bool FetchVerses::isVersionReady(const QString &versionId)
+{
+    if (isBuiltIn(versionId))
+        return true;
+    const std::optional<QString> path = versionFilePath(versionId);
+    return path && QFile::exists(*path);
+}
+
+QList<Verse> FetchVerses::parseVerseIsolate(const ParseParams &params)
+{
+    return VersionText::parseBook(params.json, params.book);
+}
+
+namespace {
+// Builds the worker's task outside the coroutine, from a named ParseParams (see parseBooksOnWorker in
+// FetchBooks.cpp: g++ 12 destroys lambda and braced temporaries of a co_await operand twice).
+QCoro::Task<QList<Verse>> parseBookOnWorker(ParseParams params)
+{
+    return BackgroundWorker::run([params] { return FetchVerses::parseVerseIsolate(params); });
+}
+} // namespace
+
+QCoro::Task<> FetchVerses::fetchBook(QString bookName, MainProvider *provider, QString versionId)
+{
+    QPointer<MainProvider> guard(provider);
+    if (!guard || guard->isBookLoaded(versionId, bookName))
+        co_return;
+    const ParseParams params{loadRawJson(versionId), bookName};
+    const QList<Verse> verses = co_await parseBookOnWorker(params);
+    if (guard && !verses.isEmpty())
+        guard->addBookVerses(versionId, bookName, verses);
+}
+
+void FetchVerses::resetForTests()
+{
+    RawCache &cache = cachedJson();
+    QMutexLocker lock(&cache.mutex);
+    cache.texts.clear();
+}

@@ -1,0 +1,466 @@
+// Loading versions: raw texts and their cache, the built-in Amharic asset, the whole-version parse into
+// MainProvider, merging books parsed on a worker, chapters, book lists and the version manifest.
+
+#include "TestSupport.h"
+#include "platform/AppError.h"
+#include "platform/Folders.h"
+#include "platform/Gzip.h"
+#include "platform/PreferenceStore.h"
+#include "providers/MainProvider.h"
+#include "services/FetchBooks.h"
+#include "services/FetchVerses.h"
+#include "services/ProtectedBibleAsset.h"
+#include "services/ReadLastIndex.h"
+#include "services/VersionService.h"
+#include "services/VersionText.h"
+#include "utils/TextScramble.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QtTest/QtTest>
+
+using namespace testsupport;
+
+namespace {
+QString appSupportFile(const QString &name)
+{
+    return QDir(Folders::appSupport()).filePath(name);
+}
+
+void installVersionFile(const QString &name, const QByteArray &bytes)
+{
+    writeFile(appSupportFile(name), bytes);
+}
+
+QByteArray kjvMini()
+{
+    return readFile(testDataPath("bibletext/kjv-mini.json"));
+}
+
+QString errorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QStringLiteral("<no error>");
+}
+
+// Points the assets at a temporary folder for the life of the object.
+class TemporaryAssets
+{
+public:
+    TemporaryAssets() { Folders::setAssetsRoot(m_dir.path()); }
+    ~TemporaryAssets() { Folders::setAssetsRoot(QString()); }
+    void write(const QString &relative, const QByteArray &bytes) { writeFile(QDir(m_dir.path()).filePath(relative), bytes); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+const QStringList kjvMiniKeys{"Genesis 1", "Genesis 2", "Exodus 1", "Exodus 2", "Exodus 10", "Psalms 3", "Revelation 22"};
+} // namespace
+
+class TestVersionLoading : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_folders = std::make_unique<TestFolders>();
+        FetchVerses::resetForTests();
+        ProtectedBibleAsset::resetForTests();
+        VersionService::resetForTests();
+    }
+    void cleanup() { m_folders.reset(); }
+
+    // ---- raw texts ----
+
+    void rawTextErrors_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("file");     // written to app-support before the call ("" none)
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("not downloaded") << "KJV" << "" << QByteArray() << "Bible version not downloaded: KJV";
+        QTest::newRow("empty file") << "KJV" << "kjv.json" << QByteArray() << "Bible version file is empty: assets/kjv.json";
+        QTest::newRow("not UTF-8") << "KJV" << "kjv.json" << QByteArray("{\"\xfe\"}") << "Bible version file is not valid UTF-8: ";
+        QTest::newRow("path in the id") << "../secrets" << "" << QByteArray() << "Invalid version id: ../secrets";
+        QTest::newRow("separator in the id") << "a/b" << "a/b.json" << QByteArray("{}") << "Invalid version id: a/b";
+        QTest::newRow("blank in the id") << "K JV" << "" << QByteArray() << "Invalid version id: K JV";
+    }
+    void rawTextErrors()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        if (!file.isEmpty())
+            installVersionFile(file, bytes);
+        QVERIFY2(errorOf([&] { FetchVerses::loadRawJson(id); }).startsWith(error),
+                 qPrintable(errorOf([&] { FetchVerses::loadRawJson(id); })));
+        QCOMPARE(FetchVerses::isVersionReady(id), !file.isEmpty() && FetchVerses::versionFileName(id).has_value());
+    }
+
+    void rawTextIsCachedUntilEvicted()
+    {
+        installVersionFile("kjv.json", kjvMini());
+        QVERIFY(FetchVerses::isVersionReady("kjv")); // the file of "kjv" is kjv.json too
+        QCOMPARE(FetchVerses::loadRawJson("KJV"), kjvMini());
+        QFile::remove(appSupportFile("kjv.json"));
+        QCOMPARE(FetchVerses::loadRawJson("KJV"), kjvMini());
+        QVERIFY(!FetchVerses::isVersionReady("KJV"));
+        FetchVerses::evictCache("KJV");
+        QCOMPARE(errorOf([] { FetchVerses::loadRawJson("KJV"); }), QStringLiteral("Bible version not downloaded: KJV"));
+    }
+
+    void builtInVersionIsReadyWithoutTheDisk()
+    {
+        TemporaryAssets nowhere; // no asset at all
+        QVERIFY(FetchVerses::isVersionReady("AMH"));
+        QVERIFY(FetchVerses::isVersionReady("amh"));
+        QVERIFY(errorOf([] { FetchVerses::loadRawJson("AMH"); }).startsWith("Built-in Bible text missing: "));
+    }
+
+    // ---- the built-in Amharic text ----
+
+    void builtInAssetRestores()
+    {
+        TemporaryAssets assets;
+        const QByteArray text = QStringLiteral(R"({"የዮሐንስ ወንጌል": {"3": {"14-15": "ሙሴም"}}})").toUtf8();
+        assets.write(ProtectedBibleAsset::assetName(), Gzip::gzip(TextScramble::scramble(text)));
+        QCOMPARE(ProtectedBibleAsset::loadAmhJson(), text);
+        QCOMPARE(ProtectedBibleAsset::loadBundledJson("amh"), text);
+        QVERIFY(errorOf([] { ProtectedBibleAsset::loadBundledJson("KJV"); }).startsWith("No built-in text"));
+        // Restored once per run: a changed asset is not read again.
+        assets.write(ProtectedBibleAsset::assetName(), Gzip::gzip(TextScramble::scramble("{}")));
+        QCOMPARE(ProtectedBibleAsset::loadAmhJson(), text);
+    }
+
+    void damagedAssetFails_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("not gzip") << QByteArray("plain text") << "gzip: ";
+        QTest::newRow("cut short") << Gzip::gzip(TextScramble::scramble(QByteArray(5000, 'a'))).left(40) << "gzip: ";
+        QTest::newRow("gzip of text that was not scrambled") << Gzip::gzip("{\"ኦሪት\": {}}") << "Built-in Bible text is not valid UTF-8";
+    }
+    void damagedAssetFails()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, error);
+        TemporaryAssets assets;
+        assets.write(ProtectedBibleAsset::assetName(), stored);
+        QVERIFY(errorOf([] { ProtectedBibleAsset::loadAmhJson(); }).startsWith(error));
+    }
+
+    void builtInAmharicLoadsWhole()
+    {
+        if (qEnvironmentVariableIntValue("VELTRANE_AMH_IS_SAMPLE"))
+            QSKIP("The build used the small Amharic sample (no shared data at configure time); "
+                  "the whole-text check needs amh.json.gz");
+        MainProvider provider;
+        provider.fetchVerses("AMH");
+        const QList<Verse> verses = provider.versionVerses("AMH");
+        QCOMPARE(verses.size(), 30539);
+        const QStringList keys = provider.versionChapterKeys("AMH");
+        QCOMPARE(keys.first(), QStringLiteral("ኦሪት ዘፍጥረት 1"));
+        QCOMPARE(keys.last(), QStringLiteral("የዮሐንስ ራእይ 22"));
+        QCOMPARE(keys.size(), 1189);
+        QVERIFY(keys.indexOf("መዝሙረ ዳዊት 2") < keys.indexOf("መዝሙረ ዳዊት 10"));
+        const auto range = std::find_if(verses.begin(), verses.end(), [](const Verse &v) {
+            return v.book() == QStringLiteral("የዮሐንስ ወንጌል") && v.chapter() == 3 && v.verse() == 14;
+        });
+        QVERIFY(range != verses.end());
+        QCOMPARE(range->verseEnd(), std::optional<int>(15));
+
+        waitFor(FetchBooks::execute(&provider, "AMH"));
+        QCOMPARE(provider.books().size(), 66);
+        QCOMPARE(provider.books().first(), (Book{"ኦሪት ዘፍጥረት", 50}));
+        QCOMPARE(provider.books().at(18), (Book{"መዝሙረ ዳዊት", 150}));
+    }
+
+    void builtInTextLoadsAndKeepsItsOrder()
+    {
+        // Whatever the build used (the whole text or the sample), it loads and keeps the book order.
+        MainProvider provider;
+        provider.fetchVerses("AMH");
+        const QStringList keys = provider.versionChapterKeys("AMH");
+        QVERIFY(!keys.isEmpty());
+        QCOMPARE(keys.first(), QStringLiteral("ኦሪት ዘፍጥረት 1"));
+        QVERIFY(keys.indexOf("መዝሙረ ዳዊት 2") < keys.indexOf("መዝሙረ ዳዊት 10"));
+        QVERIFY(keys.contains("የዮሐንስ ወንጌል 3"));
+        QVERIFY(provider.chapterKeys().isEmpty()); // AMH is not the selected version
+    }
+
+    // ---- the whole-version parse ----
+
+    void kjvLoadsFromTheApplicationSupportFolder()
+    {
+        const QString served = QDir(qEnvironmentVariable("VELTRANE_SERVER_FILES"))
+                                   .filePath("veltrane/bible-data/releases/download/v1.0/kjv.json");
+        if (!QFile::exists(served))
+            QSKIP("kjv.json was not built (no SWORD module)");
+        QVERIFY(QFile::copy(served, appSupportFile("kjv.json")));
+        MainProvider provider;
+        provider.fetchVerses("KJV");
+        QCOMPARE(provider.versionVerses("KJV").size(), 31102);
+        QCOMPARE(provider.chapterKeys().size(), 1189); // KJV is the selected version at start
+        QCOMPARE(provider.chapterKeys().first(), QStringLiteral("Genesis 1"));
+        const QList<Verse> psalm = provider.versesByChapter().value("Psalms 3");
+        QCOMPARE(psalm.first().title(), std::optional<QString>("A Psalm of David, when he fled from Absalom his son."));
+    }
+
+    void fetchVersesFillsTheSelectedVersion()
+    {
+        installVersionFile("kjv.json", kjvMini());
+        MainProvider provider;
+        QSignalSpy changed(&provider, &MainProvider::changed);
+        provider.fetchVerses("KJV");
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(provider.versionChapterKeys("KJV"), kjvMiniKeys);
+        QCOMPARE(provider.chapterKeys(), kjvMiniKeys);
+        QCOMPARE(provider.versesByChapter().value("Genesis 1").size(), 3);
+        QVERIFY(provider.isBookLoaded("KJV", "Exodus")); // loaded whole: every book counts as loaded
+        provider.fetchVerses("KJV");
+        QCOMPARE(changed.size(), 1); // in memory already
+    }
+
+    void fetchVersesFailureLeavesEmptyDataAndRetries_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("not an object") << QByteArray("[1]") << "Unsupported JSON format for version: KJV";
+        QTest::newRow("no verse") << QByteArray(R"({"Genesis": {"1": {"1": ""}}})") << "Failed to parse nested format for version: KJV";
+        QTest::newRow("broken JSON") << QByteArray(R"({"Genesis": )") << "Invalid JSON: ";
+    }
+    void fetchVersesFailureLeavesEmptyDataAndRetries()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        installVersionFile("kjv.json", bytes);
+        MainProvider provider;
+        LogCapture log;
+        QSignalSpy changed(&provider, &MainProvider::changed);
+        QVERIFY(errorOf([&] { provider.fetchVerses("KJV"); }).startsWith(error));
+        QVERIFY(log.contains("Error fetching verses for KJV: " + error));
+        QVERIFY(provider.versionVerses("KJV").isEmpty());
+        QVERIFY(provider.versionChapterKeys("KJV").isEmpty());
+        QVERIFY(!provider.isBookLoaded("KJV", "Genesis"));
+        QCOMPARE(changed.size(), 0);
+
+        FetchVerses::evictCache("KJV");
+        installVersionFile("kjv.json", kjvMini());
+        provider.fetchVerses("KJV"); // an empty stored list does not count as loaded
+        QCOMPARE(provider.chapterKeys(), kjvMiniKeys);
+    }
+
+    // ---- books parsed on a worker ----
+
+    void remergingABookOfAWholeVersionKeepsTheChapterOrder()
+    {
+        installVersionFile("kjv.json", kjvMini());
+        MainProvider provider;
+        provider.fetchVerses("KJV");
+        QSignalSpy changed(&provider, &MainProvider::changed);
+        waitFor(FetchVerses::fetchBook("Genesis", &provider, "KJV"));
+        QCOMPARE(changed.size(), 0); // loaded whole: nothing to do
+
+        // A merge of the same book (the search merges a book before opening one of its verses) keeps
+        // Genesis first: "previous" from Genesis 1 must not lead to Revelation 22.
+        provider.addBookVerses("KJV", "Genesis", FetchVerses::parseVerseIsolate({kjvMini(), "Genesis"}));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(provider.chapterKeys(), kjvMiniKeys);
+        QCOMPARE(provider.versionVerses("KJV").first().text(),
+                 QStringLiteral("In the beginning God created the heaven and the earth."));
+    }
+
+    void booksMergedOneByOneKeepTheBookOrder_data()
+    {
+        QTest::addColumn<bool>("bookListKnown");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("book list known: text order")
+            << true << QStringList{"Genesis 1", "Genesis 2", "Exodus 1", "Exodus 2", "Exodus 10", "Revelation 22"};
+        QTest::newRow("book list unknown: order of merging")
+            << false << QStringList{"Exodus 1", "Exodus 2", "Exodus 10", "Revelation 22", "Genesis 1", "Genesis 2"};
+    }
+    void booksMergedOneByOneKeepTheBookOrder()
+    {
+        QFETCH(bool, bookListKnown);
+        QFETCH(QStringList, keys);
+        installVersionFile("kjv.json", kjvMini());
+        MainProvider provider;
+        if (bookListKnown)
+            waitFor(FetchBooks::execute(&provider, "KJV"));
+        waitFor(FetchVerses::fetchBook("Exodus", &provider, "KJV"));
+        waitFor(FetchVerses::fetchBook("Revelation", &provider, "KJV"));
+        waitFor(FetchVerses::fetchBook("Genesis", &provider, "KJV"));
+        QCOMPARE(provider.chapterKeys(), keys);
+        QVERIFY(provider.isBookLoaded("KJV", "Genesis"));
+        QVERIFY(!provider.isBookLoaded("KJV", "Psalms"));
+        QVERIFY(!provider.isBookLoaded("WEB", "Genesis"));
+    }
+
+    void fetchBookOfAMissingBookOrVersion()
+    {
+        installVersionFile("kjv.json", kjvMini());
+        MainProvider provider;
+        QSignalSpy changed(&provider, &MainProvider::changed);
+        waitFor(FetchVerses::fetchBook("Tobit", &provider, "KJV"));
+        QCOMPARE(changed.size(), 0);
+        QVERIFY(provider.versionVerses("KJV").isEmpty());
+        QCOMPARE(errorOf([&] { waitFor(FetchVerses::fetchBook("Genesis", &provider, "WEB")); }),
+                 QStringLiteral("Bible version not downloaded: WEB"));
+    }
+
+    void bookParseOnAWorkerSplitsHeadings()
+    {
+        const QByteArray json = QStringLiteral(R"({"መዝሙረ ዳዊት": {"23": {"1": "የዳዊት መዝሙር።:: እግዚአብሔር እረኛዬ ነው።"}}})").toUtf8();
+        installVersionFile("amh_test.json", json);
+        MainProvider provider;
+        waitFor(FetchVerses::fetchBook("መዝሙረ ዳዊት", &provider, "AMH_TEST"));
+        const QList<Verse> verses = provider.versionVerses("AMH_TEST");
+        QCOMPARE(verses.size(), 1);
+        QCOMPARE(verses.first().title(), std::optional<QString>("የዳዊት መዝሙር።"));
+        QCOMPARE(verses.first().text(), QStringLiteral("እግዚአብሔር እረኛዬ ነው።"));
+    }
+
+    // ---- chapters ----
+
+    void chapters()
+    {
+        installVersionFile("kjv.json", kjvMini());
+        MainProvider provider;
+        QCOMPARE(provider.loadChapterVerses("KJV", "Psalms 3").size(), 2);
+        QVERIFY(provider.loadChapterVerses("KJV", "Psalms").isEmpty());
+        QVERIFY(provider.loadChapterVerses("KJV", "Psalms 99").isEmpty());
+        {
+            LogCapture log;
+            QVERIFY(provider.loadChapterVerses("WEB", "Psalms 3").isEmpty());
+            QVERIFY(log.contains("Error loading verses for Psalms 3: Bible version not downloaded: WEB"));
+        }
+        QSignalSpy changed(&provider, &MainProvider::changed);
+        provider.initializeChapter("Exodus 10"); // KJV is selected
+        provider.initializeChapter("Exodus 99"); // kept even when empty
+        provider.initializeChapter("Exodus 10");
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(provider.versesByChapter().value("Exodus 10").size(), 1);
+        QVERIFY(provider.versesByChapter().contains("Exodus 99"));
+    }
+
+    // ---- book lists ----
+
+    void bookLists()
+    {
+        installVersionFile("kjv.json", kjvMini());
+        MainProvider provider;
+        LogCapture log;
+        waitFor(FetchBooks::execute(&provider, "KJV"));
+        QCOMPARE(provider.books(), QList<Book>({{"Genesis", 2}, {"Exodus", 3}, {"Psalms", 1}, {"Revelation", 1}}));
+        QVERIFY(log.contains("Fetching books for KJV"));
+        QVERIFY(log.contains("Set 4 books for KJV in MainProvider"));
+
+        waitFor(FetchBooks::execute(&provider, "WEB"));
+        QVERIFY(log.contains("Books: WEB not downloaded yet"));
+        QVERIFY(provider.books().isEmpty());
+        QVERIFY(!provider.booksForVersion("WEB"));
+
+        installVersionFile("bad.json", "[]");
+        waitFor(FetchBooks::execute(&provider, "BAD"));
+        QVERIFY(log.contains("Error fetching books for BAD: Unsupported JSON format for books in BAD"));
+
+        waitFor(FetchBooks::execute(&provider, "../x"));
+        QVERIFY(log.contains("Error fetching books for ../x: Invalid version id: ../x"));
+
+        // A kept list is used again without reading the file.
+        QFile::remove(appSupportFile("kjv.json"));
+        const int fetchLines = int(log.lines().filter("Fetching books for KJV").size());
+        waitFor(FetchBooks::execute(&provider, "KJV"));
+        QCOMPARE(log.lines().filter("Fetching books for KJV").size(), fetchLines);
+        QCOMPARE(provider.books().size(), 4);
+    }
+
+    void setBooksForVersion()
+    {
+        MainProvider provider;
+        QSignalSpy changed(&provider, &MainProvider::changed);
+        const QList<Book> books{{"Genesis", 50}};
+        provider.setBooksForVersion("KJV", books);
+        QCOMPARE(changed.size(), 1);
+        provider.setBooksForVersion("KJV", provider.books()); // the very list it holds
+        QCOMPARE(changed.size(), 1);
+        provider.setBooksForVersion("KJV", {});
+        QVERIFY(!provider.booksForVersion("KJV"));
+        QVERIFY(provider.books().isEmpty()); // the empty list still becomes the current one
+        QCOMPARE(changed.size(), 2);
+    }
+
+    // ---- the manifest ----
+
+    void builtManifestListsAmharicFirst()
+    {
+        const QList<BibleVersion> versions = VersionService::getAvailableVersions();
+        QVERIFY(!versions.isEmpty());
+        QCOMPARE(versions.first().id, QStringLiteral("AMH"));
+        QCOMPARE(versions.first().language, QStringLiteral("am"));
+        QVERIFY(versions.first().suggested);
+        for (const BibleVersion &version : versions)
+            QCOMPARE(version.file, version.id.toLower() + ".json");
+        QVERIFY(VersionService::isVersionAvailable("AMH"));
+        QVERIFY(!VersionService::isVersionAvailable("amh"));
+    }
+
+    void manifestEntries_data()
+    {
+        QTest::addColumn<QByteArray>("manifest");
+        QTest::addColumn<QString>("expected"); // "id:suggested" per entry, or "" for an empty list
+        const QByteArray entry = R"("name": "n", "description": "d", "language": "en", "file": "f.json", "cover_image": "")";
+        QTest::newRow("suggested by id or flag")
+            << QByteArray("{\"versions\": [{\"id\": \"KJV\", \"suggested\": false, " + entry + "}, {\"id\": \"WEB\", \"suggested\": true, "
+                          + entry + "}, {\"id\": \"ASV\", " + entry + "}]}")
+            << "KJV:1 WEB:1 ASV:0";
+        QTest::newRow("other keys ignored")
+            << QByteArray("{\"revision\": 3, \"versions\": [{\"id\": \"ORO\", \"revision\": 2, " + entry + "}]}") << "ORO:1";
+        QTest::newRow("no versions") << QByteArray(R"({"items": []})") << "";
+        QTest::newRow("a required text missing")
+            << QByteArray(R"({"versions": [{"id": "KJV", "name": "n", "description": "d", "language": "en", "file": "f"}]})") << "";
+        QTest::newRow("a required text of another kind")
+            << QByteArray("{\"versions\": [{\"id\": 7, " + entry + "}]}") << "";
+        QTest::newRow("not JSON") << QByteArray("{") << "";
+    }
+    void manifestEntries()
+    {
+        QFETCH(QByteArray, manifest);
+        QFETCH(QString, expected);
+        TemporaryAssets assets;
+        assets.write(VersionService::manifestAssetName(), manifest);
+        LogCapture log;
+        QStringList described;
+        for (const BibleVersion &version : VersionService::getAvailableVersions())
+            described << version.id + ":" + QString::number(version.suggested);
+        QCOMPARE(described.join(' '), expected);
+        if (expected.isEmpty()) {
+            QVERIFY(log.contains("[ERROR] VersionService"));
+            // Not memoised: a mended manifest is read on the next call.
+            assets.write(VersionService::manifestAssetName(),
+                         "{\"versions\": [{\"id\": \"AMH\", " + QByteArray(R"("name": "n", "description": "d", "language": "am", "file": "amh.json", "cover_image": ""})") + "]}");
+            QCOMPARE(VersionService::getAvailableVersions().size(), 1);
+        }
+        VersionService::getAvailableVersions();
+        QVERIFY(log.contains("Returning cached versions: "));
+    }
+
+    void lastIndex()
+    {
+        QVERIFY(!ReadLastIndex::execute());
+        PreferenceStore::instance().setInt("index", 42);
+        QCOMPARE(ReadLastIndex::execute(), std::optional<qint64>(42));
+    }
+
+private:
+    std::unique_ptr<TestFolders> m_folders;
+};
+
+QTEST_GUILESS_MAIN(TestVersionLoading)
+#include "tst_versionloading.moc"

@@ -1,0 +1,261 @@
+// The verse and book models and the version text format: verse keys, the heading rules, the three
+// parses and the book list, grouping by chapter and the order of chapter keys.
+
+#include "TestSupport.h"
+#include "models/ChapterKey.h"
+#include "platform/AppError.h"
+#include "providers/MainProvider.h"
+#include "services/VersionText.h"
+
+#include <QtTest/QtTest>
+
+namespace {
+// "book c:v[-e] text [title]" per verse, for comparing lists at a glance.
+QStringList describe(const QList<Verse> &verses)
+{
+    QStringList lines;
+    for (const Verse &v : verses) {
+        QString line = QStringLiteral("%1 %2:%3").arg(v.book()).arg(v.chapter()).arg(v.verse());
+        if (v.verseEnd())
+            line += QStringLiteral("-%1").arg(*v.verseEnd());
+        line += QStringLiteral(" ") + v.text();
+        if (v.title())
+            line += QStringLiteral(" [") + *v.title() + QStringLiteral("]");
+        lines << line;
+    }
+    return lines;
+}
+
+QByteArray edgeCases()
+{
+    return testsupport::readFile(testsupport::testDataPath("bibletext/edge-cases.json"));
+}
+
+Verse v(const QString &book, int chapter, int verse, std::optional<int> end = std::nullopt)
+{
+    return Verse(book, chapter, verse, QStringLiteral("text"), end);
+}
+} // namespace
+
+class TestVersionText : public QObject
+{
+    Q_OBJECT
+private slots:
+    void verseEquality_data()
+    {
+        QTest::addColumn<Verse>("a");
+        QTest::addColumn<Verse>("b");
+        QTest::addColumn<bool>("equal");
+        QTest::newRow("text and title take no part")
+            << Verse("Genesis", 1, 1, "one", std::nullopt, QStringLiteral("t")) << Verse("Genesis", 1, 1, "other") << true;
+        QTest::newRow("range is not its first verse") << v("John", 3, 3, 5) << v("John", 3, 3) << false;
+        QTest::newRow("same range") << v("John", 3, 3, 5) << v("John", 3, 3, 5) << true;
+        QTest::newRow("other book") << v("John", 3, 3) << v("1 John", 3, 3) << false;
+        QTest::newRow("other chapter") << v("John", 3, 3) << v("John", 4, 3) << false;
+    }
+    void verseEquality()
+    {
+        QFETCH(Verse, a);
+        QFETCH(Verse, b);
+        QFETCH(bool, equal);
+        QCOMPARE(a == b, equal);
+        if (equal)
+            QCOMPARE(qHash(a), qHash(b));
+        QCOMPARE(QSet<Verse>({a, b}).size(), equal ? 1 : 2);
+    }
+
+    void searchFormsFallBackToLowerCase()
+    {
+        const Verse verse("Genesis", 1, 1, "In the BEGINNING");
+        QCOMPARE(verse.normalizedSearchText(), QStringLiteral("in the beginning"));
+        QCOMPARE(verse.fuzzyNormalizedSearchText(), QStringLiteral("in the beginning"));
+        Verse::setSearchNormalizer([](const QString &, bool) { return QStringLiteral("from the hook"); });
+        QCOMPARE(verse.normalizedSearchText(), QStringLiteral("in the beginning")); // kept once computed
+        QCOMPARE(Verse("Genesis", 1, 2, "X").normalizedSearchText(), QStringLiteral("from the hook"));
+        Verse::setSearchNormalizer(nullptr);
+    }
+
+    void chapterKeys_data()
+    {
+        QTest::addColumn<QList<Verse>>("verses");
+        QTest::addColumn<QStringList>("groups");   // chapter map keys with their verse numbers
+        QTest::addColumn<QStringList>("sorted");
+        QTest::newRow("grouped in order of first appearance, sorted by verse")
+            << QList<Verse>{v("Genesis", 1, 2), v("Genesis", 1, 1), v("Exodus", 1, 1)}
+            << QStringList{"Genesis 1: 1 2", "Exodus 1: 1"} << QStringList{"Genesis 1", "Exodus 1"};
+        QTest::newRow("Psalms 2 before Psalms 10, first book stays first")
+            << QList<Verse>{v("Psalms", 10, 1), v("Psalms", 2, 1), v("Genesis", 1, 1)}
+            << QStringList{"Psalms 10: 1", "Psalms 2: 1", "Genesis 1: 1"}
+            << QStringList{"Psalms 2", "Psalms 10", "Genesis 1"};
+        QTest::newRow("book names with blanks, not canonical order")
+            << QList<Verse>{v("Song of Solomon", 2, 1), v("1 Samuel", 1, 1), v("Song of Solomon", 1, 1)}
+            << QStringList{"Song of Solomon 2: 1", "1 Samuel 1: 1", "Song of Solomon 1: 1"}
+            << QStringList{"Song of Solomon 1", "Song of Solomon 2", "1 Samuel 1"};
+        QTest::newRow("range sorts by its first verse")
+            << QList<Verse>{v("John", 3, 16), v("John", 3, 14, 15), v("John", 3, 13)}
+            << QStringList{"John 3: 13 14 16"} << QStringList{"John 3"};
+        QTest::newRow("empty") << QList<Verse>() << QStringList() << QStringList();
+    }
+    void chapterKeys()
+    {
+        QFETCH(QList<Verse>, verses);
+        QFETCH(QStringList, groups);
+        QFETCH(QStringList, sorted);
+        const ChapterMap map = MainProvider::groupVersesByChapter(verses);
+        QStringList described;
+        for (const QString &key : map.keys) {
+            QStringList numbers;
+            for (const Verse &verse : map.value(key))
+                numbers << QString::number(verse.verse());
+            described << key + QStringLiteral(": ") + numbers.join(QLatin1Char(' '));
+        }
+        QCOMPARE(described, groups);
+        QCOMPARE(MainProvider::buildSortedChapterKeys(map), sorted);
+    }
+
+    void keyThatIsNotANumberSortsFirst()
+    {
+        ChapterMap map;
+        map.insert("Genesis 2", {});
+        map.insert("Genesis intro", {});
+        map.insert("Genesis 1", {});
+        QCOMPARE(MainProvider::buildSortedChapterKeys(map), QStringList({"Genesis intro", "Genesis 1", "Genesis 2"}));
+        QCOMPARE(ChapterKey::bookOf("Song of Solomon 2"), QStringLiteral("Song of Solomon"));
+        QCOMPARE(ChapterKey::chapterOf("Song of Solomon 2"), std::optional<int>(2));
+        QCOMPARE(ChapterKey::chapterOf("Genesis intro"), std::nullopt);
+    }
+
+    void verseKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("verse");
+        QTest::addColumn<int>("verseEnd"); // 0: none
+        QTest::newRow("number") << "12" << 12 << 0;
+        QTest::newRow("range") << "3-5" << 3 << 5;
+        QTest::newRow("ends with a dash") << "3-" << 3 << 0;
+        QTest::newRow("not a number") << "x" << 1 << 0;
+        QTest::newRow("first part not a number") << "x-5" << 1 << 5;
+        QTest::newRow("two dashes") << "3-5-7" << 3 << 0;
+        QTest::newRow("blank inside") << "3 " << 1 << 0;
+        QTest::newRow("too large") << "99999999999" << 1 << 0;
+    }
+    void verseKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, verse);
+        QFETCH(int, verseEnd);
+        const QByteArray utf8 = key.toUtf8();
+        const VersionText::VerseKey parsed = VersionText::parseVerseKey(std::string_view(utf8.constData(), utf8.size()));
+        QCOMPARE(parsed.verse, verse);
+        QCOMPARE(parsed.verseEnd.value_or(0), verseEnd);
+    }
+
+    void headingRules_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title"); // empty: none
+        QTest::addColumn<QString>("rest");
+        QTest::newRow("psalm title phrase") << "የዳዊት መዝሙር። አቤቱ፥ ስማኝ።" << "የዳዊት መዝሙር።" << "አቤቱ፥ ስማኝ።";
+        QTest::newRow(":: after a heading word") << "ለመዘምራን አለቃ። :: አቤቱ፥ ስማኝ።" << "ለመዘምራን አለቃ።" << "አቤቱ፥ ስማኝ።";
+        QTest::newRow(":: after a heading ending ፤") << "ስለ ጕዞ፤ :: ተነሡ" << "ስለ ጕዞ፤" << "ተነሡ";
+        QTest::newRow(":: without heading words stays whole") << "ከዚያ በኋላ:: ምንም" << "" << "ከዚያ በኋላ:: ምንም";
+        QTest::newRow(":: with nothing after it") << "የዳዊት መዝሙር።::" << "" << "የዳዊት መዝሙር።::";
+        QTest::newRow("phrase at the very end") << "መዝሙር።" << "" << "መዝሙር።";
+        QTest::newRow("leading ፤ dropped") << "ጸሎት።፤ አቤቱ" << "ጸሎት።" << "አቤቱ";
+        QTest::newRow("later phrase when the first leaves nothing") << "ትምህርት። ጸሎት።" << "ትምህርት።" << "ጸሎት።";
+        QTest::newRow("phrase inside the text") << "ይህ መዝሙር። ነው" << "ይህ መዝሙር።" << "ነው";
+        QTest::newRow("no heading") << "በመጀመሪያ ቃል ነበረ።" << "" << "በመጀመሪያ ቃል ነበረ።";
+    }
+    void headingRules()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QFETCH(QString, rest);
+        const VersionText::HeadedText headed = VersionText::splitHeading(text);
+        QCOMPARE(headed.title.value_or(QString()), title);
+        QCOMPARE(headed.text, rest);
+    }
+
+    void wholeVersionParseKeepsTextOrderAndTexts()
+    {
+        const std::optional<QList<Verse>> verses = VersionText::parseVersion(edgeCases());
+        QVERIFY(verses);
+        QCOMPARE(describe(*verses), QStringList({
+            "ኦሪት ዘፍጥረት 2:1 ሰማይና ምድር ተፈጸሙ።",
+            "ኦሪት ዘፍጥረት 1:2 ምድርም ባዶ ነበረች።",
+            "ኦሪት ዘፍጥረት 1:1 የዳዊት መዝሙር። በመጀመሪያ እግዚአብሔር ሰማይንና ምድርን ፈጠረ።",
+            "ኦሪት ዘፍጥረት 1:3-5 ሦስት እስከ አምስት",
+            "ኦሪት ዘፍጥረት 1:6 የሚያልቅ ሰረዝ",
+            "ኦሪት ዘፍጥረት 1:7 ከርዕስ ጋር [ርዕስ]",
+            "ኦሪት ዘፍጥረት 1:10 42",
+            "ኦሪት ዘፍጥረት 1:1 ቁጥር ያልሆነ ቁልፍ",
+            "ኦሪት ዘፍጥረት 1:1 ቁጥር ያልሆነ ምዕራፍ",
+            "መዝሙረ ዳዊት 23:1 የዳዊት መዝሙር።:: እግዚአብሔር እረኛዬ ነው።",
+            "መዝሙረ ዳዊት 23:2 በለመለመ መስክ ያሳድረኛል።",
+            "መዝሙረ ዳዊት 3:1 ከዚያ በኋላ:: ምንም ርዕስ የለም"}));
+    }
+
+    void bookParseSplitsHeadingsAndSorts()
+    {
+        QCOMPARE(describe(VersionText::parseBook(edgeCases(), "መዝሙረ ዳዊት")), QStringList({
+            "መዝሙረ ዳዊት 3:1 ከዚያ በኋላ:: ምንም ርዕስ የለም",
+            "መዝሙረ ዳዊት 23:1 እግዚአብሔር እረኛዬ ነው። [የዳዊት መዝሙር።]",
+            "መዝሙረ ዳዊት 23:2 በለመለመ መስክ ያሳድረኛል።"}));
+        const QStringList genesis = describe(VersionText::parseBook(edgeCases(), "ኦሪት ዘፍጥረት"));
+        QCOMPARE(genesis.first(), QStringLiteral("ኦሪት ዘፍጥረት 1:1 በመጀመሪያ እግዚአብሔር ሰማይንና ምድርን ፈጠረ። [የዳዊት መዝሙር።]"));
+        QCOMPARE(genesis.last(), QStringLiteral("ኦሪት ዘፍጥረት 2:1 ሰማይና ምድር ተፈጸሙ።"));
+        QCOMPARE(genesis.size(), 9);
+        QVERIFY(VersionText::parseBook(edgeCases(), "Exodus").isEmpty());
+        QVERIFY(VersionText::parseBook(edgeCases(), "Preface").isEmpty());
+    }
+
+    void chapterParseTakesOneChapterInTextOrder()
+    {
+        QCOMPARE(describe(VersionText::parseChapter(edgeCases(), "ኦሪት ዘፍጥረት", 1)), QStringList({
+            "ኦሪት ዘፍጥረት 1:2 ምድርም ባዶ ነበረች።",
+            "ኦሪት ዘፍጥረት 1:1 የዳዊት መዝሙር። በመጀመሪያ እግዚአብሔር ሰማይንና ምድርን ፈጠረ።",
+            "ኦሪት ዘፍጥረት 1:3-5 ሦስት እስከ አምስት",
+            "ኦሪት ዘፍጥረት 1:6 የሚያልቅ ሰረዝ",
+            "ኦሪት ዘፍጥረት 1:7 ከርዕስ ጋር [ርዕስ]",
+            "ኦሪት ዘፍጥረት 1:10 42",
+            "ኦሪት ዘፍጥረት 1:1 ቁጥር ያልሆነ ቁልፍ"}));
+        QVERIFY(VersionText::parseChapter(edgeCases(), "ኦሪት ዘፍጥረት", 9).isEmpty());
+        QVERIFY(VersionText::parseChapter(edgeCases(), "Preface", 1).isEmpty());
+    }
+
+    void bookListCountsNumericChapters()
+    {
+        const std::optional<QList<Book>> books = VersionText::parseBookList(edgeCases());
+        QVERIFY(books);
+        QCOMPARE(*books, QList<Book>({{"ኦሪት ዘፍጥረት", 2}, {"መዝሙረ ዳዊት", 2}}));
+    }
+
+    void otherTopLevelsAndBrokenJson_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("broken");
+        QTest::newRow("array") << QByteArray("[1, 2]") << false;
+        QTest::newRow("string") << QByteArray("\"Genesis\"") << false;
+        QTest::newRow("truncated") << QByteArray("{\"Genesis\": {\"1\": {\"1\": \"In the") << true;
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("not UTF-8") << QByteArray("{\"Genesis\": {\"1\": {\"1\": \"\xff\"}}}") << true;
+    }
+    void otherTopLevelsAndBrokenJson()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, broken);
+        if (broken) {
+            QVERIFY_THROWS_EXCEPTION(AppError, VersionText::parseVersion(json));
+            QVERIFY_THROWS_EXCEPTION(AppError, VersionText::parseBook(json, "Genesis"));
+            QVERIFY_THROWS_EXCEPTION(AppError, VersionText::parseBookList(json));
+            return;
+        }
+        QVERIFY(!VersionText::parseVersion(json));
+        QVERIFY(VersionText::parseBook(json, "Genesis").isEmpty());
+        QVERIFY(VersionText::parseChapter(json, "Genesis", 1).isEmpty());
+        QVERIFY(!VersionText::parseBookList(json));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVersionText)
+#include "tst_versiontext.moc"

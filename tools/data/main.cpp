@@ -1,0 +1,174 @@
+// The data step: writes the built-in assets and the version files that the local server offers.
+//
+//   veltrane-datastep --amh FILE --assets DIR --release-dir DIR [--mod2imp PATH --sword ID=MODULE ...]
+//
+// --amh          the Amharic version text: gzip-compressed JSON (amh.json.gz) or plain JSON (the sample)
+// --assets       receives bibles/amh.bin, version_manifest.json, red_letter_spans.json
+// --release-dir  receives <id in lower case>.json for every SWORD version converted
+// --sword        a version to convert from a SWORD module with mod2imp, e.g. KJV=engKJV2006eb; the
+//                red-letter spans come from the KJV
+
+#include "SwordText.h"
+#include "platform/Gzip.h"
+#include "utils/TextScramble.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+using SwordText::OJson;
+
+struct VersionInfo
+{
+    const char *id;
+    const char *name;
+    const char *description;
+    const char *language;
+};
+
+// The manifest entries, in display order. AMH is built in; the others are listed when converted.
+const VersionInfo knownVersions[] = {
+    {"AMH", "አማርኛ መጽሐፍ ቅዱስ", "The 1962 Amharic Bible, built in", "am"},
+    {"KJV", "King James Version", "English, the King James text of 1611 in its 1769 edition", "en"},
+    {"WEB", "World English Bible", "English, a modern public-domain translation", "en"},
+};
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    return file.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    std::printf("data step: wrote %s (%lld bytes)\n", qPrintable(path), static_cast<long long>(bytes.size()));
+}
+
+QByteArray dump(const OJson &json)
+{
+    const std::string text = json.dump(-1, ' ', false, OJson::error_handler_t::strict);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+// The Amharic text as given (gzip or plain), checked to be a JSON object of books.
+QByteArray readAmharicText(const QString &path)
+{
+    QByteArray bytes = readFile(path);
+    if (bytes.startsWith("\x1f\x8b"))
+        bytes = Gzip::gunzip(bytes);
+    OJson json;
+    try {
+        json = OJson::parse(bytes.constData(), bytes.constData() + bytes.size());
+    } catch (const OJson::exception &e) {
+        fail(QStringLiteral("%1 is not JSON: %2").arg(path, QString::fromUtf8(e.what())));
+    }
+    if (!json.is_object() || json.empty())
+        fail(path + QStringLiteral(" is not a version text (an object of books)"));
+    std::printf("data step: Amharic text from %s: %zu books\n", qPrintable(path), json.size());
+    return bytes;
+}
+
+QByteArray runMod2imp(const QString &mod2imp, const QString &module)
+{
+    QProcess process;
+    process.start(mod2imp, {module});
+    if (!process.waitForStarted(10000))
+        fail(QStringLiteral("cannot start %1").arg(mod2imp));
+    process.waitForFinished(-1);
+    const QByteArray output = process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !output.startsWith("$$$"))
+        fail(QStringLiteral("%1 %2 failed: %3").arg(mod2imp, module, QString::fromLocal8Bit(process.readAllStandardError())));
+    return output;
+}
+
+OJson manifestEntry(const VersionInfo &info)
+{
+    return {{"id", info.id},
+            {"name", info.name},
+            {"description", info.description},
+            {"language", info.language},
+            {"file", QString::fromLatin1(info.id).toLower().toStdString() + ".json"},
+            {"cover_image", ""}};
+}
+
+int run(const QStringList &arguments)
+{
+    QString amhPath, assetsDir, releaseDir, mod2imp;
+    QList<QPair<QString, QString>> swordVersions; // id, module
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &option = arguments.at(i);
+        const QString value = i + 1 < arguments.size() ? arguments.at(i + 1) : QString();
+        if (option == u"--amh")
+            amhPath = value;
+        else if (option == u"--assets")
+            assetsDir = value;
+        else if (option == u"--release-dir")
+            releaseDir = value;
+        else if (option == u"--mod2imp")
+            mod2imp = value;
+        else if (option == u"--sword" && value.contains(QLatin1Char('=')))
+            swordVersions.append({value.section(QLatin1Char('='), 0, 0), value.section(QLatin1Char('='), 1)});
+        else
+            fail(QStringLiteral("unknown option %1").arg(option));
+        ++i;
+    }
+    if (amhPath.isEmpty() || assetsDir.isEmpty() || releaseDir.isEmpty())
+        fail(QStringLiteral("--amh, --assets and --release-dir are required"));
+
+    const QDir assets(assetsDir);
+    writeFile(assets.filePath(QStringLiteral("bibles/amh.bin")),
+              Gzip::gzip(TextScramble::scramble(readAmharicText(amhPath))));
+
+    QStringList converted;
+    OJson spans = OJson::object();
+    for (const auto &[id, module] : swordVersions) {
+        if (mod2imp.isEmpty())
+            fail(QStringLiteral("--mod2imp is needed to convert %1").arg(module));
+        const QList<SwordText::VerseRecord> verses = SwordText::parseDump(runMod2imp(mod2imp, module));
+        if (verses.isEmpty())
+            fail(QStringLiteral("%1 gave no verses").arg(module));
+        writeFile(QDir(releaseDir).filePath(id.toLower() + QStringLiteral(".json")), dump(SwordText::versionJson(verses)));
+        std::printf("data step: %s from %s: %lld verses\n", qPrintable(id), qPrintable(module),
+                    static_cast<long long>(verses.size()));
+        if (id == u"KJV")
+            spans = SwordText::redLetterSpans(verses);
+        converted << id;
+    }
+    writeFile(assets.filePath(QStringLiteral("red_letter_spans.json")), dump(spans));
+
+    OJson entries = OJson::array();
+    for (const VersionInfo &info : knownVersions)
+        if (QLatin1String(info.id) == QLatin1String("AMH") || converted.contains(QLatin1String(info.id)))
+            entries.push_back(manifestEntry(info));
+    writeFile(assets.filePath(QStringLiteral("version_manifest.json")), dump(OJson{{"versions", entries}}));
+    return 0;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return run(app.arguments());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "data step failed: %s\n", e.what());
+        return 1;
+    }
+}
