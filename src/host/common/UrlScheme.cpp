@@ -1,5 +1,7 @@
 #include "UrlScheme.h"
 
+#include <algorithm>
+
 namespace host {
 
 std::u16string urlSchemeCommand(std::u16string_view executablePath)
@@ -17,11 +19,11 @@ void registerUrlScheme(UserRegistry &registry, std::u16string_view executablePat
     registry.writeStrings(urlSchemeCommandKey, {{u"", urlSchemeCommand(executablePath)}});
 }
 
-std::optional<std::u16string> readWholePath(const PathReader &read)
+std::optional<std::u16string> readWholePath(const PathReader &read, size_t firstCapacity)
 {
     // 32767 units is the longest path the system can hand out.
     constexpr size_t largest = 32768;
-    for (size_t capacity = 260; capacity <= largest; capacity *= 2) {
+    for (size_t capacity = std::max<size_t>(firstCapacity, 1); capacity <= largest; capacity *= 2) {
         std::u16string buffer(capacity, u'\0');
         const size_t length = read(buffer.data(), capacity);
         if (length == 0)

@@ -44,9 +44,9 @@ void registerUrlScheme(UserRegistry &registry, std::u16string_view executablePat
 
 // Reads a path whose length is not known beforehand. `read(buffer, capacity)` behaves like the
 // system's module-path query: it returns the number of units written without the terminator, 0 on
-// failure, and `capacity` when the path was cut to fit. The buffer starts at 260 units and doubles
-// until the whole path fits, so a long path is never registered cut short.
+// failure, and `capacity` when the path was cut to fit. The buffer starts at `firstCapacity` units and
+// doubles until the whole path fits, so a long path is never registered cut short.
 using PathReader = std::function<size_t(char16_t *buffer, size_t capacity)>;
-std::optional<std::u16string> readWholePath(const PathReader &read);
+std::optional<std::u16string> readWholePath(const PathReader &read, size_t firstCapacity = 260);
 
 } // namespace host
