@@ -1,0 +1,1 @@
+veltrane_add_test(tst_colorscheme SOURCES styles/tst_colorscheme.cpp)
