@@ -25,8 +25,6 @@ class QJSEngine;
 class ColorProvider : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(double lineSpacing READ lineSpacing NOTIFY changed)
     Q_PROPERTY(double fontSize READ fontSize NOTIFY changed)
     Q_PROPERTY(QColor colorSchemeSeed READ colorSchemeSeed NOTIFY changed)
@@ -63,7 +61,6 @@ public:
     static constexpr int lightBackgroundCount = 8;
 
     explicit ColorProvider(QObject *parent = nullptr);
-    static ColorProvider *create(QQmlEngine *, QJSEngine *) { return ProvidedInstance<ColorProvider>::forQml(); }
 
     // Loads every setting from the preference store (the start-up calls it once, after the first frame).
     Q_INVOKABLE void initialize();
@@ -155,4 +152,15 @@ private:
     };
     Values m_values;
     bool m_isInitialized = false;
+};
+
+// ColorProvider in QML: the singleton the start-up provides (ProvidedInstance<ColorProvider>::provide).
+struct ColorProviderForQml
+{
+    Q_GADGET
+    QML_FOREIGN(ColorProvider)
+    QML_NAMED_ELEMENT(ColorProvider)
+    QML_SINGLETON
+public:
+    static ColorProvider *create(QQmlEngine *, QJSEngine *) { return ProvidedInstance<ColorProvider>::forQml(); }
 };

@@ -34,8 +34,6 @@ struct FontEntry
 class FontProvider : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(QVariantList builtInFonts READ builtInFontList NOTIFY changed)
     Q_PROPERTY(QVariantList customFonts READ customFontList NOTIFY changed)
     Q_PROPERTY(QVariantList availableFonts READ availableFontList NOTIFY changed)
@@ -59,7 +57,6 @@ public:
     static QString customFamilyName(const QString &fileName);
 
     explicit FontProvider(QObject *parent = nullptr);
-    static FontProvider *create(QQmlEngine *, QJSEngine *) { return ProvidedInstance<FontProvider>::forQml(); }
 
     const QList<FontEntry> &builtInFonts() const { return m_builtInFonts; }
     const QList<FontEntry> &customFonts() const { return m_customFonts; }
@@ -112,4 +109,15 @@ private:
     bool m_isLoaded = false;
     TextStyle m_textStyle;
     TextStyle m_fontStyle;
+};
+
+// FontProvider in QML: the singleton the start-up provides (ProvidedInstance<FontProvider>::provide).
+struct FontProviderForQml
+{
+    Q_GADGET
+    QML_FOREIGN(FontProvider)
+    QML_NAMED_ELEMENT(FontProvider)
+    QML_SINGLETON
+public:
+    static FontProvider *create(QQmlEngine *, QJSEngine *) { return ProvidedInstance<FontProvider>::forQml(); }
 };

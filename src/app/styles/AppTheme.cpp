@@ -1,0 +1,383 @@
+#include "styles/AppTheme.h"
+
+#include "providers/ColorProvider.h"
+#include "providers/FontProvider.h"
+#include "styles/AppDimens.h"
+#include "styles/Palettes.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QColor white = QColor::fromRgba(0xFFFFFFFF);
+const QColor black = QColor::fromRgba(0xFF000000);
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+// Each channel moved from `from` towards `to` by t, rounded.
+QColor mix(const QColor &from, const QColor &to, double t)
+{
+    const auto channel = [t](int a, int b) { return std::clamp(int(std::floor(a + (b - a) * t + 0.5)), 0, 255); };
+    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()), channel(from.blue(), to.blue()),
+                  channel(from.alpha(), to.alpha()));
+}
+
+QColor color(QRgb argb)
+{
+    return QColor::fromRgba(argb);
+}
+
+QVariant styleValue(const TextStyle &style)
+{
+    return QVariant::fromValue(style);
+}
+
+TextStyle adjusted(TextStyle style, double size, int weight, const QColor &color)
+{
+    if (size > 0)
+        style.size = size;
+    if (weight > 0)
+        style.weight = weight;
+    if (color.isValid())
+        style.color = color;
+    return style;
+}
+
+// The settings of every component, as the views read them.
+QVariantMap componentStyles(const ThemeData &theme, const QColor &background, double transparency)
+{
+    const bool dark = theme.dark;
+    const bool glass = theme.glass;
+    const ColorScheme &s = theme.colors;
+    const TextTheme &text = theme.text;
+    const QColor primary = color(s.primary);
+    const QColor outlineVariant = color(s.outlineVariant);
+    const QColor onSurface = color(s.onSurface);
+    const QColor onSurfaceVariant = color(s.onSurfaceVariant);
+    const QColor transparent = QColor(Qt::transparent);
+    const auto glassy = [transparency](const QColor &c, double base) {
+        return withAlpha(c, AppTheme::glassAlpha(base, transparency));
+    };
+    const QColor glassSheet = dark ? QColor::fromRgba(0xFF060709) : white;
+    const QColor dialogColor = glass ? glassy(glassSheet, 0.4) : color(s.surfaceContainerHigh);
+
+    QVariantMap c;
+    c["appBar"] = QVariantMap{
+        {"background", glass ? transparent : background},
+        {"foreground", dark ? white : theme.seed},
+        {"iconColor", dark ? white : theme.seed},
+        {"actionIconSize", 24},
+        {"actionIconColor", dark ? withAlpha(white, 0.7) : theme.seed},
+        {"elevation", 0},
+        {"scrolledUnderElevation", 0},
+        {"centerTitle", true},
+        {"titleStyle", styleValue(adjusted(text.titleLarge, 20, 700, dark ? white : onSurface))},
+        {"systemBarsLightIcons", dark},
+    };
+    c["iconButton"] = QVariantMap{
+        {"minimumSize", 48},
+        {"circular", true},
+        {"background", glass ? glassy(dark ? white : primary, 0.08) : transparent},
+    };
+    c["listTile"] = QVariantMap{
+        {"iconColor", primary},
+        {"textColor", onSurface},
+        {"horizontalPadding", 16},
+        {"verticalPadding", 4},
+        {"minimumHeight", 56},
+    };
+    c["card"] = QVariantMap{
+        {"color", glass ? glassy(color(s.surfaceContainerLow), 0.2) : color(s.surfaceContainerLow)},
+        {"elevation", 0},
+        {"margin", 0},
+        {"radius", 16},
+        {"borderColor", withAlpha(outlineVariant, 0.45)},
+    };
+    const QColor sheetColor = glass ? glassy(glassSheet, 0.3)
+                                    : color(dark ? s.surfaceContainerLow : s.surfaceContainerLowest);
+    c["bottomSheet"] = QVariantMap{
+        {"background", sheetColor},
+        {"modalBackground", sheetColor},
+        // The toolkit's usual modal barrier when not in glass mode.
+        {"barrierColor", glass ? withAlpha(black, dark ? 0.18 : 0.12) : withAlpha(black, 0.54)},
+        {"elevation", 0},
+        {"topRadius", 28},
+        {"showDragHandle", true},
+    };
+    c["dialog"] = QVariantMap{
+        {"background", dialogColor},
+        {"elevation", 0},
+        {"radius", 20},
+        {"titleStyle", styleValue(adjusted(text.titleLarge, 0, 700, QColor()))},
+        {"contentStyle", styleValue([&] {
+             TextStyle style = adjusted(text.bodyMedium, 0, 0, onSurfaceVariant);
+             style.height = 1.4;
+             return style;
+         }())},
+    };
+    c["popupMenu"] = QVariantMap{
+        {"color", dialogColor},
+        {"radius", 20},
+        {"borderColor", glass ? withAlpha(white, dark ? 0.08 : 0.52) : outlineVariant},
+        {"elevation", glass ? 0 : 3},
+    };
+    c["snackBar"] = QVariantMap{
+        {"background", QColor::fromRgba(dark ? 0xFF2C2C2E : 0xFF1C1C1E)},
+        {"actionColor", QColor::fromRgba(dark ? 0xFF64B5F6 : 0xFF38BDF8)},
+        {"contentStyle", styleValue(adjusted(text.bodyMedium, 0, 600, white))},
+        {"elevation", 4},
+        {"radius", 12},
+        {"floating", true},
+        {"inset", 16},
+    };
+    const QColor highest = color(s.surfaceContainerHighest);
+    c["textField"] = QVariantMap{
+        {"fillColor", glass ? glassy(highest, 0.2) : highest},
+        {"borderWidth", 0},
+        {"radius", 12},
+        {"focusedBorderColor", primary},
+        {"focusedBorderWidth", 1.5},
+        {"hintStyle", styleValue(adjusted(text.bodyMedium, 0, 0, withAlpha(onSurfaceVariant, 0.7)))},
+        {"horizontalPadding", 16},
+        {"verticalPadding", 12},
+    };
+    const QColor primaryContainer = color(s.primaryContainer);
+    c["chip"] = QVariantMap{
+        {"background", glass ? glassy(highest, 0.2) : highest},
+        {"selectedColor", glass ? withAlpha(primaryContainer, 0.68) : primaryContainer},
+        {"borderWidth", 0},
+        {"radius", 8},
+        {"labelStyle", styleValue(text.labelLarge)},
+    };
+    c["divider"] = QVariantMap{
+        {"color", withAlpha(outlineVariant, dark ? 0.4 : 0.6)},
+        {"thickness", 0.5},
+        {"space", 0.5},
+    };
+    c["slider"] = QVariantMap{
+        {"trackHeight", 4},
+        {"activeTrackColor", primary},
+        {"thumbColor", primary},
+        {"inactiveTrackColor", withAlpha(primary, 0.15)},
+        {"overlayColor", withAlpha(primary, 0.12)},
+    };
+    const QVariant buttonLabel = styleValue(adjusted(text.labelLarge, 0, 600, QColor()));
+    c["filledButton"] = QVariantMap{
+        {"minimumSize", 48},
+        {"horizontalPadding", 24},
+        {"verticalPadding", 12},
+        {"radius", 12},
+        {"textStyle", buttonLabel},
+        {"background", primary},
+        {"foreground", color(s.onPrimary)},
+    };
+    QVariantMap elevated = c["filledButton"].toMap();
+    elevated.insert("elevation", 0);
+    c["elevatedButton"] = elevated;
+    c["textButton"] = QVariantMap{
+        {"minimumSize", 48},
+        {"foreground", primary},
+        {"radius", 8},
+        {"textStyle", buttonLabel},
+    };
+    c["outlinedButton"] = QVariantMap{
+        {"minimumSize", 48},
+        {"foreground", primary},
+        {"borderColor", outlineVariant},
+        {"horizontalPadding", 24},
+        {"verticalPadding", 12},
+        {"radius", 12},
+    };
+    c["tooltip"] = QVariantMap{{"preferBelow", true}, {"waitDuration", 450}};
+    c["feedback"] = QVariantMap{
+        {"splashColor", withAlpha(primary, 0.08)},
+        {"highlightColor", withAlpha(primary, 0.04)},
+    };
+    return c;
+}
+
+QVariantList namedColors(const QList<NamedColor> &colors)
+{
+    QVariantList list;
+    for (const NamedColor &c : colors)
+        list.append(QVariantMap{{"name", c.name}, {"color", c.color}});
+    return list;
+}
+} // namespace
+
+std::span<const TextTheme::Role> TextTheme::roles()
+{
+    static const Role list[] = {
+        {"displayLarge", &TextTheme::displayLarge},   {"displayMedium", &TextTheme::displayMedium},
+        {"displaySmall", &TextTheme::displaySmall},   {"headlineLarge", &TextTheme::headlineLarge},
+        {"headlineMedium", &TextTheme::headlineMedium}, {"headlineSmall", &TextTheme::headlineSmall},
+        {"titleLarge", &TextTheme::titleLarge},       {"titleMedium", &TextTheme::titleMedium},
+        {"titleSmall", &TextTheme::titleSmall},       {"bodyLarge", &TextTheme::bodyLarge},
+        {"bodyMedium", &TextTheme::bodyMedium},       {"bodySmall", &TextTheme::bodySmall},
+        {"labelLarge", &TextTheme::labelLarge},       {"labelMedium", &TextTheme::labelMedium},
+        {"labelSmall", &TextTheme::labelSmall},
+    };
+    return list;
+}
+
+double AppTheme::glassAlpha(double base, double glassTransparency)
+{
+    return std::clamp(base * (1.0 - glassTransparency) / 0.2, 0.0, 1.0);
+}
+
+TextTheme AppTheme::textTheme(const TextStyle &fontStyle, const QColor &color)
+{
+    TextStyle base;
+    base.family = fontStyle.family;
+    // The font style's own fallbacks first, then the Ethiopic and colour-emoji families.
+    base.fallbacks = fontStyle.fallbacks + FontProvider::fallbackFamilies();
+    base.color = color;
+    const auto style = [&base](double size, int weight, double height) {
+        TextStyle s = base;
+        s.size = size;
+        s.weight = weight;
+        s.height = height;
+        return s;
+    };
+    TextTheme t;
+    t.displayLarge = style(57, 400, 1.12);
+    t.displayMedium = style(45, 400, 1.16);
+    t.displaySmall = style(36, 400, 1.22);
+    t.headlineLarge = style(32, 700, 1.25);
+    t.headlineMedium = style(28, 700, 1.29);
+    t.headlineSmall = style(24, 600, 1.33);
+    t.titleLarge = style(22, 700, 1.27);
+    t.titleMedium = style(16, 600, 1.5);
+    t.titleSmall = style(14, 600, 1.43);
+    t.bodyLarge = style(16, 400, 1.65);
+    t.bodyMedium = style(14, 400, 1.55);
+    t.bodySmall = style(12, 400, 1.33);
+    t.labelLarge = style(14, 600, 1.43);
+    t.labelMedium = style(12, 600, 1.33);
+    t.labelSmall = style(11, 600, 1.45);
+    return t;
+}
+
+ThemeData AppTheme::build(const QColor &background, const TextStyle &fontStyle, bool dark, bool glass,
+                          const QColor &seed, double glassTransparency)
+{
+    ThemeData theme;
+    theme.dark = dark;
+    theme.glass = glass;
+    theme.seed = seed;
+    theme.scaffoldBackground = background;
+
+    ColorScheme &s = theme.colors;
+    s = ColorScheme::tonalSpot(seed.rgba(), dark);
+    // The page background and its containers, lifted towards white (dark) or lowered towards black.
+    const QColor towards = dark ? white : black;
+    const auto lifted = [&](double darkStep, double lightStep) {
+        return mix(background, towards, dark ? darkStep : lightStep).rgba();
+    };
+    s.surface = background.rgba();
+    s.surfaceContainerLowest = background.rgba();
+    s.surfaceContainerLow = lifted(0.035, 0.02);
+    s.surfaceContainer = lifted(0.055, 0.035);
+    s.surfaceContainerHigh = lifted(0.075, 0.05);
+    s.surfaceContainerHighest = lifted(0.1, 0.07);
+    s.onSurface = dark ? 0xFFF1F0EB : 0xFF222723;
+    s.onSurfaceVariant = dark ? 0xFFC3C7C2 : 0xFF535D56;
+
+    theme.text = textTheme(fontStyle, color(s.onSurface));
+    theme.components = componentStyles(theme, background, glassTransparency);
+    return theme;
+}
+
+AppTheme::AppTheme(ColorProvider *colors, FontProvider *fonts, QObject *parent)
+    : QObject(parent), m_colorProvider(colors), m_fontProvider(fonts)
+{
+    Q_ASSERT(colors);
+    connect(colors, &ColorProvider::changed, this, &AppTheme::rebuild);
+    if (fonts)
+        connect(fonts, &FontProvider::changed, this, &AppTheme::rebuild);
+    rebuild();
+}
+
+void AppTheme::rebuild()
+{
+    if (!m_colorProvider)
+        return;
+    const ColorProvider &c = *m_colorProvider;
+    // Until the reading font has loaded, the themes use a plain "Abyssinica" style.
+    const TextStyle fontStyle = m_fontProvider && m_fontProvider->isLoaded() ? m_fontProvider->fontStyle()
+                                                                             : TextStyle{FontProvider::defaultFamily};
+    m_light = light(Palettes::background(false, c.lightBgIndex()), fontStyle, c.glassUiEnabled(), c.colorSchemeSeed(),
+                    c.glassTransparency());
+    m_dark = dark(Palettes::background(true, c.darkBgIndex()), fontStyle, c.glassUiEnabled(), c.colorSchemeSeed(),
+                  c.glassTransparency());
+    m_isDark = c.isDarkMode();
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::setPalette(palette());
+    emit changed();
+}
+
+const ThemeData &AppTheme::current() const
+{
+    return m_isDark ? m_dark : m_light;
+}
+
+QVariantMap AppTheme::colors() const
+{
+    QVariantMap map;
+    for (const auto &role : ColorScheme::roles())
+        map.insert(QString::fromLatin1(role.name), color(current().colors.*role.color));
+    return map;
+}
+
+QVariantMap AppTheme::text() const
+{
+    QVariantMap map;
+    for (const auto &role : TextTheme::roles())
+        map.insert(QString::fromLatin1(role.name), styleValue(current().text.*role.style));
+    return map;
+}
+
+QPalette AppTheme::palette() const
+{
+    const ColorScheme &s = current().colors;
+    QPalette p;
+    p.setColor(QPalette::Window, current().scaffoldBackground);
+    p.setColor(QPalette::WindowText, color(s.onSurface));
+    p.setColor(QPalette::Base, color(s.surfaceContainerHighest));
+    p.setColor(QPalette::AlternateBase, color(s.surfaceContainerLow));
+    p.setColor(QPalette::Text, color(s.onSurface));
+    p.setColor(QPalette::PlaceholderText, withAlpha(color(s.onSurfaceVariant), 0.7));
+    p.setColor(QPalette::Button, color(s.surfaceContainerHigh));
+    p.setColor(QPalette::ButtonText, color(s.primary));
+    p.setColor(QPalette::BrightText, color(s.onError));
+    p.setColor(QPalette::Highlight, color(s.primary));
+    p.setColor(QPalette::HighlightedText, color(s.onPrimary));
+    p.setColor(QPalette::Light, color(s.surfaceContainerLowest));
+    p.setColor(QPalette::Midlight, color(s.surfaceContainer));
+    p.setColor(QPalette::Mid, color(s.outlineVariant));
+    p.setColor(QPalette::Dark, color(s.primaryContainer));
+    p.setColor(QPalette::Shadow, color(s.shadow));
+    p.setColor(QPalette::ToolTipBase, color(s.inverseSurface));
+    p.setColor(QPalette::ToolTipText, color(s.inverseOnSurface));
+    p.setColor(QPalette::Link, color(s.primary));
+    p.setColor(QPalette::LinkVisited, color(s.tertiary));
+    return p;
+}
+
+QVariantMap AppTheme::softShadow() const
+{
+    const BoxShadow shadow = AppDimens::softShadow(isDark(), 0);
+    return {{"color", shadow.color},
+            {"horizontalOffset", shadow.offset.x()},
+            {"verticalOffset", shadow.offset.y()},
+            {"spread", shadow.spreadRadius}};
+}
+
+QVariantList AppTheme::lightBackgrounds() const { return namedColors(Palettes::lightBackgrounds()); }
+QVariantList AppTheme::darkBackgrounds() const { return namedColors(Palettes::darkBackgrounds()); }
+QVariantList AppTheme::accentColors() const { return namedColors(Palettes::accentColors()); }
