@@ -85,6 +85,53 @@ private slots:
         SystemAppearance::setDarkForTests(std::nullopt);
     }
 
+    void viewsCallTheSettings()
+    {
+        testsupport::TestFolders folders;
+        ColorProvider colors;
+        colors.initialize();
+        FontProvider fonts;
+        QTRY_VERIFY(fonts.isLoaded());
+        ProvidedInstance<ColorProvider>::provide(&colors);
+        ProvidedInstance<FontProvider>::provide(&fonts);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQml
+            import Veltrane
+            QtObject {
+                property string presetName
+                property bool selected
+                property bool importOk: true
+                property int importStatus: -1
+                property string importError
+                property int fontCount: FontProvider.availableFonts.length
+                Component.onCompleted: {
+                    const preset = ColorProvider.readingThemePresets[5]
+                    presetName = preset.name
+                    ColorProvider.applyReadingTheme(preset)
+                    selected = ColorProvider.isReadingThemeSelected(preset)
+                    const result = FontProvider.addCustomFont("/nowhere/Missing.ttf")
+                    importOk = result.ok
+                    importStatus = result.status
+                    importError = result.error
+                }
+            })",
+                          QUrl(QStringLiteral("qrc:/settings.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("presetName").toString(), QStringLiteral("Night Scripture"));
+        QVERIFY(object->property("selected").toBool());
+        QCOMPARE(colors.themeMode(), Appearance::ThemeMode::Dark);
+        QCOMPARE(colors.colorSchemeSeed().rgba(), 0xFF4DB6ACu);
+        QCOMPARE(object->property("importOk").toBool(), false);
+        QCOMPARE(object->property("importStatus").toInt(), int(FontImportResult::FileNotFound));
+        QVERIFY(!object->property("importError").toString().isEmpty());
+        QCOMPARE(object->property("fontCount").toInt(), 11);
+        ProvidedInstance<FontProvider>::provide(nullptr);
+        ProvidedInstance<ColorProvider>::provide(nullptr);
+    }
+
     void theEngineLeavesProvidedObjectsAlone()
     {
         testsupport::TestFolders folders;
