@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 
+#include <algorithm>
 #include <zlib.h>
 
 namespace {
@@ -18,6 +19,12 @@ QByteArray gunzip(const QByteArray &compressed)
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.constData()));
     stream.avail_in = uInt(compressed.size());
     QByteArray out;
+    // The trailer's last four bytes hold the uncompressed size (modulo 2^32): one allocation up front.
+    if (compressed.size() >= 18) {
+        const auto *tail = reinterpret_cast<const uchar *>(compressed.constData() + compressed.size() - 4);
+        const quint32 expected = quint32(tail[0]) | quint32(tail[1]) << 8 | quint32(tail[2]) << 16 | quint32(tail[3]) << 24;
+        out.reserve(qsizetype(std::min<quint32>(expected, 1u << 30)) + chunkSize);
+    }
     int status = Z_OK;
     while (status != Z_STREAM_END) {
         const qsizetype used = out.size();

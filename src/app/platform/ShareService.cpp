@@ -32,7 +32,8 @@ QString DesktopShareService::copiedNotice()
 
 void DesktopShareService::shareText(const QString &text)
 {
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(text);
+    // The clipboard needs a GUI application (tools and some tests run without one).
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::clipboard()->setText(text);
     emit notice(copiedNotice());
 }

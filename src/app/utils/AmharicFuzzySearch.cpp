@@ -28,26 +28,32 @@ QString cacheKey(const QString &text, bool normalizeCharacters)
     return (normalizeCharacters ? QStringLiteral("true:") : QStringLiteral("false:")) + text;
 }
 
-// Appends the lower-case form of one character. Follows QString::toLower, whose only unconditional
-// mapping to more than one character is U+0130 -> "i" + U+0307.
-void appendLowerCase(QString &out, char32_t c)
+// Writes the lower-case form of one character at out and returns the number of UTF-16 units written
+// (1 or 2). Follows QString::toLower, whose only unconditional mapping to more than one character is
+// U+0130 -> "i" + U+0307.
+int writeLowerCase(char16_t *out, char32_t c)
 {
     if (c < 0x80) {
-        out.append(QChar(c >= 'A' && c <= 'Z' ? c + 32 : c));
-    } else if (c >= 0x1200 && c <= 0x139F) { // Ethiopic has no case
-        out.append(QChar(char16_t(c)));
-    } else if (c == 0x130) {
-        out.append(QLatin1Char('i'));
-        out.append(QChar(0x307));
-    } else {
-        const char32_t lower = QChar::toLower(c);
-        if (QChar::requiresSurrogates(lower)) {
-            out.append(QChar(QChar::highSurrogate(lower)));
-            out.append(QChar(QChar::lowSurrogate(lower)));
-        } else {
-            out.append(QChar(char16_t(lower)));
-        }
+        out[0] = char16_t(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        return 1;
     }
+    if (c >= 0x1200 && c <= 0x139F) { // Ethiopic has no case
+        out[0] = char16_t(c);
+        return 1;
+    }
+    if (c == 0x130) {
+        out[0] = u'i';
+        out[1] = char16_t(0x307);
+        return 2;
+    }
+    const char32_t lower = QChar::toLower(c);
+    if (QChar::requiresSurrogates(lower)) {
+        out[0] = QChar::highSurrogate(lower);
+        out[1] = QChar::lowSurrogate(lower);
+        return 2;
+    }
+    out[0] = char16_t(lower);
+    return 1;
 }
 
 QString searchFormOf(const QString &text, bool normalizeCharacters)
@@ -112,51 +118,58 @@ char32_t AmharicFuzzySearch::foldLetter(char32_t c)
 
 NormalizedText AmharicFuzzySearch::normalize(const QString &text, bool normalizeCharacters, bool trackOffsets)
 {
+    // Written through pointers into buffers of the largest possible size (every character may become two
+    // units), then cut to the length used.
+    const qsizetype length = text.size();
     NormalizedText result;
-    result.text.reserve(text.size());
+    result.text.resize(2 * length);
     if (trackOffsets) {
-        result.sourceStarts.reserve(text.size());
-        result.sourceEnds.reserve(text.size());
+        result.sourceStarts.resize(2 * length);
+        result.sourceEnds.resize(2 * length);
     }
-    const QChar *units = text.constData();
-    const int length = int(text.size());
+    char16_t *out = reinterpret_cast<char16_t *>(result.text.data());
+    int *starts = trackOffsets ? result.sourceStarts.data() : nullptr;
+    int *ends = trackOffsets ? result.sourceEnds.data() : nullptr;
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+    qsizetype used = 0;
     bool afterSeparator = true;
-    for (int i = 0; i < length;) {
-        const int start = i;
-        char32_t c = units[i].unicode();
-        if (units[i].isHighSurrogate() && i + 1 < length && units[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(units[i], units[i + 1]);
+    for (qsizetype i = 0; i < length;) {
+        const int start = int(i);
+        char32_t c = units[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < length && QChar::isLowSurrogate(units[i + 1])) {
+            c = QChar::surrogateToUcs4(char16_t(c), units[i + 1]);
             i += 2;
         } else {
             i += 1;
         }
         if (isSeparator(c)) {
-            if (!afterSeparator && !result.text.isEmpty()) {
-                result.text.append(QLatin1Char(' '));
+            if (!afterSeparator && used > 0) {
+                out[used] = u' ';
                 if (trackOffsets) {
-                    result.sourceStarts.append(start);
-                    result.sourceEnds.append(i);
+                    starts[used] = start;
+                    ends[used] = int(i);
                 }
+                ++used;
             }
             afterSeparator = true;
             continue;
         }
-        const qsizetype before = result.text.size();
-        appendLowerCase(result.text, normalizeCharacters ? foldLetter(c) : c);
+        const int written = writeLowerCase(out + used, normalizeCharacters ? foldLetter(c) : c);
         if (trackOffsets) {
-            for (qsizetype n = before; n < result.text.size(); ++n) {
-                result.sourceStarts.append(start);
-                result.sourceEnds.append(i);
+            for (int n = 0; n < written; ++n) {
+                starts[used + n] = start;
+                ends[used + n] = int(i);
             }
         }
+        used += written;
         afterSeparator = false;
     }
-    if (result.text.endsWith(QLatin1Char(' '))) {
-        result.text.chop(1);
-        if (trackOffsets) {
-            result.sourceStarts.removeLast();
-            result.sourceEnds.removeLast();
-        }
+    if (used > 0 && out[used - 1] == u' ')
+        --used; // no blank at the end
+    result.text.truncate(used);
+    if (trackOffsets) {
+        result.sourceStarts.resize(used);
+        result.sourceEnds.resize(used);
     }
     return result;
 }

@@ -1,0 +1,1 @@
+veltrane_add_test(tst_datastep SOURCES datastep/tst_datastep.cpp LIBS veltrane_datastep)
