@@ -119,11 +119,11 @@ HttpResponse failure(HttpResponse response, HttpError error, QString text)
 }
 
 QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, HttpOptions options,
-                                  QString downloadPath)
+                                  QString downloadPath, bool followRedirects)
 {
     using namespace std::chrono;
     const bool isDownload = !downloadPath.isEmpty();
-    const bool followsRedirects = method == "GET" && options.maxRedirects > 0;
+    const bool followsRedirects = followRedirects && options.maxRedirects > 0;
     QElapsedTimer elapsed;
     elapsed.start();
     TransferState state;
@@ -343,23 +343,30 @@ QString HttpResponse::text(TextFallback fallback) const
 
 QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpOptions options)
 {
-    return perform("GET", std::move(url), {}, std::move(options), {});
+    return perform("GET", std::move(url), {}, std::move(options), {}, true);
 }
 
 QCoro::Task<HttpResponse> HttpClient::head(QUrl url, HttpOptions options)
 {
-    return perform("HEAD", std::move(url), {}, std::move(options), {});
+    return perform("HEAD", std::move(url), {}, std::move(options), {}, false);
+}
+
+QCoro::Task<HttpResponse> HttpClient::headFollowingRedirects(QUrl url, HttpOptions options)
+{
+    return perform("HEAD", std::move(url), {}, std::move(options), {}, true);
 }
 
 QCoro::Task<HttpResponse> HttpClient::postJson(QUrl url, OJson body, HttpOptions options)
 {
     options.headers.prepend({"Content-Type", "application/json"});
-    return perform("POST", std::move(url), Json::dump(body), std::move(options), {});
+    return perform("POST", std::move(url), Json::dump(body), std::move(options), {}, false);
 }
 
 QCoro::Task<HttpResponse> HttpClient::send(QByteArray method, QUrl url, QByteArray body, HttpOptions options)
 {
-    return perform(method.toUpper(), std::move(url), std::move(body), std::move(options), {});
+    method = method.toUpper();
+    const bool isGet = method == "GET";
+    return perform(std::move(method), std::move(url), std::move(body), std::move(options), {}, isGet);
 }
 
 QCoro::Task<HttpResponse> HttpClient::download(QUrl url, QString filePath, HttpOptions options)
@@ -371,7 +378,7 @@ QCoro::Task<HttpResponse> HttpClient::download(QUrl url, QString filePath, HttpO
         response.errorText = QStringLiteral("no file named for the download of ") + describeUrl(url);
         co_return response;
     }
-    co_return co_await perform("GET", std::move(url), {}, std::move(options), std::move(filePath));
+    co_return co_await perform("GET", std::move(url), {}, std::move(options), std::move(filePath), true);
 }
 
 bool HttpClient::isSafeDownloadUrl(const QUrl &url)

@@ -59,7 +59,7 @@ struct HttpOptions
     HttpHeaderList headers;                         // sent in this order
     std::chrono::milliseconds timeout{0};           // the whole call, redirects included; 0 = none
     std::chrono::milliseconds inactivityTimeout{0}; // longest wait for the next bytes; 0 = none
-    int maxRedirects = 5;                           // GET only; 0 returns the 3xx reply itself
+    int maxRedirects = 5;                           // GET and headFollowingRedirects; 0 returns the 3xx reply
     // Decides on each redirect target (already resolved). Targets other than http and https are
     // always refused; without a policy a redirect from https to http is refused too.
     std::function<bool(const QUrl &target)> allowRedirect;
@@ -94,6 +94,8 @@ public:
     static QCoro::Task<HttpResponse> get(QUrl url, HttpOptions options = {});
     // Never follows a redirect: a 3xx comes back as it is, with its Location header.
     static QCoro::Task<HttpResponse> head(QUrl url, HttpOptions options = {});
+    // HEAD that follows redirects by hand as GET does (each target checked, maxRedirects applies).
+    static QCoro::Task<HttpResponse> headFollowingRedirects(QUrl url, HttpOptions options = {});
     // POST of a JSON body (keys in their order) with Content-Type: application/json.
     static QCoro::Task<HttpResponse> postJson(QUrl url, OJson body, HttpOptions options = {});
     // Any method with a raw body. Only GET follows redirects.

@@ -1,0 +1,15 @@
+#pragma once
+// The server addresses the program talks to: the values fixed in the build, each overridable by an
+// environment variable of the same upper-case name (tests and scripts/run point them at the local
+// server).
+
+#include <QString>
+
+namespace ServerAddresses {
+// The value of the environment variable envName when set and not empty, else builtIn; without a
+// trailing "/".
+QString configured(const char *envName, const char *builtIn);
+
+// Scheme, host and repository path of the release-asset file host (VELTRANE_RELEASE_ASSET_BASE).
+QString releaseAssetBase();
+} // namespace ServerAddresses

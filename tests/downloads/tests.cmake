@@ -1,0 +1,1 @@
+veltrane_add_test(tst_downloadservice SOURCES downloads/tst_downloadservice.cpp)
