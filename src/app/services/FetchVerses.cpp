@@ -2,12 +2,11 @@
 
 #include "platform/AppError.h"
 #include "platform/BackgroundWorker.h"
-#include "platform/Folders.h"
 #include "providers/MainProvider.h"
+#include "services/DownloadService.h"
 #include "services/ProtectedBibleAsset.h"
 #include "services/VersionText.h"
 
-#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -46,7 +45,7 @@ std::optional<QString> FetchVerses::versionFilePath(const QString &versionId)
     const std::optional<QString> name = versionFileName(versionId);
     if (!name)
         return std::nullopt;
-    return QDir(Folders::appSupport()).filePath(*name);
+    return DownloadService::localPath(*name);
 }
 
 QByteArray FetchVerses::readVersionFile(const QString &path)
