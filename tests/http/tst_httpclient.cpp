@@ -333,6 +333,11 @@ private slots:
         QTest::newRow("missing") << QByteArray("[]") << 404;
         QTest::newRow("injected") << QByteArray(R"([{"path":"/api/thing","status":401,"body":{"ok":false,"error":"bad"}}])")
                                   << 401;
+        // Qt reports these two as a protocol error rather than a content error.
+        QTest::newRow("400") << QByteArray(R"([{"path":"/api/thing","status":400,"body":{"ok":false,"error":"bad"}}])")
+                             << 400;
+        QTest::newRow("418") << QByteArray(R"([{"path":"/api/thing","status":418,"body":{"ok":false,"error":"bad"}}])")
+                             << 418;
     }
     void statusErrorKeepsTheBodyAndNoSecrets()
     {

@@ -60,7 +60,7 @@ int main(int argc, char **argv)
     Router control;
     Faults faults;
     RequestRecord requests;
-    ServerContext context{stateDir, filesDir, store, api, control, faults, requests, {}};
+    ServerContext context{stateDir, filesDir, store, api, control, faults, requests, {}, {}};
     try {
         EndpointArea::installAll(context);
     } catch (const std::exception &e) {
@@ -81,6 +81,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "local-server: cannot listen on port %u\n", port);
         return 1;
     }
+    context.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(bound);
     std::printf("control on %u\nlistening on %u\n", unsigned(boundControl), unsigned(bound));
     std::fflush(stdout);
     return app.exec();

@@ -15,6 +15,11 @@ QString configured(const char *envName, const char *builtIn)
     return value;
 }
 
+QString accountServerBase()
+{
+    return configured("VELTRANE_ACCOUNT_SERVER_BASE", buildconfig::accountServerBase);
+}
+
 QString releaseAssetBase()
 {
     return configured("VELTRANE_RELEASE_ASSET_BASE", buildconfig::releaseAssetBase);

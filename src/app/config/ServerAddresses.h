@@ -10,6 +10,10 @@ namespace ServerAddresses {
 // trailing "/".
 QString configured(const char *envName, const char *builtIn);
 
+// Scheme and host of the account server: sync script, assistant endpoint, update feed
+// (VELTRANE_ACCOUNT_SERVER_BASE).
+QString accountServerBase();
+
 // Scheme, host and repository path of the release-asset file host (VELTRANE_RELEASE_ASSET_BASE).
 QString releaseAssetBase();
 } // namespace ServerAddresses

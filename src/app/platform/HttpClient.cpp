@@ -53,10 +53,13 @@ bool isSuccess(int status)
 }
 
 // QNetworkReply errors below 200 and from 300 to 399 are about the connection or the protocol; those
-// from 200 to 299 and 400 to 499 merely restate the HTTP status.
-bool isTransportError(QNetworkReply::NetworkError error)
+// from 200 to 299 and 400 to 499 merely restate the HTTP status. Qt restates the statuses 400 and 418
+// as a protocol error, though.
+bool isTransportError(QNetworkReply::NetworkError error, int status)
 {
     const int code = int(error);
+    if (error == QNetworkReply::ProtocolInvalidOperationError && (status == 400 || status == 418))
+        return false;
     return error != QNetworkReply::NoError && (code < 200 || (code >= 300 && code < 400));
 }
 
@@ -84,7 +87,8 @@ QNetworkReply *startRequest(const QByteArray &method, const QNetworkRequest &req
         return nam->get(request);
     if (method == "HEAD")
         return nam->head(request);
-    if (method == "POST")
+    // A POST without a body goes out as it is; post() would add a form Content-Type of its own.
+    if (method == "POST" && !body.isEmpty())
         return nam->post(request, body);
     return nam->sendCustomRequest(request, method, body);
 }
@@ -256,7 +260,7 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
         if (state.writeFailed)
             co_return failure(response, HttpError::WriteFailure,
                               QStringLiteral("cannot write %1: %2").arg(downloadPath, state.writeError));
-        if (response.status == 0 || isTransportError(r->error()))
+        if (response.status == 0 || isTransportError(r->error(), response.status))
             co_return failure(response, HttpError::Connection,
                               QStringLiteral("connection failed (%1): %2").arg(errorName(r->error()), where));
 

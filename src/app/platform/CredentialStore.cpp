@@ -1,0 +1,156 @@
+#include "platform/CredentialStore.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QPromise>
+#include <QTimer>
+#include <QCoro/QCoroFuture>
+#include <qt6keychain/keychain.h>
+#include <memory>
+
+namespace {
+QPointer<CredentialStore> &installed()
+{
+    static QPointer<CredentialStore> store;
+    return store;
+}
+
+CredentialResult failure(CredentialResult::Status status, QString text)
+{
+    return CredentialResult{status, QString(), std::move(text)};
+}
+
+CredentialResult resultOf(QKeychain::Job *job)
+{
+    switch (job->error()) {
+    case QKeychain::NoError: {
+        auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(job);
+        return CredentialResult{CredentialResult::Status::Ok, read ? read->textData() : QString(), QString()};
+    }
+    case QKeychain::EntryNotFound:
+        return failure(CredentialResult::Status::NotFound, job->errorString());
+    case QKeychain::NoBackendAvailable:
+    case QKeychain::NotImplemented:
+    case QKeychain::OtherError: // also what every job gives when the session bus cannot be reached
+        return failure(CredentialResult::Status::Unavailable, job->errorString());
+    default:
+        return failure(CredentialResult::Status::Failed, job->errorString());
+    }
+}
+
+// Runs the job to its end or until the watchdog gives up on it. A job given up on is deleted when it
+// ends, if it ever does.
+QCoro::Task<CredentialResult> runJob(QKeychain::Job *job, std::chrono::milliseconds watchdog)
+{
+    auto promise = std::make_shared<QPromise<CredentialResult>>();
+    QFuture<CredentialResult> future = promise->future();
+    promise->start();
+    auto settle = [promise](const CredentialResult &result) {
+        if (promise->future().isFinished())
+            return;
+        promise->addResult(result);
+        promise->finish();
+    };
+    job->setAutoDelete(false);
+    QObject::connect(job, &QKeychain::Job::finished, job, [job, settle] {
+        settle(resultOf(job));
+        job->deleteLater();
+    });
+    QTimer::singleShot(watchdog, job, [settle, watchdog] {
+        settle(failure(CredentialResult::Status::Failed,
+                       QStringLiteral("the credential store did not answer within %1 ms").arg(watchdog.count())));
+    });
+    job->start();
+    co_return co_await future;
+}
+
+QString unavailableText()
+{
+    return QStringLiteral("no D-Bus session to reach the credential store");
+}
+} // namespace
+
+CredentialStore &CredentialStore::instance()
+{
+    if (CredentialStore *store = installed().data())
+        return *store;
+    static KeychainCredentialStore system;
+    return system;
+}
+
+void CredentialStore::setInstance(CredentialStore *store)
+{
+    installed() = store;
+}
+
+KeychainCredentialStore::KeychainCredentialStore(QString service, QObject *parent)
+    : CredentialStore(parent), m_service(std::move(service))
+{
+}
+
+bool KeychainCredentialStore::sessionBusAvailable()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    // A systemd user session has its bus at a fixed place without announcing it.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+#endif
+}
+
+QCoro::Task<CredentialResult> KeychainCredentialStore::read(QString key)
+{
+    if (!sessionBusAvailable())
+        co_return failure(CredentialResult::Status::Unavailable, unavailableText());
+    auto *job = new QKeychain::ReadPasswordJob(m_service);
+    job->setKey(key);
+    co_return co_await runJob(job, m_watchdog);
+}
+
+QCoro::Task<CredentialResult> KeychainCredentialStore::write(QString key, QString secret)
+{
+    if (!sessionBusAvailable())
+        co_return failure(CredentialResult::Status::Unavailable, unavailableText());
+    auto *job = new QKeychain::WritePasswordJob(m_service);
+    job->setKey(key);
+    job->setTextData(secret);
+    co_return co_await runJob(job, m_watchdog);
+}
+
+QCoro::Task<CredentialResult> KeychainCredentialStore::remove(QString key)
+{
+    if (!sessionBusAvailable())
+        co_return failure(CredentialResult::Status::Unavailable, unavailableText());
+    auto *job = new QKeychain::DeletePasswordJob(m_service);
+    job->setKey(key);
+    co_return co_await runJob(job, m_watchdog);
+}
+
+QCoro::Task<CredentialResult> MemoryCredentialStore::read(QString key)
+{
+    if (!m_available)
+        co_return failure(CredentialResult::Status::Unavailable, unavailableText());
+    if (!m_secrets.contains(key))
+        co_return failure(CredentialResult::Status::NotFound, QStringLiteral("no entry"));
+    co_return CredentialResult{CredentialResult::Status::Ok, m_secrets.value(key), QString()};
+}
+
+QCoro::Task<CredentialResult> MemoryCredentialStore::write(QString key, QString secret)
+{
+    if (!m_available)
+        co_return failure(CredentialResult::Status::Unavailable, unavailableText());
+    m_secrets.insert(key, secret);
+    co_return CredentialResult{};
+}
+
+QCoro::Task<CredentialResult> MemoryCredentialStore::remove(QString key)
+{
+    if (!m_available)
+        co_return failure(CredentialResult::Status::Unavailable, unavailableText());
+    if (!m_secrets.remove(key))
+        co_return failure(CredentialResult::Status::NotFound, QStringLiteral("no entry"));
+    co_return CredentialResult{};
+}

@@ -1,0 +1,30 @@
+#include "platform/UrlLauncher.h"
+
+#include <QDesktopServices>
+#include <QPointer>
+
+namespace {
+QPointer<UrlLauncher> &installed()
+{
+    static QPointer<UrlLauncher> launcher;
+    return launcher;
+}
+} // namespace
+
+UrlLauncher &UrlLauncher::instance()
+{
+    if (UrlLauncher *launcher = installed().data())
+        return *launcher;
+    static DesktopUrlLauncher desktop;
+    return desktop;
+}
+
+void UrlLauncher::setInstance(UrlLauncher *launcher)
+{
+    installed() = launcher;
+}
+
+bool DesktopUrlLauncher::openUrl(const QUrl &url)
+{
+    return url.isValid() && QDesktopServices::openUrl(url);
+}

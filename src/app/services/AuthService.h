@@ -1,0 +1,143 @@
+#pragma once
+// The application's one session: the session token the account server issued and the e-mail, name
+// and picture of the signed-in user. It restores and checks the session at start-up, signs in with
+// e-mail and password, registers, asks for a password reset, signs in with Google through the browser,
+// signs out, and ends the session when the server rejects the token. It notifies after every change.
+//
+// The token lives in the operating system's credential store (CredentialStore), never in the
+// preference store or a log; other code asks token() for it. Where no credential store can be
+// reached, the session lasts for the run only. The e-mail, name and picture are kept in the preference
+// store under "auth_user_email", "auth_user_name" and "auth_user_photo".
+//
+// Operations that the screens call return an error text for the user (nothing when they succeeded)
+// instead of throwing for server or connection failures.
+
+#include "main/ProvidedInstance.h"
+#include "platform/HttpClient.h"
+#include "platform/Json.h"
+
+#include <QPromise>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <QCoro/QCoroTask>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+class QJSEngine;
+class QQmlEngine;
+
+// A reply of the account server that is not a JSON object. Its message is meant for the user.
+class AuthApiResponseException : public std::runtime_error
+{
+public:
+    explicit AuthApiResponseException(int status);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+class AuthService : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // QML sees whether a token is set, never the token itself.
+    Q_PROPERTY(bool hasToken READ hasToken NOTIFY changed)
+    Q_PROPERTY(QString email READ emailText NOTIFY changed)
+    Q_PROPERTY(QString name READ nameText NOTIFY changed)
+    Q_PROPERTY(QString picture READ pictureText NOTIFY changed)
+    Q_PROPERTY(bool isBusy READ isBusy NOTIFY changed)
+    Q_PROPERTY(bool initializing READ initializing NOTIFY changed)
+    Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY changed)
+
+public:
+    // Preference keys. The token's key names its entry in the credential store; an old build kept
+    // the token in the preference store under the same key, and init moves it from there.
+    static inline const QString tokenKey = QStringLiteral("auth_session_token");
+    static inline const QString emailKey = QStringLiteral("auth_user_email");
+    static inline const QString nameKey = QStringLiteral("auth_user_name");
+    static inline const QString photoKey = QStringLiteral("auth_user_photo");
+
+    struct Timeouts
+    {
+        std::chrono::milliseconds me{15000};
+        std::chrono::milliseconds signIn{20000}; // sign-in, registration, reset, Google start and poll
+        std::chrono::milliseconds googlePollInterval{2000};
+        std::chrono::milliseconds googleDeadline{300000}; // from the moment the browser was opened
+    };
+
+    explicit AuthService(QObject *parent = nullptr);
+
+    static AuthService *create(QQmlEngine *, QJSEngine *) { return ProvidedInstance<AuthService>::forQml(); }
+
+    const std::optional<QString> &token() const { return m_token; }
+    const std::optional<QString> &email() const { return m_email; }
+    const std::optional<QString> &name() const { return m_name; }
+    const std::optional<QString> &picture() const { return m_picture; }
+    bool hasToken() const { return m_token.has_value(); }
+    bool isBusy() const { return m_busyCount > 0; }
+    bool googleInitialized() const { return m_googleInitialized; }
+    bool initializing() const { return m_initializing; }
+    bool isInitialized() const { return m_isInitialized; }
+
+    // Restores the stored session and checks it with the server. Ends with isInitialized set and one
+    // notification, also after a failure, which it then passes on.
+    QCoro::Task<> init();
+
+    QCoro::Task<std::optional<QString>> signInWithEmail(QString email, QString password);
+    QCoro::Task<std::optional<QString>> registerWithEmail(QString email, QString password, QString name = QString());
+    QCoro::Task<std::optional<QString>> requestPasswordReset(QString email);
+    QCoro::Task<std::optional<QString>> signInWithGoogleBrowser();
+
+    // Local sign-out, without telling the server.
+    QCoro::Task<> signOut();
+    Q_INVOKABLE void startSignOut();
+    // Ends the session after the server rejected the token; e-mail, name and picture stay.
+    QCoro::Task<> invalidateSession();
+    // Whether the session could be renewed; concurrent callers share one attempt. On the desktop no
+    // path renews a token, so this is always false.
+    QCoro::Task<bool> refreshSession();
+
+    // Called after every stored sign-in (start-up sets it to start a sync).
+    void setOnSignedIn(std::function<void()> hook) { m_onSignedIn = std::move(hook); }
+
+    // 64 hex digits, or a three-part token whose middle part carries an "exp" more than 60 s ahead.
+    static bool isPlausibleSessionToken(const QString &token);
+    // The reply's body as a JSON object; AuthApiResponseException when it is not one.
+    static OJson decodeAuthApiResponse(const HttpResponse &response);
+
+    void setTimeouts(Timeouts timeouts) { m_timeouts = timeouts; }
+    Timeouts timeouts() const { return m_timeouts; }
+
+signals:
+    void changed();
+
+private:
+    QString emailText() const { return m_email.value_or(QString()); }
+    QString nameText() const { return m_name.value_or(QString()); }
+    QString pictureText() const { return m_picture.value_or(QString()); }
+
+    QCoro::Task<std::optional<QString>> restoreToken();
+    QCoro::Task<bool> validatePersistedSession(QString token);
+    QCoro::Task<std::optional<QString>> backendAuth(QString action, OJson body);
+    QCoro::Task<std::optional<QString>> googleFlow();
+    QCoro::Task<> storeBackendSession(OJson reply);
+    QCoro::Task<> forgetStoredToken();
+    QCoro::Task<bool> refreshSessionOnce();
+    QCoro::Task<> ensureGoogleInitialized();
+    void setBusy(bool busy);
+
+    std::optional<QString> m_token;
+    std::optional<QString> m_email;
+    std::optional<QString> m_name;
+    std::optional<QString> m_picture;
+    int m_busyCount = 0;
+    bool m_googleInitialized = false;
+    bool m_initializing = false;
+    bool m_isInitialized = false;
+    std::shared_ptr<QPromise<bool>> m_refreshInFlight; // the one refresh in flight, if any
+    std::function<void()> m_onSignedIn;
+    Timeouts m_timeouts;
+};

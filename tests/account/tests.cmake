@@ -1,0 +1,2 @@
+veltrane_add_test(tst_authservice SOURCES account/tst_authservice.cpp)
+veltrane_add_test(tst_accountserver SOURCES account/tst_accountserver.cpp)
