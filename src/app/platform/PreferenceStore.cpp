@@ -297,6 +297,11 @@ void PreferenceStore::scheduleWrite()
     });
 }
 
+QByteArray PreferenceStore::entryText(const Value &value)
+{
+    return Json::dump(writeEntry(value));
+}
+
 QByteArray PreferenceStore::serialize() const
 {
     OJson values = OJson::object();

@@ -65,6 +65,8 @@ public:
     bool flush();
 
     static Type typeOfValue(const Value &value) { return Type(value.index()); }
+    // The value in the file's entry form, {"t": type letter, "v": value}, as JSON text.
+    static QByteArray entryText(const Value &value);
     static QChar typeLetter(Type type);
     static std::optional<Type> typeFromLetter(const QString &letter);
 

@@ -1,0 +1,281 @@
+// MainProvider: marks, tags and the verse selection.
+
+#include "providers/MainProvider.h"
+
+#include "platform/Clock.h"
+#include "services/BookmarkManager.h"
+#include "utils/IsoDateTime.h"
+
+namespace {
+namespace key {
+const QString markedVerses = QStringLiteral("markedVerses");
+const QString verseColors = QStringLiteral("verseColors");
+const QString verseMarkDates = QStringLiteral("verseMarkDates");
+const QString verseTags = QStringLiteral("verseTags");
+const QString userTags = QStringLiteral("userTags");
+} // namespace key
+
+// A list without repeats, first occurrence kept, order kept.
+QStringList withoutRepeats(const QStringList &list)
+{
+    return OrderedStringSet(list).values();
+}
+
+// The single keys of a range key's verses (none for a single key or a reversed range).
+QStringList singleKeysOf(const QString &rangeKey)
+{
+    QStringList keys;
+    if (const std::optional<VerseRange> range = BookmarkManager::parseRangeKey(rangeKey)) {
+        for (int verse = range->start; verse <= range->end; ++verse)
+            keys.append(BookmarkManager::singleKey(range->book, range->chapter, verse));
+    }
+    return keys;
+}
+
+// Reads each entry of a stored object with read(); entries it cannot use are kept by the store.
+template<typename V, typename Read>
+void readEntries(UserDataStore &store, const QString &prefKey, OrderedMap<V> &into, Read read)
+{
+    const std::optional<OJson> entries = store.readObject(prefKey);
+    if (!entries)
+        return; // unreadable: what is held stays as it is
+    into.clear();
+    for (auto it = entries->begin(); it != entries->end(); ++it) {
+        QString reason;
+        if (std::optional<V> value = read(it.value(), reason))
+            into.insert(Json::toQ(it.key()), std::move(*value));
+        else
+            store.keepEntry(prefKey, it.key(), it.value(), reason);
+    }
+}
+
+std::optional<QRgb> readColour(const OJson &value, QString &reason)
+{
+    const std::optional<qint64> number = Json::intOf(value);
+    if (!number || *number < 0 || *number > 0xFFFFFFFFLL) {
+        reason = QStringLiteral("not an ARGB colour number");
+        return std::nullopt;
+    }
+    return QRgb(*number);
+}
+
+std::optional<QDateTime> readDate(const OJson &value, QString &reason)
+{
+    if (const std::optional<QString> text = Json::stringOf(value)) {
+        if (std::optional<QDateTime> date = IsoDateTime::parse(*text))
+            return date;
+    }
+    reason = QStringLiteral("not an ISO-8601 date and time");
+    return std::nullopt;
+}
+
+std::optional<QStringList> readTagList(const OJson &value, QString &reason)
+{
+    QStringList tags;
+    if (value.is_array()) {
+        for (const OJson &tag : value) {
+            if (!tag.is_string())
+                break;
+            tags.append(Json::toQ(tag.get_ref<const std::string &>()));
+        }
+        if (tags.size() == qsizetype(value.size()))
+            return tags;
+    }
+    reason = QStringLiteral("not a list of texts");
+    return std::nullopt;
+}
+} // namespace
+
+// ---- selection ----
+
+void MainProvider::toggleVerse(bool fromNavigation, const Verse &verse)
+{
+    m_isNavigationHighlight = fromNavigation;
+    if (!m_selectedVerses.removeOne(verse))
+        m_selectedVerses.append(verse);
+    emit changed();
+}
+
+void MainProvider::clearSelectedVerses()
+{
+    m_selectedVerses.clear();
+    m_isNavigationHighlight = false;
+    emit changed();
+}
+
+// ---- marks and tags ----
+
+void MainProvider::markVerse(const QString &key, QRgb colour)
+{
+    const QDateTime now = Clock::now();
+    QStringList keys = singleKeysOf(key);
+    keys.append(key);
+    for (const QString &marked : std::as_const(keys)) {
+        m_markedVerses.insert(marked);
+        m_verseColors.insert(marked, colour);
+        m_verseMarkDates.insert(marked, now);
+    }
+    saveMarkedVerses();
+    ++m_marksRevision;
+    emit changed();
+}
+
+void MainProvider::unmarkVerse(const QString &key)
+{
+    QStringList keys = singleKeysOf(key);
+    keys.append(key);
+    for (const QString &unmarked : std::as_const(keys)) {
+        m_markedVerses.remove(unmarked);
+        m_verseColors.remove(unmarked);
+        m_verseMarkDates.remove(unmarked);
+        m_userData.forgetEntry(key::verseColors, unmarked);
+        m_userData.forgetEntry(key::verseMarkDates, unmarked);
+    }
+    m_verseTags.remove(key); // the single verses keep their tags
+    m_userData.forgetEntry(key::verseTags, key);
+    rebuildAllTags();
+    saveMarkedVerses();
+    ++m_marksRevision;
+    emit changed();
+}
+
+void MainProvider::setVerseTags(const QString &key, const QStringList &tags)
+{
+    if (tags.isEmpty()) {
+        m_verseTags.remove(key);
+        m_userData.forgetEntry(key::verseTags, key);
+        if (!m_verseColors.contains(key))
+            m_markedVerses.remove(key);
+    } else {
+        m_verseTags.insert(key, withoutRepeats(tags));
+        m_markedVerses.insert(key);
+    }
+    rebuildAllTags();
+    saveMarkedVerses();
+    ++m_marksRevision;
+    emit changed();
+}
+
+QStringList MainProvider::getVerseTags(const QString &key) const
+{
+    return m_verseTags.value(key);
+}
+
+void MainProvider::addUserTag(const QString &tag)
+{
+    const QString trimmed = tag.trimmed();
+    if (trimmed.isEmpty() || m_allTags.contains(trimmed))
+        return;
+    m_userTags.insert(trimmed);
+    rebuildAllTags();
+    saveMarkedVerses();
+    emit changed();
+}
+
+void MainProvider::renameTag(const QString &oldName, const QString &newName)
+{
+    const QString renamed = newName.trimmed();
+    if (renamed.isEmpty() || renamed == oldName)
+        return;
+    for (const QString &key : m_verseTags.keys()) {
+        QStringList &tags = *m_verseTags.find(key);
+        const qsizetype at = tags.indexOf(oldName);
+        if (at < 0)
+            continue;
+        tags[at] = renamed;
+        tags = withoutRepeats(tags); // a key that carried both names keeps one
+    }
+    if (m_userTags.remove(oldName))
+        m_userTags.insert(renamed);
+    rebuildAllTags();
+    saveMarkedVerses();
+    emit changed();
+}
+
+void MainProvider::deleteTag(const QString &tag)
+{
+    for (const QString &key : QStringList(m_verseTags.keys())) {
+        QStringList &tags = *m_verseTags.find(key);
+        if (tags.removeOne(tag) && tags.isEmpty())
+            m_verseTags.remove(key); // the key stays marked
+    }
+    m_userTags.remove(tag);
+    rebuildAllTags();
+    saveMarkedVerses();
+    emit changed();
+}
+
+void MainProvider::rebuildAllTags()
+{
+    OrderedStringSet all;
+    for (const QString &key : m_verseTags.keys())
+        for (const QString &tag : *m_verseTags.find(key))
+            all.insert(tag);
+    for (const QString &tag : m_userTags.values())
+        all.insert(tag);
+    m_allTags = std::move(all);
+    ++m_tagsRevision;
+}
+
+QList<Verse> MainProvider::getMarkedVerses(const QList<Verse> &verses) const
+{
+    MarkedVersesCache &cache = m_markedVersesCache;
+    if (cache.marksRevision == m_marksRevision && cache.verses.isSharedWith(verses))
+        return cache.result;
+
+    QList<Verse> result;
+    if (!m_markedVerses.isEmpty()) {
+        QSet<QString> singles;
+        QList<VerseRange> ranges;
+        for (const QString &key : m_markedVerses.values()) {
+            if (std::optional<VerseRange> range = BookmarkManager::parseRangeKey(key))
+                ranges.append(*range);
+            else
+                singles.insert(key);
+        }
+        for (const Verse &verse : verses) {
+            const QString single = BookmarkManager::singleKey(verse.book(), verse.chapter(), verse.verse());
+            const bool marked = singles.contains(single)
+                || (verse.verseEnd() && singles.contains(single + QLatin1Char('-') + QString::number(*verse.verseEnd())))
+                || std::any_of(ranges.cbegin(), ranges.cend(), [&verse](const VerseRange &r) { return r.contains(verse); });
+            if (marked)
+                result.append(verse);
+        }
+    }
+    cache = {verses, result, m_marksRevision};
+    return result;
+}
+
+// ---- stored form ----
+
+void MainProvider::readStoredMarks()
+{
+    if (const std::optional<QStringList> marked = m_userData.readList(key::markedVerses))
+        m_markedVerses = OrderedStringSet(*marked);
+    ++m_marksRevision;
+    readEntries(m_userData, key::verseColors, m_verseColors, readColour);
+    readEntries(m_userData, key::verseMarkDates, m_verseMarkDates, readDate);
+    readEntries(m_userData, key::verseTags, m_verseTags, readTagList);
+    if (const std::optional<QStringList> tags = m_userData.readList(key::userTags))
+        m_userTags = OrderedStringSet(*tags);
+    rebuildAllTags();
+}
+
+void MainProvider::saveMarkedVerses()
+{
+    OJson colors = OJson::object();
+    for (const QString &key : m_verseColors.keys())
+        colors[Json::toStd(key)] = *m_verseColors.find(key);
+    OJson dates = OJson::object();
+    for (const QString &key : m_verseMarkDates.keys())
+        dates[Json::toStd(key)] = Json::toStd(IsoDateTime::localText(*m_verseMarkDates.find(key)));
+    OJson tags = OJson::object();
+    for (const QString &key : m_verseTags.keys())
+        tags[Json::toStd(key)] = Json::fromStringList(*m_verseTags.find(key));
+
+    m_userData.writeList(key::markedVerses, m_markedVerses.values());
+    m_userData.writeObject(key::verseColors, std::move(colors));
+    m_userData.writeObject(key::verseMarkDates, std::move(dates));
+    m_userData.writeObject(key::verseTags, std::move(tags));
+    m_userData.writeList(key::userTags, m_userTags.values());
+}

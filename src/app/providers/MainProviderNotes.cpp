@@ -1,0 +1,121 @@
+// MainProvider: verse notes and their metadata.
+
+#include "providers/MainProvider.h"
+
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "services/NoteService.h"
+
+namespace {
+const QString notesKey = QStringLiteral("verseNotes");
+const QString metadataKey = QStringLiteral("verseNoteMetadata");
+} // namespace
+
+QStringList MainProvider::cleanNoteTags(const QStringList &tags)
+{
+    OrderedStringSet cleaned;
+    for (const QString &tag : tags) {
+        const QString trimmed = tag.trimmed();
+        if (!trimmed.isEmpty())
+            cleaned.insert(trimmed);
+    }
+    return cleaned.values();
+}
+
+void MainProvider::setNote(const QString &key, const QString &text, const QString &folder, const QStringList &tags,
+                           const QString &title, const QDateTime &createdAt, const QDateTime &updatedAt)
+{
+    m_verseNotes.insert(key, text);
+    m_noteMetadata.insert(key, NoteMetadata{title.trimmed(), folder.trimmed(), cleanNoteTags(tags), createdAt, updatedAt});
+    saveNotes();
+    saveNoteMetadata();
+    emit changed();
+}
+
+void MainProvider::addVerseNote(const QString &key, const QString &text, const QString &folder,
+                                const QStringList &tags, const QString &title)
+{
+    const QDateTime now = Clock::now();
+    setNote(key, text, folder, tags, title, now, now);
+}
+
+void MainProvider::updateVerseNote(const QString &key, const QString &text, const QString &folder,
+                                   const QStringList &tags, const QString &title)
+{
+    if (!m_verseNotes.contains(key))
+        return;
+    const QDateTime now = Clock::now();
+    const NoteMetadata *previous = m_noteMetadata.find(key);
+    setNote(key, text, folder, tags, title, previous ? previous->createdAt : now, now);
+}
+
+void MainProvider::deleteVerseNote(const QString &key)
+{
+    m_verseNotes.remove(key);
+    m_noteMetadata.remove(key);
+    m_userData.forgetEntry(notesKey, key);
+    m_userData.forgetEntry(metadataKey, key);
+    saveNotes();
+    saveNoteMetadata();
+    emit changed();
+}
+
+QStringList MainProvider::noteTags() const
+{
+    OrderedStringSet tags;
+    for (const QString &key : m_noteMetadata.keys())
+        for (const QString &tag : m_noteMetadata.find(key)->tags)
+            if (!tag.trimmed().isEmpty())
+                tags.insert(tag);
+    return tags.values();
+}
+
+QStringList MainProvider::noteFolders() const
+{
+    OrderedStringSet folders;
+    for (const QString &key : m_noteMetadata.keys()) {
+        const QString folder = m_noteMetadata.find(key)->folder.trimmed();
+        if (!folder.isEmpty())
+            folders.insert(folder);
+    }
+    return folders.values();
+}
+
+void MainProvider::loadVerseNotes(const OJson &entries)
+{
+    m_verseNotes.clear();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        // A note is text; a number or a boolean is taken in its text form.
+        if (it.value().is_primitive() && !it.value().is_null())
+            m_verseNotes.insert(Json::toQ(it.key()), *Json::textOf(it.value()));
+        else
+            m_userData.keepEntry(notesKey, it.key(), it.value(), QStringLiteral("not text"));
+    }
+    emit changed();
+}
+
+void MainProvider::loadNoteMetadata(const OJson &entries)
+{
+    m_noteMetadata.clear();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        try {
+            m_noteMetadata.insert(Json::toQ(it.key()), NoteMetadata::fromJson(it.value()));
+        } catch (const AppError &e) {
+            m_userData.keepEntry(metadataKey, it.key(), it.value(), e.message());
+        }
+    }
+    emit changed();
+}
+
+void MainProvider::saveNotes()
+{
+    OJson notes = OJson::object();
+    for (const QString &key : m_verseNotes.keys())
+        notes[Json::toStd(key)] = Json::toStd(*m_verseNotes.find(key));
+    m_userData.writeObject(notesKey, std::move(notes));
+}
+
+void MainProvider::saveNoteMetadata()
+{
+    NoteService::saveMetadata(m_noteMetadata, m_userData);
+}

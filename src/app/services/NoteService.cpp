@@ -1,0 +1,55 @@
+#include "services/NoteService.h"
+
+#include "platform/PreferenceStore.h"
+#include "providers/MainProvider.h"
+#include "services/BookmarkManager.h"
+#include "services/UserDataStore.h"
+
+namespace {
+const QString notesKey = QStringLiteral("verseNotes");
+const QString metadataKey = QStringLiteral("verseNoteMetadata");
+} // namespace
+
+void NoteService::loadNotes(MainProvider &provider)
+{
+    UserDataStore &store = provider.userDataStore();
+    if (PreferenceStore::instance().contains(notesKey)) {
+        if (const std::optional<OJson> notes = store.readObject(notesKey))
+            provider.loadVerseNotes(*notes);
+    }
+    if (const std::optional<OJson> metadata = store.readObject(metadataKey))
+        provider.loadNoteMetadata(*metadata);
+}
+
+void NoteService::saveMetadata(const OrderedMap<NoteMetadata> &metadata, UserDataStore &store)
+{
+    OJson entries = OJson::object();
+    for (const QString &key : metadata.keys())
+        entries[Json::toStd(key)] = metadata.find(key)->toJson();
+    store.writeObject(metadataKey, std::move(entries));
+}
+
+NoteDraft NoteService::draftFor(const MainProvider &provider, const Verse &verse,
+                                const std::optional<QString> &existingText,
+                                const std::optional<NoteMetadata> &existingMetadata)
+{
+    NoteDraft draft;
+    draft.editing = existingText.has_value();
+    draft.text = existingText.value_or(QString());
+    std::optional<NoteMetadata> metadata = existingMetadata;
+    if (!metadata && draft.editing) {
+        if (const NoteMetadata *stored = provider.noteMetadata().find(BookmarkManager::verseKey(verse)))
+            metadata = *stored;
+    }
+    if (metadata) {
+        draft.title = metadata->title;
+        draft.folder = metadata->folder;
+        draft.tags = metadata->tags.join(QStringLiteral(", "));
+    }
+    return draft;
+}
+
+QStringList NoteDraft::tagList() const
+{
+    return MainProvider::cleanNoteTags(tags.split(QLatin1Char(',')));
+}

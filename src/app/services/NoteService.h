@@ -1,0 +1,45 @@
+#pragma once
+// Moves the verse notes and their metadata between the preference store and MainProvider:
+// "verseNotes" (JSON object: verse key -> note text) and "verseNoteMetadata" (JSON object: verse key ->
+// NoteMetadata). Also the starting fields of the note editor.
+
+#include "models/NoteMetadata.h"
+#include "models/Verse.h"
+#include "utils/InsertionOrdered.h"
+
+#include <QString>
+#include <optional>
+
+class MainProvider;
+class UserDataStore;
+
+// The fields the note editor starts with, and the tags field read back as a list.
+struct NoteDraft
+{
+    bool editing = false; // the verse has a note: saving updates it
+    QString title;
+    QString text;
+    QString folder;
+    QString tags; // joined by ", "
+
+    // The tags field split at ",", each trimmed, empty ones and repeats dropped, in typed order.
+    QStringList tagList() const;
+};
+
+class NoteService
+{
+public:
+    // Loads "verseNotes" into the provider (left as it is when the key is absent or unreadable), then
+    // "verseNoteMetadata" (emptied when absent, left as it is when unreadable). Entries that cannot be
+    // used are skipped, logged and kept in the store. Never throws.
+    static void loadNotes(MainProvider &provider);
+    // Writes the whole metadata map to "verseNoteMetadata", keys in map order.
+    static void saveMetadata(const OrderedMap<NoteMetadata> &metadata, UserDataStore &store);
+
+    // The editor's starting fields for a verse: the given note text, and the given metadata or, when none
+    // is given for an existing note, the metadata the provider holds for it. (The reader opens the editor with
+    // the note text only; starting from empty fields would wipe the note's title, folder and tags.)
+    static NoteDraft draftFor(const MainProvider &provider, const Verse &verse,
+                              const std::optional<QString> &existingText,
+                              const std::optional<NoteMetadata> &existingMetadata = std::nullopt);
+};

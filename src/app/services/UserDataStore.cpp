@@ -1,0 +1,143 @@
+#include "services/UserDataStore.h"
+
+#include "platform/Clock.h"
+#include "platform/DebugLog.h"
+#include "platform/Folders.h"
+#include "platform/PreferenceStore.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+PreferenceStore &prefs()
+{
+    return PreferenceStore::instance();
+}
+
+// "<key>-<local time>.json", the key reduced to letters, digits and "_".
+QString keptAsideFileName(const QString &key)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_]"));
+    return QString(key).replace(unsafe, QStringLiteral("_")) + QLatin1Char('-')
+        + Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + QStringLiteral(".json");
+}
+
+bool writeWholeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+} // namespace
+
+void UserDataStore::markUnreadable(const QString &key, const QString &reason)
+{
+    m_unreadable.insert(key);
+    debugLog(QStringLiteral("Stored %1 could not be read (%2); it is left as stored and kept aside before it is "
+                            "written again")
+                 .arg(key, reason));
+}
+
+std::optional<OJson> UserDataStore::readObject(const QString &key)
+{
+    m_keptEntries.remove(key);
+    m_unreadable.remove(key);
+    if (!prefs().contains(key))
+        return OJson::object();
+    const std::optional<QString> text = prefs().getString(key);
+    if (!text) {
+        markUnreadable(key, QStringLiteral("not text"));
+        return std::nullopt;
+    }
+    QString error;
+    std::optional<OJson> object = Json::parse(text->toUtf8(), &error);
+    if (!object || !object->is_object()) {
+        markUnreadable(key, object ? QStringLiteral("not a JSON object") : error);
+        return std::nullopt;
+    }
+    return object;
+}
+
+std::optional<QStringList> UserDataStore::readList(const QString &key)
+{
+    m_keptEntries.remove(key);
+    m_unreadable.remove(key);
+    if (!prefs().contains(key))
+        return QStringList();
+    if (std::optional<QStringList> list = prefs().getStringList(key))
+        return list;
+    markUnreadable(key, QStringLiteral("not a list of texts"));
+    return std::nullopt;
+}
+
+void UserDataStore::keepEntry(const QString &key, const std::string &entryKey, const OJson &stored,
+                              const QString &reason)
+{
+    debugLog(QStringLiteral("Skipped the stored %1 entry \"%2\" (%3); it is kept as stored")
+                 .arg(key, Json::toQ(entryKey), reason));
+    m_keptEntries[key][entryKey] = stored;
+}
+
+void UserDataStore::forgetEntry(const QString &key, const QString &entryKey)
+{
+    const auto it = m_keptEntries.find(key);
+    if (it == m_keptEntries.end())
+        return;
+    it->erase(Json::toStd(entryKey));
+    if (it->empty())
+        m_keptEntries.erase(it);
+}
+
+bool UserDataStore::prepareWrite(const QString &key)
+{
+    if (!m_unreadable.contains(key))
+        return true;
+    const std::optional<PreferenceStore::Value> stored = prefs().value(key);
+    if (!stored) { // removed meanwhile: nothing left to keep
+        m_unreadable.remove(key);
+        return true;
+    }
+    const QDir folder(QDir(Folders::appSupport()).filePath(keptAsideFolderName()));
+    const QString path = folder.filePath(keptAsideFileName(key));
+    if (!QDir().mkpath(folder.path()) || !writeWholeFile(path, PreferenceStore::entryText(*stored))) {
+        debugLog(QStringLiteral("Could not keep the unreadable stored %1 aside in %2; it is not overwritten")
+                     .arg(key, path));
+        return false;
+    }
+    debugLog(QStringLiteral("Kept the unreadable stored %1 aside in %2").arg(key, path));
+    m_unreadable.remove(key);
+    return true;
+}
+
+void UserDataStore::writeObject(const QString &key, OJson entries)
+{
+    if (!prepareWrite(key))
+        return;
+    if (const auto kept = m_keptEntries.find(key); kept != m_keptEntries.end()) {
+        OJson stillKept = OJson::object();
+        for (auto it = kept->begin(); it != kept->end(); ++it) {
+            if (entries.contains(it.key()))
+                continue; // set by its reader since: the reader's value is the one to keep
+            entries[it.key()] = it.value();
+            stillKept[it.key()] = it.value();
+        }
+        if (stillKept.empty())
+            m_keptEntries.erase(kept);
+        else
+            *kept = std::move(stillKept);
+    }
+    prefs().setString(key, QString::fromUtf8(Json::dump(entries)));
+}
+
+void UserDataStore::writeList(const QString &key, const QStringList &list)
+{
+    if (prepareWrite(key))
+        prefs().setStringList(key, list);
+}
+
+void UserDataStore::remove(const QString &key)
+{
+    if (prepareWrite(key))
+        prefs().remove(key);
+    m_keptEntries.remove(key);
+}

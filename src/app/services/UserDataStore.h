@@ -1,0 +1,54 @@
+#pragma once
+// The user's records in the preference store (marks, tags, notes, reading history), read and written
+// so that a malformed stored value (from a sync, a backup or an older program) never stops a load and
+// is never lost:
+//
+// - A key whose stored value cannot be read at all (another type, or text that is not a JSON object)
+//   reads as empty and is logged. Before such a key is written again, its stored value is copied to a
+//   file of its own in the folder "unreadable-user-data" of the application-support folder; when that
+//   copy fails the key is not written, and the change lives in memory for this run only.
+// - An entry of a JSON-object key that its reader cannot use is logged and kept as it was stored; it is
+//   written back with the key, unless its reader has since set or removed that entry.
+//
+// Writes go to the preference store at once and in call order, so the last change always wins.
+
+#include "platform/Json.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class UserDataStore
+{
+public:
+    static QString keptAsideFolderName() { return QStringLiteral("unreadable-user-data"); }
+
+    // The stored JSON object of the key, an empty object when the key is absent, nothing when the
+    // stored value cannot be read (the reader then leaves what it holds as it is). A read starts the
+    // key afresh: entries kept from an earlier read are forgotten.
+    std::optional<OJson> readObject(const QString &key);
+    // The stored text list of the key, empty when absent, nothing when unreadable.
+    std::optional<QStringList> readList(const QString &key);
+
+    // An entry of the key that its reader could not use: logged with the reason, kept as stored.
+    void keepEntry(const QString &key, const std::string &entryKey, const OJson &stored, const QString &reason);
+    // The reader removed the entry: a kept one is not written back. (An entry the reader writes itself
+    // replaces the kept one for good.)
+    void forgetEntry(const QString &key, const QString &entryKey);
+    bool hasKeptEntries(const QString &key) const { return m_keptEntries.contains(key); }
+
+    // Writes the entries, followed by the kept ones the reader has not set or removed.
+    void writeObject(const QString &key, OJson entries);
+    void writeList(const QString &key, const QStringList &list);
+    void remove(const QString &key);
+
+private:
+    void markUnreadable(const QString &key, const QString &reason);
+    // True when the key may be written: its stored value is readable or has been kept aside.
+    bool prepareWrite(const QString &key);
+
+    QHash<QString, OJson> m_keptEntries; // key -> object of kept entries
+    QSet<QString> m_unreadable;          // keys whose unreadable stored value is not kept aside yet
+};

@@ -1,0 +1,368 @@
+// Marks and tags: verse keys and range keys, marking and unmarking (ranges included), tags on verses
+// and of their own, the marked verses among a version's verses, the selection and its marking, and the
+// stored forms of all of it.
+
+#include "TestSupport.h"
+#include "platform/Clock.h"
+#include "platform/Json.h"
+#include "platform/PreferenceStore.h"
+#include "providers/MainProvider.h"
+#include "services/BookmarkManager.h"
+
+#include <QSignalSpy>
+#include <QtTest/QtTest>
+
+using namespace testsupport;
+
+namespace {
+const QRgb blue = 0xFF42A5F5;
+const QRgb red = 0xFFEC407A;
+
+QStringList labels(const QList<Verse> &verses)
+{
+    QStringList out;
+    for (const Verse &v : verses)
+        out << BookmarkManager::verseKey(v);
+    return out;
+}
+
+// Genesis 1:1-6, a range entry 1:7-8, Genesis 2:1 and Exodus 1:3.
+QList<Verse> sampleVerses()
+{
+    QList<Verse> verses;
+    for (int v = 1; v <= 6; ++v)
+        verses << Verse("Genesis", 1, v, QStringLiteral("text %1").arg(v));
+    verses << Verse("Genesis", 1, 7, "seven and eight", 8) << Verse("Genesis", 2, 1, "g2") << Verse("Exodus", 1, 3, "e3");
+    return verses;
+}
+
+OJson storedObject(const QString &key)
+{
+    return *Json::parse(PreferenceStore::instance().getString(key).value_or("null").toUtf8());
+}
+} // namespace
+
+class TestMarks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_folders = std::make_unique<TestFolders>();
+        Clock::setNowForTests(QDateTime(QDate(2024, 5, 1), QTime(8, 30, 0, 250)));
+    }
+    void cleanup()
+    {
+        Clock::resetForTests();
+        m_folders.reset();
+    }
+
+    void verseKeys_data()
+    {
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<int>("verse");
+        QTest::addColumn<int>("verseEnd"); // 0: none
+        QTest::addColumn<QString>("key");
+        QTest::newRow("single") << "Genesis" << 1 << 3 << 0 << "Genesis-1-3";
+        QTest::newRow("range entry") << "Genesis" << 1 << 3 << 5 << "Genesis-1-3-5";
+        QTest::newRow("blanks kept") << "1 Samuel" << 3 << 4 << 0 << "1 Samuel-3-4";
+        QTest::newRow("Amharic") << "ኦሪት ዘፍጥረት" << 12 << 10 << 0 << "ኦሪት ዘፍጥረት-12-10";
+    }
+    void verseKeys()
+    {
+        QFETCH(QString, book);
+        QFETCH(int, chapter);
+        QFETCH(int, verse);
+        QFETCH(int, verseEnd);
+        QFETCH(QString, key);
+        const Verse v(book, chapter, verse, "text", verseEnd ? std::optional<int>(verseEnd) : std::nullopt);
+        QCOMPARE(BookmarkManager::verseKey(v), key);
+    }
+
+    void rangeKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("isRange");
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("range") << "Genesis-1-3-5" << true << "Genesis" << 1 << 3 << 5;
+        QTest::newRow("single") << "Genesis-1-3" << false << "" << 0 << 0 << 0;
+        QTest::newRow("book with blank") << "1 Samuel-3-4-6" << true << "1 Samuel" << 3 << 4 << 6;
+        QTest::newRow("book with hyphen") << "Song-of-Songs-2-1-3" << true << "Song-of-Songs" << 2 << 1 << 3;
+        QTest::newRow("not a number") << "Genesis-1-x-5" << false << "" << 0 << 0 << 0;
+        QTest::newRow("reversed") << "Genesis-1-5-3" << true << "Genesis" << 1 << 5 << 3;
+    }
+    void rangeKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, isRange);
+        const std::optional<VerseRange> range = BookmarkManager::parseRangeKey(key);
+        QCOMPARE(range.has_value(), isRange);
+        if (range) {
+            QTEST(range->book, "book");
+            QTEST(range->chapter, "chapter");
+            QTEST(range->start, "first");
+            QTEST(range->end, "last");
+        }
+    }
+
+    void markingARange()
+    {
+        MainProvider provider;
+        QSignalSpy changed(&provider, &MainProvider::changed);
+        const int revision = provider.marksRevision();
+        provider.markVerse("Genesis-1-3-5", blue);
+        QCOMPARE(provider.markedVerses().values(), QStringList({"Genesis-1-3", "Genesis-1-4", "Genesis-1-5", "Genesis-1-3-5"}));
+        for (const QString &key : provider.markedVerses().values()) {
+            QCOMPARE(provider.verseColors().value(key), blue);
+            QCOMPARE(provider.verseMarkDates().value(key), Clock::now());
+        }
+        QCOMPARE(provider.marksRevision(), revision + 1);
+        QCOMPARE(changed.count(), 1);
+
+        // A reversed range marks only its own key.
+        provider.markVerse("Exodus-2-9-7", red);
+        QVERIFY(provider.markedVerses().contains("Exodus-2-9-7"));
+        QVERIFY(!provider.markedVerses().contains("Exodus-2-7"));
+    }
+
+    void markingAgainReplacesColourAndDate()
+    {
+        MainProvider provider;
+        provider.markVerse("Genesis-1-1", blue);
+        Clock::advanceForTests(60'000);
+        provider.markVerse("Genesis-1-1", red);
+        QCOMPARE(provider.verseColors().value("Genesis-1-1"), red);
+        QCOMPARE(provider.verseMarkDates().value("Genesis-1-1"), Clock::now());
+        QCOMPARE(provider.markedVerses().size(), 1);
+    }
+
+    void unmarkingARangeKeepsTheTagsOfItsVerses()
+    {
+        MainProvider provider;
+        provider.markVerse("Genesis-1-3-5", blue);
+        provider.setVerseTags("Genesis-1-4", {"faith"});
+        provider.setVerseTags("Genesis-1-3-5", {"creation"});
+        provider.unmarkVerse("Genesis-1-3-5");
+        QVERIFY(provider.markedVerses().isEmpty());
+        QVERIFY(provider.verseColors().isEmpty());
+        QVERIFY(provider.verseMarkDates().isEmpty());
+        QCOMPARE(provider.getVerseTags("Genesis-1-4"), QStringList{"faith"});
+        QVERIFY(provider.getVerseTags("Genesis-1-3-5").isEmpty());
+        QCOMPARE(provider.allTags().values(), QStringList{"faith"});
+    }
+
+    void verseTags_data()
+    {
+        QTest::addColumn<bool>("coloured");
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<bool>("markedAfter");
+        QTest::addColumn<QStringList>("tagsAfter");
+        QTest::newRow("tags mark an unmarked key") << false << QStringList{"a", "b"} << true << QStringList{"a", "b"};
+        QTest::newRow("repeats dropped, order kept") << false << QStringList{"b", "a", "b"} << true << QStringList{"b", "a"};
+        QTest::newRow("no tags unmark an uncoloured key") << false << QStringList{} << false << QStringList{};
+        QTest::newRow("no tags keep a coloured key") << true << QStringList{} << true << QStringList{};
+    }
+    void verseTags()
+    {
+        QFETCH(bool, coloured);
+        QFETCH(QStringList, tags);
+        MainProvider provider;
+        if (coloured)
+            provider.markVerse("Genesis-1-1", blue);
+        provider.setVerseTags("Genesis-1-1", {"old"});
+        const int revision = provider.marksRevision();
+        provider.setVerseTags("Genesis-1-1", tags);
+        QTEST(provider.markedVerses().contains("Genesis-1-1"), "markedAfter");
+        QTEST(provider.getVerseTags("Genesis-1-1"), "tagsAfter");
+        QCOMPARE(provider.verseColors().contains("Genesis-1-1"), coloured);
+        QCOMPARE(provider.marksRevision(), revision + 1);
+    }
+
+    void userTags()
+    {
+        MainProvider provider;
+        provider.setVerseTags("Genesis-1-1", {"faith"});
+        QSignalSpy changed(&provider, &MainProvider::changed);
+        provider.addUserTag("  hope ");
+        provider.addUserTag("   ");   // blank: nothing
+        provider.addUserTag("faith"); // in use on a verse: nothing
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(provider.userTags().values(), QStringList{"hope"});
+        QCOMPARE(provider.allTags().values(), QStringList({"faith", "hope"}));
+        QCOMPARE(PreferenceStore::instance().getStringList("userTags"), QStringList{"hope"});
+    }
+
+    void renamingATag_data()
+    {
+        QTest::addColumn<QStringList>("tagsOfA");
+        QTest::addColumn<QStringList>("tagsOfB");
+        QTest::addColumn<QStringList>("userTags");
+        QTest::addColumn<QString>("oldName");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QStringList>("tagsOfAAfter");
+        QTest::addColumn<QStringList>("tagsOfBAfter");
+        QTest::addColumn<QStringList>("userTagsAfter");
+        QTest::addColumn<QStringList>("allTagsAfter");
+        QTest::addColumn<bool>("notifies");
+        QTest::newRow("user tag also on verses") << QStringList{"faith", "x"} << QStringList{"faith"} << QStringList{"faith", "u"}
+                                                 << "faith" << "trust" << QStringList{"trust", "x"} << QStringList{"trust"}
+                                                 << QStringList{"u", "trust"} << QStringList{"trust", "x", "u"} << true;
+        QTest::newRow("onto a name the verse carries") << QStringList{"faith", "trust", "x"} << QStringList{"faith"} << QStringList{}
+                                                       << "faith" << "trust" << QStringList{"trust", "x"} << QStringList{"trust"}
+                                                       << QStringList{} << QStringList{"trust", "x"} << true;
+        QTest::newRow("new name trimmed") << QStringList{"faith"} << QStringList{} << QStringList{} << "faith" << "  hope "
+                                          << QStringList{"hope"} << QStringList{} << QStringList{} << QStringList{"hope"} << true;
+        QTest::newRow("blank new name") << QStringList{"faith"} << QStringList{} << QStringList{"faith"} << "faith" << "   "
+                                        << QStringList{"faith"} << QStringList{} << QStringList{"faith"} << QStringList{"faith"} << false;
+        QTest::newRow("same name") << QStringList{"faith"} << QStringList{} << QStringList{} << "faith" << "faith "
+                                   << QStringList{"faith"} << QStringList{} << QStringList{} << QStringList{"faith"} << false;
+    }
+    void renamingATag()
+    {
+        QFETCH(QStringList, tagsOfA);
+        QFETCH(QStringList, tagsOfB);
+        QFETCH(QStringList, userTags);
+        QFETCH(QString, oldName);
+        QFETCH(QString, newName);
+        QFETCH(bool, notifies);
+        MainProvider provider;
+        for (const QString &tag : userTags)
+            provider.addUserTag(tag);
+        provider.setVerseTags("Genesis-1-1", tagsOfA);
+        provider.setVerseTags("Genesis-1-2", tagsOfB);
+        const int revision = provider.marksRevision();
+        QSignalSpy changed(&provider, &MainProvider::changed);
+        provider.renameTag(oldName, newName);
+        QTEST(provider.getVerseTags("Genesis-1-1"), "tagsOfAAfter");
+        QTEST(provider.getVerseTags("Genesis-1-2"), "tagsOfBAfter");
+        QTEST(provider.userTags().values(), "userTagsAfter");
+        QTEST(provider.allTags().values(), "allTagsAfter");
+        QCOMPARE(changed.count(), notifies ? 1 : 0);
+        QCOMPARE(provider.marksRevision(), revision);
+        if (notifies) // the stored tags follow
+            QTEST(Json::stringListOf(storedObject("verseTags")["Genesis-1-1"]).value(), "tagsOfAAfter");
+    }
+
+    void deletingATag()
+    {
+        MainProvider provider;
+        provider.setVerseTags("Genesis-1-1", {"faith"});
+        provider.setVerseTags("Genesis-1-2", {"faith", "hope"});
+        provider.addUserTag("love");
+        provider.deleteTag("faith");
+        provider.deleteTag("love");
+        QVERIFY(!provider.verseTags().contains("Genesis-1-1"));
+        QVERIFY(provider.markedVerses().contains("Genesis-1-1")); // stays marked
+        QCOMPARE(provider.getVerseTags("Genesis-1-2"), QStringList{"hope"});
+        QVERIFY(provider.userTags().isEmpty());
+        QCOMPARE(provider.allTags().values(), QStringList{"hope"});
+    }
+
+    void markedVersesAmongAList_data()
+    {
+        QTest::addColumn<QStringList>("marked");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("none") << QStringList{} << QStringList{};
+        QTest::newRow("single keys") << QStringList{"Genesis-1-2", "Exodus-1-3", "Genesis-9-9"}
+                                     << QStringList{"Genesis-1-2", "Exodus-1-3"};
+        QTest::newRow("inside a range whose verses were never marked") << QStringList{"Genesis-1-2-4"}
+                                                                       << QStringList{"Genesis-1-2", "Genesis-1-3", "Genesis-1-4"};
+        QTest::newRow("a range entry through its own key") << QStringList{"Genesis-1-7-8"} << QStringList{"Genesis-1-7-8"};
+        QTest::newRow("a range entry through a covering range") << QStringList{"Genesis-1-6-9"}
+                                                                << QStringList{"Genesis-1-6", "Genesis-1-7-8"};
+        QTest::newRow("other chapter of the range's book") << QStringList{"Genesis-2-1-1"} << QStringList{"Genesis-2-1"};
+    }
+    void markedVersesAmongAList()
+    {
+        QFETCH(QStringList, marked);
+        PreferenceStore::instance().setStringList("markedVerses", marked);
+        MainProvider provider;
+        provider.reloadUserData();
+        QTEST(labels(provider.getMarkedVerses(sampleVerses())), "found");
+    }
+
+    void markedVersesAreKeptPerListAndRevision()
+    {
+        MainProvider provider;
+        provider.markVerse("Genesis-1-1", blue);
+        const QList<Verse> verses = sampleVerses();
+        const QList<Verse> first = provider.getMarkedVerses(verses);
+        QVERIFY(provider.getMarkedVerses(QList<Verse>(verses)).isSharedWith(first)); // same list data: kept
+        QVERIFY(!provider.getMarkedVerses(sampleVerses()).isSharedWith(first));     // equal but other list
+        provider.markVerse("Genesis-1-2", red);
+        QCOMPARE(labels(provider.getMarkedVerses(verses)), QStringList({"Genesis-1-1", "Genesis-1-2"}));
+    }
+
+    void selection()
+    {
+        MainProvider provider;
+        QVERIFY(provider.isNavigationHighlight());
+        provider.toggleVerse(false, Verse("Genesis", 1, 2, "a"));
+        provider.toggleVerse(false, Verse("Genesis", 1, 1, "b"));
+        QVERIFY(!provider.isNavigationHighlight());
+        provider.toggleVerse(true, Verse("Genesis", 1, 2, "another record, same reference"));
+        QCOMPARE(labels(provider.selectedVerses()), QStringList{"Genesis-1-1"});
+        QVERIFY(provider.isNavigationHighlight());
+        provider.clearSelectedVerses();
+        QVERIFY(provider.selectedVerses().isEmpty());
+        QVERIFY(!provider.isNavigationHighlight());
+    }
+
+    void markingTheSelection()
+    {
+        MainProvider provider;
+        provider.setVerseTags("Genesis-1-2", {"kept"});
+        provider.toggleVerse(false, Verse("Genesis", 1, 2, "a"));
+        provider.toggleVerse(false, Verse("Genesis", 1, 3, "b", 4));
+        BookmarkManager::markSelectedVerses(provider, red);
+        QCOMPARE(provider.markedVerses().values(), QStringList({"Genesis-1-2", "Genesis-1-3", "Genesis-1-4", "Genesis-1-3-4"}));
+        QCOMPARE(provider.getVerseTags("Genesis-1-2"), QStringList{"kept"}); // marking never changes tags
+        QVERIFY(provider.selectedVerses().isEmpty());
+
+        provider.toggleVerse(false, Verse("Genesis", 1, 3, "b", 4));
+        BookmarkManager::unmarkSelectedVerses(provider);
+        QCOMPARE(provider.markedVerses().values(), QStringList{"Genesis-1-2"});
+
+        // An empty selection marks nothing and still clears and notifies.
+        QSignalSpy changed(&provider, &MainProvider::changed);
+        const int revision = provider.marksRevision();
+        BookmarkManager::markSelectedVerses(provider, blue);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(provider.marksRevision(), revision);
+    }
+
+    void storedForms()
+    {
+        {
+            MainProvider provider;
+            provider.markVerse("Genesis-1-1", red);
+            provider.setVerseTags("Genesis-1-1", {"faith", "hope"});
+            provider.addUserTag("love");
+        }
+        PreferenceStore &store = PreferenceStore::instance();
+        QCOMPARE(store.getStringList("markedVerses"), QStringList{"Genesis-1-1"});
+        QCOMPARE(store.getString("verseColors"), QString(R"({"Genesis-1-1":4293673082})"));
+        QCOMPARE(store.getString("verseMarkDates"), QString(R"({"Genesis-1-1":"2024-05-01T08:30:00.250"})"));
+        QCOMPARE(store.getString("verseTags"), QString(R"({"Genesis-1-1":["faith","hope"]})"));
+        QCOMPARE(store.getStringList("userTags"), QStringList{"love"});
+
+        // Read back by a later run: the same ARGB number and the same local time.
+        QVERIFY(store.flush());
+        PreferenceStore::resetInstanceForTests();
+        MainProvider later;
+        later.reloadUserData();
+        QCOMPARE(later.verseColors().value("Genesis-1-1"), red);
+        QCOMPARE(later.verseMarkDates().value("Genesis-1-1"), QDateTime(QDate(2024, 5, 1), QTime(8, 30, 0, 250)));
+        QCOMPARE(later.allTags().values(), QStringList({"faith", "hope", "love"}));
+    }
+
+private:
+    std::unique_ptr<TestFolders> m_folders;
+};
+
+QTEST_GUILESS_MAIN(TestMarks)
+#include "tst_marks.moc"

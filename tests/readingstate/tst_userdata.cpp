@@ -1,0 +1,282 @@
+// The user's records in the preference store as a whole: malformed stored values (from a sync, a backup
+// or an older program) never stop a load and are never lost; the last change always wins, also against
+// a sync that writes merged data underneath; the reload after such a write; the reading history.
+
+#include "TestSupport.h"
+#include "platform/Clock.h"
+#include "platform/Folders.h"
+#include "platform/Json.h"
+#include "platform/PreferenceStore.h"
+#include "providers/MainProvider.h"
+#include "services/UserDataStore.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QtTest/QtTest>
+
+using namespace testsupport;
+
+namespace {
+const QRgb blue = 0xFF42A5F5;
+
+PreferenceStore &prefs()
+{
+    return PreferenceStore::instance();
+}
+
+// Puts a preferences file in place before the store is first used.
+void installPreferences(const QString &fixture)
+{
+    PreferenceStore::resetInstanceForTests();
+    writeFile(QDir(Folders::appSupport()).filePath(PreferenceStore::defaultFileName()),
+              readFile(testDataPath(fixture)));
+}
+
+OJson storedObject(const QString &key)
+{
+    return Json::parse(prefs().getString(key).value_or(QString()).toUtf8()).value_or(OJson());
+}
+
+QStringList memberNames(const OJson &object)
+{
+    QStringList names;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        names << Json::toQ(it.key());
+    return names;
+}
+
+QStringList keptAsideFiles()
+{
+    return QDir(QDir(Folders::appSupport()).filePath(UserDataStore::keptAsideFolderName()))
+        .entryList(QDir::Files, QDir::Name);
+}
+
+QByteArray keptAsideContent(const QString &key)
+{
+    const QDir folder(QDir(Folders::appSupport()).filePath(UserDataStore::keptAsideFolderName()));
+    const QStringList files = folder.entryList({key + "-*.json"}, QDir::Files);
+    return files.size() == 1 ? readFile(folder.filePath(files.first())) : QByteArray("<not exactly one file>");
+}
+
+} // namespace
+
+class TestUserData : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_folders = std::make_unique<TestFolders>();
+        Clock::setNowForTests(QDateTime(QDate(2024, 5, 1), QTime(8, 30)));
+    }
+    void cleanup()
+    {
+        Clock::resetForTests();
+        m_folders.reset();
+    }
+
+    void malformedStoredValues()
+    {
+        installPreferences("readingstate/malformed-preferences.json");
+        const QStringList colorKeys = memberNames(storedObject("verseColors"));
+        const QStringList metadataKeys = memberNames(storedObject("verseNoteMetadata"));
+        const QString brokenNotes = *prefs().getString("verseNotes");
+        LogCapture log;
+        MainProvider provider;
+        provider.reloadUserData();
+        provider.loadHistory("AMH");
+        provider.loadHistory("KJV");
+
+        // The good entries are read; the bad ones are skipped and logged.
+        QCOMPARE(provider.verseColors().keys(), QStringList({"Genesis-1-1", "Genesis-1-4"}));
+        QCOMPARE(provider.verseMarkDates().keys(), QStringList{"Genesis-1-1"});
+        QCOMPARE(provider.verseTags().keys(), QStringList({"Genesis-1-1", "Genesis-1-4"}));
+        QCOMPARE(provider.userTags().values(), QStringList({"faith", "hope"}));
+        QCOMPARE(provider.noteMetadata().keys(), QStringList{"Genesis-1-1"});
+        QCOMPARE(provider.noteMetadata().value("Genesis-1-1").title, QString("Start"));
+        QCOMPARE(provider.getRecentHistory("KJV"), QStringList({"Genesis 2", "Genesis 1"}));
+        QVERIFY(provider.markedVerses().isEmpty());
+        QVERIFY(provider.verseNotes().isEmpty());
+        QVERIFY(provider.getRecentHistory("AMH").isEmpty());
+        QVERIFY(log.contains("Stored markedVerses could not be read"));
+        QVERIFY(log.contains("Stored verseNotes could not be read"));
+        QVERIFY(log.contains("Skipped the stored verseColors entry \"Genesis-1-2\""));
+        QVERIFY(log.contains("Skipped the stored verseNoteMetadata entry \"Genesis-1-3\""));
+        QVERIFY(keptAsideFiles().isEmpty()); // reading writes nothing
+
+        // Changes afterwards: skipped entries are written back, unreadable values are kept aside
+        // before their key is written.
+        provider.markVerse("Exodus-1-1", blue);
+        provider.addVerseNote("Exodus-1-1", "a new note");
+        provider.addToHistory("AMH", "ኦሪት ዘጸአት 1");
+
+        for (const QString &key : colorKeys)
+            QVERIFY2(storedObject("verseColors").contains(Json::toStd(key)), qPrintable(key));
+        for (const QString &key : metadataKeys)
+            QVERIFY2(storedObject("verseNoteMetadata").contains(Json::toStd(key)), qPrintable(key));
+        QCOMPARE(storedObject("verseColors")["Genesis-1-2"], OJson("blue"));
+        QCOMPARE(storedObject("verseTags")["Genesis-1-3"], OJson::parse(R"(["love", 5])"));
+        QCOMPARE(prefs().getStringList("markedVerses"), QStringList{"Exodus-1-1"});
+        QCOMPARE(keptAsideFiles().size(), 3);
+        QCOMPARE(*Json::parse(keptAsideContent("markedVerses")), OJson::parse(R"({"t":"i","v":5})"));
+        QCOMPARE(*Json::parse(keptAsideContent("recentHistory_AMH")), OJson::parse(R"({"t":"s","v":"ኦሪት ዘፍጥረት 1"})"));
+        const OJson keptNotes = *Json::parse(keptAsideContent("verseNotes"));
+        QCOMPARE(Json::toQ(keptNotes["v"].get<std::string>()), brokenNotes);
+
+        // A later run reads the good entries, the new ones and still keeps the bad ones.
+        QVERIFY(prefs().flush());
+        PreferenceStore::resetInstanceForTests();
+        MainProvider later;
+        later.reloadUserData();
+        later.loadHistory("AMH");
+        QCOMPARE(later.verseColors().keys(), QStringList({"Genesis-1-1", "Genesis-1-4", "Exodus-1-1"}));
+        QCOMPARE(later.verseNotes().keys(), QStringList{"Exodus-1-1"});
+        QCOMPARE(later.noteMetadata().keys(), QStringList({"Genesis-1-1", "Exodus-1-1"}));
+        QCOMPARE(later.getRecentHistory("AMH"), QStringList{"ኦሪት ዘጸአት 1"});
+        QCOMPARE(memberNames(storedObject("verseNoteMetadata")).size(), 4);
+    }
+
+    void unreadableValueIsNotOverwrittenWhenItCannotBeKeptAside()
+    {
+        prefs().setInt("markedVerses", 5);
+        // A file where the folder for kept values should be: the copy cannot be made.
+        writeFile(QDir(Folders::appSupport()).filePath(UserDataStore::keptAsideFolderName()), "in the way");
+        LogCapture log;
+        MainProvider provider;
+        provider.reloadUserData();
+        provider.markVerse("Genesis-1-1", blue);
+        QVERIFY(provider.markedVerses().contains("Genesis-1-1")); // the change lives in memory
+        QCOMPARE(prefs().getInt("markedVerses"), 5);              // the stored value is left alone
+        QVERIFY(prefs().getString("verseColors").has_value());   // other keys are written
+        QVERIFY(log.contains("Could not keep the unreadable stored markedVerses aside"));
+    }
+
+    void removingAnEntryDropsItsKeptValue_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("colour of an unmarked verse") << "verseColors" << R"({"Genesis-1-2":"blue","Genesis-1-3":"red"})" << "Genesis-1-2";
+        QTest::newRow("tags of an unmarked verse") << "verseTags" << R"({"Genesis-1-2":"hope","Genesis-1-3":"red"})" << "Genesis-1-2";
+        QTest::newRow("metadata of a deleted note") << "verseNoteMetadata" << R"({"Genesis-1-2":"oops","Genesis-1-3":"red"})" << "Genesis-1-2";
+        QTest::newRow("text of a deleted note") << "verseNotes" << R"({"Genesis-1-2":[1],"Genesis-1-3":[2]})" << "Genesis-1-2";
+    }
+    void removingAnEntryDropsItsKeptValue()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(QString, entry);
+        prefs().setString(key, stored);
+        MainProvider provider;
+        provider.reloadUserData();
+        provider.unmarkVerse(entry);
+        provider.deleteVerseNote(entry);
+        const QStringList left = memberNames(storedObject(key));
+        QCOMPARE(left, QStringList{"Genesis-1-3"});
+    }
+
+    void theLastChangeWins()
+    {
+        MainProvider provider;
+        provider.markVerse("Genesis-1-1", blue);
+        provider.markVerse("Genesis-1-2", blue);
+        provider.unmarkVerse("Genesis-1-1");
+        provider.setVerseTags("Genesis-1-2", {"faith"});
+        provider.addVerseNote("Genesis-1-2", "one");
+        provider.updateVerseNote("Genesis-1-2", "two");
+
+        // A sync writes merged data underneath and asks for the reload.
+        prefs().setStringList("markedVerses", {"Genesis-1-2", "Exodus-3-3"});
+        prefs().setString("verseColors", R"({"Genesis-1-2":4282557941,"Exodus-3-3":4282557941})");
+        prefs().setString("verseNotes", R"({"Genesis-1-2":"two","Exodus-3-3":"from the other device"})");
+        provider.reloadUserData();
+        QCOMPARE(provider.markedVerses().values(), QStringList({"Genesis-1-2", "Exodus-3-3"}));
+        QCOMPARE(provider.verseNotes().value("Exodus-3-3"), QString("from the other device"));
+
+        // Nothing older completes afterwards: the file holds the merged state, then the next change.
+        QVERIFY(prefs().flush());
+        PreferenceStore file(prefs().filePath());
+        QCOMPARE(file.getStringList("markedVerses"), QStringList({"Genesis-1-2", "Exodus-3-3"}));
+        provider.markVerse("Leviticus-1-1", blue);
+        QVERIFY(prefs().flush());
+        PreferenceStore again(prefs().filePath());
+        QCOMPARE(again.getStringList("markedVerses"), QStringList({"Genesis-1-2", "Exodus-3-3", "Leviticus-1-1"}));
+        QCOMPARE(memberNames(*Json::parse(again.getString("verseNotes")->toUtf8())), QStringList({"Genesis-1-2", "Exodus-3-3"}));
+    }
+
+    void reloadAfterTheStoreChanged()
+    {
+        MainProvider provider;
+        provider.markVerse("Genesis-1-1", blue);
+        provider.addVerseNote("Genesis-1-1", "old");
+        prefs().setStringList("markedVerses", {"Exodus-1-1"});
+        prefs().setString("verseColors", R"({"Exodus-1-1":4278190335})");
+        prefs().setString("verseMarkDates", R"({"Exodus-1-1":"2023-12-24T18:00:00.000"})");
+        prefs().setString("verseTags", R"({"Exodus-1-1":["night"]})");
+        prefs().setStringList("userTags", {"own"});
+        prefs().setString("verseNotes", R"({"Exodus-1-1":"new"})");
+        prefs().remove("verseNoteMetadata");
+        prefs().setStringList("recentHistory_KJV", {"Exodus 1"});
+        QSignalSpy changed(&provider, &MainProvider::changed);
+        const int marksRevision = provider.marksRevision();
+        provider.reloadUserData();
+        provider.loadHistory("KJV");
+        QVERIFY(changed.count() >= 1);
+        QVERIFY(provider.marksRevision() > marksRevision);
+        QCOMPARE(provider.markedVerses().values(), QStringList{"Exodus-1-1"});
+        QCOMPARE(provider.verseColors().value("Exodus-1-1"), QRgb(0xFF0000FF));
+        QCOMPARE(provider.verseMarkDates().value("Exodus-1-1"), QDateTime(QDate(2023, 12, 24), QTime(18, 0)));
+        QCOMPARE(provider.allTags().values(), QStringList({"night", "own"}));
+        QCOMPARE(provider.verseNotes().keys(), QStringList{"Exodus-1-1"});
+        QVERIFY(provider.noteMetadata().isEmpty());
+        QCOMPARE(provider.getRecentHistory("KJV"), QStringList{"Exodus 1"});
+    }
+
+    void history_data()
+    {
+        QTest::addColumn<QStringList>("before"); // newest first
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<bool>("written");
+        QStringList twenty;
+        for (int c = 20; c >= 1; --c)
+            twenty << QStringLiteral("Psalms %1").arg(c);
+        QTest::newRow("first entry") << QStringList{} << "Genesis 1" << QStringList{"Genesis 1"} << true;
+        QTest::newRow("already first") << QStringList{"Genesis 1", "Genesis 2"} << "Genesis 1"
+                                       << QStringList{"Genesis 1", "Genesis 2"} << false;
+        QTest::newRow("moves to the front") << QStringList{"Genesis 1", "Genesis 2", "Genesis 3"} << "Genesis 2"
+                                            << QStringList{"Genesis 2", "Genesis 1", "Genesis 3"} << true;
+        QTest::newRow("a 21st drops the oldest") << twenty << "Psalms 21"
+                                                 << (QStringList{"Psalms 21"} + twenty.mid(0, 19)) << true;
+    }
+    void history()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, added);
+        QFETCH(bool, written);
+        prefs().setStringList("recentHistory_KJV", before);
+        prefs().setStringList("recentHistory_AMH", {"ኦሪት ዘፍጥረት 1"});
+        MainProvider provider;
+        provider.loadHistory("KJV");
+        provider.loadHistory("AMH");
+        prefs().setStringList("recentHistory_KJV", {"marker"}); // shows whether it is written
+        QSignalSpy changed(&provider, &MainProvider::changed);
+        provider.addToHistory("KJV", added);
+        QTEST(provider.getRecentHistory("KJV"), "after");
+        QCOMPARE(changed.count(), written ? 1 : 0);
+        QCOMPARE(prefs().getStringList("recentHistory_KJV") != QStringList{"marker"}, written);
+        if (written)
+            QTEST(*prefs().getStringList("recentHistory_KJV"), "after");
+        QCOMPARE(provider.getRecentHistory("AMH"), QStringList{"ኦሪት ዘፍጥረት 1"}); // per version
+
+        provider.clearHistory("KJV");
+        QVERIFY(provider.getRecentHistory("KJV").isEmpty());
+        QVERIFY(!prefs().contains("recentHistory_KJV"));
+    }
+
+private:
+    std::unique_ptr<TestFolders> m_folders;
+};
+
+QTEST_GUILESS_MAIN(TestUserData)
+#include "tst_userdata.moc"
