@@ -1,1 +1,2 @@
 veltrane_add_test(tst_downloadservice SOURCES downloads/tst_downloadservice.cpp)
+veltrane_add_test(tst_downloaddialog SOURCES downloads/tst_downloaddialog.cpp)

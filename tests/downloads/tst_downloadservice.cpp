@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest/QtTest>
-#include <QCoro/QCoroFuture>
 
 using namespace std::chrono_literals;
 using testsupport::LocalServer;
@@ -41,16 +40,11 @@ QByteArray sqliteBytes()
     return bytes;
 }
 
-QCoro::Task<QString> pathOf(QFuture<QString> future)
-{
-    co_return co_await future;
-}
-
 // The error text a download ends with, or empty when it succeeds.
 QString failureOf(QFuture<QString> future)
 {
     try {
-        testsupport::waitFor(pathOf(future));
+        testsupport::waitFor(future);
     } catch (const std::exception &e) {
         return errorText(e);
     }
@@ -75,13 +69,6 @@ struct Recorder
     }
 };
 
-int countRequests(LocalServer &server, const QByteArray &method, const QString &target)
-{
-    int count = 0;
-    for (const auto &request : server.requests())
-        count += request.method == method && request.target == target;
-    return count;
-}
 } // namespace
 
 class TestDownloadService : public QObject
@@ -94,8 +81,8 @@ class TestDownloadService : public QObject
     const QByteArray m_version = largeVersionText();
 
     void putRelease(const QString &remoteName, const QByteArray &bytes) { m_server->putFile(releaseFolder + remoteName, bytes); }
-    int gets(const QString &remoteName) { return countRequests(*m_server, "GET", releasePath + remoteName); }
-    int heads(const QString &remoteName) { return countRequests(*m_server, "HEAD", releasePath + remoteName); }
+    int gets(const QString &remoteName) { return m_server->requestCount("GET", releasePath + remoteName); }
+    int heads(const QString &remoteName) { return m_server->requestCount("HEAD", releasePath + remoteName); }
     bool hasPart(const QString &fileName) { return QFileInfo::exists(DownloadService::localPath(fileName) + ".part"); }
 
     void injectAll(const QByteArray &faults)
@@ -183,7 +170,7 @@ private slots:
         testsupport::writeFile(DownloadService::localPath("kjv.json"), "{}");
         QFuture<QString> future = DownloadService::startDownload("kjv.json");
         Recorder recorder("kjv.json");
-        QCOMPARE(testsupport::waitFor(pathOf(future)), DownloadService::localPath("kjv.json"));
+        QCOMPARE(testsupport::waitFor(future), DownloadService::localPath("kjv.json"));
         QCOMPARE(recorder.records.size(), 1);
         DownloadProgress expected;
         expected.done = true;
@@ -281,7 +268,7 @@ private slots:
         testsupport::LogCapture log;
         QFuture<QString> future = DownloadService::startDownload("kjv.json");
         Recorder recorder("kjv.json");
-        QCOMPARE(testsupport::waitFor(pathOf(future)), DownloadService::localPath("kjv.json"));
+        QCOMPARE(testsupport::waitFor(future), DownloadService::localPath("kjv.json"));
         QCOMPARE(testsupport::readFile(DownloadService::localPath("kjv.json")), m_version);
         QCOMPARE(gets("kjv.json"), 3);
         QVERIFY(log.contains("Download attempt 2 of kjv.json failed"));
@@ -306,7 +293,7 @@ private slots:
         QVERIFY(hasPart("kjv.json"));
         QVERIFY(!QFileInfo::exists(DownloadService::localPath("kjv.json")));
 
-        QCOMPARE(testsupport::waitFor(pathOf(future)), DownloadService::localPath("kjv.json"));
+        QCOMPARE(testsupport::waitFor(future), DownloadService::localPath("kjv.json"));
         QCOMPARE(testsupport::readFile(DownloadService::localPath("kjv.json")), m_version);
         QVERIFY(!hasPart("kjv.json"));
     }
@@ -361,8 +348,8 @@ private slots:
         auto third = DownloadService::ensureFile("kjv.json");
 
         const QString path = DownloadService::localPath("kjv.json");
-        QCOMPARE(testsupport::waitFor(pathOf(first)), path);
-        QCOMPARE(testsupport::waitFor(pathOf(second)), path);
+        QCOMPARE(testsupport::waitFor(first), path);
+        QCOMPARE(testsupport::waitFor(second), path);
         QCOMPARE(testsupport::waitFor(std::move(third)), path);
         QCOMPARE(gets("kjv.json"), 1);
         QCOMPARE(firstListener.records, secondListener.records);
@@ -371,7 +358,7 @@ private slots:
         // Once ended, the next call starts a new download, which finds the file.
         QFuture<QString> later = DownloadService::startDownload("kjv.json");
         Recorder laterListener("kjv.json");
-        QCOMPARE(testsupport::waitFor(pathOf(later)), path);
+        QCOMPARE(testsupport::waitFor(later), path);
         QCOMPARE(laterListener.records.size(), 1);
         QCOMPARE(gets("kjv.json"), 1);
     }

@@ -194,6 +194,14 @@ QList<RecordedRequest> LocalServer::requests()
     return list;
 }
 
+int LocalServer::requestCount(const QByteArray &method, const QString &target)
+{
+    int count = 0;
+    for (const RecordedRequest &request : requests())
+        count += request.method == method && request.target == target;
+    return count;
+}
+
 QString LocalServer::log() const
 {
     return QString::fromUtf8(readFile(m_dir.filePath(QStringLiteral("server.log"))));

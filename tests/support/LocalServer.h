@@ -70,6 +70,8 @@ public:
     bool inject(const OJson &fault);
     bool reset();
     QList<RecordedRequest> requests();
+    // How many recorded requests had this method and target (path and query as sent).
+    int requestCount(const QByteArray &method, const QString &target);
     // A control call; the reply's JSON, or null when it failed.
     OJson control(const QByteArray &method, const QString &path, const OJson &body = nullptr);
     // What the server printed so far.

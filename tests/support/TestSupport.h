@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the test executables.
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
 #include <QPointer>
@@ -46,6 +47,12 @@ inline QCoro::Task<Unit> asUnit(QCoro::Task<> task)
     co_await std::move(task);
     co_return Unit{};
 }
+
+template<typename T>
+QCoro::Task<T> resultOf(QFuture<T> future)
+{
+    co_return co_await future;
+}
 } // namespace detail
 
 // Runs the event loop until the task ends; rethrows what it threw; throws on timeout. (QCoro's own
@@ -70,6 +77,13 @@ T waitFor(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::
 inline void waitFor(QCoro::Task<> task, std::chrono::milliseconds timeout = std::chrono::seconds(20))
 {
     waitFor(detail::asUnit(std::move(task)), timeout);
+}
+
+// The same for a future (of a non-void type): its result, or what it failed with.
+template<typename T>
+T waitFor(QFuture<T> future, std::chrono::milliseconds timeout = std::chrono::seconds(20))
+{
+    return waitFor(detail::resultOf(std::move(future)), timeout);
 }
 
 // Points the application's folders and preference store at a fresh temporary folder for the life of
