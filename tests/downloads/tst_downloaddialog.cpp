@@ -66,6 +66,10 @@ class TestDownloadDialog : public QObject
     }
     void click(const QString &objectName)
     {
+        // A rendered frame first: the dialog has laid out the form that just appeared.
+        QSignalSpy frame(m_window.get(), &QQuickWindow::frameSwapped);
+        m_window->update();
+        QVERIFY(frame.wait(2000));
         QQuickItem *button = item(objectName);
         QVERIFY2(button && button->isVisible(), qPrintable(objectName));
         const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));

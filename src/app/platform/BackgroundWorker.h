@@ -2,6 +2,8 @@
 // The background worker: one function, run once on a pool thread, one result back. The function gets
 // copies of its inputs (a QByteArray, a QString) and shares no memory with the caller.
 // An exception thrown by the function reaches the awaiting caller as itself.
+// Inside a coroutine, hand it a named lambda (std::move(fn)), not a temporary written in the co_await
+// expression: g++ 12 destroys such a temporary's captures twice.
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
