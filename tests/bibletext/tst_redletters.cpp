@@ -20,20 +20,6 @@ QString describe(const QList<RedLetterSpan> &runs)
         parts << (run.isRed ? QStringLiteral("r:") : QStringLiteral("b:")) + run.text;
     return parts.join(QLatin1Char('|'));
 }
-
-class TemporaryAssets
-{
-public:
-    TemporaryAssets() { Folders::setAssetsRoot(m_dir.path()); }
-    ~TemporaryAssets() { Folders::setAssetsRoot(QString()); }
-    void writeSpans(const QByteArray &json)
-    {
-        writeFile(QDir(m_dir.path()).filePath(RedLetterService::assetName()), json);
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
 } // namespace
 
 class TestRedLetters : public QObject
@@ -143,7 +129,7 @@ private slots:
     void storedSpansWhenTheyFit()
     {
         TemporaryAssets assets;
-        assets.writeSpans(R"({"Matthew:4:19": [{"text": "He said, ", "isRed": false}, {"text": "Follow me.", "isRed": true}],
+        assets.write(RedLetterService::assetName(), R"({"Matthew:4:19": [{"text": "He said, ", "isRed": false}, {"text": "Follow me.", "isRed": true}],
                               "Genesis:1:1": [{"text": "In the beginning", "isRed": true}],
                               "Genesis:1:2": [{"text": "Stale", "isRed": true}],
                               "Mark:1:1": "not a list"})");
@@ -177,12 +163,12 @@ private slots:
         QFETCH(QByteArray, broken);
         TemporaryAssets assets;
         if (!broken.isEmpty())
-            assets.writeSpans(broken);
+            assets.write(RedLetterService::assetName(), broken);
         waitFor(RedLetterService::init());
         QVERIFY(!RedLetterService::isLoaded());
         QCOMPARE(RedLetterService::loadsStartedForTests(), 1);
 
-        assets.writeSpans(R"({"Mark:1:15": [{"text": "x", "isRed": true}]})");
+        assets.write(RedLetterService::assetName(), R"({"Mark:1:15": [{"text": "x", "isRed": true}]})");
         auto first = RedLetterService::init();
         auto second = RedLetterService::init(); // a load is in flight (or done): returns at once
         QVERIFY(second.isReady());

@@ -47,18 +47,6 @@ QString errorOf(const std::function<void()> &call)
     return QStringLiteral("<no error>");
 }
 
-// Points the assets at a temporary folder for the life of the object.
-class TemporaryAssets
-{
-public:
-    TemporaryAssets() { Folders::setAssetsRoot(m_dir.path()); }
-    ~TemporaryAssets() { Folders::setAssetsRoot(QString()); }
-    void write(const QString &relative, const QByteArray &bytes) { writeFile(QDir(m_dir.path()).filePath(relative), bytes); }
-
-private:
-    QTemporaryDir m_dir;
-};
-
 const QStringList kjvMiniKeys{"Genesis 1", "Genesis 2", "Exodus 1", "Exodus 2", "Exodus 10", "Psalms 3", "Revelation 22"};
 } // namespace
 
@@ -160,7 +148,7 @@ private slots:
         if (qEnvironmentVariableIntValue("VELTRANE_AMH_IS_SAMPLE"))
             QSKIP("The build used the small Amharic sample (no shared data at configure time); "
                   "the whole-text check needs amh.json.gz");
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.fetchVerses("AMH");
         const QList<Verse> verses = provider.versionVerses("AMH");
         QCOMPARE(verses.size(), 30539);
@@ -184,7 +172,7 @@ private slots:
     void builtInTextLoadsAndKeepsItsOrder()
     {
         // Whatever the build used (the whole text or the sample), it loads and keeps the book order.
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.fetchVerses("AMH");
         const QStringList keys = provider.versionChapterKeys("AMH");
         QVERIFY(!keys.isEmpty());
@@ -203,7 +191,7 @@ private slots:
         if (!QFile::exists(served))
             QSKIP("kjv.json was not built (no SWORD module)");
         QVERIFY(QFile::copy(served, appSupportFile("kjv.json")));
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.fetchVerses("KJV");
         QCOMPARE(provider.versionVerses("KJV").size(), 31102);
         QCOMPARE(provider.chapterKeys().size(), 1189); // KJV is the selected version at start
@@ -215,7 +203,7 @@ private slots:
     void fetchVersesFillsTheSelectedVersion()
     {
         installVersionFile("kjv.json", kjvMini());
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         QSignalSpy changed(&provider, &MainProvider::changed);
         provider.fetchVerses("KJV");
         QCOMPARE(changed.size(), 1);
@@ -240,7 +228,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, error);
         installVersionFile("kjv.json", bytes);
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         LogCapture log;
         QSignalSpy changed(&provider, &MainProvider::changed);
         QVERIFY(errorOf([&] { provider.fetchVerses("KJV"); }).startsWith(error));
@@ -261,7 +249,7 @@ private slots:
     void remergingABookOfAWholeVersionKeepsTheChapterOrder()
     {
         installVersionFile("kjv.json", kjvMini());
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.fetchVerses("KJV");
         QSignalSpy changed(&provider, &MainProvider::changed);
         waitFor(FetchVerses::fetchBook("Genesis", &provider, "KJV"));
@@ -290,7 +278,7 @@ private slots:
         QFETCH(bool, bookListKnown);
         QFETCH(QStringList, keys);
         installVersionFile("kjv.json", kjvMini());
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         if (bookListKnown)
             waitFor(FetchBooks::execute(&provider, "KJV"));
         waitFor(FetchVerses::fetchBook("Exodus", &provider, "KJV"));
@@ -305,7 +293,7 @@ private slots:
     void fetchBookOfAMissingBookOrVersion()
     {
         installVersionFile("kjv.json", kjvMini());
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         QSignalSpy changed(&provider, &MainProvider::changed);
         waitFor(FetchVerses::fetchBook("Tobit", &provider, "KJV"));
         QCOMPARE(changed.size(), 0);
@@ -318,7 +306,7 @@ private slots:
     {
         const QByteArray json = QStringLiteral(R"({"መዝሙረ ዳዊት": {"23": {"1": "የዳዊት መዝሙር።:: እግዚአብሔር እረኛዬ ነው።"}}})").toUtf8();
         installVersionFile("amh_test.json", json);
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         waitFor(FetchVerses::fetchBook("መዝሙረ ዳዊት", &provider, "AMH_TEST"));
         const QList<Verse> verses = provider.versionVerses("AMH_TEST");
         QCOMPARE(verses.size(), 1);
@@ -331,7 +319,7 @@ private slots:
     void chapters()
     {
         installVersionFile("kjv.json", kjvMini());
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         QCOMPARE(provider.loadChapterVerses("KJV", "Psalms 3").size(), 2);
         QVERIFY(provider.loadChapterVerses("KJV", "Psalms").isEmpty());
         QVERIFY(provider.loadChapterVerses("KJV", "Psalms 99").isEmpty());
@@ -354,7 +342,7 @@ private slots:
     void bookLists()
     {
         installVersionFile("kjv.json", kjvMini());
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         LogCapture log;
         waitFor(FetchBooks::execute(&provider, "KJV"));
         QCOMPARE(provider.books(), QList<Book>({{"Genesis", 2}, {"Exodus", 3}, {"Psalms", 1}, {"Revelation", 1}}));
@@ -383,7 +371,7 @@ private slots:
 
     void setBooksForVersion()
     {
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         QSignalSpy changed(&provider, &MainProvider::changed);
         const QList<Book> books{{"Genesis", 50}};
         provider.setBooksForVersion("KJV", books);

@@ -1,3 +1,5 @@
 veltrane_add_test(tst_marks SOURCES readingstate/tst_marks.cpp)
 veltrane_add_test(tst_notes SOURCES readingstate/tst_notes.cpp)
 veltrane_add_test(tst_userdata SOURCES readingstate/tst_userdata.cpp)
+veltrane_add_test(tst_readingstate SOURCES readingstate/tst_readingstate.cpp readingstate/ReadingStateFixture.h)
+veltrane_add_test(tst_versionswitch SOURCES readingstate/tst_versionswitch.cpp readingstate/ReadingStateFixture.h)

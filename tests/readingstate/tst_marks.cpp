@@ -111,7 +111,7 @@ private slots:
 
     void markingARange()
     {
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         QSignalSpy changed(&provider, &MainProvider::changed);
         const int revision = provider.marksRevision();
         provider.markVerse("Genesis-1-3-5", blue);
@@ -131,7 +131,7 @@ private slots:
 
     void markingAgainReplacesColourAndDate()
     {
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.markVerse("Genesis-1-1", blue);
         Clock::advanceForTests(60'000);
         provider.markVerse("Genesis-1-1", red);
@@ -142,7 +142,7 @@ private slots:
 
     void unmarkingARangeKeepsTheTagsOfItsVerses()
     {
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.markVerse("Genesis-1-3-5", blue);
         provider.setVerseTags("Genesis-1-4", {"faith"});
         provider.setVerseTags("Genesis-1-3-5", {"creation"});
@@ -170,7 +170,7 @@ private slots:
     {
         QFETCH(bool, coloured);
         QFETCH(QStringList, tags);
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         if (coloured)
             provider.markVerse("Genesis-1-1", blue);
         provider.setVerseTags("Genesis-1-1", {"old"});
@@ -184,7 +184,7 @@ private slots:
 
     void userTags()
     {
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.setVerseTags("Genesis-1-1", {"faith"});
         QSignalSpy changed(&provider, &MainProvider::changed);
         provider.addUserTag("  hope ");
@@ -229,7 +229,7 @@ private slots:
         QFETCH(QString, oldName);
         QFETCH(QString, newName);
         QFETCH(bool, notifies);
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         for (const QString &tag : userTags)
             provider.addUserTag(tag);
         provider.setVerseTags("Genesis-1-1", tagsOfA);
@@ -249,7 +249,7 @@ private slots:
 
     void deletingATag()
     {
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.setVerseTags("Genesis-1-1", {"faith"});
         provider.setVerseTags("Genesis-1-2", {"faith", "hope"});
         provider.addUserTag("love");
@@ -280,14 +280,14 @@ private slots:
     {
         QFETCH(QStringList, marked);
         PreferenceStore::instance().setStringList("markedVerses", marked);
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.reloadUserData();
         QTEST(labels(provider.getMarkedVerses(sampleVerses())), "found");
     }
 
     void markedVersesAreKeptPerListAndRevision()
     {
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.markVerse("Genesis-1-1", blue);
         const QList<Verse> verses = sampleVerses();
         const QList<Verse> first = provider.getMarkedVerses(verses);
@@ -299,7 +299,7 @@ private slots:
 
     void selection()
     {
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         QVERIFY(provider.isNavigationHighlight());
         provider.toggleVerse(false, Verse("Genesis", 1, 2, "a"));
         provider.toggleVerse(false, Verse("Genesis", 1, 1, "b"));
@@ -314,7 +314,7 @@ private slots:
 
     void markingTheSelection()
     {
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.setVerseTags("Genesis-1-2", {"kept"});
         provider.toggleVerse(false, Verse("Genesis", 1, 2, "a"));
         provider.toggleVerse(false, Verse("Genesis", 1, 3, "b", 4));
@@ -338,7 +338,7 @@ private slots:
     void storedForms()
     {
         {
-            MainProvider provider;
+            MainProvider provider(MainProvider::InitialLoad::Skip);
             provider.markVerse("Genesis-1-1", red);
             provider.setVerseTags("Genesis-1-1", {"faith", "hope"});
             provider.addUserTag("love");
@@ -353,7 +353,7 @@ private slots:
         // Read back by a later run: the same ARGB number and the same local time.
         QVERIFY(store.flush());
         PreferenceStore::resetInstanceForTests();
-        MainProvider later;
+        MainProvider later(MainProvider::InitialLoad::Skip);
         later.reloadUserData();
         QCOMPARE(later.verseColors().value("Genesis-1-1"), red);
         QCOMPARE(later.verseMarkDates().value("Genesis-1-1"), QDateTime(QDate(2024, 5, 1), QTime(8, 30, 0, 250)));

@@ -115,7 +115,7 @@ private slots:
 
     void addingUpdatingAndDeleting()
     {
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         QSignalSpy changed(&provider, &MainProvider::changed);
         provider.addVerseNote("Genesis-1-1", "first", "  Study ", {" faith", "", "hope", "faith "}, " Title ");
         NoteMetadata metadata = provider.noteMetadata().value("Genesis-1-1");
@@ -147,7 +147,7 @@ private slots:
 
     void tagsAndFolders()
     {
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.loadNoteMetadata(*Json::parse(R"({
             "A-1-1": {"folder": " Sermons ", "tags": ["faith", "  ", "hope"]},
             "A-1-2": {"folder": "Sermons", "tags": ["faith", " love "]},
@@ -159,7 +159,7 @@ private slots:
     void loadingNotes()
     {
         PreferenceStore &store = PreferenceStore::instance();
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.addVerseNote("Genesis-1-1", "in memory", "F");
 
         // Nothing stored: the note texts stay, the metadata is emptied.
@@ -197,7 +197,7 @@ private slots:
         QFETCH(int, verseEnd);
         const Verse verse("Genesis", 1, 2, "text", verseEnd ? std::optional<int>(verseEnd) : std::nullopt);
         const QString key = verseEnd ? "Genesis-1-2-4" : "Genesis-1-2";
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.addVerseNote(key, "old text", "Study", {"faith", "hope"}, "My title");
 
         // The reader opens the editor with the note text and no metadata.
@@ -216,7 +216,7 @@ private slots:
 
     void editorStartingFields()
     {
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.addVerseNote("Genesis-1-2", "text", "Stored folder", {}, "Stored title");
         const Verse verse("Genesis", 1, 2, "v");
 

@@ -82,7 +82,7 @@ private slots:
         const QStringList metadataKeys = memberNames(storedObject("verseNoteMetadata"));
         const QString brokenNotes = *prefs().getString("verseNotes");
         LogCapture log;
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.reloadUserData();
         provider.loadHistory("AMH");
         provider.loadHistory("KJV");
@@ -126,7 +126,7 @@ private slots:
         // A later run reads the good entries, the new ones and still keeps the bad ones.
         QVERIFY(prefs().flush());
         PreferenceStore::resetInstanceForTests();
-        MainProvider later;
+        MainProvider later(MainProvider::InitialLoad::Skip);
         later.reloadUserData();
         later.loadHistory("AMH");
         QCOMPARE(later.verseColors().keys(), QStringList({"Genesis-1-1", "Genesis-1-4", "Exodus-1-1"}));
@@ -142,7 +142,7 @@ private slots:
         // A file where the folder for kept values should be: the copy cannot be made.
         writeFile(QDir(Folders::appSupport()).filePath(UserDataStore::keptAsideFolderName()), "in the way");
         LogCapture log;
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.reloadUserData();
         provider.markVerse("Genesis-1-1", blue);
         QVERIFY(provider.markedVerses().contains("Genesis-1-1")); // the change lives in memory
@@ -167,7 +167,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, entry);
         prefs().setString(key, stored);
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.reloadUserData();
         provider.unmarkVerse(entry);
         provider.deleteVerseNote(entry);
@@ -177,7 +177,7 @@ private slots:
 
     void theLastChangeWins()
     {
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.markVerse("Genesis-1-1", blue);
         provider.markVerse("Genesis-1-2", blue);
         provider.unmarkVerse("Genesis-1-1");
@@ -206,7 +206,7 @@ private slots:
 
     void reloadAfterTheStoreChanged()
     {
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.markVerse("Genesis-1-1", blue);
         provider.addVerseNote("Genesis-1-1", "old");
         prefs().setStringList("markedVerses", {"Exodus-1-1"});
@@ -256,7 +256,7 @@ private slots:
         QFETCH(bool, written);
         prefs().setStringList("recentHistory_KJV", before);
         prefs().setStringList("recentHistory_AMH", {"ኦሪት ዘፍጥረት 1"});
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.loadHistory("KJV");
         provider.loadHistory("AMH");
         prefs().setStringList("recentHistory_KJV", {"marker"}); // shows whether it is written

@@ -26,6 +26,21 @@ TestFolders::~TestFolders()
 QString TestFolders::appSupport() const { return Folders::appSupport(); }
 QString TestFolders::documents() const { return Folders::documents(); }
 
+TemporaryAssets::TemporaryAssets()
+{
+    Folders::setAssetsRoot(m_dir.path());
+}
+
+TemporaryAssets::~TemporaryAssets()
+{
+    Folders::setAssetsRoot(QString());
+}
+
+void TemporaryAssets::write(const QString &relative, const QByteArray &bytes)
+{
+    writeFile(QDir(m_dir.path()).filePath(relative), bytes);
+}
+
 LogCapture::LogCapture() : m_lines(std::make_shared<QStringList>())
 {
     auto lines = m_lines;

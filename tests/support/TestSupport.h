@@ -101,6 +101,20 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Points the built-in assets at a temporary folder for the life of the object.
+class TemporaryAssets
+{
+public:
+    TemporaryAssets();
+    ~TemporaryAssets();
+    QString root() const { return m_dir.path(); }
+    // Writes an asset ("assets/version_manifest.json") into the folder.
+    void write(const QString &relative, const QByteArray &bytes);
+
+private:
+    QTemporaryDir m_dir;
+};
+
 // Collects the debug-log lines written while it lives.
 class LogCapture
 {

@@ -8,7 +8,11 @@
 
 #include <algorithm>
 
-MainProvider::MainProvider(QObject *parent) : QObject(parent) {}
+MainProvider::MainProvider(InitialLoad initialLoad, QObject *parent) : QObject(parent)
+{
+    if (initialLoad == InitialLoad::Start)
+        initializeOnCreate(); // not waited for: isInitialized tells when it has finished
+}
 
 ChapterMap MainProvider::groupVersesByChapter(const QList<Verse> &verses)
 {

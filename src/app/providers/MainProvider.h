@@ -4,9 +4,15 @@
 // history. Other code reads the state and changes it only through these operations; every change ends
 // with changed().
 //
-// The implementation is split by concern: MainProvider.cpp (Bible text), MainProviderMarks.cpp (marks
-// and tags), MainProviderNotes.cpp (notes), MainProviderHistory.cpp (reading history and the reload of
-// user data).
+// Exactly one exists while the application runs: the start-up makes it, owns it and hands it to QML.
+// Its constructor starts the initial load without waiting for it (isInitialized tells when it is done):
+// the stored version (or "AMH"), the user data, the version manifest, the version's text and the last
+// position.
+//
+// The implementation is split by concern: MainProvider.cpp (Bible text), MainProviderLoading.cpp (the
+// initial load, initialize and the version switch), MainProviderPosition.cpp (position, split view,
+// scroll controllers, cross references, search flag), MainProviderMarks.cpp (marks, tags, selection),
+// MainProviderNotes.cpp (notes), MainProviderHistory.cpp (reading history and the reload of user data).
 //
 // User data is written to the preference store at once, in call order, so the last change always
 // wins; malformed stored values are handled as UserDataStore describes.
@@ -15,25 +21,72 @@
 #include "models/Book.h"
 #include "models/ChapterMap.h"
 #include "models/NoteMetadata.h"
+#include "main/ProvidedInstance.h"
 #include "models/Verse.h"
 #include "services/UserDataStore.h"
 #include "utils/InsertionOrdered.h"
+#include "utils/PageController.h"
+#include "utils/ScrollController.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
+#include <QCoro/QCoroTask>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
+
+class QQmlEngine;
+class QJSEngine;
 
 class MainProvider : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY changed)
+    Q_PROPERTY(QString selectedVersion READ selectedVersion NOTIFY changed)
+    Q_PROPERTY(QStringList chapterKeys READ chapterKeys NOTIFY changed)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY changed)
+    Q_PROPERTY(bool isSplitView READ isSplitView NOTIFY changed)
+    Q_PROPERTY(bool isVerticalSplit READ isVerticalSplit NOTIFY changed)
+    Q_PROPERTY(QString secondaryVersion READ secondaryVersion NOTIFY changed)
+    Q_PROPERTY(bool isNavigationHighlight READ isNavigationHighlight NOTIFY changed)
+    Q_PROPERTY(bool enableFuzzySearch READ enableFuzzySearch NOTIFY changed)
+    Q_PROPERTY(int marksRevision READ marksRevision NOTIFY changed)
+    Q_PROPERTY(int tagsRevision READ tagsRevision NOTIFY changed)
 public:
-    explicit MainProvider(QObject *parent = nullptr);
+    // Tests of single operations make a provider without the initial load.
+    enum class InitialLoad { Start, Skip };
+    static constexpr int maxScrollControllers = 50;
+
+    explicit MainProvider(InitialLoad initialLoad = InitialLoad::Start, QObject *parent = nullptr);
+    static MainProvider *create(QQmlEngine *, QJSEngine *) { return ProvidedInstance<MainProvider>::forQml(); }
+
+    // ---- loading ----
+
+    // The load for callers that find the state not initialised: loads the selected version and takes
+    // its first chapter's first verse as the current verse. Returns at once when initialised. Throws
+    // the failure after logging it and clearing the version's data.
+    void initialize();
+    // Switches to another version: loads it, takes its first chapter and its history. On a failure the
+    // previous version stays selected (its text and position untouched, and stored again when the new
+    // id was stored), and the failure is thrown ("Version not available: <id>", "Bible version not
+    // downloaded: <id>", ...).
+    QCoro::Task<> setSelectedVersion(QString versionId);
+    // Forgets a version's loaded text, book list and second-pane scroll controllers.
+    void evictVersion(const QString &versionId);
+    bool isLoading() const { return m_isLoading; }
+    bool isInitialized() const { return m_isInitialized; }
+    // The manifest entry of a version, if listed.
+    std::optional<BibleVersion> availableVersion(const QString &versionId) const;
 
     // ---- Bible text ----
 
@@ -70,6 +123,49 @@ public:
     const QList<BibleVersion> &availableVersions() const { return m_availableVersions; }
     // The selected version's verses, or an empty list.
     QList<Verse> verses() const { return m_versionVerses.value(m_selectedVersion); }
+
+    // ---- position ----
+    int currentIndex() const { return m_currentIndex; }
+    const std::optional<Verse> &currentVerse() const { return m_currentVerse; }
+    // Goes to a chapter of chapterKeys: it becomes current with its first verse (none when the chapter
+    // map has no verses for it), and "lastBook", "lastChapter" and "index" are saved. An index out of
+    // range changes nothing.
+    Q_INVOKABLE void setCurrentIndex(int index);
+    void setCurrentVerse(const std::optional<Verse> &verse);
+    // The reader's page controller (owned by the reader page).
+    PageController *pageController() const { return m_pageController; }
+    void setPageController(PageController *controller) { m_pageController = controller; }
+
+    // ---- split view ----
+    bool isSplitView() const { return m_isSplitView; }
+    bool isVerticalSplit() const { return m_isVerticalSplit; }
+    const QString &secondaryVersion() const { return m_secondaryVersion; }
+    void setSplitView(bool on, const std::optional<QString> &secondaryVersion = std::nullopt);
+    Q_INVOKABLE void setVerticalSplit(bool vertical);
+
+    // ---- scroll controllers (owned here) ----
+    // The controller of a chapter list, made on demand; at most maxScrollControllers live at a time,
+    // the least recently asked-for one is disposed first.
+    ScrollController *scrollControllerFor(const QString &versionId, int chapterIndex);
+    // One controller per chapter of a version shown in the second pane; takes them over.
+    QList<ScrollController *> versionScrollControllers(const QString &versionId) const
+    {
+        return m_versionScrollControllers.value(versionId);
+    }
+    bool hasVersionScrollControllers(const QString &versionId) const { return m_versionScrollControllers.contains(versionId); }
+    void setVersionScrollControllers(const QString &versionId, const QList<ScrollController *> &controllers);
+
+    // ---- cross references shown in the reader ----
+    std::optional<int> crossReferenceIndex() const { return m_crossReferenceIndex; }
+    const QList<QVariantMap> &crossReferencesToShow() const { return m_crossReferences; }
+    // Shows the entries for the verse at the position; the same position again hides them.
+    void setCrossReferences(int position, const QList<QVariantMap> &entries);
+    Q_INVOKABLE void clearCrossReferences();
+
+    // ---- search ----
+    bool enableFuzzySearch() const { return m_enableFuzzySearch; }
+    Q_INVOKABLE void setFuzzySearchEnabled(bool enabled);
+    Q_INVOKABLE void clearSearchState() { emit changed(); }
 
     // ---- selection ----
     const QList<Verse> &selectedVerses() const { return m_selectedVerses; }
@@ -146,6 +242,13 @@ signals:
     void changed();
 
 private:
+    QCoro::Task<> initializeOnCreate();
+    void runInitialLoad();
+    // Loads the selected version whole and makes its chapter map and keys the current ones.
+    void loadSelectedVersion();
+    void restoreInitialVerse();
+    void saveCurrentPosition();
+    std::optional<Verse> firstVerseOfChapter(int index) const;
     void readStoredMarks();
     void saveMarkedVerses();
     void rebuildAllTags();
@@ -161,6 +264,8 @@ private:
     qsizetype insertionPointForBook(const QString &versionId, const QList<Verse> &verses,
                                     const QString &bookName) const;
 
+    int m_currentIndex = 0;
+    std::optional<Verse> m_currentVerse;
     QString m_selectedVersion = QStringLiteral("KJV");
     ChapterMap m_versesByChapter;                      // of the selected version
     QStringList m_chapterKeys;                         // of the selected version
@@ -170,6 +275,21 @@ private:
     QHash<QString, QList<Book>> m_versionBooks;        // version id -> book list
     QList<Book> m_books;                               // the book list last set
     QList<BibleVersion> m_availableVersions;
+    bool m_isLoading = false;
+    bool m_isInitialized = false;
+
+    QPointer<PageController> m_pageController;
+    QHash<QString, QHash<int, ScrollController *>> m_chapterScrollControllers; // version -> chapter index -> controller
+    QHash<QString, QList<ScrollController *>> m_versionScrollControllers;
+    QList<QPair<int, QString>> m_scrollControllerOrder; // (chapter index, version), least recently used first
+
+    bool m_isSplitView = false;
+    bool m_isVerticalSplit = true;
+    QString m_secondaryVersion;
+
+    std::optional<int> m_crossReferenceIndex;
+    QList<QVariantMap> m_crossReferences;
+    bool m_enableFuzzySearch = true;
 
     QList<Verse> m_selectedVerses;
     bool m_isNavigationHighlight = true;

@@ -1,0 +1,243 @@
+// MainProvider: the initial load, initialize and the switch to another version.
+
+#include "providers/MainProvider.h"
+
+#include "platform/AppError.h"
+#include "platform/DebugLog.h"
+#include "platform/PreferenceStore.h"
+#include "services/FetchBooks.h"
+#include "services/FetchVerses.h"
+#include "services/NoteService.h"
+#include "services/VersionService.h"
+#include "utils/BookNameMapping.h"
+
+#include <QCoro/QCoroTimer>
+
+namespace {
+const QString builtInVersion = QStringLiteral("AMH");
+
+namespace key {
+const QString selectedVersion = QStringLiteral("selectedVersion");
+const QString enableFuzzySearch = QStringLiteral("enableFuzzySearch");
+const QString lastBook = QStringLiteral("lastBook");
+const QString lastChapter = QStringLiteral("lastChapter");
+} // namespace key
+
+PreferenceStore &prefs()
+{
+    return PreferenceStore::instance();
+}
+} // namespace
+
+std::optional<BibleVersion> MainProvider::availableVersion(const QString &versionId) const
+{
+    for (const BibleVersion &version : m_availableVersions)
+        if (version.id == versionId)
+            return version;
+    return std::nullopt;
+}
+
+QCoro::Task<> MainProvider::initializeOnCreate()
+{
+    QPointer<MainProvider> self(this);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // the constructor returns first
+    if (self)
+        self->runInitialLoad();
+}
+
+void MainProvider::runInitialLoad()
+{
+    m_selectedVersion = prefs().getString(key::selectedVersion).value_or(builtInVersion);
+    if (!FetchVerses::isVersionReady(m_selectedVersion))
+        m_selectedVersion = builtInVersion;
+    m_enableFuzzySearch = prefs().getBool(key::enableFuzzySearch).value_or(true);
+    readStoredMarks();
+    NoteService::loadNotes(*this);
+
+    try {
+        m_availableVersions = VersionService::getAvailableVersions();
+        loadAllHistory();
+        if (!availableVersion(m_selectedVersion)) {
+            if (m_availableVersions.isEmpty())
+                throw AppError(QStringLiteral("The version manifest lists no versions"));
+            m_selectedVersion = m_availableVersions.first().id;
+            prefs().setString(key::selectedVersion, m_selectedVersion);
+        }
+        loadSelectedVersion();
+        restoreInitialVerse();
+    } catch (const std::exception &e) {
+        debugLog(QStringLiteral("Error during initialization: ") + errorText(e));
+        if (!m_availableVersions.isEmpty()) {
+            try {
+                m_selectedVersion = m_availableVersions.first().id;
+                loadSelectedVersion();
+                restoreInitialVerse();
+            } catch (const std::exception &retryError) {
+                debugLog(QStringLiteral("Error during initialization: ") + errorText(retryError));
+                return; // not initialised
+            }
+        }
+    }
+    m_isInitialized = true;
+    emit changed();
+}
+
+void MainProvider::loadSelectedVersion()
+{
+    const bool wasLoaded = !m_versionVerses.value(m_selectedVersion).isEmpty();
+    fetchVerses(m_selectedVersion); // a fresh parse stores the chapter map and keys itself
+    if (!wasLoaded)
+        return;
+    m_versesByChapter = groupVersesByChapter(m_versionVerses.value(m_selectedVersion));
+    m_chapterKeys = m_versionChapterKeys.value(m_selectedVersion);
+    if (m_chapterKeys.isEmpty()) {
+        m_chapterKeys = buildSortedChapterKeys(m_versesByChapter);
+        m_versionChapterKeys.insert(m_selectedVersion, m_chapterKeys);
+    }
+}
+
+std::optional<Verse> MainProvider::firstVerseOfChapter(int index) const
+{
+    if (index < 0 || index >= m_chapterKeys.size())
+        return std::nullopt;
+    const auto it = m_versesByChapter.chapters.constFind(m_chapterKeys.at(index));
+    if (it == m_versesByChapter.chapters.constEnd() || it->isEmpty())
+        return std::nullopt;
+    return it->first();
+}
+
+void MainProvider::restoreInitialVerse()
+{
+    if (m_chapterKeys.isEmpty())
+        return;
+    int index = -1;
+    const QString lastBook = prefs().getString(key::lastBook).value_or(QString());
+    if (!lastBook.isEmpty()) {
+        const int lastChapter = int(prefs().getInt(key::lastChapter).value_or(1));
+        const std::optional<BibleVersion> version = availableVersion(m_selectedVersion);
+        index = findChapterIndex(m_chapterKeys, lastBook, lastChapter,
+                                 version ? version->language : QStringLiteral("am"));
+    }
+    if (!firstVerseOfChapter(index)) {
+        const QString genesis = m_selectedVersion == builtInVersion ? QStringLiteral("ኦሪት ዘፍጥረት 1")
+                                                                   : QStringLiteral("Genesis 1");
+        const auto first = std::find_if(m_chapterKeys.cbegin(), m_chapterKeys.cend(),
+                                        [&genesis](const QString &key) { return key.startsWith(genesis); });
+        index = first == m_chapterKeys.cend() ? -1 : int(first - m_chapterKeys.cbegin());
+        if (!firstVerseOfChapter(index))
+            index = firstVerseOfChapter(0) ? 0 : -1;
+    }
+    if (index < 0)
+        return;
+    m_currentIndex = index;
+    m_currentVerse = firstVerseOfChapter(index);
+    emit changed();
+}
+
+void MainProvider::initialize()
+{
+    if (m_isInitialized)
+        return;
+    m_isLoading = true;
+    emit changed();
+    try {
+        fetchVerses(m_selectedVersion);
+        if (m_versionVerses.value(m_selectedVersion).isEmpty())
+            throw AppError(QStringLiteral("Failed to load verses for version ") + m_selectedVersion);
+        const std::optional<Verse> first = firstVerseOfChapter(0);
+        if (!first)
+            throw AppError(QStringLiteral("No chapters or verses available after initialization"));
+        m_currentVerse = first;
+        if (!m_markedVerses.isEmpty())
+            getMarkedVerses(verses()); // warms the cache for the first chapter view
+        m_isInitialized = true;
+        m_isLoading = false;
+        emit changed();
+    } catch (const std::exception &e) {
+        debugLog(QStringLiteral("Error during initialization: ") + errorText(e));
+        m_versionVerses.insert(m_selectedVersion, {});
+        m_chapterKeys.clear();
+        m_versesByChapter = ChapterMap();
+        m_isInitialized = false;
+        m_isLoading = false;
+        emit changed();
+        throw;
+    }
+}
+
+QCoro::Task<> MainProvider::setSelectedVersion(QString versionId)
+{
+    if (versionId == m_selectedVersion)
+        co_return;
+    QPointer<MainProvider> self(this);
+    if (m_versionVerses.value(versionId).isEmpty()) {
+        m_isLoading = true;
+        emit changed();
+    }
+    // What a failure puts back.
+    const QString previousVersion = m_selectedVersion;
+    const std::optional<PreferenceStore::Value> previousStored = prefs().value(key::selectedVersion);
+    const ChapterMap previousChapterMap = m_versesByChapter;
+    const QStringList previousChapterKeys = m_chapterKeys;
+    bool storedNewId = false;
+    std::exception_ptr failure;
+    try {
+        if (!VersionService::isVersionAvailable(versionId))
+            throw AppError(QStringLiteral("Version not available: ") + versionId);
+        m_selectedVersion = versionId;
+        prefs().setString(key::selectedVersion, versionId);
+        storedNewId = true;
+        FetchVerses::evictCache(versionId);
+        fetchVerses(versionId);
+        co_await FetchBooks::execute(this, versionId);
+        if (!self)
+            co_return;
+        if (self->m_versionVerses.value(versionId).isEmpty())
+            throw AppError(QStringLiteral("Failed to load verses for version ") + versionId);
+        self->m_versesByChapter = groupVersesByChapter(self->m_versionVerses.value(versionId));
+        self->m_chapterKeys = buildSortedChapterKeys(self->m_versesByChapter);
+        self->m_versionChapterKeys.insert(versionId, self->m_chapterKeys);
+        self->m_currentIndex = 0;
+        self->m_currentVerse = self->firstVerseOfChapter(0);
+        self->loadHistory(versionId);
+        self->getMarkedVerses(self->verses()); // warms the cache for the first chapter view
+        emit self->changed();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception &e) {
+            debugLog(QStringLiteral("Error changing version: ") + errorText(e));
+        }
+        self->m_selectedVersion = previousVersion;
+        self->m_versesByChapter = previousChapterMap;
+        self->m_chapterKeys = previousChapterKeys;
+        if (storedNewId) { // the next start must not retry the version that failed
+            if (previousStored)
+                prefs().setValue(key::selectedVersion, *previousStored);
+            else
+                prefs().remove(key::selectedVersion);
+        }
+        emit self->changed();
+        self->m_isLoading = false;
+        emit self->changed();
+        std::rethrow_exception(failure);
+    }
+    self->m_isLoading = false;
+    emit self->changed();
+}
+
+void MainProvider::evictVersion(const QString &versionId)
+{
+    m_versionBooks.remove(versionId);
+    m_versionVerses.remove(versionId);
+    m_versionChapterKeys.remove(versionId);
+    m_loadedBooks.remove(versionId);
+    for (ScrollController *controller : m_versionScrollControllers.take(versionId))
+        controller->deleteLater();
+    emit changed();
+}

@@ -1,0 +1,271 @@
+// The reading state's main roads: the initial load (stored or fallback version, user data, history,
+// the last position restored through the book-name mapping, failures and the retry), initialize, the
+// current chapter and its saved keys, split view, scroll controllers, cross references, search flag.
+
+#include "ReadingStateFixture.h"
+#include "platform/PreferenceStore.h"
+
+#include <QSignalSpy>
+
+using namespace testsupport;
+using namespace readingstate;
+
+namespace {
+PreferenceStore &prefs()
+{
+    return PreferenceStore::instance();
+}
+
+QStringList ids(const QList<BibleVersion> &versions)
+{
+    QStringList out;
+    for (const BibleVersion &version : versions)
+        out << version.id;
+    return out;
+}
+} // namespace
+
+class TestReadingState : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_fixture = std::make_unique<Fixture>(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void initialLoad_data()
+    {
+        QTest::addColumn<QString>("storedVersion"); // empty: none stored
+        QTest::addColumn<QString>("installed");     // a version file put in place with the English text
+        QTest::addColumn<QString>("lastBook");
+        QTest::addColumn<int>("lastChapter");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("storedAfter");
+        QTest::newRow("nothing stored") << "" << "" << "" << 0 << "AMH" << "ኦሪት ዘፍጥረት 1" << "";
+        QTest::newRow("stored version") << "KJV" << "kjv.json" << "" << 0 << "KJV" << "Genesis 1" << "KJV";
+        QTest::newRow("stored version's file deleted") << "KJV" << "" << "" << 0 << "AMH" << "ኦሪት ዘፍጥረት 1" << "KJV";
+        QTest::newRow("stored version not in the manifest") << "NIV" << "niv.json" << "" << 0 << "AMH" << "ኦሪት ዘፍጥረት 1" << "AMH";
+        QTest::newRow("English position in Amharic") << "" << "" << "Exodus" << 2 << "AMH" << "ኦሪት ዘጸአት 2" << "";
+        QTest::newRow("Amharic position in English") << "KJV" << "kjv.json" << "መዝሙረ ዳዊት" << 23 << "KJV" << "Psalms 23" << "KJV";
+        QTest::newRow("chapter missing: the book's first") << "KJV" << "kjv.json" << "ኦሪት ዘጸአት" << 3 << "KJV" << "Exodus 1" << "KJV";
+        QTest::newRow("unknown book: Genesis") << "" << "" << "Tobit" << 1 << "AMH" << "ኦሪት ዘፍጥረት 1" << "";
+    }
+    void initialLoad()
+    {
+        QFETCH(QString, storedVersion);
+        QFETCH(QString, installed);
+        QFETCH(QString, lastBook);
+        QFETCH(int, lastChapter);
+        QFETCH(QString, storedAfter);
+        if (!storedVersion.isEmpty())
+            prefs().setString("selectedVersion", storedVersion);
+        if (!installed.isEmpty())
+            writeFile(QDir(Folders::appSupport()).filePath(installed), readFile(testDataPath("readingstate/kjv-mini.json")));
+        if (!lastBook.isEmpty()) {
+            prefs().setString("lastBook", lastBook);
+            prefs().setInt("lastChapter", lastChapter);
+        }
+
+        MainProvider provider;
+        QCOMPARE(provider.selectedVersion(), QString("KJV")); // until the load has run
+        QVERIFY(!provider.isInitialized());
+        QVERIFY(QTest::qWaitFor([&] { return provider.isInitialized(); }));
+        QTEST(provider.selectedVersion(), "selected");
+        QTEST(currentKey(provider), "current");
+        QCOMPARE(provider.currentVerse(), provider.versesByChapter().value(currentKey(provider)).first());
+        QCOMPARE(ids(provider.availableVersions()), QStringList({"AMH", "KJV", "ORO"}));
+        QVERIFY(!provider.isLoading());
+        QCOMPARE(prefs().getString("selectedVersion").value_or(QString()), storedAfter);
+    }
+
+    void initialLoadReadsTheUserData()
+    {
+        prefs().setBool("enableFuzzySearch", false);
+        prefs().setStringList("markedVerses", {"ኦሪት ዘፍጥረት-1-1"});
+        prefs().setString("verseColors", R"({"ኦሪት ዘፍጥረት-1-1":4282557941})");
+        prefs().setString("verseNotes", R"({"ኦሪት ዘፍጥረት-1-1":"a note"})");
+        prefs().setStringList("recentHistory_AMH", {"ኦሪት ዘጸአት 1"});
+        prefs().setStringList("recentHistory_ORO", {"Seera Uumamaa 1"});
+        const auto provider = loadedProvider();
+        QVERIFY(!provider->enableFuzzySearch());
+        QCOMPARE(provider->markedVerses().values(), QStringList{"ኦሪት ዘፍጥረት-1-1"});
+        QCOMPARE(provider->verseNotes().value("ኦሪት ዘፍጥረት-1-1"), QString("a note"));
+        QCOMPARE(provider->getRecentHistory("AMH"), QStringList{"ኦሪት ዘጸአት 1"});
+        QCOMPARE(provider->getRecentHistory("ORO"), QStringList{"Seera Uumamaa 1"}); // every listed version
+    }
+
+    void malformedStoredValuesDoNotStopTheLoad()
+    {
+        PreferenceStore::resetInstanceForTests();
+        writeFile(QDir(Folders::appSupport()).filePath(PreferenceStore::defaultFileName()),
+                  readFile(testDataPath("readingstate/malformed-preferences.json")));
+        const auto provider = loadedProvider();
+        QVERIFY(provider->isInitialized());
+        QCOMPARE(currentKey(*provider), QString("ኦሪት ዘፍጥረት 1"));
+        QCOMPARE(provider->verseColors().keys(), QStringList({"Genesis-1-1", "Genesis-1-4"}));
+        QCOMPARE(provider->noteMetadata().keys(), QStringList{"Genesis-1-1"});
+        QCOMPARE(provider->getRecentHistory("KJV"), QStringList({"Genesis 2", "Genesis 1"}));
+    }
+
+    void initialLoadWithAnEmptyManifest()
+    {
+        m_fixture->assets().write(VersionService::manifestAssetName(), R"({"versions": []})");
+        LogCapture log;
+        const auto provider = loadedProvider();
+        QVERIFY(provider->isInitialized());
+        QVERIFY(provider->chapterKeys().isEmpty());
+        QVERIFY(provider->verses().isEmpty());
+        QVERIFY(log.contains("Error during initialization: "));
+    }
+
+    void initialLoadRetriesWithTheFirstVersion()
+    {
+        prefs().setString("selectedVersion", "KJV");
+        Fixture::installKjv("not JSON");
+        LogCapture log;
+        const auto provider = loadedProvider();
+        QVERIFY(log.contains("Error during initialization: "));
+        QCOMPARE(provider->selectedVersion(), QString("AMH"));
+        QCOMPARE(currentKey(*provider), QString("ኦሪት ዘፍጥረት 1"));
+        QCOMPARE(prefs().getString("selectedVersion"), QString("KJV")); // the retry writes nothing
+    }
+
+    void initialLoadEndsWhenTheRetryFails()
+    {
+        m_fixture->assets().write(VersionService::manifestAssetName(),
+                                  R"({"versions": [{"id": "KJV", "name": "K", "description": "", "language": "en", "file": "kjv.json", "cover_image": ""}]})");
+        Fixture::installKjv("not JSON");
+        LogCapture log;
+        MainProvider provider;
+        QVERIFY(QTest::qWaitFor([&] { return log.lines().filter("Error during initialization: ").size() == 2; }));
+        QVERIFY(!provider.isInitialized());
+        QCOMPARE(provider.selectedVersion(), QString("KJV"));
+    }
+
+    void initialize()
+    {
+        Fixture::installKjv();
+        MainProvider provider(MainProvider::InitialLoad::Skip); // selects "KJV" until a load says otherwise
+        QList<bool> loading;
+        connect(&provider, &MainProvider::changed, this, [&] { loading << provider.isLoading(); });
+        provider.initialize();
+        QVERIFY(loading.contains(true));
+        QVERIFY(provider.isInitialized());
+        QVERIFY(!provider.isLoading());
+        QCOMPARE(provider.currentVerse()->text(), QString("In the beginning God created the heaven and the earth."));
+
+        QSignalSpy changed(&provider, &MainProvider::changed);
+        provider.initialize(); // initialised: returns at once
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void initializeFailure()
+    {
+        LogCapture log;
+        MainProvider provider(MainProvider::InitialLoad::Skip); // "KJV", not downloaded
+        QVERIFY_THROWS_EXCEPTION(std::exception, provider.initialize());
+        QVERIFY(log.contains("Error during initialization: Bible version not downloaded: KJV"));
+        QVERIFY(!provider.isInitialized());
+        QVERIFY(!provider.isLoading());
+        QVERIFY(provider.chapterKeys().isEmpty());
+    }
+
+    void goingToAChapter_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("moves");
+        QTest::addColumn<QString>("lastBook");
+        QTest::addColumn<int>("lastChapter");
+        QTest::newRow("below the list") << -1 << false << "" << 0;
+        QTest::newRow("past the list") << 9 << false << "" << 0;
+        QTest::newRow("a chapter") << 4 << true << "ኦሪት ዘጸአት" << 2;
+        QTest::newRow("last chapter, book with a blank") << 8 << true << "የማቴዎስ ወንጌል" << 5;
+    }
+    void goingToAChapter()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, moves);
+        QFETCH(QString, lastBook);
+        QFETCH(int, lastChapter);
+        const auto provider = loadedProvider();
+        QCOMPARE(provider->chapterKeys().size(), 9);
+        prefs().remove("lastBook");
+        QSignalSpy changed(provider.get(), &MainProvider::changed);
+        provider->setCurrentIndex(index);
+        QCOMPARE(changed.count(), moves ? 1 : 0);
+        QCOMPARE(provider->currentIndex(), moves ? index : 0);
+        if (moves) {
+            QCOMPARE(provider->currentVerse(), provider->versesByChapter().value(provider->chapterKeys().at(index)).first());
+            QCOMPARE(prefs().getString("lastBook"), lastBook);
+            QCOMPARE(prefs().getInt("lastChapter"), lastChapter);
+            QCOMPARE(prefs().getInt("index"), index);
+        } else {
+            QVERIFY(!prefs().contains("lastBook"));
+        }
+    }
+
+    void splitView()
+    {
+        MainProvider provider(MainProvider::InitialLoad::Skip);
+        QVERIFY(!provider.isSplitView());
+        QVERIFY(provider.isVerticalSplit());
+        provider.setSplitView(true, QString("KJV"));
+        QVERIFY(provider.isSplitView());
+        QCOMPARE(provider.secondaryVersion(), QString("KJV"));
+        provider.setSplitView(false);
+        QCOMPARE(provider.secondaryVersion(), QString("KJV")); // kept for the next time
+        provider.setVerticalSplit(false);
+        QVERIFY(!provider.isVerticalSplit());
+    }
+
+    void scrollControllers()
+    {
+        MainProvider provider(MainProvider::InitialLoad::Skip);
+        QList<QPointer<ScrollController>> made;
+        for (int index = 0; index < MainProvider::maxScrollControllers; ++index)
+            made << provider.scrollControllerFor("AMH", index);
+        QCOMPARE(provider.scrollControllerFor("AMH", 0), made.at(0).data()); // asked again: moved to the end
+        ScrollController *fifty = provider.scrollControllerFor("KJV", 0);    // a 51st: the oldest goes
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(made.at(1).isNull());
+        QVERIFY(!made.at(0).isNull() && !made.at(2).isNull());
+        QCOMPARE(provider.scrollControllerFor("KJV", 0), fifty);
+        QVERIFY(provider.scrollControllerFor("AMH", 1) != nullptr); // made again
+    }
+
+    void crossReferences()
+    {
+        MainProvider provider(MainProvider::InitialLoad::Skip);
+        const QList<QVariantMap> first{{{"to_verse", "Gen.1.1"}}};
+        const QList<QVariantMap> second{{{"to_verse", "John.1.1"}}};
+        provider.setCrossReferences(3, first);
+        QCOMPARE(provider.crossReferenceIndex(), 3);
+        QCOMPARE(provider.crossReferencesToShow(), first);
+        provider.setCrossReferences(3, first); // the same verse again hides them
+        QVERIFY(!provider.crossReferenceIndex());
+        QVERIFY(provider.crossReferencesToShow().isEmpty());
+        provider.setCrossReferences(3, first);
+        provider.setCrossReferences(5, second); // another verse replaces them
+        QCOMPARE(provider.crossReferenceIndex(), 5);
+        QCOMPARE(provider.crossReferencesToShow(), second);
+        provider.clearCrossReferences();
+        QVERIFY(!provider.crossReferenceIndex());
+    }
+
+    void fuzzySearchFlag()
+    {
+        {
+            const auto provider = loadedProvider();
+            QVERIFY(provider->enableFuzzySearch());
+            provider->setFuzzySearchEnabled(false);
+        }
+        QCOMPARE(prefs().getBool("enableFuzzySearch"), false);
+        QVERIFY(!loadedProvider()->enableFuzzySearch());
+    }
+
+private:
+    std::unique_ptr<Fixture> m_fixture;
+};
+
+QTEST_GUILESS_MAIN(TestReadingState)
+#include "tst_readingstate.moc"
