@@ -3,88 +3,23 @@
 // Each figure is printed with a ratio ("x_baseline") to a baseline measured in the same run: the raw
 // simdjson parse of the same bytes, or for the normaliser a plain lower-casing of every verse.
 //
-// Reads the assets of a build: bench_bibletext [DATA_DIR] [benchmark flags], DATA_DIR defaulting to
-// $VELTRANE_DATA_DIR (build/data); kjv.json is taken from the build's server-files beside it.
+// Reads the assets of a build (see BenchSupport.h).
 
+#include "BenchSupport.h"
 #include "platform/Folders.h"
 #include "providers/MainProvider.h"
 #include "services/FetchVerses.h"
 #include "services/ProtectedBibleAsset.h"
 #include "utils/AmharicFuzzySearch.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <simdjson.h>
 
 namespace {
-QString dataDir;
-
-QString kjvPath()
-{
-    return QDir(dataDir).filePath(QStringLiteral("../server-files/veltrane/bible-data/releases/download/v1.0/kjv.json"));
-}
-
-QByteArray amharicText()
-{
-    static const QByteArray text = ProtectedBibleAsset::loadAmhJson();
-    return text;
-}
-
-QByteArray kjvText()
-{
-    static const QByteArray text = [] {
-        QFile file(kjvPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
-    return text;
-}
-
-// Nanoseconds per call of fn, over a few calls.
-template<typename F>
-double nanosecondsPerCall(F fn, int calls = 5)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i)
-        fn();
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / calls;
-}
-
-// The baseline: simdjson's full parse of the bytes into its own document tree.
-double rawParseNanoseconds(const QByteArray &bytes)
-{
-    const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
-    simdjson::dom::parser parser;
-    benchmark::DoNotOptimize(parser.parse(padded).error()); // warm up: the parser's buffers
-    return nanosecondsPerCall([&] { benchmark::DoNotOptimize(parser.parse(padded).error()); });
-}
-
-// Runs fn once per iteration and reports its time as a ratio to the baseline.
-template<typename F>
-void measureAgainst(benchmark::State &state, double baselineNanoseconds, F fn)
-{
-    double elapsed = 0;
-    for (auto _ : state)
-        elapsed += nanosecondsPerCall(fn, 1);
-    state.counters["x_baseline"] = elapsed / double(state.iterations()) / baselineNanoseconds;
-}
-
-void rawParse(benchmark::State &state, const QByteArray &bytes)
-{
-    if (bytes.isEmpty()) {
-        state.SkipWithError("text not found");
-        return;
-    }
-    const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
-    simdjson::dom::parser parser;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(parser.parse(padded).error());
-    state.SetBytesProcessed(state.iterations() * bytes.size());
-}
+using namespace benchsupport;
 
 void BM_AmharicRawSimdjsonParse(benchmark::State &state) { rawParse(state, amharicText()); }
 BENCHMARK(BM_AmharicRawSimdjsonParse)->Unit(benchmark::kMillisecond);
@@ -94,7 +29,7 @@ void BM_AmharicWholeLoad(benchmark::State &state)
     measureAgainst(state, rawParseNanoseconds(amharicText()), [] {
         ProtectedBibleAsset::resetForTests(); // restore the asset again, as at a start of the program
         FetchVerses::resetForTests();
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.fetchVerses(QStringLiteral("AMH"));
         benchmark::DoNotOptimize(provider.versionChapterKeys(QStringLiteral("AMH")).size());
     });
@@ -115,7 +50,7 @@ void BM_KjvWholeLoad(benchmark::State &state)
     QFile::copy(kjvPath(), QDir(Folders::appSupport()).filePath(QStringLiteral("kjv.json")));
     measureAgainst(state, rawParseNanoseconds(kjvText()), [] {
         FetchVerses::resetForTests(); // read the file again
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.fetchVerses(QStringLiteral("KJV"));
         benchmark::DoNotOptimize(provider.chapterKeys().size());
     });
@@ -138,7 +73,7 @@ BENCHMARK(BM_AmharicBookParseOnWorker)->Unit(benchmark::kMillisecond);
 QList<Verse> amharicVerses()
 {
     static const QList<Verse> verses = [] {
-        MainProvider provider;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.fetchVerses(QStringLiteral("AMH"));
         return provider.versionVerses(QStringLiteral("AMH"));
     }();
@@ -192,18 +127,5 @@ BENCHMARK(BM_NormalizeEveryVerseWithOffsets)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    dataDir = qEnvironmentVariable("VELTRANE_DATA_DIR");
-    if (argc > 1 && argv[1][0] != '-') { // a data folder before the benchmark flags
-        dataDir = QString::fromLocal8Bit(argv[1]);
-        std::copy(argv + 2, argv + argc, argv + 1);
-        --argc;
-    }
-    if (dataDir.isEmpty())
-        dataDir = QCoreApplication::applicationDirPath() + QStringLiteral("/data");
-    Folders::setAssetsRoot(dataDir);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarks(argc, argv);
 }
