@@ -8,15 +8,17 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QException>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <type_traits>
 
 namespace BackgroundWorker {
+// Runs fn on a thread of the given pool (a pool of one thread runs its jobs one after the other).
 template<typename F>
-QCoro::Task<std::invoke_result_t<F>> run(F fn)
+QCoro::Task<std::invoke_result_t<F>> runIn(QThreadPool *pool, F fn)
 {
     using R = std::invoke_result_t<F>;
-    auto future = QtConcurrent::run(std::move(fn));
+    auto future = QtConcurrent::run(pool, std::move(fn));
     try {
         if constexpr (std::is_void_v<R>) {
             co_await future;
@@ -30,5 +32,11 @@ QCoro::Task<std::invoke_result_t<F>> run(F fn)
             std::rethrow_exception(e.exception());
         throw;
     }
+}
+
+template<typename F>
+QCoro::Task<std::invoke_result_t<F>> run(F fn)
+{
+    return runIn(QThreadPool::globalInstance(), std::move(fn));
 }
 } // namespace BackgroundWorker

@@ -1,0 +1,61 @@
+#pragma once
+// The study database: five collections (StrongEntry, StrongOccurrence, VerseMapRow, VerseTextRow,
+// Commentary) in one SQLite file of the application-support folder, each a table with its indexes.
+// Only Commentary is written by the program (from the commentary file); the other four are read as a
+// second source of Strong's data and hold nothing unless a store filled elsewhere is put in place.
+//
+// Every operation runs on the database's own worker thread, one after the other, and is awaited by
+// the caller; failures arrive as AppError. Text filters compare exactly (letter case counts); only
+// the lookup of a StrongEntry by key ignores letter case (ASCII letters, as Strong's numbers use).
+
+#include "db/StudyRecords.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <QThreadPool>
+#include <memory>
+
+class SqliteConnection;
+
+class StudyDatabase
+{
+public:
+    static QString defaultPath(); // "study.sqlite" in the application-support folder
+
+    // Opens the file (made when missing) and makes the tables and indexes it lacks. Throws AppError,
+    // leaving the file as it was, when it cannot be opened, is not a database or was made by a newer
+    // version of the program.
+    static QCoro::Task<std::unique_ptr<StudyDatabase>> open(QString path);
+    ~StudyDatabase(); // waits for the operation in progress
+
+    // The word positions of a verse, in stored order.
+    QCoro::Task<QList<study::VerseMapRow>> verseMapRows(QString bookAbbr, qint64 chapter, qint64 verse);
+    // The first stored text of a verse.
+    QCoro::Task<std::optional<study::VerseTextRow>> verseTextRow(QString bookEn, qint64 chapter, qint64 verse);
+    // The quotations on a verse, in stored order.
+    QCoro::Task<QList<study::Commentary>> commentaries(QString bookEn, qint64 chapter, qint64 verse);
+    QCoro::Task<QList<study::StrongOccurrence>> strongOccurrences(QString strongId);
+    // The entry whose key equals the given one, ignoring letter case.
+    QCoro::Task<std::optional<study::StrongEntry>> strongEntry(QString key);
+    QCoro::Task<qint64> commentaryCount();
+
+    // Each stores the records in one write transaction and gives them back with their ids; when one
+    // record cannot be stored (a StrongEntry key taken, ignoring case), nothing of the batch is stored.
+    QCoro::Task<QList<study::Commentary>> putCommentaries(QList<study::Commentary> records);
+    QCoro::Task<QList<study::StrongEntry>> putStrongEntries(QList<study::StrongEntry> records);
+    QCoro::Task<QList<study::StrongOccurrence>> putStrongOccurrences(QList<study::StrongOccurrence> records);
+    QCoro::Task<QList<study::VerseMapRow>> putVerseMapRows(QList<study::VerseMapRow> records);
+    QCoro::Task<QList<study::VerseTextRow>> putVerseTextRows(QList<study::VerseTextRow> records);
+
+private:
+    StudyDatabase();
+
+    template<typename Fn>
+    auto onWorker(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn, SqliteConnection &>>;
+    template<typename Record>
+    QCoro::Task<QList<Record>> put(QList<Record> records);
+
+    QThreadPool m_worker; // one thread: the connection's only user
+    std::shared_ptr<SqliteConnection> m_connection;
+};

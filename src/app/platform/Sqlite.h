@@ -1,0 +1,62 @@
+#pragma once
+// The application's SQLite layer, on SQLite's C interface. Every statement is prepared, and values
+// reach it only as bound parameters. A connection is used by one thread at a time; the owner decides
+// which (the study database keeps one worker thread for its connection).
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqliteStatement
+{
+public:
+    SqliteStatement(sqlite3 *db, const char *sql); // throws AppError
+    ~SqliteStatement();
+    SqliteStatement(SqliteStatement &&other) noexcept;
+    SqliteStatement(const SqliteStatement &) = delete;
+    SqliteStatement &operator=(const SqliteStatement &) = delete;
+
+    // Parameters are numbered from 1. A missing optional text is bound as NULL.
+    SqliteStatement &bind(int index, const QString &value);
+    SqliteStatement &bind(int index, const std::optional<QString> &value);
+    SqliteStatement &bind(int index, qint64 value);
+    SqliteStatement &bindNull(int index);
+
+    // Steps once: true when a row is ready to read, false when the statement is done. Throws AppError.
+    bool next();
+    // Steps to the end (for statements that return no rows).
+    void run();
+    void reset(); // to run again with new bindings
+
+    bool isNull(int column) const;
+    QString text(int column) const; // NULL reads as ""
+    std::optional<QString> optionalText(int column) const;
+    qint64 integer(int column) const;
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+class SqliteConnection
+{
+public:
+    // Opens the file, creating it when missing; throws AppError when it cannot.
+    explicit SqliteConnection(const QString &path);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection &) = delete;
+    SqliteConnection &operator=(const SqliteConnection &) = delete;
+
+    SqliteStatement prepare(const char *sql);
+    void run(const char *sql) { prepare(sql).run(); }
+    // Runs fn inside a write transaction; an exception rolls it back and is rethrown.
+    void transaction(const std::function<void()> &fn);
+    qint64 lastInsertId() const;
+
+private:
+    sqlite3 *m_db = nullptr;
+};

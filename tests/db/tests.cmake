@@ -1,0 +1,1 @@
+veltrane_add_test(tst_studydatabase SOURCES db/tst_studydatabase.cpp)
