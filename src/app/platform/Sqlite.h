@@ -1,8 +1,10 @@
 #pragma once
-// The application's SQLite layer, on SQLite's C interface. Every statement is prepared, and values
-// reach it only as bound parameters. A connection is used by one thread at a time; the owner decides
-// which (the study database keeps one worker thread for its connection).
+// The SQLite layer, on SQLite's C interface, of the application and of the local server. Every
+// statement is prepared, and values reach it only as bound parameters. A connection is used by one
+// thread at a time; the owner decides which (the study database keeps one worker thread for its
+// connection). Failures arrive as AppError with SQLite's own message.
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -23,7 +25,11 @@ public:
     // Parameters are numbered from 1. A missing optional text is bound as NULL.
     SqliteStatement &bind(int index, const QString &value);
     SqliteStatement &bind(int index, const std::optional<QString> &value);
+    SqliteStatement &bind(int index, const char *value) { return bind(index, QString::fromUtf8(value)); }
     SqliteStatement &bind(int index, qint64 value);
+    SqliteStatement &bind(int index, int value) { return bind(index, qint64(value)); }
+    SqliteStatement &bind(int index, double value);
+    SqliteStatement &bindBlob(int index, const QByteArray &value);
     SqliteStatement &bindNull(int index);
 
     // Steps once: true when a row is ready to read, false when the statement is done. Throws AppError.
@@ -36,6 +42,8 @@ public:
     QString text(int column) const; // NULL reads as ""
     std::optional<QString> optionalText(int column) const;
     qint64 integer(int column) const;
+    double real(int column) const;
+    QByteArray blob(int column) const;
 
 private:
     sqlite3 *m_db;
@@ -56,6 +64,7 @@ public:
     // Runs fn inside a write transaction; an exception rolls it back and is rethrown.
     void transaction(const std::function<void()> &fn);
     qint64 lastInsertId() const;
+    int changes() const; // rows changed by the last statement
 
 private:
     sqlite3 *m_db = nullptr;
