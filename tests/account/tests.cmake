@@ -1,2 +1,3 @@
 veltrane_add_test(tst_authservice SOURCES account/tst_authservice.cpp)
 veltrane_add_test(tst_accountserver SOURCES account/tst_accountserver.cpp)
+veltrane_add_test(tst_signinscreenstate SOURCES account/tst_signinscreenstate.cpp)

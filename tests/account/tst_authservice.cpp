@@ -2,7 +2,7 @@
 // password reset, the Google flow through the browser, the start-up check of a stored session, the
 // credential store (and life without one), sign-out, and the sign-in hook.
 
-#include "LocalServer.h"
+#include "AccountTestEnvironment.h"
 #include "RecordingUrlLauncher.h"
 #include "TestSupport.h"
 #include "platform/CredentialStore.h"
@@ -13,7 +13,6 @@
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
-using testsupport::LocalServer;
 
 namespace QTest {
 template<>
@@ -49,9 +48,7 @@ class TestAuthService : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<LocalServer> m_server;
-    std::unique_ptr<testsupport::TestFolders> m_folders;
-    std::unique_ptr<MemoryCredentialStore> m_credentials;
+    testsupport::AccountTestEnvironment m_env;
     std::unique_ptr<testsupport::LogCapture> m_log;
     int m_signedInCalls = 0;
 
@@ -70,49 +67,21 @@ class TestAuthService : public QObject
 
     // An account of the local server; withPassword false seeds one that signs in only through Google
     // (quicker: no password hash to derive).
-    qint64 seed(const QString &email, const QString &name = QString(), bool withPassword = true)
+    bool seed(const QString &email, const QString &name = QString(), bool withPassword = true)
     {
-        OJson body = {{"email", email.toStdString()}};
-        if (withPassword)
-            body["password"] = password.toStdString();
-        if (!name.isEmpty())
-            body["name"] = name.toStdString();
-        const OJson reply = m_server->control("POST", QStringLiteral("/control/account/seed"), body);
-        return reply.is_object() ? reply.value("userId", qint64(0)) : 0;
+        return m_env.seed(email, withPassword ? password : QString(), name);
     }
 
-    QString newServerSession(const QString &email)
-    {
-        const OJson reply = m_server->control("POST", QStringLiteral("/control/account/session"),
-                                              {{"email", email.toStdString()}});
-        return reply.is_object() ? QString::fromStdString(reply.value("token", "")) : QString();
-    }
-
-    QList<testsupport::RecordedRequest> requestsFor(const QString &name)
-    {
-        QList<testsupport::RecordedRequest> found;
-        for (const auto &request : m_server->requests())
-            if (request.target.contains(QStringLiteral("action=") + name))
-                found.append(request);
-        return found;
-    }
-
-    QString storedToken() const { return m_credentials->contents().value(AuthService::tokenKey); }
+    QList<testsupport::RecordedRequest> requestsFor(const QString &name) { return m_env.requestsFor(name); }
+    QString storedToken() { return m_env.credentials().contents().value(AuthService::tokenKey); }
+    testsupport::LocalServer &server() { return m_env.server(); }
 
 private slots:
-    void initTestCase()
-    {
-        m_server = std::make_unique<LocalServer>();
-        QVERIFY2(m_server->isReady(), qPrintable(m_server->errorText()));
-        qputenv("VELTRANE_ACCOUNT_SERVER_BASE", m_server->baseUrl().toString().toUtf8());
-    }
+    void initTestCase() { QVERIFY2(m_env.startServer(), qPrintable(m_env.server().errorText())); }
 
     void init()
     {
-        QVERIFY(m_server->reset());
-        m_folders = std::make_unique<testsupport::TestFolders>();
-        m_credentials = std::make_unique<MemoryCredentialStore>();
-        CredentialStore::setInstance(m_credentials.get());
+        QVERIFY(m_env.beginTest());
         m_log = std::make_unique<testsupport::LogCapture>();
         m_signedInCalls = 0;
     }
@@ -126,9 +95,7 @@ private slots:
             QVERIFY2(!line.contains(password), qPrintable(line));
         }
         m_log.reset();
-        CredentialStore::setInstance(nullptr);
-        m_credentials.reset();
-        m_folders.reset();
+        m_env.endTest();
     }
 
     void registrationSignsInAndStoresTheSession()
@@ -263,20 +230,20 @@ private slots:
         QFETCH(OJson, fault);
         QFETCH(QString, error);
         QFETCH(bool, logged);
-        QVERIFY(m_server->inject(fault));
+        QVERIFY(server().inject(fault));
         auto auth = makeAuth();
         QCOMPARE(testsupport::waitFor(auth->signInWithEmail(QStringLiteral("reader@example.com"), password)), error);
         QVERIFY(!auth->hasToken());
         QVERIFY(!auth->isBusy());
         QCOMPARE(m_signedInCalls, 0);
-        QCOMPARE(m_log->contains(QStringLiteral("Backend auth request failed for ") + m_server->baseUrl().toString()
+        QCOMPARE(m_log->contains(QStringLiteral("Backend auth request failed for ") + server().baseUrl().toString()
                                  + action + QStringLiteral("login_password")),
                  logged);
     }
 
     void aSuccessWithoutTokenFailsTheCaller()
     {
-        QVERIFY(m_server->inject({{"path", (action + "login_password").toStdString()},
+        QVERIFY(server().inject({{"path", (action + "login_password").toStdString()},
                                   {"status", 200},
                                   {"body", {{"ok", true}, {"user", {{"email", "x@example.com"}}}}}}));
         auto auth = makeAuth();
@@ -308,7 +275,7 @@ private slots:
         QFETCH(std::optional<QString>, error);
         seed(QStringLiteral("reader@example.com"), QString(), false);
         if (!fault.is_null())
-            QVERIFY(m_server->inject(fault));
+            QVERIFY(server().inject(fault));
         auto auth = makeAuth();
         QCOMPARE(testsupport::waitFor(auth->requestPasswordReset(QStringLiteral(" reader@example.com "))), error);
         QVERIFY(!auth->isBusy());
@@ -317,7 +284,7 @@ private slots:
         QCOMPARE(sent.size(), 1);
         QCOMPARE(Json::parse(sent[0].body), OJson({{"email", "reader@example.com"}}));
         if (!error) {
-            const OJson resets = m_server->control("GET", QStringLiteral("/control/account/resets"));
+            const OJson resets = server().control("GET", QStringLiteral("/control/account/resets"));
             QCOMPARE(resets["resets"], OJson::array({{{"email", "reader@example.com"}, {"known", true}}}));
         }
     }
@@ -421,7 +388,7 @@ private slots:
         QFETCH(std::optional<QString>, error);
         QFETCH(int, opened);
         for (const OJson &fault : faults)
-            QVERIFY(m_server->inject(fault));
+            QVERIFY(server().inject(fault));
         testsupport::RecordingUrlLauncher browser;
         browser.succeeds = browserOpens;
         if (approve)
@@ -441,12 +408,12 @@ private slots:
     void theFlowIdIsPercentEncodedInThePollAddress()
     {
         const QString flowId = QStringLiteral("a&b c+d/é=&action=me");
-        QVERIFY(m_server->inject({{"path", (action + "google_oauth_start").toStdString()},
+        QVERIFY(server().inject({{"path", (action + "google_oauth_start").toStdString()},
                                   {"status", 200},
                                   {"body", {{"ok", true}, {"flowId", flowId.toStdString()}, {"authUrl", "https://a.example/"}}}}));
         testsupport::RecordingUrlLauncher browser;
         auto auth = makeAuth();
-        QVERIFY(m_server->inject({{"path", (action + "google_oauth_poll").toStdString()},
+        QVERIFY(server().inject({{"path", (action + "google_oauth_poll").toStdString()},
                                   {"status", 200},
                                   {"body", {{"ok", true}, {"status", "expired"}}}}));
         QCOMPARE(testsupport::waitFor(auth->signInWithGoogleBrowser()), QStringLiteral("Google sign-in expired. Try again."));
@@ -461,7 +428,7 @@ private slots:
 
     void startUpKeepsOrDropsTheStoredSession_data()
     {
-        QTest::addColumn<QString>("storedToken"); // "server": a live session of the local server
+        QTest::addColumn<QString>("tokenKind"); // the stored token, or "server": a live session of the local server
         QTest::addColumn<OJson>("meFault");
         QTest::addColumn<bool>("checked");
         QTest::addColumn<bool>("kept");
@@ -490,19 +457,19 @@ private slots:
     }
     void startUpKeepsOrDropsTheStoredSession()
     {
-        QFETCH(QString, storedToken);
+        QFETCH(QString, tokenKind);
         QFETCH(OJson, meFault);
         QFETCH(bool, checked);
         QFETCH(bool, kept);
         seed(QStringLiteral("reader@example.com"), QStringLiteral("Name On Server"), false);
-        const QString token = storedToken == QLatin1String("server") ? newServerSession(QStringLiteral("reader@example.com"))
-                                                                     : storedToken;
+        const QString token = tokenKind == QLatin1String("server") ? m_env.newSession(QStringLiteral("reader@example.com"))
+                                                                   : tokenKind;
         if (!token.isEmpty())
-            testsupport::waitFor(m_credentials->write(AuthService::tokenKey, token));
+            testsupport::waitFor(m_env.credentials().write(AuthService::tokenKey, token));
         prefs().setString(AuthService::emailKey, QStringLiteral("reader@example.com"));
         prefs().setString(AuthService::nameKey, QStringLiteral("Name Stored"));
         if (!meFault.is_null())
-            QVERIFY(m_server->inject(meFault));
+            QVERIFY(server().inject(meFault));
 
         auto auth = makeAuth();
         QSignalSpy changed(auth.get(), &AuthService::changed);
@@ -511,7 +478,7 @@ private slots:
         QVERIFY(!auth->initializing());
         QCOMPARE(changed.count(), 1);
         QCOMPARE(auth->hasToken(), kept);
-        QCOMPARE(this->storedToken().isEmpty(), !kept);
+        QCOMPARE(storedToken().isEmpty(), !kept);
         const auto checks = requestsFor(QStringLiteral("me"));
         QCOMPARE(checks.size(), checked ? 1 : 0);
         if (checked) {
@@ -537,18 +504,18 @@ private slots:
     {
         QFETCH(bool, credentialStoreAvailable);
         seed(QStringLiteral("reader@example.com"), QString(), false);
-        const QString token = newServerSession(QStringLiteral("reader@example.com"));
+        const QString token = m_env.newSession(QStringLiteral("reader@example.com"));
         prefs().setString(AuthService::tokenKey, token);
         prefs().setString(AuthService::emailKey, QStringLiteral("reader@example.com"));
         prefs().flush();
-        m_credentials->setAvailable(credentialStoreAvailable);
+        m_env.credentials().setAvailable(credentialStoreAvailable);
 
         auto auth = makeAuth();
         testsupport::waitFor(auth->init());
         QCOMPARE(auth->token(), token);
         QVERIFY(!prefs().contains(AuthService::tokenKey));
         QVERIFY(!testsupport::readFile(prefs().filePath()).contains(token.toUtf8()));
-        m_credentials->setAvailable(true);
+        m_env.credentials().setAvailable(true);
         QCOMPARE(storedToken(), credentialStoreAvailable ? token : QString());
         QCOMPARE(m_log->contains(QStringLiteral("for this run only")), !credentialStoreAvailable);
     }
@@ -556,7 +523,7 @@ private slots:
     void withoutACredentialStoreTheSessionLastsForTheRun()
     {
         seed(QStringLiteral("reader@example.com"));
-        m_credentials->setAvailable(false);
+        m_env.credentials().setAvailable(false);
         auto auth = makeAuth();
         QCOMPARE(testsupport::waitFor(auth->signInWithEmail(QStringLiteral("reader@example.com"), password)), std::nullopt);
         QVERIFY(auth->hasToken());
@@ -576,7 +543,7 @@ private slots:
         seed(QStringLiteral("reader@example.com"), QStringLiteral("Reader"));
         auto auth = makeAuth();
         QCOMPARE(testsupport::waitFor(auth->signInWithEmail(QStringLiteral("reader@example.com"), password)), std::nullopt);
-        QVERIFY(m_server->reset()); // the server forgets everything: sign-out must not need it
+        QVERIFY(server().reset()); // the server forgets everything: sign-out must not need it
         QSignalSpy changed(auth.get(), &AuthService::changed);
         testsupport::waitFor(auth->signOut());
         QCOMPARE(changed.count(), 1);
@@ -584,10 +551,10 @@ private slots:
         QCOMPARE(auth->email(), std::nullopt);
         QCOMPARE(auth->name(), std::nullopt);
         QCOMPARE(auth->picture(), std::nullopt);
-        QVERIFY(m_credentials->contents().isEmpty());
+        QVERIFY(m_env.credentials().contents().isEmpty());
         for (const QString &key : {AuthService::tokenKey, AuthService::emailKey, AuthService::nameKey, AuthService::photoKey})
             QVERIFY2(!prefs().contains(key), qPrintable(key));
-        QVERIFY(m_server->requests().isEmpty());
+        QVERIFY(server().requests().isEmpty());
     }
 
     void invalidateSessionKeepsTheProfile()

@@ -41,8 +41,6 @@ public:
 class AuthService : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     // QML sees whether a token is set, never the token itself.
     Q_PROPERTY(bool hasToken READ hasToken NOTIFY changed)
     Q_PROPERTY(QString email READ emailText NOTIFY changed)
@@ -69,8 +67,6 @@ public:
     };
 
     explicit AuthService(QObject *parent = nullptr);
-
-    static AuthService *create(QQmlEngine *, QJSEngine *) { return ProvidedInstance<AuthService>::forQml(); }
 
     const std::optional<QString> &token() const { return m_token; }
     const std::optional<QString> &email() const { return m_email; }
@@ -140,4 +136,15 @@ private:
     std::shared_ptr<QPromise<bool>> m_refreshInFlight; // the one refresh in flight, if any
     std::function<void()> m_onSignedIn;
     Timeouts m_timeouts;
+};
+
+// AuthService in QML: the singleton the start-up provides (ProvidedInstance<AuthService>::provide).
+struct AuthServiceForQml
+{
+    Q_GADGET
+    QML_FOREIGN(AuthService)
+    QML_NAMED_ELEMENT(AuthService)
+    QML_SINGLETON
+public:
+    static AuthService *create(QQmlEngine *, QJSEngine *) { return ProvidedInstance<AuthService>::forQml(); }
 };

@@ -1,0 +1,251 @@
+// The account gate in the whole application, offscreen, against the local server: a progress
+// indicator until the session service has started, the sign-in screen without a session, the
+// application's navigator with one, and the sign-in screen again the moment the session ends,
+// whatever the application had open.
+
+#include "AccountTestEnvironment.h"
+#include "TestSupport.h"
+#include "main/AppEntry.h"
+#include "main/ProvidedInstance.h"
+#include "platform/CredentialStore.h"
+#include "services/AuthService.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest/QtTest>
+
+namespace {
+// Types ASCII text into the window's focused item.
+void typeText(QWindow *window, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+const QString password = QStringLiteral("gate-password-1");
+} // namespace
+
+// Records every value of the gate's "shown", from the first.
+class ShownRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ShownRecorder(QObject *gate, QObject *parent) : QObject(parent), m_gate(gate)
+    {
+        record();
+        connect(gate, SIGNAL(shownChanged()), this, SLOT(record()));
+    }
+    QStringList values;
+
+public slots:
+    void record() { values.append(m_gate->property("shown").toString()); }
+
+private:
+    QObject *m_gate;
+};
+
+// The application in a window, started as the host starts it.
+struct RunningApp
+{
+    QQmlEngine engine;
+    QQuickWindow window;
+    ShownRecorder *shown = nullptr;
+
+    bool start()
+    {
+        window.resize(1100, 760);
+        if (veltrane_app_main(&engine, &window, 0, nullptr) != 0)
+            return false;
+        QObject *gate = find("desktopAccountGate");
+        if (!gate)
+            return false;
+        shown = new ShownRecorder(gate, &window);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+
+    template<typename T = QObject>
+    T *find(const char *name) const
+    {
+        return window.contentItem()->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    QString showing() const { return shown->values.constLast(); }
+    AuthService *auth() const { return ProvidedInstance<AuthService>::get(); }
+
+    // The text input of a sign-in field.
+    QQuickItem *input(const char *field) const
+    {
+        QObject *container = find(field);
+        return container ? container->property("input").value<QQuickItem *>() : nullptr;
+    }
+
+    void type(const char *field, const QString &text)
+    {
+        QQuickItem *item = input(field);
+        QVERIFY(item);
+        item->forceActiveFocus();
+        typeText(&window, text);
+    }
+
+    void click(const char *name)
+    {
+        auto *item = find<QQuickItem>(name);
+        QVERIFY2(item, name);
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+};
+
+class TestAccountGate : public QObject
+{
+    Q_OBJECT
+
+    testsupport::AccountTestEnvironment m_env;
+
+    // A live session of the local server stored as a previous run would have left it.
+    void storeLiveSession()
+    {
+        QVERIFY(m_env.seed(QStringLiteral("reader@example.com")));
+        const QString token = m_env.newSession(QStringLiteral("reader@example.com"));
+        QVERIFY(!token.isEmpty());
+        testsupport::waitFor(m_env.credentials().write(AuthService::tokenKey, token));
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(m_env.startServer(), qPrintable(m_env.server().errorText())); }
+    void init() { QVERIFY(m_env.beginTest()); }
+    void cleanup() { m_env.endTest(); }
+
+    void aStoredSessionGoesFromProgressStraightToTheApplication()
+    {
+        storeLiveSession();
+        QVERIFY(m_env.server().inject({{"path", m_env.actionPath("me")}, {"delayMs", 1500}}));
+        RunningApp app;
+        QVERIFY(app.start());
+        QCOMPARE(app.showing(), QStringLiteral("progress"));
+        auto *progress = app.find<QQuickItem>("accountGateProgress");
+        QVERIFY(progress && progress->isVisible());
+        QVERIFY(!app.find("accountSignInScreen"));
+        QVERIFY(!app.find("appNavigator"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("application"), 10000);
+        QCOMPARE(app.shown->values, QStringList({"progress", "application"}));
+        QVERIFY(app.find("appNavigator"));
+        QVERIFY(!app.find("accountGateProgress"));
+    }
+
+    void withoutASessionTheSignInScreen()
+    {
+        RunningApp app;
+        QVERIFY(app.start());
+        QTRY_COMPARE(app.showing(), QStringLiteral("signIn"));
+        QCOMPARE(app.shown->values, QStringList({"progress", "signIn"}));
+        auto *screen = app.find<QQuickItem>("accountSignInScreen");
+        QVERIFY(screen && screen->isVisible());
+        QVERIFY(!app.find("appNavigator"));
+        QCOMPARE(app.find("signInHeading")->property("text").toString(), QStringLiteral("Welcome back"));
+    }
+
+    void signingInOnTheScreenOpensTheApplication()
+    {
+        QVERIFY(m_env.seed(QStringLiteral("reader@example.com"), password));
+        RunningApp app;
+        QVERIFY(app.start());
+        QTRY_COMPARE(app.showing(), QStringLiteral("signIn"));
+
+        app.type("emailField", QStringLiteral(" reader@example.com "));
+        app.type("passwordField", QStringLiteral("not the password"));
+        QTest::keyClick(&app.window, Qt::Key_Return); // Enter submits in sign-in mode
+        QTRY_COMPARE(app.find("signInNoticeText")->property("text").toString(),
+                     QStringLiteral("Incorrect email or password."));
+        QVERIFY(app.find<QQuickItem>("signInNotice")->isVisible());
+        QCOMPARE(app.showing(), QStringLiteral("signIn"));
+
+        app.input("passwordField")->forceActiveFocus();
+        QTest::keyClick(&app.window, Qt::Key_A, Qt::ControlModifier);
+        typeText(&app.window, password);
+        app.click("submitButton");
+        QTRY_COMPARE(app.showing(), QStringLiteral("application"));
+        QVERIFY(app.find("appNavigator"));
+        QVERIFY(!app.find("accountSignInScreen"));
+        QVERIFY(app.auth()->hasToken());
+    }
+
+    void enterInRegistrationModeMovesOnInsteadOfSubmitting()
+    {
+        RunningApp app;
+        QVERIFY(app.start());
+        QTRY_COMPARE(app.showing(), QStringLiteral("signIn"));
+        app.click("modeButton");
+        QTRY_COMPARE(app.find("signInHeading")->property("text").toString(), QStringLiteral("Create your Bible account"));
+        QVERIFY(app.find<QQuickItem>("confirmationField")->isVisible());
+
+        app.type("emailField", QStringLiteral("new@example.com"));
+        app.type("passwordField", password);
+        QTest::keyClick(&app.window, Qt::Key_Return);
+        QTRY_VERIFY(app.input("confirmationField")->hasActiveFocus());
+        typeText(&app.window, password);
+        QCOMPARE(m_env.requestsFor(QStringLiteral("register_password")).size(), 0);
+        QTest::keyClick(&app.window, Qt::Key_Return); // the confirmation's Enter submits
+        QTRY_COMPARE(app.showing(), QStringLiteral("application"));
+        QCOMPARE(m_env.requestsFor(QStringLiteral("register_password")).size(), 1);
+    }
+
+    void losingTheSessionAnywhereReturnsToTheSignInScreen_data()
+    {
+        QTest::addColumn<bool>("signOut"); // else the server rejected the token (invalidateSession)
+        QTest::newRow("sign-out") << true;
+        QTest::newRow("rejected token") << false;
+    }
+    void losingTheSessionAnywhereReturnsToTheSignInScreen()
+    {
+        QFETCH(bool, signOut);
+        storeLiveSession();
+        RunningApp app;
+        QVERIFY(app.start());
+        QTRY_COMPARE(app.showing(), QStringLiteral("application"));
+
+        // Something of the application stands open over its page: a sheet.
+        auto *navigator = app.find<QQuickItem>("appNavigator");
+        QVERIFY(navigator);
+        auto *page = navigator->property("currentItem").value<QQuickItem *>();
+        QVERIFY(page);
+        QQmlComponent sheetComponent(&app.engine);
+        sheetComponent.setData("import QtQuick\nimport QtQuick.Controls.Basic\n"
+                               "Popup { objectName: \"openSheet\"; width: 300; height: 200; modal: true }",
+                               QUrl());
+        QPointer<QObject> sheet = sheetComponent.create(qmlContext(page));
+        QVERIFY2(sheet, qPrintable(sheetComponent.errorString()));
+        sheet->setParent(page);
+        sheet->setProperty("parent", QVariant::fromValue(page));
+        QMetaObject::invokeMethod(sheet, "open");
+        QTRY_VERIFY(sheet->property("opened").toBool());
+
+        if (signOut)
+            testsupport::waitFor(app.auth()->signOut());
+        else
+            testsupport::waitFor(app.auth()->invalidateSession());
+        QCOMPARE(app.showing(), QStringLiteral("signIn"));
+        QTRY_VERIFY(!sheet);
+        QVERIFY(!app.find("appNavigator"));
+        QVERIFY(app.find<QQuickItem>("accountSignInScreen")->isVisible());
+        QCOMPARE(app.shown->values, QStringList({"progress", "application", "signIn"}));
+    }
+
+    void theApplicationsSignOutButtonSignsOut()
+    {
+        storeLiveSession();
+        RunningApp app;
+        QVERIFY(app.start());
+        QTRY_COMPARE(app.showing(), QStringLiteral("application"));
+        app.click("signOutButton");
+        QTRY_COMPARE(app.showing(), QStringLiteral("signIn"));
+        QVERIFY(!app.auth()->hasToken());
+    }
+};
+
+QTEST_MAIN(TestAccountGate)
+#include "tst_accountgate.moc"
