@@ -56,8 +56,10 @@ class TestAuthService : public QObject
     {
         auto auth = std::make_unique<AuthService>();
         AuthService::Timeouts timeouts;
-        timeouts.me = std::chrono::milliseconds(1500);
-        timeouts.signIn = std::chrono::milliseconds(2000);
+        // Generous: a password hash of the local server may take seconds on a busy machine. The rows
+        // about timeouts shorten them.
+        timeouts.me = std::chrono::milliseconds(5000);
+        timeouts.signIn = std::chrono::milliseconds(15000);
         timeouts.googlePollInterval = std::chrono::milliseconds(40);
         timeouts.googleDeadline = std::chrono::milliseconds(3000);
         auth->setTimeouts(timeouts);
@@ -223,7 +225,7 @@ private slots:
         QTest::newRow("connection cut")
             << OJson{{"path", path}, {"status", 200}, {"body", {{"ok", true}}}, {"closeAfterBytes", 0}}
             << "Could not reach the sync server." << true;
-        QTest::newRow("timeout") << OJson{{"path", path}, {"delayMs", 3000}} << "Could not reach the sync server." << true;
+        QTest::newRow("timeout") << OJson{{"path", path}, {"delayMs", 2000}} << "Could not reach the sync server." << true;
     }
     void signInFailures()
     {
@@ -232,6 +234,9 @@ private slots:
         QFETCH(bool, logged);
         QVERIFY(server().inject(fault));
         auto auth = makeAuth();
+        AuthService::Timeouts timeouts = auth->timeouts();
+        timeouts.signIn = std::chrono::milliseconds(800); // every reply here is a fault: no password hash
+        auth->setTimeouts(timeouts);
         QCOMPARE(testsupport::waitFor(auth->signInWithEmail(QStringLiteral("reader@example.com"), password)), error);
         QVERIFY(!auth->hasToken());
         QVERIFY(!auth->isBusy());
@@ -440,7 +445,7 @@ private slots:
         QTest::newRow("500") << "server" << OJson{{"path", me}, {"status", 500}, {"body", {{"ok", false}}}} << true << true;
         QTest::newRow("503 HTML") << "server" << OJson{{"path", me}, {"status", 503}, {"body", "<html/>"}} << true << true;
         QTest::newRow("200 HTML") << "server" << OJson{{"path", me}, {"status", 200}, {"body", "<html/>"}} << true << true;
-        QTest::newRow("timeout") << "server" << OJson{{"path", me}, {"delayMs", 4000}} << true << true;
+        QTest::newRow("timeout") << "server" << OJson{{"path", me}, {"delayMs", 2500}} << true << true;
         QTest::newRow("connection cut") << "server" << OJson{{"path", me}, {"closeAfterBytes", 0}} << true << true;
         QTest::newRow("200 ok false") << "server" << OJson{{"path", me}, {"status", 200}, {"body", {{"ok", false}}}} << true
                                       << false;
@@ -472,6 +477,11 @@ private slots:
             QVERIFY(server().inject(meFault));
 
         auto auth = makeAuth();
+        if (meFault.contains("delayMs")) { // the row about the check's time limit
+            AuthService::Timeouts timeouts = auth->timeouts();
+            timeouts.me = std::chrono::milliseconds(800);
+            auth->setTimeouts(timeouts);
+        }
         QSignalSpy changed(auth.get(), &AuthService::changed);
         testsupport::waitFor(auth->init());
         QVERIFY(auth->isInitialized());

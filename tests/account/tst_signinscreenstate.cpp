@@ -12,6 +12,8 @@
 #include <QtTest/QtTest>
 
 namespace {
+// Long enough for a password hash of the local server on a busy machine.
+constexpr int serverWait = 30000;
 const QString password = QStringLiteral("screen-pass-9");
 } // namespace
 
@@ -97,7 +99,7 @@ private slots:
 
         const bool valid = errors == QStringList{"", "", ""};
         QCOMPARE(state.busy(), valid);
-        QTRY_VERIFY(!state.busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!state.busy(), serverWait);
         const QList<OJson> sent = sentBodies(registering ? QStringLiteral("register_password") : QStringLiteral("login_password"));
         QCOMPARE(sent.size(), valid ? 1 : 0);
         if (valid) // the e-mail trimmed, the password as typed, no name from this screen
@@ -110,7 +112,7 @@ private slots:
         AccountSignInScreenState state;
         fill(state, QStringLiteral("reader@example.com"), QStringLiteral("wrong one"), QString());
         state.submit();
-        QTRY_VERIFY(!state.busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!state.busy(), serverWait);
         QCOMPARE(state.notice(), QStringLiteral("Incorrect email or password."));
         QVERIFY(state.noticeIsError());
         QCOMPARE(state.password(), QStringLiteral("wrong one"));
@@ -118,7 +120,7 @@ private slots:
         state.setPassword(password);
         state.submit();
         QVERIFY(state.notice().isEmpty()); // emptied when the action starts
-        QTRY_VERIFY(!state.busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!state.busy(), serverWait);
         QVERIFY(state.notice().isEmpty());
         QVERIFY(state.password().isEmpty());
         QCOMPARE(state.email(), QStringLiteral("reader@example.com"));
@@ -134,7 +136,7 @@ private slots:
         AccountSignInScreenState state;
         fill(state, QStringLiteral("reader@example.com"), password, QString());
         state.submit();
-        QTRY_VERIFY(!state.busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!state.busy(), serverWait);
         QCOMPARE(state.notice(), QStringLiteral("Could not connect. Please try again."));
         QVERIFY(state.noticeIsError());
         QVERIFY(!m_auth->hasToken());
@@ -145,7 +147,7 @@ private slots:
         AccountSignInScreenState state;
         fill(state, QStringLiteral("nobody@example.com"), password, QString());
         state.submit();
-        QTRY_VERIFY(!state.busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!state.busy(), serverWait);
         QVERIFY(!state.notice().isEmpty());
         state.toggleMode();
         state.setConfirmation(QStringLiteral("other"));
@@ -171,7 +173,7 @@ private slots:
         QVERIFY(state.busy());
         state.submit();
         state.continueWithGoogle();
-        QTRY_VERIFY(!state.busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!state.busy(), serverWait);
         QCOMPARE(sentBodies(QStringLiteral("login_password")).size(), 1);
         QCOMPARE(sentBodies(QStringLiteral("google_oauth_start")).size(), 0);
         QVERIFY(browser.openedUrls.isEmpty());
@@ -185,7 +187,7 @@ private slots:
         state.setAuth(m_auth.get());
         state.continueWithGoogle();
         QVERIFY(state.busy());
-        QTRY_VERIFY_WITH_TIMEOUT(!state.busy(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!state.busy(), serverWait);
         QVERIFY(state.notice().isEmpty());
         QCOMPARE(browser.openedUrls.size(), 1);
         QVERIFY(m_auth->hasToken());
@@ -199,7 +201,7 @@ private slots:
         state->submit();
         state.reset(); // the gate replaced the screen
         QSignalSpy changed(m_auth.get(), &AuthService::changed);
-        QTRY_VERIFY(!m_auth->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_auth->isBusy(), serverWait);
         QVERIFY(changed.count() >= 1);
     }
 };

@@ -17,6 +17,8 @@
 #include <QtTest/QtTest>
 
 namespace {
+// Long enough for a password hash of the local server on a busy machine.
+constexpr int serverWait = 30000;
 // Types ASCII text into the window's focused item.
 void typeText(QWindow *window, const QString &text)
 {
@@ -131,7 +133,7 @@ private slots:
         QVERIFY(!app.find("accountSignInScreen"));
         QVERIFY(!app.find("appNavigator"));
 
-        QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("application"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("application"), serverWait);
         QCOMPARE(app.shown->values, QStringList({"progress", "application"}));
         QVERIFY(app.find("appNavigator"));
         QVERIFY(!app.find("accountGateProgress"));
@@ -141,7 +143,7 @@ private slots:
     {
         RunningApp app;
         QVERIFY(app.start());
-        QTRY_COMPARE(app.showing(), QStringLiteral("signIn"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("signIn"), serverWait);
         QCOMPARE(app.shown->values, QStringList({"progress", "signIn"}));
         auto *screen = app.find<QQuickItem>("accountSignInScreen");
         QVERIFY(screen && screen->isVisible());
@@ -154,13 +156,13 @@ private slots:
         QVERIFY(m_env.seed(QStringLiteral("reader@example.com"), password));
         RunningApp app;
         QVERIFY(app.start());
-        QTRY_COMPARE(app.showing(), QStringLiteral("signIn"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("signIn"), serverWait);
 
         app.type("emailField", QStringLiteral(" reader@example.com "));
         app.type("passwordField", QStringLiteral("not the password"));
         QTest::keyClick(&app.window, Qt::Key_Return); // Enter submits in sign-in mode
-        QTRY_COMPARE(app.find("signInNoticeText")->property("text").toString(),
-                     QStringLiteral("Incorrect email or password."));
+        QTRY_COMPARE_WITH_TIMEOUT(app.find("signInNoticeText")->property("text").toString(),
+                                  QStringLiteral("Incorrect email or password."), serverWait);
         QVERIFY(app.find<QQuickItem>("signInNotice")->isVisible());
         QCOMPARE(app.showing(), QStringLiteral("signIn"));
 
@@ -168,7 +170,7 @@ private slots:
         QTest::keyClick(&app.window, Qt::Key_A, Qt::ControlModifier);
         typeText(&app.window, password);
         app.click("submitButton");
-        QTRY_COMPARE(app.showing(), QStringLiteral("application"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("application"), serverWait);
         QVERIFY(app.find("appNavigator"));
         QVERIFY(!app.find("accountSignInScreen"));
         QVERIFY(app.auth()->hasToken());
@@ -178,7 +180,7 @@ private slots:
     {
         RunningApp app;
         QVERIFY(app.start());
-        QTRY_COMPARE(app.showing(), QStringLiteral("signIn"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("signIn"), serverWait);
         app.click("modeButton");
         QTRY_COMPARE(app.find("signInHeading")->property("text").toString(), QStringLiteral("Create your Bible account"));
         QVERIFY(app.find<QQuickItem>("confirmationField")->isVisible());
@@ -190,7 +192,7 @@ private slots:
         typeText(&app.window, password);
         QCOMPARE(m_env.requestsFor(QStringLiteral("register_password")).size(), 0);
         QTest::keyClick(&app.window, Qt::Key_Return); // the confirmation's Enter submits
-        QTRY_COMPARE(app.showing(), QStringLiteral("application"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("application"), serverWait);
         QCOMPARE(m_env.requestsFor(QStringLiteral("register_password")).size(), 1);
     }
 
@@ -206,7 +208,7 @@ private slots:
         storeLiveSession();
         RunningApp app;
         QVERIFY(app.start());
-        QTRY_COMPARE(app.showing(), QStringLiteral("application"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("application"), serverWait);
 
         // Something of the application stands open over its page: a sheet.
         auto *navigator = app.find<QQuickItem>("appNavigator");
@@ -240,9 +242,9 @@ private slots:
         storeLiveSession();
         RunningApp app;
         QVERIFY(app.start());
-        QTRY_COMPARE(app.showing(), QStringLiteral("application"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("application"), serverWait);
         app.click("signOutButton");
-        QTRY_COMPARE(app.showing(), QStringLiteral("signIn"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("signIn"), serverWait);
         QVERIFY(!app.auth()->hasToken());
     }
 };
