@@ -3,6 +3,7 @@
 #include "providers/ColorProvider.h"
 #include "providers/FontProvider.h"
 #include "styles/AppDimens.h"
+#include "styles/ColorMath.h"
 #include "styles/Palettes.h"
 
 #include <QGuiApplication>
@@ -13,10 +14,9 @@ namespace {
 const QColor white = QColor::fromRgba(0xFFFFFFFF);
 const QColor black = QColor::fromRgba(0xFF000000);
 
-QColor withAlpha(QColor color, double alpha)
+QColor withAlpha(const QColor &color, double alpha)
 {
-    color.setAlphaF(float(alpha));
-    return color;
+    return ColorMath::withOpacity(color, alpha);
 }
 
 // Each channel moved from `from` towards `to` by t, rounded.

@@ -18,3 +18,13 @@ QFont TextStyle::font() const
         font.setWeight(QFont::Weight(weight));
     return font;
 }
+
+QFont TextStyle::fontWith(double size, int weight) const
+{
+    TextStyle style = *this;
+    if (size > 0)
+        style.size = size;
+    if (weight > 0)
+        style.weight = weight;
+    return style.font();
+}

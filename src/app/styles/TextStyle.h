@@ -33,6 +33,9 @@ public:
 
     // The family followed by the fallbacks (repeats removed), as rendering families.
     QFont font() const;
+    // The font with another size and weight (0 keeps the style's own): in QML
+    // font: AppTheme.text.bodyMedium.fontWith(0, 600).
+    Q_INVOKABLE QFont fontWith(double size, int weight) const;
     // Line height in logical pixels; 0 when size or height is unset.
     double lineHeight() const { return size * height; }
 

@@ -1,0 +1,128 @@
+#include "pages/splash/SplashScreenState.h"
+
+#include "config/BuildConfig.h"
+#include "platform/DebugLog.h"
+#include "platform/PreferenceStore.h"
+#include "utils/DesktopLayout.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <random>
+
+namespace {
+std::function<bool()> &readinessHook()
+{
+    static std::function<bool()> hook;
+    return hook;
+}
+
+SplashScreenState::Timing &timing()
+{
+    static SplashScreenState::Timing value;
+    return value;
+}
+} // namespace
+
+SplashScreenState::SplashScreenState(QObject *parent) : QObject(parent) {}
+
+SplashScreenState::~SplashScreenState() = default;
+
+bool SplashScreenState::desktop()
+{
+    return DesktopLayout::supported();
+}
+
+void SplashScreenState::setReadiness(std::function<bool()> readiness)
+{
+    readinessHook() = std::move(readiness);
+}
+
+void SplashScreenState::setTimingForTests(Timing value)
+{
+    timing() = value;
+}
+
+void SplashScreenState::start()
+{
+    m_created.start();
+    // The version arrives without waiting.
+    QTimer::singleShot(0, this, [this] {
+        m_version = QString::fromLatin1(buildconfig::appVersion);
+        emit versionChanged();
+    });
+}
+
+void SplashScreenState::waitAndNavigate()
+{
+    if (m_waitStarted)
+        return;
+    m_waitStarted = true;
+    if (!m_created.isValid())
+        m_created.start();
+    m_waiting.start();
+    poll();
+}
+
+// While the reading state is not ready and the 8 s have not passed, checks again 50 ms later. The
+// timers belong to this object, so a closed screen stops the wait at its next step.
+void SplashScreenState::poll()
+{
+    const auto &ready = readinessHook();
+    const bool isReady = !ready || ready();
+    if (!isReady && m_waiting.elapsed() < timing().deadline.count()) {
+        QTimer::singleShot(timing().poll, this, &SplashScreenState::poll);
+        return;
+    }
+    const qint64 rest = timing().minimum.count() - m_created.elapsed();
+    if (rest > 0)
+        QTimer::singleShot(std::chrono::milliseconds(rest), this, &SplashScreenState::finish);
+    else
+        finish();
+}
+
+void SplashScreenState::finish()
+{
+    const bool seen = hasSeenTutorial();
+    if (m_navigated)
+        return;
+    m_navigated = true;
+    emit navigatedChanged();
+    emit replace(!seen);
+}
+
+bool SplashScreenState::hasSeenTutorial()
+{
+    try {
+        PreferenceStore &store = PreferenceStore::instance();
+        if (!store.contains(QStringLiteral("has_seen_tutorial")))
+            return false;
+        const std::optional<bool> seen = store.getBool(QStringLiteral("has_seen_tutorial"));
+        return seen.value_or(true); // a value of another kind cannot be read: counts as seen
+    } catch (const std::exception &error) {
+        debugLog(QStringLiteral("Reading has_seen_tutorial failed: ") + QString::fromUtf8(error.what()));
+        return true;
+    }
+}
+
+const QList<SplashParticle> &SplashScreenState::particles()
+{
+    static const QList<SplashParticle> list = [] {
+        // A fixed seed: the same field on every start and every platform (mt19937 is fully specified;
+        // the numbers are drawn from its raw output, not through a library distribution).
+        std::mt19937 generator(7);
+        const auto next = [&generator] { return double(generator() >> 8) / double(1u << 24); };
+        QList<SplashParticle> particles;
+        for (int i = 0; i < 26; ++i) {
+            SplashParticle p;
+            p.x = next();
+            p.y = next();
+            p.radius = 0.8 + 2.2 * next();
+            p.speed = 0.08 + 0.25 * next();
+            p.phase = next();
+            p.drift = (next() - 0.5) * 0.04;
+            particles.append(p);
+        }
+        return particles;
+    }();
+    return list;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The splash screen's start-up wait: it waits for the reading state's first load (checking every 50 ms,
+// at most 8 s), stays at least 1.2 s from its creation, reads whether the tutorial was seen, and then
+// asks once to be replaced by the main screen (`replace`). Also the application's version for the
+// version line, and the particle field of the animation.
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <chrono>
+#include <functional>
+
+struct SplashParticle
+{
+    double x = 0;
+    double y = 0;
+    double radius = 0;
+    double speed = 0;
+    double phase = 0;
+    double drift = 0;
+};
+
+class SplashScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString version READ version NOTIFY versionChanged)
+    Q_PROPERTY(bool navigated READ navigated NOTIFY navigatedChanged)
+    // The replacement goes to the desktop workspace (true) or the reader page.
+    Q_PROPERTY(bool desktop READ desktop CONSTANT)
+
+public:
+    struct Timing
+    {
+        std::chrono::milliseconds poll{50};
+        std::chrono::milliseconds deadline{8000};
+        std::chrono::milliseconds minimum{1200};
+    };
+
+    explicit SplashScreenState(QObject *parent = nullptr);
+    ~SplashScreenState() override;
+
+    QString version() const { return m_version; }
+    bool navigated() const { return m_navigated; }
+    static bool desktop();
+
+    // Creation: asks for the version and records the moment; waitAndNavigate follows after the first frame.
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void waitAndNavigate();
+
+    // Whether the reading state has finished its first load (the start-up installs it).
+    static void setReadiness(std::function<bool()> readiness);
+    static void setTimingForTests(Timing timing);
+    // "has_seen_tutorial": a stored value as stored, none as false, a store that cannot be read as true.
+    static bool hasSeenTutorial();
+
+    // The 26 particles of the animation, the same on every start.
+    static const QList<SplashParticle> &particles();
+
+signals:
+    void versionChanged();
+    void navigatedChanged();
+    // Replace the splash screen by the main screen, starting the tour when asked.
+    void replace(bool showTour);
+
+private:
+    void poll();
+    void finish();
+
+    QString m_version;
+    bool m_navigated = false;
+    QElapsedTimer m_created;
+    QElapsedTimer m_waiting;
+    bool m_waitStarted = false;
+};

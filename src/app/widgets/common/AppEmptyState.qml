@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Veltrane
+
+// The centred placeholder of an empty list: icon, title and explanation, at most 480 wide, scrolling
+// when the window is too low.
+Flickable {
+    id: empty
+    objectName: "appEmptyState"
+
+    property string icon
+    property string title
+    property string message
+
+    contentWidth: width
+    contentHeight: Math.max(height, column.implicitHeight + 48)
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+
+    Column {
+        id: column
+        width: Math.min(empty.width - 48, 480)
+        anchors.centerIn: parent
+        spacing: 0
+
+        AppIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: empty.icon
+            size: 40
+            color: AppTheme.colors.primary
+        }
+        Item { width: 1; height: 20 }
+        Label {
+            objectName: "emptyStateTitle"
+            width: parent.width
+            text: empty.title
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font: AppTheme.text.headlineSmall.font
+            color: AppTheme.colors.onSurface
+        }
+        Item { width: 1; height: 12 }
+        Label {
+            objectName: "emptyStateMessage"
+            width: parent.width
+            text: empty.message
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font: AppTheme.text.bodyLarge.font
+            color: AppTheme.colors.onSurfaceVariant
+        }
+    }
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The application's host of transient messages, drawn by MessageHostView.qml at the root:
+// - bottom messages (snack bars): shown one at a time for their duration, later ones queued;
+// - top notices: each laid over the top of the screen for exactly 3 s, several at once if asked.
+//
+// AppFeedback (success, error, info) clears what the host has queued, dismisses the message it shows
+// and shows its own for 3 s, so feedback always replaces feedback.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+class MessageHost : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // The bottom message shown: {id, text, kind, durationMs}, or an empty map.
+    Q_PROPERTY(QVariantMap current READ current NOTIFY currentChanged)
+    Q_PROPERTY(int queued READ queued NOTIFY currentChanged)
+    // The top notices shown: [{id, text}], oldest first.
+    Q_PROPERTY(QVariantList notices READ notices NOTIFY noticesChanged)
+
+public:
+    enum Kind { Plain, Success, Error, Info };
+    Q_ENUM(Kind)
+
+    static constexpr int feedbackDurationMs = 3000;
+    static constexpr int noticeDurationMs = 3000;
+    static inline const QString switchVersionNotice =
+        QStringLiteral("Switch to another version first, then update this one.");
+
+    static MessageHost &instance();
+    static MessageHost *create(QQmlEngine *, QJSEngine *);
+
+    QVariantMap current() const;
+    int queued() const { return int(m_queue.size()); }
+    QVariantList notices() const;
+
+    // Queues a bottom message; it is shown when the ones before it have gone.
+    Q_INVOKABLE void showSnackBar(const QString &text, int durationMs, Kind kind = Plain);
+    // Drops every queued message and dismisses the one shown.
+    Q_INVOKABLE void clearSnackBars();
+    // Dismisses the one shown (the next queued one follows).
+    Q_INVOKABLE void hideCurrent();
+    // The one top notice of the application.
+    Q_INVOKABLE void showTopTransientMessage();
+
+    // Tests: forget everything.
+    void resetForTests();
+
+signals:
+    void currentChanged();
+    void noticesChanged();
+    // A shown bottom message left (timed out or dismissed).
+    void dismissed(int id);
+
+private:
+    struct Message
+    {
+        int id = 0;
+        QString text;
+        Kind kind = Plain;
+        int durationMs = 0;
+    };
+    MessageHost();
+    void showNext();
+
+    std::optional<Message> m_current;
+    QList<Message> m_queue;
+    QTimer m_timer;
+    QList<Message> m_notices;
+    int m_nextId = 1;
+};
+
+// Success, error and information messages: one line for 3 s, replacing any message still shown.
+class AppFeedback : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static AppFeedback *create(QQmlEngine *, QJSEngine *) { return new AppFeedback; }
+
+    Q_INVOKABLE static void success(const QString &message) { show(MessageHost::Success, message); }
+    Q_INVOKABLE static void error(const QString &message) { show(MessageHost::Error, message); }
+    Q_INVOKABLE static void info(const QString &message) { show(MessageHost::Info, message); }
+
+private:
+    static void show(MessageHost::Kind kind, const QString &message);
+};

@@ -1,0 +1,108 @@
+#include "widgets/glass/GlassLook.h"
+
+#include "providers/ColorProvider.h"
+#include "styles/AppTheme.h"
+
+GlassLook::GlassLook(ColorProvider *colors, AppTheme *theme, QObject *parent)
+    : QObject(parent), m_colors(colors), m_theme(theme)
+{
+    if (colors)
+        connect(colors, &ColorProvider::changed, this, &GlassLook::bump);
+    if (theme)
+        connect(theme, &AppTheme::changed, this, &GlassLook::bump);
+}
+
+GlassLook *GlassLook::create(QQmlEngine *, QJSEngine *)
+{
+    // A view helper of its own per engine, following the provided settings and theme.
+    return new GlassLook(ProvidedInstance<ColorProvider>::get(), ProvidedInstance<AppTheme>::get());
+}
+
+void GlassLook::bump()
+{
+    ++m_revision;
+    emit changed();
+}
+
+bool GlassLook::dark() const
+{
+    if (m_theme)
+        return m_theme->isDark();
+    return m_colors && m_colors->isDarkMode();
+}
+
+double GlassLook::transparency() const
+{
+    return m_colors ? m_colors->glassTransparency() : BibleGlass::defaultTransparency;
+}
+
+QColor GlassLook::muted() const
+{
+    const QColor onSurfaceVariant = m_theme ? QColor::fromRgba(m_theme->current().colors.onSurfaceVariant)
+                                            : QColor::fromRgba(0xFF535D56);
+    return BibleGlass::mutedFor(dark(), onSurfaceVariant);
+}
+
+QColor GlassLook::foreground() const
+{
+    const QColor onSurface = m_theme ? QColor::fromRgba(m_theme->current().colors.onSurface)
+                                     : QColor::fromRgba(0xFF222723);
+    return BibleGlass::foregroundFor(dark(), onSurface);
+}
+
+QColor GlassLook::solidNavigation() const
+{
+    if (m_theme)
+        return m_theme->scaffoldBackground();
+    return dark() ? QColor::fromRgba(0xFF1C1C1E) : QColor(Qt::white);
+}
+
+QColor GlassLook::fill(double opacity, int) const
+{
+    return GlassStyle::fill(dark(), transparency(), opacity);
+}
+
+QColor GlassLook::rim(double opacity, int) const
+{
+    return GlassStyle::rim(dark(), opacity);
+}
+
+QVariantMap GlassLook::surfaceGradient(double opacity, int) const
+{
+    return toVariant(GlassStyle::surfaceGradient(dark(), transparency(), opacity));
+}
+
+QVariantMap GlassLook::gradient(const QVariantMap &gradient, int) const
+{
+    return toVariant(BibleGlass::gradientFor(gradientFromVariant(gradient), transparency()));
+}
+
+QVariantMap GlassLook::toVariant(const GlassGradient &gradient)
+{
+    QVariantList stops;
+    for (const auto &stop : gradient.stops)
+        stops.append(QVariantMap{{"position", stop.first}, {"color", stop.second}});
+    return {{"diagonal", gradient.diagonal}, {"stops", stops}};
+}
+
+GlassGradient GlassLook::gradientFromVariant(const QVariantMap &gradient)
+{
+    GlassGradient g;
+    g.diagonal = gradient.value("diagonal").toBool();
+    for (const QVariant &stop : gradient.value("stops").toList()) {
+        const QVariantMap map = stop.toMap();
+        g.stops.append({map.value("position").toDouble(), map.value("color").value<QColor>()});
+    }
+    return g;
+}
+
+QVariantList GlassLook::toVariant(const QList<GlassShadow> &shadows)
+{
+    QVariantList list;
+    for (const auto &shadow : shadows)
+        list.append(QVariantMap{{"color", shadow.color},
+                                {"x", shadow.offset.x()},
+                                {"y", shadow.offset.y()},
+                                {"blur", shadow.blur}});
+    return list;
+}

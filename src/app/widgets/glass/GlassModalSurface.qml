@@ -1,0 +1,37 @@
+import QtQuick
+import Veltrane
+
+// The glass under a modal sheet or dialog: the blurred backdrop (sigma 6), a vertical surface gradient
+// (0.75 dark, 0.6 light) and the rim colour as a one-pixel border, rounded on the top corners (or all).
+Item {
+    id: surface
+
+    default property alias content: contentHolder.data
+    property real borderRadius: 28
+    property bool topCornersOnly: true
+    property Item blurSource: null
+
+    GlassBackdropBlur {
+        anchors.fill: parent
+        source: surface.blurSource
+        sigma: 6
+        radius: surface.borderRadius
+        topCornersOnly: surface.topCornersOnly
+    }
+
+    GlassSurface {
+        objectName: "glassModalSurface"
+        anchors.fill: parent
+        radius: surface.borderRadius
+        topCornersOnly: surface.topCornersOnly
+        fillColor: "transparent"
+        gradient: BibleGlass.surfaceGradient(BibleGlass.dark ? 0.75 : 0.6, BibleGlass.revision)
+        borderColor: BibleGlass.rim(0.22, BibleGlass.revision)
+        borderWidth: 1
+    }
+
+    Item {
+        id: contentHolder
+        anchors.fill: parent
+    }
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+
+// Box shadows of a rounded box, drawn behind it: one soft glow per shadow of a list
+// [{color, x, y, blur}] (BibleGlass.shadows, BibleGlass.controlShadows or a list of its own).
+// The glows only render with a GL backend; elsewhere the box simply has no shadow.
+Item {
+    id: shadows
+
+    property var list: []
+    property real radius: 0
+
+    Repeater {
+        model: shadows.list
+        RectangularGlow {
+            required property var modelData
+            x: modelData.x
+            y: modelData.y
+            width: shadows.width
+            height: shadows.height
+            glowRadius: modelData.blur / 2
+            spread: 0
+            color: modelData.color
+            cornerRadius: shadows.radius + glowRadius
+        }
+    }
+}

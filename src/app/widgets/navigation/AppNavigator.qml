@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Veltrane
+
+// A navigator of named routes (the application's root navigator and the sign-in navigator are of this
+// kind). Each route is a RouteHost holding one page. Pages find their navigator with
+// AppNavigator.of-style lookups: ViewTree.ancestorWith(item, "isAppNavigator").
+StackView {
+    id: navigator
+
+    readonly property bool isAppNavigator: true
+    // The fade of the next replacement, in milliseconds (0: none).
+    property int transitionMs: 0
+
+    Component {
+        id: routeHost
+        RouteHost {}
+    }
+
+    // The name of the route on top ("" when unnamed or empty).
+    readonly property string currentRouteName: currentItem && currentItem.routeName !== undefined ? currentItem.routeName : ""
+
+    // Removes every route and shows `page` as the only one, named `name`, faded in over fadeMs.
+    function replaceAll(name, page, properties, fadeMs) {
+        navigator.transitionMs = fadeMs
+        const route = { routeName: name, page: page, pageProperties: properties || {} }
+        if (depth === 0)
+            return push(routeHost, route, fadeMs > 0 ? StackView.PushTransition : StackView.Immediate)
+        return replace(null, routeHost, route, fadeMs > 0 ? StackView.ReplaceTransition : StackView.Immediate)
+    }
+
+    // Pushes `page` as an ordinary (unnamed) route above the current one.
+    function pushPage(page, properties) {
+        navigator.transitionMs = 200
+        return push(routeHost, { routeName: "", page: page, pageProperties: properties || {} })
+    }
+
+    // The route that holds `item`, or null.
+    function routeOf(item) {
+        return ViewTree.ancestorWith(item, "isRouteHost")
+    }
+
+    replaceEnter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: navigator.transitionMs }
+    }
+    replaceExit: Transition {
+        PauseAnimation { duration: navigator.transitionMs }
+    }
+    pushEnter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: navigator.transitionMs }
+    }
+    pushExit: Transition {
+        PauseAnimation { duration: navigator.transitionMs }
+    }
+    popEnter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 }
+    }
+    popExit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 200 }
+    }
+}

@@ -1,0 +1,5 @@
+veltrane_add_test(tst_glasskit SOURCES shell/tst_glasskit.cpp)
+veltrane_add_test(tst_desktoplayout SOURCES shell/tst_desktoplayout.cpp)
+veltrane_add_test(tst_feedback SOURCES shell/tst_feedback.cpp)
+veltrane_add_test(tst_workspacestate SOURCES shell/tst_workspacestate.cpp)
+veltrane_add_test(tst_shellviews SOURCES shell/tst_shellviews.cpp)

@@ -1,0 +1,72 @@
+// Transient messages: feedback replaces feedback, snack bars queue, top notices keep their own 3 s.
+
+#include "TestSupport.h"
+#include "widgets/common/MessageHost.h"
+
+#include <QElapsedTimer>
+#include <QtTest/QtTest>
+
+class TestFeedback : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { MessageHost::instance().resetForTests(); }
+
+    void feedbackReplacesFeedback()
+    {
+        MessageHost &host = MessageHost::instance();
+        QSignalSpy dismissed(&host, &MessageHost::dismissed);
+        host.showSnackBar(QStringLiteral("queued behind"), 5000);
+        host.showSnackBar(QStringLiteral("never shown"), 2000);
+        AppFeedback::success(QStringLiteral("Verse copied"));
+        const int firstId = host.current().value("id").toInt();
+        QCOMPARE(host.current().value("kind").toInt(), int(MessageHost::Success));
+        AppFeedback::error(QStringLiteral("Failed"));
+
+        // The first feedback left at once; what was queued is gone; the second is shown.
+        QVERIFY(dismissed.count() >= 2);
+        QCOMPARE(dismissed.last().at(0).toInt(), firstId);
+        QCOMPARE(host.queued(), 0);
+        QCOMPARE(host.current().value("text").toString(), QStringLiteral("Failed"));
+        QCOMPARE(host.current().value("kind").toInt(), int(MessageHost::Error));
+        QCOMPARE(host.current().value("durationMs").toInt(), 3000);
+
+        // It stays its full 3 s, then leaves by itself.
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_VERIFY_WITH_TIMEOUT(host.current().isEmpty(), 5000);
+        QVERIFY(clock.elapsed() >= 2900);
+    }
+
+    void snackBarsQueue()
+    {
+        MessageHost &host = MessageHost::instance();
+        host.showSnackBar(QStringLiteral("one"), 100);
+        host.showSnackBar(QStringLiteral("two"), 100);
+        QCOMPARE(host.current().value("text").toString(), QStringLiteral("one"));
+        QCOMPARE(host.queued(), 1);
+        QTRY_COMPARE(host.current().value("text").toString(), QStringLiteral("two"));
+        QTRY_VERIFY(host.current().isEmpty());
+        AppFeedback::info(QStringLiteral("Signed out."));
+        QCOMPARE(host.current().value("kind").toInt(), int(MessageHost::Info));
+    }
+
+    void topNoticesKeepTheirOwnTime()
+    {
+        MessageHost &host = MessageHost::instance();
+        host.showTopTransientMessage();
+        QTest::qWait(1000);
+        host.showTopTransientMessage();
+        QCOMPARE(host.notices().size(), 2);
+        QCOMPARE(host.notices().at(0).toMap().value("text").toString(),
+                 QStringLiteral("Switch to another version first, then update this one."));
+        // The first goes after its 3 s, the second a second later.
+        QTRY_COMPARE_WITH_TIMEOUT(host.notices().size(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(host.notices().size(), 0, 3000);
+        // The bottom message is untouched by notices.
+        QVERIFY(host.current().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFeedback)
+#include "tst_feedback.moc"

@@ -1,0 +1,195 @@
+// The glass look's colour operations: strength by the transparency setting, the kit's colours and
+// gradients, the card's blur and rim, the ribbon.
+
+#include "TestSupport.h"
+#include "providers/ColorProvider.h"
+#include "styles/BibleGlass.h"
+#include "widgets/glass/GlassLook.h"
+
+#include <QtTest/QtTest>
+
+namespace {
+bool near(double a, double b, double tolerance = 0.004)
+{
+    return std::abs(a - b) <= tolerance;
+}
+} // namespace
+
+class TestGlassKit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void opacityFollowsTransparency_data()
+    {
+        QTest::addColumn<double>("alpha");
+        QTest::addColumn<double>("transparency");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("default keeps the alpha") << 0.2 << 0.8 << 0.2;
+        QTest::newRow("default keeps a strong alpha") << 0.75 << 0.8 << 0.75;
+        QTest::newRow("0.95 leaves a quarter") << 0.2 << 0.95 << 0.05;
+        QTest::newRow("0 makes it five times") << 0.1 << 0.0 << 0.5;
+        QTest::newRow("0 caps at 1") << 0.2 << 0.0 << 1.0;
+        QTest::newRow("no alpha stays none") << 0.0 << 0.0 << 0.0;
+    }
+    void opacityFollowsTransparency()
+    {
+        QFETCH(double, alpha);
+        QFETCH(double, transparency);
+        QFETCH(double, expected);
+        QVERIFY(near(BibleGlass::opacityFor(alpha, transparency), expected, 1e-9));
+    }
+
+    void panelTintAtTheEdges_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<double>("transparency");
+        QTest::addColumn<double>("alpha");
+        QTest::newRow("light default") << false << 0.8 << 0x33 / 255.0;
+        QTest::newRow("light 0.95") << false << 0.95 << 0.05;
+        QTest::newRow("light 0") << false << 0.0 << 1.0;
+        QTest::newRow("dark 0.95") << true << 0.95 << 0.05;
+    }
+    void panelTintAtTheEdges()
+    {
+        QFETCH(bool, dark);
+        QFETCH(double, transparency);
+        QFETCH(double, alpha);
+        const QColor panel = BibleGlass::panelFor(dark, transparency);
+        QVERIFY2(near(panel.alphaF(), alpha), qPrintable(QString::number(panel.alphaF())));
+        // The colour itself is kept.
+        QCOMPARE(panel.rgb(), dark ? 0xFF060709u : 0xFFFFFFFFu);
+    }
+
+    void untintedColoursIgnoreTheSetting()
+    {
+        QCOMPARE(BibleGlass::strokeFor(true).rgba(), 0x24FFFFFFu);
+        QCOMPARE(BibleGlass::strokeFor(false).rgba(), 0x80FFFFFFu);
+        QVERIFY(near(BibleGlass::modalBarrierFor(true).alphaF(), 0.18));
+        QVERIFY(near(BibleGlass::modalBarrierFor(false).alphaF(), 0.12));
+        QCOMPARE(BibleGlass::mutedFor(true, Qt::red).rgba(), 0xB8E3E9F0u);
+        QCOMPARE(BibleGlass::mutedFor(false, Qt::red), QColor(Qt::red));
+        QCOMPARE(BibleGlass::foregroundFor(true, Qt::red).rgba(), 0xFFF7F9FCu);
+        QCOMPARE(BibleGlass::shadowsFor(false).constFirst().color.rgba(), 0x182C3540u);
+        QCOMPARE(BibleGlass::shadowsFor(true).constFirst().offset, QPointF(0, 10));
+        QCOMPARE(BibleGlass::controlShadowsFor(false).size(), 2);
+    }
+
+    void rimAndFill()
+    {
+        // The rim at its default opacity: 0.22 x 0.38 dark, 0.22 + 0.3 light; never scaled.
+        QVERIFY(near(GlassStyle::rim(true).alphaF(), 0.0836));
+        QVERIFY(near(GlassStyle::rim(false).alphaF(), 0.52));
+        QVERIFY(near(GlassStyle::rim(false, 0.9).alphaF(), 1.0));
+        QCOMPARE(GlassStyle::rim(true).rgb(), 0xFFFFFFFFu);
+        // The fill is scaled.
+        QVERIFY(near(GlassStyle::fill(false, 0.8).alphaF(), 0.2));
+        QVERIFY(near(GlassStyle::fill(true, 0.95, 0.28).alphaF(), 0.07));
+        QCOMPARE(GlassStyle::fill(true, 0.8).rgb(), 0xFF060709u);
+    }
+
+    void gradientsAreTintedStopByStop()
+    {
+        const GlassGradient sheen = BibleGlass::sheenFor(false, 0.8);
+        QVERIFY(sheen.diagonal);
+        QCOMPARE(sheen.stops.size(), 3);
+        QCOMPARE(sheen.stops.at(1).first, 0.48);
+        QCOMPARE(sheen.stops.at(0).second.rgba(), 0x24FFFFFFu);
+        const GlassGradient faint = BibleGlass::sheenFor(false, 0.95);
+        QVERIFY(near(faint.stops.at(0).second.alphaF(), 0x24 / 255.0 / 4));
+        // Two colours without positions are spread evenly.
+        const GlassGradient nav = BibleGlass::navigationGradientFor(false, 0.8);
+        QVERIFY(!nav.diagonal);
+        QCOMPARE(nav.stops.at(0).first, 0.0);
+        QCOMPARE(nav.stops.at(1).first, 1.0);
+        QCOMPARE(BibleGlass::navigationGradientFor(true, 0.8).stops.at(1).first, 0.45);
+        QCOMPARE(BibleGlass::strongSheenFor(true, 0.8).stops.size(), 2);
+    }
+
+    void surfaceGradientBlendsWhiteOverTheFill()
+    {
+        const GlassGradient g = GlassStyle::surfaceGradient(false, 0.8, 0.6);
+        QCOMPARE(g.stops.size(), 3);
+        const QColor middle = g.stops.at(1).second;
+        QVERIFY(near(middle.alphaF(), 0.6));
+        // White over white stays white and only gains coverage.
+        const QColor top = g.stops.at(0).second;
+        QCOMPARE(top.rgb(), 0xFFFFFFFFu);
+        QVERIFY(near(top.alphaF(), 0.12 + 0.6 * 0.88));
+        // Dark: a faint lift of the dark fill.
+        const QColor darkTop = GlassStyle::surfaceGradient(true, 0.8, 0.75).stops.at(0).second;
+        QVERIFY(darkTop.red() > 0x06 && darkTop.red() < 0x10);
+    }
+
+    void cardBlurIsClamped_data()
+    {
+        QTest::addColumn<double>("blur");
+        QTest::addColumn<double>("applied");
+        QTest::newRow("60") << 60.0 << 40.0;
+        QTest::newRow("negative") << -3.0 << 0.0;
+        QTest::newRow("12") << 12.0 << 12.0;
+    }
+    void cardBlurIsClamped()
+    {
+        QFETCH(double, blur);
+        QFETCH(double, applied);
+        QCOMPARE(BibleGlass::cardBlur(blur), applied);
+    }
+
+    void edgeRimLines_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("empty") << QSizeF(0, 40) << 0;
+        QTest::newRow("no height") << QSizeF(40, 0) << 0;
+        QTest::newRow("small") << QSizeF(40, 8) << 1;
+        QTest::newRow("card") << QSizeF(200, 80) << 2;
+    }
+    void edgeRimLines()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(int, lines);
+        const auto strokes = GlassGeometry::edgeStrokes(size, 2);
+        QCOMPARE(strokes.size(), lines);
+        if (lines >= 1)
+            QCOMPARE(strokes.at(0), (GlassGeometry::EdgeStroke{0.7, 2, 1.2}));
+        if (lines == 2) // the inner radius never goes below 0
+            QCOMPARE(strokes.at(1), (GlassGeometry::EdgeStroke{3, 0, 0.8}));
+    }
+
+    void ribbonHasItsNotch()
+    {
+        const QPolygonF path = GlassGeometry::ribbonPath(QSizeF(14, 24));
+        QVERIFY(path.contains(QPointF(7, 24 * 0.78)));
+        QVERIFY(path.containsPoint(QPointF(7, 10), Qt::OddEvenFill));
+        QVERIFY(!path.containsPoint(QPointF(7, 23), Qt::OddEvenFill));
+        QVERIFY(path.containsPoint(QPointF(1, 23), Qt::OddEvenFill));
+    }
+
+    // The QML look follows the settings; without them it behaves as at 0.8.
+    void lookFollowsTheSettings()
+    {
+        GlassLook withoutSettings(nullptr, nullptr);
+        QCOMPARE(withoutSettings.transparency(), 0.8);
+        QVERIFY(near(withoutSettings.panel().alphaF(), 0x33 / 255.0));
+
+        testsupport::TestFolders folders;
+        ColorProvider colors;
+        colors.initialize();
+        GlassLook look(&colors, nullptr);
+        QSignalSpy changed(&look, &GlassLook::changed);
+        colors.setGlassTransparency(0.95);
+        QVERIFY(changed.count() >= 1);
+        QVERIFY(near(look.panel().alphaF(), 0.05));
+        QVERIFY(near(look.fill(0.28).alphaF(), 0.07));
+        const QVariantMap tinted = look.gradient({{"diagonal", true},
+                                                  {"stops", QVariantList{QVariantMap{{"position", 0}, {"color", QColor(0x33, 0x33, 0x33, 0x33)}}}}});
+        QVERIFY(tinted.value("diagonal").toBool());
+        QVERIFY(near(tinted.value("stops").toList().at(0).toMap().value("color").value<QColor>().alphaF(), 0.05));
+        colors.setThemeMode(Appearance::ThemeMode::Dark);
+        QVERIFY(look.dark());
+        QCOMPARE(look.stroke().rgba(), 0x24FFFFFFu);
+    }
+};
+
+QTEST_MAIN(TestGlassKit)
+#include "tst_glasskit.moc"

@@ -1,0 +1,338 @@
+// The shell's views, offscreen: the workspace and its sidebar, the bottom bar, the destination frame
+// outside the workspace, the reading settings, the library and the splash screen.
+
+#include "TestSupport.h"
+#include "pages/splash/SplashScreenState.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SystemAppearance.h"
+#include "providers/ColorProvider.h"
+#include "providers/FontProvider.h"
+#include "styles/AppTheme.h"
+#include "widgets/common/MessageHost.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QtTest/QtTest>
+
+namespace {
+// The appearance objects the views read, provided for the life of the fixture.
+struct Providers
+{
+    testsupport::TestFolders folders;
+    ColorProvider colors;
+    std::unique_ptr<FontProvider> fonts;
+    std::unique_ptr<AppTheme> theme;
+
+    Providers()
+    {
+        SystemAppearance::setDarkForTests(false);
+        colors.initialize();
+        fonts = std::make_unique<FontProvider>();
+        theme = std::make_unique<AppTheme>(&colors, fonts.get());
+        ProvidedInstance<ColorProvider>::provide(&colors);
+        ProvidedInstance<FontProvider>::provide(fonts.get());
+        ProvidedInstance<AppTheme>::provide(theme.get());
+    }
+    ~Providers()
+    {
+        ProvidedInstance<AppTheme>::provide(nullptr);
+        ProvidedInstance<FontProvider>::provide(nullptr);
+        ProvidedInstance<ColorProvider>::provide(nullptr);
+        SystemAppearance::setDarkForTests(std::nullopt);
+        MessageHost::instance().resetForTests();
+    }
+};
+
+class Harness
+{
+public:
+    explicit Harness(int width = 1280, int height = 800)
+    {
+        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(width, height);
+        view.setSource(QUrl::fromLocalFile(testsupport::testDataPath(QStringLiteral("shell/ShellHarness.qml"))));
+        if (view.status() != QQuickView::Ready) {
+            for (const auto &error : view.errors())
+                qWarning() << error.toString();
+        }
+        view.show();
+        exposed = QTest::qWaitForWindowExposed(&view);
+    }
+
+    QQuickItem *root() const { return view.rootObject(); }
+    QObject *navigator() const { return root()->property("navigator").value<QObject *>(); }
+
+    // The visible item with that object name in the window (popups included), or null. Walks the
+    // visual tree: items made by repeaters are not object children of the view.
+    QQuickItem *find(const QString &name) const { return search(view.contentItem(), name, true); }
+    // Any item of that name, also hidden.
+    QQuickItem *findAnywhere(const QString &name) const { return search(view.contentItem(), name, false); }
+
+    static QQuickItem *search(QQuickItem *item, const QString &name, bool visibleOnly)
+    {
+        if (visibleOnly && !item->isVisible())
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = search(child, name, visibleOnly))
+                return found;
+        }
+        return nullptr;
+    }
+
+    void call(const char *function, QVariant argument = {})
+    {
+        if (argument.isValid())
+            QMetaObject::invokeMethod(root(), function, Q_ARG(QVariant, argument));
+        else
+            QMetaObject::invokeMethod(root(), function);
+    }
+
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+
+    // Routes take no input while they move.
+    void waitIdle() { QTRY_VERIFY(!navigator()->property("busy").toBool()); }
+
+    QString routeName() const { return navigator()->property("currentRouteName").toString(); }
+    int depth() const { return navigator()->property("depth").toInt(); }
+
+    QQuickView view;
+    bool exposed = false;
+};
+} // namespace
+
+class TestShellViews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sidebarSwitchesWorkspaceDestinations()
+    {
+        Providers providers;
+        Harness h;
+        QVERIFY(h.exposed);
+        h.call("openWorkspace", 1);
+        QQuickItem *workspace = nullptr;
+        QTRY_VERIFY((workspace = h.find(QStringLiteral("desktopWorkspace"))));
+        QObject *state = workspace->property("destinationState").value<QObject *>();
+        QVERIFY(state);
+        QTRY_VERIFY(h.find(QStringLiteral("desktopSidebar")));
+        QVERIFY(h.find(QStringLiteral("homePage")));
+        // With the sidebar, no bottom bar at all.
+        QVERIFY(!h.find(QStringLiteral("bottomNavigationBar")));
+
+        h.click(h.find(QStringLiteral("sidebar-button-Library")));
+        QTRY_COMPARE(state->property("index").toInt(), 2);
+        QTRY_VERIFY(h.find(QStringLiteral("discoveryPage")));
+        QVERIFY(!h.find(QStringLiteral("homePage"))); // kept, but not shown
+
+        h.click(h.find(QStringLiteral("sidebar-button-Notes")));
+        QTRY_COMPARE(state->property("index").toInt(), 5);
+        QTRY_VERIFY(h.find(QStringLiteral("notesPage")));
+
+        // The highlighted item does nothing; the search builds the reader and shows it.
+        h.click(h.find(QStringLiteral("sidebar-button-Notes")));
+        QCOMPARE(state->property("index").toInt(), 5);
+        h.click(h.find(QStringLiteral("sidebar-button-Search Bible")));
+        QTRY_COMPARE(state->property("index").toInt(), 1);
+        QCOMPARE(h.depth(), 1);
+
+        // Switching to the bottom navigation from the sidebar's toggle: the pages show their bars.
+        h.click(h.find(QStringLiteral("desktop-navigation-toggle")));
+        QVERIFY(!providers.colors.desktopSidebarEnabled());
+        QTRY_VERIFY(!h.find(QStringLiteral("desktopSidebar")));
+        QTRY_VERIFY(h.find(QStringLiteral("bottomNavigationBar")));
+    }
+
+    void bottomBarSwitchesDestinations()
+    {
+        Providers providers;
+        providers.colors.setDesktopSidebarEnabled(false);
+        Harness h;
+        QVERIFY(h.exposed);
+        h.call("openWorkspace", 1);
+        QQuickItem *workspace = nullptr;
+        QTRY_VERIFY((workspace = h.find(QStringLiteral("desktopWorkspace"))));
+        QObject *state = workspace->property("destinationState").value<QObject *>();
+
+        // The workspace's own bar: a pick changes the workspace page and pushes no route.
+        QQuickItem *bar = nullptr;
+        QTRY_VERIFY((bar = h.find(QStringLiteral("bottomNavigationBar"))));
+        h.click(h.find(QStringLiteral("navItem3")));
+        // Floating: the highlight moves first, the page 260 ms later.
+        QCOMPARE(bar->property("currentIndex").toInt(), 3);
+        QTRY_COMPARE(state->property("index").toInt(), 3);
+        QTRY_VERIFY(h.find(QStringLiteral("communityPage")));
+        QCOMPARE(h.depth(), 1);
+        QCOMPARE(h.routeName(), QStringLiteral("DesktopWorkspace"));
+    }
+
+    void bottomBarOutsideTheWorkspaceReplacesTheStack()
+    {
+        Providers providers;
+        providers.colors.setFloatingNavBar(false); // docked: a pick navigates at once
+        Harness h(900, 700);
+        QVERIFY(h.exposed);
+        h.call("openRoute", 0);
+        QTRY_VERIFY(h.find(QStringLiteral("todayPage")));
+        QCOMPARE(h.routeName(), QStringLiteral("TodayPage"));
+
+        QQuickItem *bar = h.find(QStringLiteral("bottomNavigationBar"));
+        QVERIFY(bar);
+        // The docked bar on a narrow window is at most 500 wide, centred.
+        QQuickItem *surface = h.find(QStringLiteral("bottomNavigationSurface"));
+        QVERIFY(surface);
+        QCOMPARE(surface->width(), 500.0);
+
+        h.click(h.find(QStringLiteral("navItem0"))); // the current destination: nothing
+        QCOMPARE(h.routeName(), QStringLiteral("TodayPage"));
+        h.click(h.find(QStringLiteral("navItem1")));
+        QTRY_COMPARE(h.routeName(), QStringLiteral("HomePage"));
+        QTRY_VERIFY(h.find(QStringLiteral("homePage")));
+        QTRY_COMPARE(h.depth(), 1);
+    }
+
+    void sidebarOutsideTheWorkspaceOpensIt()
+    {
+        Providers providers;
+        Harness h;
+        QVERIFY(h.exposed);
+        h.call("openRoute", 0);
+        QTRY_VERIFY(h.find(QStringLiteral("todayPage")));
+        // A wide window with the sidebar setting on: the frame's own sidebar, no bottom bar.
+        QTRY_VERIFY(h.find(QStringLiteral("desktopSidebar")));
+        QVERIFY(!h.find(QStringLiteral("bottomNavigationBar")));
+        h.click(h.find(QStringLiteral("sidebar-button-Community")));
+        QTRY_COMPARE(h.routeName(), QStringLiteral("DesktopWorkspace"));
+        QTRY_VERIFY(h.find(QStringLiteral("communityPage")));
+        QTRY_COMPARE(h.depth(), 1);
+        QVERIFY(!h.find(QStringLiteral("todayPage")));
+    }
+
+    void readingSettingsChangeStoredSettings()
+    {
+        Providers providers;
+        Harness h;
+        QVERIFY(h.exposed);
+        h.call("openWorkspace", 1);
+        QTRY_VERIFY(h.find(QStringLiteral("desktopSidebar")));
+        h.click(h.find(QStringLiteral("sidebar-button-Reading settings")));
+        QQuickItem *modal = nullptr;
+        QTRY_VERIFY((modal = h.findAnywhere(QStringLiteral("settingsModal"))));
+        QTRY_VERIFY(modal->isVisible());
+        // A wide window: the 560-wide dialog with its close button.
+        QTRY_COMPARE(modal->width(), 560.0);
+        QVERIFY(h.findAnywhere(QStringLiteral("settingsCloseButton"))->isVisible());
+
+        QQuickItem *darkSwitch = h.findAnywhere(QStringLiteral("darkModeRow-switch"));
+        QVERIFY(darkSwitch);
+        h.click(darkSwitch);
+        QTRY_COMPARE(providers.colors.themeMode(), Appearance::ThemeMode::Dark);
+        QCOMPARE(PreferenceStore::instance().getString(QStringLiteral("themeMode")), QStringLiteral("dark"));
+
+        // The glass row appears with glass mode.
+        QQuickItem *transparency = h.findAnywhere(QStringLiteral("glass-transparency-slider"));
+        QVERIFY(transparency && !transparency->isVisible());
+        h.click(h.findAnywhere(QStringLiteral("glassModeButton")));
+        QTRY_VERIFY(providers.colors.glassUiEnabled());
+        QTRY_VERIFY(transparency->isVisible());
+
+        // Picking a colour stores it and closes the settings.
+        QQuickItem *blue = h.findAnywhere(QStringLiteral("colorSwatch-Blue"));
+        QVERIFY(blue);
+        QMetaObject::invokeMethod(modal, "closeRequested"); // closing works...
+        QTRY_VERIFY(!h.findAnywhere(QStringLiteral("settingsModal")));
+        // ...and from a reopened panel a swatch sets the colour.
+        h.call("openReadingSettings");
+        QTRY_VERIFY((blue = h.findAnywhere(QStringLiteral("colorSwatch-Blue"))));
+        QQuickItem *scroll = h.findAnywhere(QStringLiteral("settingsScroll"));
+        QVERIFY(scroll);
+        // Bring the swatches into view.
+        const QPointF inScroll = blue->mapToItem(scroll, QPointF(0, 0));
+        scroll->setProperty("contentY", std::max(0.0, inScroll.y() - 100 + scroll->property("contentY").toDouble()));
+        QTest::qWait(50);
+        h.click(blue);
+        QTRY_COMPARE(providers.colors.colorSchemeSeed().rgba(), 0xFF1565C0u);
+        QCOMPARE(PreferenceStore::instance().getInt(QStringLiteral("colorSchemeSeed")), qint64(0xFF1565C0));
+        QTRY_VERIFY(!h.findAnywhere(QStringLiteral("settingsModal")));
+    }
+
+    void libraryTabsAndLanguage()
+    {
+        Providers providers;
+        Harness h;
+        QVERIFY(h.exposed);
+        h.call("openWorkspace", 2);
+        QQuickItem *sheet = nullptr;
+        QTRY_VERIFY((sheet = h.find(QStringLiteral("librarySheet"))));
+        QCOMPARE(sheet->property("currentTab").toInt(), 0);
+        h.click(h.find(QStringLiteral("libraryTab3")));
+        QTRY_COMPARE(sheet->property("currentTab").toInt(), 3);
+        QTRY_VERIFY(h.find(QStringLiteral("tagManagementPage")));
+        QCOMPARE(h.find(QStringLiteral("libraryTitle"))->property("text").toString(), QStringLiteral("Library"));
+        providers.colors.setAppLanguage(QStringLiteral("am"));
+        QCOMPARE(h.find(QStringLiteral("libraryTitle"))->property("text").toString(), QStringLiteral("ማከማቻ"));
+
+        // The search opens above the library; back returns to it on the same tab.
+        h.click(h.find(QStringLiteral("librarySearchButton")));
+        QTRY_COMPARE(h.depth(), 2);
+        QTRY_VERIFY(h.find(QStringLiteral("searchPage")));
+        h.waitIdle();
+        h.click(h.find(QStringLiteral("searchBackButton")));
+        QTRY_COMPARE(h.depth(), 1);
+        QTRY_VERIFY(h.find(QStringLiteral("librarySheet")));
+        QCOMPARE(sheet->property("currentTab").toInt(), 3);
+    }
+
+    void exitScopeAsksOnTheFirstRoute()
+    {
+        Providers providers;
+        Harness h;
+        QVERIFY(h.exposed);
+        h.call("openWorkspace", 0);
+        QTRY_VERIFY(h.find(QStringLiteral("todayPage")));
+        // The back action (Alt+Left, the Back key) on the first route of a main page.
+        QQuickItem *page = h.find(QStringLiteral("todayPage"));
+        QMetaObject::invokeMethod(page, "back");
+        QTRY_VERIFY(page->property("dialogShowing").toBool());
+        QQuickItem *stay = nullptr;
+        QTRY_VERIFY((stay = h.find(QStringLiteral("exitStayButton"))));
+        QTest::qWait(300);
+        h.click(stay);
+        QTRY_VERIFY(!page->property("dialogShowing").toBool());
+        QCOMPARE(h.depth(), 1);
+    }
+
+    void splashReplacesItselfOnceByTheWorkspace()
+    {
+        Providers providers;
+        SplashScreenState::setReadiness([] { return true; });
+        Harness h;
+        QVERIFY(h.exposed);
+        h.call("openSplash");
+        QTRY_VERIFY(h.find(QStringLiteral("splashScreen")));
+        QCOMPARE(h.routeName(), QString());
+        // At least 1.2 s, then the workspace on its Bible page, as the only route named "HomePage".
+        QTRY_VERIFY_WITH_TIMEOUT(h.find(QStringLiteral("desktopWorkspace")), 5000);
+        QCOMPARE(h.routeName(), QStringLiteral("HomePage"));
+        QTRY_COMPARE(h.depth(), 1);
+        QQuickItem *workspace = h.find(QStringLiteral("desktopWorkspace"));
+        QCOMPARE(workspace->property("initialIndex").toInt(), 1);
+        // No stored tutorial flag: the tour is asked for.
+        QCOMPARE(workspace->property("showTour").toBool(), true);
+        QTRY_VERIFY(!h.findAnywhere(QStringLiteral("splashScreen")));
+        QTest::qWait(300);
+        QCOMPARE(h.depth(), 1);
+        SplashScreenState::setReadiness({});
+    }
+};
+
+QTEST_MAIN(TestShellViews)
+#include "tst_shellviews.moc"
