@@ -74,6 +74,22 @@ struct RunningApp
         return window.contentItem()->findChild<T *>(QString::fromLatin1(name));
     }
 
+    // A shown item of that name in the visual tree (pages of the workspace are made by repeaters and
+    // are no object children of the window).
+    QQuickItem *findShown(const QString &name, QQuickItem *from = nullptr) const
+    {
+        QQuickItem *item = from ? from : window.contentItem();
+        if (!item->isVisible())
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = findShown(name, child))
+                return found;
+        }
+        return nullptr;
+    }
+
     QString showing() const { return shown->values.constLast(); }
     AuthService *auth() const { return ProvidedInstance<AuthService>::get(); }
 
@@ -243,7 +259,14 @@ private slots:
         RunningApp app;
         QVERIFY(app.start());
         QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("application"), serverWait);
-        app.click("signOutButton");
+        // The account page of the workspace, once the splash screen has made way for it.
+        QTRY_VERIFY_WITH_TIMEOUT(app.find("desktopWorkspace"), serverWait);
+        QTRY_VERIFY(!app.find("appNavigator")->property("busy").toBool()); // routes take no input while they move
+        app.click("sidebar-button-Your account");
+        QQuickItem *signOut = nullptr;
+        QTRY_VERIFY((signOut = app.findShown("signOutButton")));
+        QTest::mouseClick(&app.window, Qt::LeftButton, Qt::NoModifier,
+                          signOut->mapToScene(QPointF(signOut->width() / 2, signOut->height() / 2)).toPoint());
         QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("signIn"), serverWait);
         QVERIFY(!app.auth()->hasToken());
     }

@@ -1,11 +1,12 @@
 #include "main/AppEntry.h"
 
-#include "main/ProvidedInstance.h"
+#include "config/BuildConfig.h"
+#include "main/AppRoot.h"
+#include "platform/AppError.h"
 #include "platform/DebugLog.h"
-#include "providers/ColorProvider.h"
-#include "providers/FontProvider.h"
-#include "services/AuthService.h"
-#include "styles/AppTheme.h"
+#include "platform/MacosWindowLifecycleService.h"
+#include "platform/Sqlite.h"
+#include "services/RedLetterService.h"
 
 #include <QPointer>
 #include <QQmlComponent>
@@ -13,61 +14,39 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QCoro/QCoroTask>
 
 namespace {
 const QUrl mainAppUrl(QStringLiteral("qrc:/qt/qml/Veltrane/main/MainApp.qml"));
 
-// The long-lived state objects, created before the first screen in this order, provided at the root
-// for the whole run and owned by C++ (they go with the engine).
-struct LongLivedObjects
-{
-    QPointer<ColorProvider> colors;
-    QPointer<AuthService> auth;
-    QPointer<FontProvider> fonts;
-    QPointer<AppTheme> theme;
-};
-
-LongLivedObjects createLongLivedObjects(QQmlEngine *engine)
-{
-    LongLivedObjects objects;
-    objects.colors = new ColorProvider(engine);
-    ProvidedInstance<ColorProvider>::provide(objects.colors);
-    objects.auth = new AuthService(engine);
-    ProvidedInstance<AuthService>::provide(objects.auth);
-    objects.fonts = new FontProvider(engine);
-    ProvidedInstance<FontProvider>::provide(objects.fonts);
-    objects.theme = new AppTheme(objects.colors, objects.fonts, engine);
-    ProvidedInstance<AppTheme>::provide(objects.theme);
-    return objects;
-}
-
-// After the first frame, one step after the other; a failure is logged and the next step runs.
-QCoro::Task<> afterFirstFrame(LongLivedObjects objects)
+// Loads the SQLite library before the first database is needed.
+void warmUpSqlite()
 {
     try {
-        if (objects.colors)
-            objects.colors->initialize();
+        SqliteConnection memory(QStringLiteral(":memory:"));
     } catch (const std::exception &e) {
-        debugLog(QStringLiteral("Appearance settings error: ") + QString::fromUtf8(e.what()));
-    }
-    try {
-        if (objects.auth)
-            co_await objects.auth->init();
-    } catch (const std::exception &e) {
-        debugLog(QStringLiteral("Auth/sync initialization error: ") + QString::fromUtf8(e.what()));
+        debugLog(QStringLiteral("SQLite could not be loaded: ") + errorText(e));
     }
 }
 } // namespace
 
-// The application reads no command-line arguments.
+// The application reads no command-line arguments. None of these steps waits for an operation to
+// finish; the steps after the first frame run on their own.
 extern "C" int veltrane_app_main(QQmlEngine *engine, QQuickWindow *window, int, const char *const *)
 {
     if (!engine || !window)
         return 1;
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
 
-    const LongLivedObjects objects = createLongLivedObjects(engine);
+    RedLetterService::init(); // not waited for
+    warmUpSqlite();
+    // The shipped program writes no debug log.
+    if constexpr (buildconfig::shippedBuild)
+        DebugLog::setSilenced(true);
+    // The system bars of mobile platforms have no counterpart on the desktop: nothing to set.
+
+    // The long-lived objects and the hooks, then the root state objects; they go with the engine.
+    auto *root = new AppRoot(engine);
+    root->buildRoot();
 
     QQmlComponent component(engine, mainAppUrl);
     if (component.isError()) {
@@ -75,19 +54,23 @@ extern "C" int veltrane_app_main(QQmlEngine *engine, QQuickWindow *window, int, 
         return 1;
     }
     QObject *object = component.beginCreate(engine->rootContext());
-    auto *root = qobject_cast<QQuickItem *>(object);
-    if (!root) {
+    auto *view = qobject_cast<QQuickItem *>(object);
+    if (!view) {
         delete object;
         debugLog(QStringLiteral("MainApp is not a visual item"));
         return 1;
     }
-    root->setParentItem(window->contentItem());
-    root->setParent(window->contentItem());
+    view->setParentItem(window->contentItem());
+    view->setParent(window->contentItem());
     component.completeCreate();
+    root->setRootView(view);
 
-    // frameSwapped comes from the render thread; the context object brings the call to this thread.
+    MacosWindowLifecycleService::instance().start();
+
+    // Once, after the first frame. frameSwapped comes from the render thread; the context object
+    // brings the call to this thread.
     QObject::connect(
-        window, &QQuickWindow::frameSwapped, objects.auth, [objects] { afterFirstFrame(objects); },
+        window, &QQuickWindow::frameSwapped, root, [root] { runAfterFirstFrame(root->startupSteps()); },
         Qt::ConnectionType(Qt::AutoConnection | Qt::SingleShotConnection));
     return 0;
 }

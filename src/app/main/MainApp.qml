@@ -1,31 +1,36 @@
 import QtQuick
 import Veltrane
-import QtQuick.Controls.Basic
 
-// The root view: the account gate above the application's root navigator. Every route, sheet and
-// dialog of the application lives inside that navigator, so the gate stands above all of them.
+// The root view: the account gate above the application's root navigator, whose first route is the
+// splash screen. Every route, sheet and dialog of the application lives inside that navigator, so the
+// gate stands above all of them: the splash screen and everything after it exist only while a user
+// is signed in. The transient messages lie over everything.
 Item {
     id: mainApp
     objectName: "mainApp"
     anchors.fill: parent
 
-    // The routes of the application's navigator by name; "/" is its first route.
-    readonly property var routes: ({
-        "/": homeRoute
-    })
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.scaffoldBackground
+    }
 
     Component {
-        id: homeRoute
-        HomeRoutePlaceholder {}
+        id: splashRoute
+        SplashScreen {}
     }
 
     DesktopAccountGate {
         anchors.fill: parent
         child: Component {
-            StackView {
+            AppNavigator {
                 objectName: "appNavigator"
-                initialItem: mainApp.routes["/"]
+                Component.onCompleted: replaceAll("", splashRoute, {}, 0)
             }
         }
+    }
+
+    MessageHostView {
+        anchors.fill: parent
     }
 }

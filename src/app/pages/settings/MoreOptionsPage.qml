@@ -1,9 +1,12 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Veltrane
 
 // Destination 4. The account and settings hub is not part of this version yet: the page says so in its
-// frame (the reading settings are open from the sidebar and the reader).
+// frame, names the signed-in account and lets the user sign out (the reading settings are open from
+// the sidebar and the reader).
 PlaceholderDestinationPage {
+    id: page
     objectName: "moreOptionsPage"
     destinationIndex: 4
     icon: "person"
@@ -11,4 +14,24 @@ PlaceholderDestinationPage {
     amharicTitle: "መለያ"
     englishMessage: "The account and settings page is not available in this version yet."
     amharicMessage: "የመለያና የቅንብሮች ገጽ በዚህ ስሪት ገና አይገኝም።"
+
+    action: Column {
+        spacing: 12
+        Label {
+            objectName: "accountEmail"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: text.length > 0
+            text: AuthService.email
+            textFormat: Text.PlainText
+            font: AppTheme.text.titleMedium.font
+            color: AppTheme.colors.onSurface
+        }
+        Button {
+            objectName: "signOutButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: ColorProvider.appLanguage === "am" ? "ከመለያ ውጣ" : "Sign out"
+            enabled: !AuthService.isBusy
+            onClicked: AuthService.startSignOut()
+        }
+    }
 }

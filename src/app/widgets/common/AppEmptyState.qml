@@ -11,6 +11,8 @@ Flickable {
     property string icon
     property string title
     property string message
+    // What the user can do from here, below the explanation (optional).
+    property Component action
 
     contentWidth: width
     contentHeight: Math.max(height, column.implicitHeight + 48)
@@ -50,6 +52,11 @@ Flickable {
             wrapMode: Text.Wrap
             font: AppTheme.text.bodyLarge.font
             color: AppTheme.colors.onSurfaceVariant
+        }
+        Item { width: 1; height: empty.action ? 20 : 0 }
+        Loader {
+            anchors.horizontalCenter: parent.horizontalCenter
+            sourceComponent: empty.action
         }
     }
 }

@@ -21,7 +21,7 @@ DesktopInterfaceTheme {
         try {
             return AuthService.email ? AuthService.email : "Your account"
         } catch (error) {
-            return "Your account" // no session service in this build of the views
+            return "Your account" // no session service provided (the views on their own)
         }
     }
 

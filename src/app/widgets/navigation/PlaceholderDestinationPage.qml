@@ -15,6 +15,7 @@ AppExitScope {
     property string amharicTitle
     property string englishMessage
     property string amharicMessage
+    property Component action
 
     readonly property bool glass: ColorProvider.glassUiEnabled
     readonly property bool floating: ColorProvider.floatingNavBar
@@ -48,6 +49,7 @@ AppExitScope {
             amharicTitle: page.amharicTitle
             englishMessage: page.englishMessage
             amharicMessage: page.amharicMessage
+            action: page.action
         }
     }
 }

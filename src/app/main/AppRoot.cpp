@@ -1,0 +1,202 @@
+#include "main/AppRoot.h"
+
+#include "main/DailyVerseRescheduler.h"
+#include "main/ProvidedInstance.h"
+#include "platform/DebugLog.h"
+#include "pages/splash/SplashScreenState.h"
+#include "providers/AudioPlayerProvider.h"
+#include "providers/ColorProvider.h"
+#include "providers/CommunityProvider.h"
+#include "providers/FontProvider.h"
+#include "providers/MainProvider.h"
+#include "providers/ReadingPlanProvider.h"
+#include "services/AppUpdateService.h"
+#include "services/AudioDownloadService.h"
+#include "services/AuthService.h"
+#include "services/NotificationService.h"
+#include "services/ReportService.h"
+#include "services/StreakService.h"
+#include "services/SyncService.h"
+#include "styles/AppTheme.h"
+
+#include <QQuickItem>
+
+namespace {
+template<typename T>
+void withdraw(T *object)
+{
+    if (object && ProvidedInstance<T>::get() == object)
+        ProvidedInstance<T>::provide(nullptr);
+}
+
+// Step 1: the stored appearance settings (the first frame was drawn with the defaults).
+QCoro::Task<> initializeAppearance(QPointer<ColorProvider> colors)
+{
+    if (colors)
+        colors->initialize();
+    co_return;
+}
+
+// Step 2: the stored session, and with one a sync whose state is shown.
+QCoro::Task<> initializeAccount(QPointer<AuthService> auth, QPointer<SyncService> sync)
+{
+    if (!auth)
+        co_return;
+    co_await auth->init();
+    if (auth && auth->hasToken() && sync)
+        co_await sync->runSync();
+}
+
+QCoro::Task<> flushReports(QPointer<AppRoot> root)
+{
+    if (root)
+        co_await root->reports()->flushPending();
+}
+
+QCoro::Task<> initNotifications()
+{
+    co_await NotificationService::instance().initNotifications();
+}
+
+// Step 6: a notification that launched the application is asked for and not used.
+QCoro::Task<> handleLaunchDetails()
+{
+    co_await NotificationService::instance().launchDetails();
+}
+
+QCoro::Task<> initializeStreak()
+{
+    co_await StreakService::initializeStreak();
+    debugLog(QStringLiteral("Streak service initialized successfully"));
+}
+
+// Step 8: a newer build is offered over the page on top of the application's navigator, when there is
+// one still shown.
+QCoro::Task<> checkForUpdate(QPointer<AppRoot> root)
+{
+    const std::optional<AppUpdateInfo> update = co_await AppUpdateService::checkForUpdate();
+    if (!update || !root)
+        co_return;
+    QQuickItem *page = root->currentRoutePage();
+    if (page)
+        co_await AppUpdateService::showUpdateDialog(page, *update);
+}
+} // namespace
+
+AppRoot::AppRoot(QObject *parent) : QObject(parent)
+{
+    m_colors = new ColorProvider(this);
+    m_main = new MainProvider(MainProvider::InitialLoad::Start, this);
+    m_auth = new AuthService(this);
+    m_sync = new SyncService(m_auth, this);
+    m_reports = std::make_unique<ReportService>(m_auth);
+    m_community = new CommunityProvider(m_auth, this);
+
+    QPointer<SyncService> sync(m_sync);
+    m_auth->setOnSignedIn([sync] {
+        if (sync)
+            sync->runSync(); // not waited for
+    });
+    QPointer<MainProvider> reading(m_main);
+    m_sync->setOnDataApplied([reading] {
+        if (reading)
+            reading->reloadUserData();
+    });
+}
+
+AppRoot::~AppRoot()
+{
+    SplashScreenState::setReadiness({});
+    withdraw(m_theme);
+    withdraw(m_readingPlans);
+    withdraw(m_fonts);
+    withdraw(m_community);
+    withdraw(m_sync);
+    withdraw(m_auth);
+    withdraw(m_main);
+    withdraw(m_colors);
+}
+
+void AppRoot::buildRoot()
+{
+    ProvidedInstance<ColorProvider>::provide(m_colors);
+    ProvidedInstance<MainProvider>::provide(m_main);
+    ProvidedInstance<FontProvider>::provide(fonts());
+    QPointer<CommunityProvider> community(m_community);
+    m_readingPlans = new ReadingPlanProvider(
+        [community](QString groupId, int day, bool complete) -> QCoro::Task<> {
+            return community->markGroupDay(std::move(groupId), day, complete);
+        },
+        this);
+    ProvidedInstance<ReadingPlanProvider>::provide(m_readingPlans);
+    ProvidedInstance<AuthService>::provide(m_auth);
+    ProvidedInstance<SyncService>::provide(m_sync);
+    ProvidedInstance<CommunityProvider>::provide(m_community);
+
+    // The frame's theme, from the appearance and the reading font.
+    m_theme = new AppTheme(m_colors, m_fonts, this);
+    ProvidedInstance<AppTheme>::provide(m_theme);
+
+    QPointer<MainProvider> reading(m_main);
+    SplashScreenState::setReadiness([reading] { return reading && reading->isInitialized(); });
+}
+
+FontProvider *AppRoot::fonts()
+{
+    if (!m_fonts)
+        m_fonts = new FontProvider(this);
+    return m_fonts;
+}
+
+AudioPlayerProvider *AppRoot::audioPlayer()
+{
+    if (!m_audioPlayer)
+        m_audioPlayer = new AudioPlayerProvider(m_main, this);
+    return m_audioPlayer;
+}
+
+AudioDownloadService *AppRoot::audioDownloads()
+{
+    if (!m_audioDownloads)
+        m_audioDownloads = new AudioDownloadService(this);
+    return m_audioDownloads;
+}
+
+QQuickItem *AppRoot::currentRoutePage() const
+{
+    if (!m_rootView)
+        return nullptr;
+    auto *navigator = m_rootView->findChild<QQuickItem *>(QStringLiteral("appNavigator"));
+    auto *page = navigator ? navigator->property("currentItem").value<QQuickItem *>() : nullptr;
+    return page && page->window() ? page : nullptr;
+}
+
+StartupSteps AppRoot::startupSteps()
+{
+    QPointer<ColorProvider> colors(m_colors);
+    QPointer<AuthService> auth(m_auth);
+    QPointer<SyncService> sync(m_sync);
+    QPointer<AppRoot> self(this);
+    StartupSteps steps;
+    steps.initializeAppearance = [colors] { return initializeAppearance(colors); };
+    steps.initializeAccount = [auth, sync] { return initializeAccount(auth, sync); };
+    steps.flushReports = [self] { return flushReports(self); };
+    steps.initNotifications = [] { return initNotifications(); };
+    steps.startRescheduling = [self] {
+        if (self)
+            self->startRescheduling();
+    };
+    steps.handleLaunchDetails = [] { return handleLaunchDetails(); };
+    steps.initializeStreak = [] { return initializeStreak(); };
+    steps.checkForUpdate = [self] { return checkForUpdate(self); };
+    return steps;
+}
+
+void AppRoot::startRescheduling()
+{
+    QPointer<MainProvider> reading(m_main);
+    m_rescheduler = new DailyVerseRescheduler(
+        m_main, [reading] { return NotificationService::instance().scheduleDailyVerseNotifications(reading); }, this);
+    m_rescheduler->listen();
+    m_rescheduler->refreshNotifications(); // not waited for
+}

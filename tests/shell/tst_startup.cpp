@@ -1,0 +1,231 @@
+// The application's start-up: the long-lived objects in their order, the two hooks, the root state
+// objects, and the steps after the first frame, each of which logs its own failure with its prefix
+// while the next one still runs.
+
+#include "AccountTestEnvironment.h"
+#include "TestSupport.h"
+#include "main/AppRoot.h"
+#include "main/DailyVerseRescheduler.h"
+#include "main/ProvidedInstance.h"
+#include "main/StartupSequence.h"
+#include "platform/AppError.h"
+#include "platform/PreferenceStore.h"
+#include "providers/AudioPlayerProvider.h"
+#include "providers/ColorProvider.h"
+#include "providers/CommunityProvider.h"
+#include "providers/FontProvider.h"
+#include "providers/MainProvider.h"
+#include "providers/ReadingPlanProvider.h"
+#include "services/AuthService.h"
+#include "services/ReportService.h"
+#include "services/SyncService.h"
+#include "styles/AppTheme.h"
+
+#include <QtTest/QtTest>
+
+
+namespace {
+constexpr int serverWait = 30000; // a password hash of the local server on a busy machine
+const QString password = QStringLiteral("startup-password-1");
+
+QStringList classNames(const QObjectList &objects)
+{
+    QStringList names;
+    for (const QObject *object : objects)
+        names.append(QString::fromLatin1(object->metaObject()->className()));
+    return names;
+}
+
+// Steps that record that they ran; the one named `failing` throws "boom".
+struct RecordingSteps
+{
+    QStringList ran;
+    QString failing;
+
+    StartupSteps::Step step(const QString &name)
+    {
+        return [this, name] { return run(this, name); };
+    }
+    static QCoro::Task<> run(RecordingSteps *self, QString name)
+    {
+        self->ran.append(name);
+        if (self->failing == name)
+            throw AppError(QStringLiteral("boom"));
+        co_return;
+    }
+
+    StartupSteps steps()
+    {
+        StartupSteps s;
+        s.initializeAppearance = step(QStringLiteral("appearance"));
+        s.initializeAccount = step(QStringLiteral("account"));
+        s.flushReports = step(QStringLiteral("reports"));
+        s.initNotifications = step(QStringLiteral("notifications"));
+        s.startRescheduling = [this] {
+            ran.append(QStringLiteral("rescheduling"));
+            if (failing == QLatin1String("rescheduling"))
+                throw AppError(QStringLiteral("boom"));
+        };
+        s.handleLaunchDetails = step(QStringLiteral("launch"));
+        s.initializeStreak = step(QStringLiteral("streak"));
+        s.checkForUpdate = step(QStringLiteral("update"));
+        return s;
+    }
+};
+
+const QStringList allSteps{"appearance", "account", "reports", "notifications", "rescheduling",
+                           "launch", "streak", "update"};
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    testsupport::AccountTestEnvironment m_env;
+
+    void storeLiveSession()
+    {
+        QVERIFY(m_env.seed(QStringLiteral("reader@example.com")));
+        const QString token = m_env.newSession(QStringLiteral("reader@example.com"));
+        QVERIFY(!token.isEmpty());
+        testsupport::waitFor(m_env.credentials().write(AuthService::tokenKey, token));
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(m_env.startServer(), qPrintable(m_env.server().errorText())); }
+    void init() { QVERIFY(m_env.beginTest()); }
+    void cleanup() { m_env.endTest(); }
+
+    void longLivedObjectsInOrderAndTheRootObjects()
+    {
+        AppRoot root;
+        // The six, in their order (the report service is a plain value beside them).
+        QCOMPARE(classNames(root.children()),
+                 QStringList({"ColorProvider", "MainProvider", "AuthService", "SyncService", "CommunityProvider"}));
+        QCOMPARE(root.sync()->auth(), root.auth());
+        QCOMPARE(root.reports()->auth(), root.auth());
+        QCOMPARE(root.community()->auth(), root.auth());
+        QVERIFY(!root.colors()->isInitialized()); // defaults until the first frame is drawn
+
+        root.buildRoot();
+        QCOMPARE(ProvidedInstance<ColorProvider>::get(), root.colors());
+        QCOMPARE(ProvidedInstance<MainProvider>::get(), root.mainProvider());
+        QCOMPARE(ProvidedInstance<FontProvider>::get(), root.fonts());
+        QCOMPARE(ProvidedInstance<ReadingPlanProvider>::get(), root.readingPlans());
+        QCOMPARE(ProvidedInstance<AuthService>::get(), root.auth());
+        QCOMPARE(ProvidedInstance<SyncService>::get(), root.sync());
+        QCOMPARE(ProvidedInstance<CommunityProvider>::get(), root.community());
+        QCOMPARE(ProvidedInstance<AppTheme>::get(), root.theme());
+        QCOMPARE(root.readingPlans()->reminderTime(), QTime(19, 0));
+        // The plans mark group days through the community, which refuses without a session.
+        bool refused = false;
+        try {
+            testsupport::waitFor(root.readingPlans()->groupDayMarker()(QStringLiteral("g1"), 3, true));
+        } catch (const AppError &e) {
+            refused = e.message() == QLatin1String("Sign in to use communities.");
+        }
+        QVERIFY(refused);
+
+        // The audio holders come into being when first asked for, once.
+        QVERIFY(!root.hasAudioPlayer() && !root.hasAudioDownloads());
+        AudioPlayerProvider *player = root.audioPlayer();
+        QCOMPARE(root.audioPlayer(), player);
+        QCOMPARE(player->mainProvider(), root.mainProvider());
+        QVERIFY(root.audioDownloads() && root.hasAudioDownloads());
+    }
+
+    void theRootWithdrawsWhatItProvided()
+    {
+        {
+            AppRoot root;
+            root.buildRoot();
+        }
+        QVERIFY(!ProvidedInstance<ColorProvider>::get());
+        QVERIFY(!ProvidedInstance<AuthService>::get());
+        QVERIFY(!ProvidedInstance<AppTheme>::get());
+    }
+
+    // Data applied by a sync reach the reading state.
+    void dataAppliedReloadsTheUserData()
+    {
+        AppRoot root;
+        QVERIFY(!root.mainProvider()->markedVerses().contains(QStringLiteral("Genesis-1-1")));
+        PreferenceStore::instance().setStringList(QStringLiteral("markedVerses"), {QStringLiteral("Genesis-1-1")});
+        root.sync()->dataApplied();
+        QVERIFY(root.mainProvider()->markedVerses().contains(QStringLiteral("Genesis-1-1")));
+    }
+
+    // A stored session syncs once at start-up; every sign-in after it syncs once more; without a
+    // session nothing syncs.
+    void storedSessionAndSignInEachSyncOnce()
+    {
+        QVERIFY(m_env.seed(QStringLiteral("second@example.com"), password));
+        storeLiveSession();
+        AppRoot root;
+        root.buildRoot();
+        testsupport::waitFor(runAfterFirstFrame(root.startupSteps()), std::chrono::milliseconds(serverWait));
+        QVERIFY(root.auth()->hasToken());
+        QCOMPARE(root.sync()->cyclesStarted(), 1);
+
+        testsupport::waitFor(root.auth()->signOut());
+        QCOMPARE(root.sync()->cyclesStarted(), 1);
+        const auto error = testsupport::waitFor(root.auth()->signInWithEmail(QStringLiteral("second@example.com"), password),
+                                   std::chrono::milliseconds(serverWait));
+        QVERIFY2(!error, qPrintable(error.value_or(QString())));
+        QCOMPARE(root.sync()->cyclesStarted(), 2);
+    }
+
+    void withoutASessionStartUpEndsNormally()
+    {
+        testsupport::LogCapture log;
+        AppRoot root;
+        root.buildRoot();
+        testsupport::waitFor(runAfterFirstFrame(root.startupSteps()), std::chrono::milliseconds(serverWait));
+        QVERIFY(root.colors()->isInitialized());
+        QVERIFY(root.auth()->isInitialized());
+        QVERIFY(!root.auth()->hasToken());
+        QCOMPARE(root.sync()->cyclesStarted(), 0);
+        QVERIFY(root.rescheduler());
+        QVERIFY(log.contains(QStringLiteral("Streak service initialized successfully")));
+        QVERIFY(!log.contains(QStringLiteral("error: ")));
+        QVERIFY(!log.contains(QStringLiteral("Fatal")));
+    }
+
+    void eachGuardedStepLogsItsFailureAndTheNextRuns_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("appearance") << "appearance" << "ColorProvider initialization error: boom";
+        QTest::newRow("account") << "account" << "Auth/sync initialization error: boom";
+        QTest::newRow("reports") << "reports" << "Typo report flush error: boom";
+        QTest::newRow("notifications") << "notifications" << "Notification initialization error: boom";
+        QTest::newRow("launch") << "launch" << "Failed handling notification launch details: boom";
+        QTest::newRow("streak") << "streak" << "Failed to initialize streak service: boom";
+        QTest::newRow("update") << "update" << "Update check error: boom";
+    }
+    void eachGuardedStepLogsItsFailureAndTheNextRuns()
+    {
+        QFETCH(QString, failing);
+        QFETCH(QString, logged);
+        testsupport::LogCapture log;
+        RecordingSteps recording;
+        recording.failing = failing;
+        testsupport::waitFor(runAfterFirstFrame(recording.steps()));
+        QCOMPARE(recording.ran, allSteps);
+        QCOMPARE(log.lines(), QStringList{logged});
+    }
+
+    // Starting the rescheduling has no guard of its own: its failure ends the sequence.
+    void aFailureOutsideTheGuardsEndsTheSequence()
+    {
+        testsupport::LogCapture log;
+        RecordingSteps recording;
+        recording.failing = QStringLiteral("rescheduling");
+        testsupport::waitFor(runAfterFirstFrame(recording.steps()));
+        QCOMPARE(recording.ran, allSteps.mid(0, 5));
+        QCOMPARE(log.lines(), QStringList{"Fatal error during async app initialization: boom"});
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
