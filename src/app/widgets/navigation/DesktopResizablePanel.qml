@@ -42,6 +42,13 @@ Item {
         x: resizable.panelAtEnd ? resizable.width - width : 0
         clip: true
 
+        // The sidebar's surface goes on below the panel, behind the collapse control.
+        Rectangle {
+            anchors.fill: parent
+            visible: resizable.compactPanel !== null
+            color: AppTheme.colors.surfaceContainerLow !== undefined ? AppTheme.colors.surfaceContainerLow : AppTheme.colors.surface
+        }
+
         Loader {
             id: panelLoader
             anchors.fill: parent
