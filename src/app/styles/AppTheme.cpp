@@ -7,6 +7,8 @@
 #include "styles/Palettes.h"
 
 #include <QGuiApplication>
+#include <QQuickWindow>
+#include <utility>
 #include <algorithm>
 #include <cmath>
 
@@ -303,6 +305,32 @@ AppTheme::AppTheme(ColorProvider *colors, FontProvider *fonts, QObject *parent)
     rebuild();
 }
 
+// Qt Quick controls take their colours from the window's own palette, not the application's: hand
+// the theme's roles to every Quick window (the Basic style's highlighted button, scroll bars, fields).
+static void applyToQuickWindows(const QPalette &p)
+{
+    static const std::pair<QPalette::ColorRole, const char *> roles[] = {
+        {QPalette::Window, "window"},       {QPalette::WindowText, "windowText"},
+        {QPalette::Base, "base"},           {QPalette::AlternateBase, "alternateBase"},
+        {QPalette::Text, "text"},           {QPalette::PlaceholderText, "placeholderText"},
+        {QPalette::Button, "button"},       {QPalette::ButtonText, "buttonText"},
+        {QPalette::BrightText, "brightText"}, {QPalette::Highlight, "highlight"},
+        {QPalette::HighlightedText, "highlightedText"}, {QPalette::Light, "light"},
+        {QPalette::Midlight, "midlight"},   {QPalette::Mid, "mid"},
+        {QPalette::Dark, "dark"},           {QPalette::Shadow, "shadow"},
+        {QPalette::ToolTipBase, "toolTipBase"}, {QPalette::ToolTipText, "toolTipText"},
+        {QPalette::Link, "link"},           {QPalette::LinkVisited, "linkVisited"},
+    };
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        auto *quickWindow = qobject_cast<QQuickWindow *>(window);
+        QObject *quickPalette = quickWindow ? quickWindow->property("palette").value<QObject *>() : nullptr;
+        if (!quickPalette)
+            continue;
+        for (const auto &[role, name] : roles)
+            quickPalette->setProperty(name, p.color(role));
+    }
+}
+
 void AppTheme::rebuild()
 {
     if (!m_colorProvider)
@@ -316,10 +344,13 @@ void AppTheme::rebuild()
     m_dark = dark(Palettes::background(true, c.darkBgIndex()), fontStyle, c.glassUiEnabled(), c.colorSchemeSeed(),
                   c.glassTransparency());
     m_isDark = c.isDarkMode();
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         QGuiApplication::setPalette(palette());
+        applyToQuickWindows(palette());
+    }
     emit changed();
 }
+
 
 const ThemeData &AppTheme::current() const
 {
@@ -354,13 +385,13 @@ QPalette AppTheme::palette() const
     p.setColor(QPalette::PlaceholderText, withAlpha(color(s.onSurfaceVariant), 0.7));
     p.setColor(QPalette::Button, color(s.surfaceContainerHigh));
     p.setColor(QPalette::ButtonText, color(s.primary));
-    p.setColor(QPalette::BrightText, color(s.onError));
+    p.setColor(QPalette::BrightText, color(s.onPrimary)); // text of a highlighted button
     p.setColor(QPalette::Highlight, color(s.primary));
     p.setColor(QPalette::HighlightedText, color(s.onPrimary));
     p.setColor(QPalette::Light, color(s.surfaceContainerLowest));
     p.setColor(QPalette::Midlight, color(s.surfaceContainer));
     p.setColor(QPalette::Mid, color(s.outlineVariant));
-    p.setColor(QPalette::Dark, color(s.primaryContainer));
+    p.setColor(QPalette::Dark, color(s.primary)); // face of a highlighted button
     p.setColor(QPalette::Shadow, color(s.shadow));
     p.setColor(QPalette::ToolTipBase, color(s.inverseSurface));
     p.setColor(QPalette::ToolTipText, color(s.inverseOnSurface));

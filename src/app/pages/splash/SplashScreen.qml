@@ -16,9 +16,10 @@ Rectangle {
     readonly property color lightGreen: "#66BB6A"
     readonly property color gold: "#FFD700"
 
-    // Milliseconds since the screen was first shown, for the timed entrances (up to 1.1 s).
+    // Milliseconds since the screen was first shown, for the timed entrances (the last, the logo's
+    // shimmer, ends at 1.7 s).
     property real t: 0
-    NumberAnimation on t { from: 0; to: 1100; duration: 1100; running: true }
+    NumberAnimation on t { from: 0; to: 1700; duration: 1700; running: true }
 
     function phase(start, duration) {
         return Math.max(0, Math.min(1, (t - start) / duration))
@@ -152,20 +153,33 @@ Rectangle {
                     mipmap: true
                 }
 
-                // The shimmer sweep, 100 ms after the scale has ended.
-                Rectangle {
-                    readonly property real sweep: splash.phase(700, 1000)
-                    visible: sweep > 0 && sweep < 1
-                    width: parent.width * 0.6
-                    height: parent.height * 1.6
-                    rotation: 20
-                    y: -parent.height * 0.3
-                    x: -width + sweep * (parent.width + width)
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: "transparent" }
-                        GradientStop { position: 0.5; color: BibleGlass.withOpacity(splash.lightGreen, 0.4) }
-                        GradientStop { position: 1; color: "transparent" }
+                // The shimmer sweep, 100 ms after the scale has ended, masked to the round disc
+                // (clipping alone would cut it to the disc's square).
+                Item {
+                    anchors.fill: parent
+                    visible: shimmer.sweep > 0 && shimmer.sweep < 1
+                    layer.enabled: visible
+                    layer.effect: OpacityMask {
+                        maskSource: Rectangle {
+                            width: logoDisc.width
+                            height: logoDisc.height
+                            radius: width / 2
+                        }
+                    }
+                    Rectangle {
+                        id: shimmer
+                        readonly property real sweep: splash.phase(700, 1000)
+                        width: parent.width * 0.6
+                        height: parent.height * 1.6
+                        rotation: 20
+                        y: -parent.height * 0.3
+                        x: -width + sweep * (parent.width + width)
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0; color: "transparent" }
+                            GradientStop { position: 0.5; color: BibleGlass.withOpacity(splash.lightGreen, 0.4) }
+                            GradientStop { position: 1; color: "transparent" }
+                        }
                     }
                 }
             }

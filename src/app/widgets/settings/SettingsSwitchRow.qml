@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import Veltrane
 
 // One switch row of the reading settings: an optional icon tile, a title with an optional note below
 // it, and the switch; in glass mode the switch takes the glass colours.
-RowLayout {
+// Anchored rather than a RowLayout: wrapped labels inside nested layouts left the icon and the
+// switch at the place of an earlier, taller pass while the labels moved on.
+Item {
     id: row
 
     property string icon
@@ -17,12 +18,15 @@ RowLayout {
     property int titleSize: 16
     signal toggled(bool on)
 
-    spacing: 12
+    implicitHeight: Math.max(labels.implicitHeight, control.implicitHeight, iconBox.visible ? iconBox.height : 0)
 
     Rectangle {
+        id: iconBox
         visible: row.icon !== ""
-        Layout.preferredWidth: row.iconTile ? 36 : 24
-        Layout.preferredHeight: row.iconTile ? 36 : 24
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
+        width: row.iconTile ? 36 : 24
+        height: width
         radius: 10
         color: row.iconTile ? BibleGlass.withOpacity(AppTheme.colors.primary, 0.1) : "transparent"
         AppIcon {
@@ -33,11 +37,16 @@ RowLayout {
         }
     }
 
-    ColumnLayout {
-        Layout.fillWidth: true
+    Column {
+        id: labels
+        anchors.left: iconBox.visible ? iconBox.right : parent.left
+        anchors.leftMargin: iconBox.visible ? 12 : 0
+        anchors.right: control.left
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         Label {
-            Layout.fillWidth: true
+            width: parent.width
             text: row.title
             wrapMode: Text.Wrap
             font: AppTheme.text.titleMedium.fontWith(row.titleSize, row.iconTile ? 700 : 500)
@@ -45,7 +54,7 @@ RowLayout {
         }
         Label {
             visible: row.note !== ""
-            Layout.fillWidth: true
+            width: parent.width
             text: row.note
             wrapMode: Text.Wrap
             font: AppTheme.text.bodySmall.fontWith(row.iconTile ? 11.5 : 12.5, 0)
@@ -56,6 +65,8 @@ RowLayout {
     Switch {
         id: control
         objectName: row.objectName + "-switch"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
         checked: row.checked
         onToggled: row.toggled(checked)
         indicator: Rectangle {
