@@ -123,15 +123,6 @@ class TestAccountGate : public QObject
 
     testsupport::AccountTestEnvironment m_env;
 
-    // A live session of the local server stored as a previous run would have left it.
-    void storeLiveSession()
-    {
-        QVERIFY(m_env.seed(QStringLiteral("reader@example.com")));
-        const QString token = m_env.newSession(QStringLiteral("reader@example.com"));
-        QVERIFY(!token.isEmpty());
-        testsupport::waitFor(m_env.credentials().write(AuthService::tokenKey, token));
-    }
-
 private slots:
     void initTestCase() { QVERIFY2(m_env.startServer(), qPrintable(m_env.server().errorText())); }
     void init() { QVERIFY(m_env.beginTest()); }
@@ -139,7 +130,7 @@ private slots:
 
     void aStoredSessionGoesFromProgressStraightToTheApplication()
     {
-        storeLiveSession();
+        QVERIFY(m_env.storeLiveSession(QStringLiteral("reader@example.com")));
         QVERIFY(m_env.server().inject({{"path", m_env.actionPath("me")}, {"delayMs", 1500}}));
         RunningApp app;
         QVERIFY(app.start());
@@ -221,7 +212,7 @@ private slots:
     void losingTheSessionAnywhereReturnsToTheSignInScreen()
     {
         QFETCH(bool, signOut);
-        storeLiveSession();
+        QVERIFY(m_env.storeLiveSession(QStringLiteral("reader@example.com")));
         RunningApp app;
         QVERIFY(app.start());
         QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("application"), serverWait);
@@ -255,7 +246,7 @@ private slots:
 
     void theApplicationsSignOutButtonSignsOut()
     {
-        storeLiveSession();
+        QVERIFY(m_env.storeLiveSession(QStringLiteral("reader@example.com")));
         RunningApp app;
         QVERIFY(app.start());
         QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("application"), serverWait);

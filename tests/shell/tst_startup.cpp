@@ -83,14 +83,6 @@ class TestStartup : public QObject
 
     testsupport::AccountTestEnvironment m_env;
 
-    void storeLiveSession()
-    {
-        QVERIFY(m_env.seed(QStringLiteral("reader@example.com")));
-        const QString token = m_env.newSession(QStringLiteral("reader@example.com"));
-        QVERIFY(!token.isEmpty());
-        testsupport::waitFor(m_env.credentials().write(AuthService::tokenKey, token));
-    }
-
 private slots:
     void initTestCase() { QVERIFY2(m_env.startServer(), qPrintable(m_env.server().errorText())); }
     void init() { QVERIFY(m_env.beginTest()); }
@@ -160,7 +152,7 @@ private slots:
     void storedSessionAndSignInEachSyncOnce()
     {
         QVERIFY(m_env.seed(QStringLiteral("second@example.com"), password));
-        storeLiveSession();
+        QVERIFY(m_env.storeLiveSession(QStringLiteral("reader@example.com")));
         AppRoot root;
         root.buildRoot();
         testsupport::waitFor(runAfterFirstFrame(root.startupSteps()), std::chrono::milliseconds(serverWait));

@@ -10,6 +10,7 @@
 #include "LocalServer.h"
 #include "TestSupport.h"
 #include "platform/CredentialStore.h"
+#include "services/AuthService.h"
 
 #include <memory>
 
@@ -65,6 +66,18 @@ public:
         const OJson reply = m_server->control("POST", QStringLiteral("/control/account/session"),
                                               {{"email", email.toStdString()}});
         return reply.is_object() ? QString::fromStdString(reply.value("token", "")) : QString();
+    }
+
+    // A live session of a new account, its token stored as a previous run would have left it.
+    bool storeLiveSession(const QString &email)
+    {
+        if (!seed(email))
+            return false;
+        const QString token = newSession(email);
+        if (token.isEmpty())
+            return false;
+        testsupport::waitFor(m_credentials->write(AuthService::tokenKey, token));
+        return true;
     }
 
     // The requests of one action of the account script, oldest first.
