@@ -31,11 +31,11 @@ private slots:
         QCOMPARE(host.current().value("kind").toInt(), int(MessageHost::Error));
         QCOMPARE(host.current().value("durationMs").toInt(), 3000);
 
-        // It stays its full 3 s, then leaves by itself.
+        // It stays its full 3 s, then leaves by itself (a coarse timer may fire up to 5 % early).
         QElapsedTimer clock;
         clock.start();
         QTRY_VERIFY_WITH_TIMEOUT(host.current().isEmpty(), 5000);
-        QVERIFY(clock.elapsed() >= 2900);
+        QVERIFY2(clock.elapsed() >= 2800, qPrintable(QString::number(clock.elapsed())));
     }
 
     void snackBarsQueue()
