@@ -218,6 +218,33 @@ private slots:
         QCOMPARE(pages.currentPage(), 0);
     }
 
+    // A switch that waits for its book list while a later switch (back) completes: the later one's
+    // version, text and position stay.
+    void aLaterSwitchWins()
+    {
+        Fixture::installKjv();
+        const auto provider = loadedProvider();
+        const QList<Book> amhBooks{{"ኦሪት ዘፍጥረት", 3}, {"ኦሪት ዘጸአት", 2}};
+        provider->setBooksForVersion("AMH", amhBooks); // kept: the switch back does not wait
+        const int exodus2 = int(provider->chapterKeys().indexOf("ኦሪት ዘጸአት 2"));
+        provider->setCurrentIndex(exodus2);
+        PageController pages;
+        pages.setAttached(true);
+
+        auto toKjv = VersionService::handleVersionChange("KJV", provider.get(), &pages); // waits for KJV's books
+        QCOMPARE(provider->selectedVersion(), QString("KJV"));
+        waitFor(VersionService::handleVersionChange("AMH", provider.get(), &pages));
+        waitFor(std::move(toKjv));
+
+        QCOMPARE(provider->selectedVersion(), QString("AMH"));
+        QCOMPARE(prefs().getString("selectedVersion"), QString("AMH"));
+        QCOMPARE(provider->chapterKeys(), provider->versionChapterKeys("AMH"));
+        QCOMPARE(currentKey(*provider), QString("ኦሪት ዘጸአት 2"));
+        QCOMPARE(pages.currentPage(), exodus2);
+        QCOMPARE(provider->books(), amhBooks);
+        QVERIFY(!provider->isLoading());
+    }
+
 private:
     std::unique_ptr<Fixture> m_fixture;
 };

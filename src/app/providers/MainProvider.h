@@ -79,7 +79,8 @@ public:
     // Switches to another version: loads it, takes its first chapter and its history. On a failure the
     // previous version stays selected (its text and position untouched, and stored again when the new
     // id was stored), and the failure is thrown ("Version not available: <id>", "Bible version not
-    // downloaded: <id>", ...).
+    // downloaded: <id>", ...). A switch overtaken by a later one while it waits for the book list
+    // leaves the version, text and position to the later one.
     QCoro::Task<> setSelectedVersion(QString versionId);
     // Forgets a version's loaded text, book list and second-pane scroll controllers.
     void evictVersion(const QString &versionId);

@@ -192,6 +192,13 @@ QCoro::Task<> MainProvider::setSelectedVersion(QString versionId)
         co_await FetchBooks::execute(this, versionId);
         if (!self)
             co_return;
+        // A later switch began meanwhile: the version, text and position are its to set, and the book
+        // list just made current goes back to the selected version's.
+        if (self->m_selectedVersion != versionId) {
+            const QString selected = self->m_selectedVersion;
+            self->setBooksForVersion(selected, self->booksForVersion(selected).value_or(QList<Book>()));
+            co_return;
+        }
         if (self->m_versionVerses.value(versionId).isEmpty())
             throw AppError(QStringLiteral("Failed to load verses for version ") + versionId);
         self->m_versesByChapter = groupVersesByChapter(self->m_versionVerses.value(versionId));

@@ -157,8 +157,8 @@ QCoro::Task<> VersionService::handleVersionChange(QString versionId, MainProvide
     try {
         const Verse reference = mp->currentVerse().value_or(Verse(QStringLiteral("Genesis"), 1, 1, QString()));
         co_await mp->setSelectedVersion(versionId);
-        if (!mp)
-            co_return;
+        if (!mp || mp->selectedVersion() != versionId)
+            co_return; // gone, or a later switch took over: it navigates
         if (mp->versionChapterKeys(versionId).isEmpty()) {
             log().warning(QStringLiteral("No chapters available for version ") + versionId);
             co_await mp->setSelectedVersion(previousVersion);
