@@ -52,6 +52,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("title");
         QTest::newRow("markup and footnote removed") << "Genesis 1:4" << "And God saw the light, that it was good." << "";
+        QTest::newRow("footnotes between words written without blanks")
+            << "Genesis 4:1" << "The man knew Eve his wife. She conceived, and bore Cain, and said, “I have gotten a man.”" << "";
         QTest::newRow("paragraph sign removed") << "Genesis 1:6" << "And God said, Let there be a firmament." << "";
         QTest::newRow("numbered book renamed") << "1 Samuel 1:1" << "Now there was a certain man of Ramathaim-zophim, of mount Ephraim." << "";
         QTest::newRow("psalm title") << "Psalms 3:1" << "LORD, how are they increased! Many are they." << "A Psalm of David, when he fled.";

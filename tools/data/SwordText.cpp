@@ -111,6 +111,18 @@ QList<Run> toRuns(const QString &chars, const QList<bool> &red)
     return merged;
 }
 
+// Whether a left-out note (or label) stood between two words that the module writes without a blank
+// of their own ("knew<note>…</note>Eve", "conceived,<note>…</note>and"): the blank is put back, but
+// never before punctuation or after an opening quotation mark.
+bool wordsMeetAcrossLeftOut(QChar before, QChar after)
+{
+    static const QString closing = QStringLiteral(".,;:!?”’)");
+    static const QString opening = QStringLiteral("“‘(");
+    const bool endsWord = before.isLetterOrNumber() || before.isMark() || closing.contains(before);
+    const bool startsWord = after.isLetterOrNumber() || opening.contains(after);
+    return endsWord && startsWord;
+}
+
 QString collapsed(const QString &text)
 {
     QString out = text;
@@ -142,9 +154,17 @@ ConvertedVerse convertMarkup(const QString &markup)
     int skipDepth = 0;
     bool inTitle = false;
     bool titleTaken = false; // a title before the words is taken once; later ones are left out
+    bool afterLeftOut = false; // an element's content was just left out
 
     auto append = [&](const QString &text) {
         const bool isRed = std::find(jesusQuotes.begin(), jesusQuotes.end(), true) != jesusQuotes.end();
+        if (afterLeftOut && !text.isEmpty()) {
+            afterLeftOut = false;
+            if (!chars.isEmpty() && wordsMeetAcrossLeftOut(chars.back(), text.front())) {
+                chars += QLatin1Char(' ');
+                red.append(isRed);
+            }
+        }
         chars += text;
         for (qsizetype i = 0; i < text.size(); ++i)
             red.append(isRed);
@@ -171,6 +191,7 @@ ConvertedVerse convertMarkup(const QString &markup)
         if (skipDepth > 0) {
             if (tag.name == skipped && !tag.selfClosing)
                 skipDepth += tag.closing ? -1 : 1;
+            afterLeftOut = skipDepth == 0;
             continue;
         }
         if (isSkipped(tag.name) && !tag.closing && !tag.selfClosing) {
