@@ -165,6 +165,41 @@ private slots:
             QCOMPARE(response.body, m_small);
     }
 
+    // A redirect may name another server: the caller's credentials go only to the origin it addressed,
+    // its other headers go everywhere.
+    void credentialsStayWithTheirOrigin_data()
+    {
+        QTest::addColumn<bool>("toAnotherPort");
+        QTest::addColumn<bool>("credentialsArrive");
+        QTest::newRow("same origin") << false << true;
+        QTest::newRow("another port") << true << false;
+    }
+    void credentialsStayWithTheirOrigin()
+    {
+        QFETCH(bool, toAnotherPort);
+        QFETCH(bool, credentialsArrive);
+        LocalServer other;
+        QVERIFY2(other.isReady(), qPrintable(other.errorText()));
+        other.putFile("data/small.json", m_small);
+        LocalServer &target = toAnotherPort ? other : *m_server;
+        QVERIFY(m_server->inject({{"path", "/r1"}, {"redirect", target.url("/data/small.json").toString().toStdString()}}));
+
+        HttpOptions options;
+        options.headers = {{"Authorization", "Bearer secret-token"}, {"Cookie", "session=secret"}, {"X-Device-Id", "d1"}};
+        const HttpResponse response = testsupport::waitFor(HttpClient::get(m_server->url("/r1"), options));
+        QVERIFY2(response.ok(), qPrintable(response.errorText));
+        QCOMPARE(response.body, m_small);
+
+        QCOMPARE(m_server->requests().first().header("Authorization"), QByteArray("Bearer secret-token"));
+        const auto arrived = target.requests();
+        QVERIFY(!arrived.isEmpty());
+        const testsupport::RecordedRequest &last = arrived.last();
+        QCOMPARE(last.target, QString("/data/small.json"));
+        QCOMPARE(last.header("X-Device-Id"), QByteArray("d1"));
+        QCOMPARE(!last.header("Authorization").isEmpty(), credentialsArrive);
+        QCOMPARE(!last.header("Cookie").isEmpty(), credentialsArrive);
+    }
+
     void safeDownloadUrl_data()
     {
         QTest::addColumn<QString>("url");

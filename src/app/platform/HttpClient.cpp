@@ -80,6 +80,22 @@ std::optional<QStringConverter::Encoding> encodingFor(QByteArray name)
     return QStringConverter::encodingForName(name.constData());
 }
 
+// Scheme, host and port alike: the same server as far as credentials go.
+bool isSameOrigin(const QUrl &a, const QUrl &b)
+{
+    const QString scheme = a.scheme().toLower();
+    const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
+    return scheme == b.scheme().toLower() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+        && a.port(defaultPort) == b.port(defaultPort);
+}
+
+// Headers that carry the caller's credentials for the server it addressed.
+bool isCredentialHeader(const QByteArray &name)
+{
+    return name.compare("authorization", Qt::CaseInsensitive) == 0 || name.compare("cookie", Qt::CaseInsensitive) == 0
+        || name.compare("proxy-authorization", Qt::CaseInsensitive) == 0;
+}
+
 QNetworkReply *startRequest(const QByteArray &method, const QNetworkRequest &request, const QByteArray &body)
 {
     QNetworkAccessManager *nam = manager();
@@ -151,7 +167,11 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
         QNetworkRequest request(current);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         bool acceptEncodingGiven = false;
+        // A redirect to another server does not take the caller's credentials along.
+        const bool toAddressedOrigin = isSameOrigin(url, current);
         for (const auto &[name, value] : options.headers) {
+            if (!toAddressedOrigin && isCredentialHeader(name))
+                continue;
             request.setRawHeader(name, value);
             acceptEncodingGiven = acceptEncodingGiven || name.compare("accept-encoding", Qt::CaseInsensitive) == 0;
         }

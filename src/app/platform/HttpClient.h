@@ -56,7 +56,8 @@ private:
 
 struct HttpOptions
 {
-    HttpHeaderList headers;                         // sent in this order
+    HttpHeaderList headers;                         // sent in this order; Authorization, Cookie and
+                                                    // Proxy-Authorization only to the origin addressed
     std::chrono::milliseconds timeout{0};           // the whole call, redirects included; 0 = none
     std::chrono::milliseconds inactivityTimeout{0}; // longest wait for the next bytes; 0 = none
     int maxRedirects = 5;                           // GET and headFollowingRedirects; 0 returns the 3xx reply
