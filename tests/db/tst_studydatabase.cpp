@@ -290,6 +290,27 @@ private slots:
         QCOMPARE(readFile(StudyDatabase::defaultPath()), bytes);
     }
 
+    // Downloaded databases are opened read-only: a missing file is not created, nothing can be written,
+    // and a schema that came with the file cannot call functions or write through triggers.
+    void readOnlyConnections()
+    {
+        const QString path = QDir(m_folders->root()).filePath("downloaded.sqlite");
+        QVERIFY_THROWS_EXCEPTION(AppError, SqliteConnection(path, SqliteConnection::Mode::ReadOnly));
+        QVERIFY(!QFile::exists(path));
+        {
+            SqliteConnection writer(path);
+            writer.run("CREATE TABLE t(x TEXT)");
+            writer.run("INSERT INTO t VALUES ('A')");
+        }
+        const QByteArray before = readFile(path);
+        SqliteConnection reader(path, SqliteConnection::Mode::ReadOnly);
+        auto select = reader.prepare("SELECT x FROM t");
+        QVERIFY(select.next());
+        QCOMPARE(select.text(0), "A");
+        QVERIFY_THROWS_EXCEPTION(AppError, reader.run("INSERT INTO t VALUES ('B')"));
+        QCOMPARE(readFile(path), before);
+    }
+
 private:
     std::unique_ptr<TestFolders> m_folders;
     std::unique_ptr<StudyDatabase> m_db;

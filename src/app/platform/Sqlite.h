@@ -53,8 +53,15 @@ private:
 class SqliteConnection
 {
 public:
-    // Opens the file, creating it when missing; throws AppError when it cannot.
-    explicit SqliteConnection(const QString &path);
+    enum class Mode {
+        ReadWrite, // the file is created when missing
+        // Downloaded files: never created or written, and opened defensively (no writes to the schema,
+        // no functions called from a schema that came with the file).
+        ReadOnly,
+    };
+
+    // Opens the file; throws AppError when it cannot.
+    explicit SqliteConnection(const QString &path, Mode mode = Mode::ReadWrite);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;
