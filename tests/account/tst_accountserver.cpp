@@ -272,5 +272,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAccountServer)
+VELTRANE_TEST_GUILESS_MAIN(TestAccountServer)
 #include "tst_accountserver.moc"

@@ -24,7 +24,7 @@ inline char *toString(const std::optional<QString> &text)
 
 namespace {
 const QString password = QStringLiteral("correct-horse-7");
-const QString action = QStringLiteral("/biblesync/sync.php?action=");
+const QString actionPrefix = QStringLiteral("/biblesync/sync.php?action=");
 
 QString base64Url(const QByteArray &bytes)
 {
@@ -191,7 +191,7 @@ private slots:
         QTest::addColumn<OJson>("fault");
         QTest::addColumn<QString>("error");
         QTest::addColumn<bool>("logged");
-        const QString login = action + QStringLiteral("login_password");
+        const QString login = actionPrefix + QStringLiteral("login_password");
         const std::string path = login.toStdString();
         QTest::newRow("HTML with 502")
             << OJson{{"path", path}, {"status", 502}, {"body", "<html>Bad gateway</html>"}, {"contentType", "text/html"}}
@@ -242,13 +242,13 @@ private slots:
         QVERIFY(!auth->isBusy());
         QCOMPARE(m_signedInCalls, 0);
         QCOMPARE(m_log->contains(QStringLiteral("Backend auth request failed for ") + server().baseUrl().toString()
-                                 + action + QStringLiteral("login_password")),
+                                 + actionPrefix + QStringLiteral("login_password")),
                  logged);
     }
 
     void aSuccessWithoutTokenFailsTheCaller()
     {
-        QVERIFY(server().inject({{"path", (action + "login_password").toStdString()},
+        QVERIFY(server().inject({{"path", (actionPrefix + "login_password").toStdString()},
                                   {"status", 200},
                                   {"body", {{"ok", true}, {"user", {{"email", "x@example.com"}}}}}}));
         auto auth = makeAuth();
@@ -263,7 +263,7 @@ private slots:
     {
         QTest::addColumn<OJson>("fault");
         QTest::addColumn<std::optional<QString>>("error");
-        const std::string path = (action + QStringLiteral("request_password_reset")).toStdString();
+        const std::string path = (actionPrefix + QStringLiteral("request_password_reset")).toStdString();
         QTest::newRow("accepted") << OJson() << std::optional<QString>();
         QTest::newRow("server text") << OJson{{"path", path}, {"status", 400}, {"body", {{"ok", false}, {"error", "Wait a minute."}}}}
                                      << std::optional<QString>("Wait a minute.");
@@ -330,8 +330,8 @@ private slots:
         QTest::addColumn<bool>("approve");
         QTest::addColumn<std::optional<QString>>("error");
         QTest::addColumn<int>("opened");
-        const std::string start = (action + QStringLiteral("google_oauth_start")).toStdString();
-        const std::string poll = (action + QStringLiteral("google_oauth_poll")).toStdString();
+        const std::string start = (actionPrefix + QStringLiteral("google_oauth_start")).toStdString();
+        const std::string poll = (actionPrefix + QStringLiteral("google_oauth_poll")).toStdString();
         const auto startReply = [&start](const OJson &body, int status = 200) {
             return OJson{{"path", start}, {"status", status}, {"body", body}};
         };
@@ -413,12 +413,12 @@ private slots:
     void theFlowIdIsPercentEncodedInThePollAddress()
     {
         const QString flowId = QStringLiteral("a&b c+d/é=&action=me");
-        QVERIFY(server().inject({{"path", (action + "google_oauth_start").toStdString()},
+        QVERIFY(server().inject({{"path", (actionPrefix + "google_oauth_start").toStdString()},
                                   {"status", 200},
                                   {"body", {{"ok", true}, {"flowId", flowId.toStdString()}, {"authUrl", "https://a.example/"}}}}));
         testsupport::RecordingUrlLauncher browser;
         auto auth = makeAuth();
-        QVERIFY(server().inject({{"path", (action + "google_oauth_poll").toStdString()},
+        QVERIFY(server().inject({{"path", (actionPrefix + "google_oauth_poll").toStdString()},
                                   {"status", 200},
                                   {"body", {{"ok", true}, {"status", "expired"}}}}));
         QCOMPARE(testsupport::waitFor(auth->signInWithGoogleBrowser()), QStringLiteral("Google sign-in expired. Try again."));
@@ -437,7 +437,7 @@ private slots:
         QTest::addColumn<OJson>("meFault");
         QTest::addColumn<bool>("checked");
         QTest::addColumn<bool>("kept");
-        const std::string me = (action + QStringLiteral("me")).toStdString();
+        const std::string me = (actionPrefix + QStringLiteral("me")).toStdString();
         const QString unknownHex = QString(64, QLatin1Char('A'));
         QTest::newRow("none") << QString() << OJson() << false << false;
         QTest::newRow("live session") << "server" << OJson() << true << true;
@@ -645,5 +645,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAuthService)
+VELTRANE_TEST_GUILESS_MAIN(TestAuthService)
 #include "tst_authservice.moc"

@@ -14,7 +14,7 @@
 namespace {
 // Long enough for a password hash of the local server on a busy machine.
 constexpr int serverWait = 30000;
-const QString password = QStringLiteral("screen-pass-9");
+const QString screenPassword = QStringLiteral("screen-pass-9");
 } // namespace
 
 class TestSignInScreenState : public QObject
@@ -65,22 +65,22 @@ private slots:
         const QString seven = QStringLiteral("1234567");
         QTest::newRow("sign-in, all empty") << false << "" << "" << ""
                                             << QStringList{"Enter your email address.", "Enter your password.", ""};
-        QTest::newRow("no dot after @") << false << "reader@example" << password << ""
+        QTest::newRow("no dot after @") << false << "reader@example" << screenPassword << ""
                                         << QStringList{"Enter your email address.", "", ""};
-        QTest::newRow("blank inside") << false << "rea der@example.com" << password << ""
+        QTest::newRow("blank inside") << false << "rea der@example.com" << screenPassword << ""
                                       << QStringList{"Enter your email address.", "", ""};
-        QTest::newRow("two @") << false << "a@b@example.com" << password << ""
+        QTest::newRow("two @") << false << "a@b@example.com" << screenPassword << ""
                                << QStringList{"Enter your email address.", "", ""};
-        QTest::newRow("blanks around pass") << false << "  reader@example.com\t" << password << ""
+        QTest::newRow("blanks around pass") << false << "  reader@example.com\t" << screenPassword << ""
                                             << QStringList{"", "", ""};
         QTest::newRow("sign-in, 7 characters") << false << "reader@example.com" << seven << "" << QStringList{"", "", ""};
         QTest::newRow("registration, 7 characters") << true << "new@example.com" << seven << seven
                                                     << QStringList{"", "Use at least 8 characters.", ""};
-        QTest::newRow("registration, no confirmation") << true << "new@example.com" << password << ""
+        QTest::newRow("registration, no confirmation") << true << "new@example.com" << screenPassword << ""
                                                        << QStringList{"", "", "Confirm your password."};
-        QTest::newRow("registration, mismatch") << true << "new@example.com" << password << password + "x"
+        QTest::newRow("registration, mismatch") << true << "new@example.com" << screenPassword << screenPassword + "x"
                                                 << QStringList{"", "", "Passwords do not match."};
-        QTest::newRow("registration, fine") << true << "new@example.com" << password << password << QStringList{"", "", ""};
+        QTest::newRow("registration, fine") << true << "new@example.com" << screenPassword << screenPassword << QStringList{"", "", ""};
     }
     void validationOnSubmit()
     {
@@ -108,7 +108,7 @@ private slots:
 
     void aFailureBecomesTheNoticeAndASuccessClearsThePasswords()
     {
-        QVERIFY(m_env.seed(QStringLiteral("reader@example.com"), password));
+        QVERIFY(m_env.seed(QStringLiteral("reader@example.com"), screenPassword));
         AccountSignInScreenState state;
         fill(state, QStringLiteral("reader@example.com"), QStringLiteral("wrong one"), QString());
         state.submit();
@@ -117,7 +117,7 @@ private slots:
         QVERIFY(state.noticeIsError());
         QCOMPARE(state.password(), QStringLiteral("wrong one"));
 
-        state.setPassword(password);
+        state.setPassword(screenPassword);
         state.submit();
         QVERIFY(state.notice().isEmpty()); // emptied when the action starts
         QTRY_VERIFY_WITH_TIMEOUT(!state.busy(), serverWait);
@@ -134,7 +134,7 @@ private slots:
                                   {"status", 200},
                                   {"body", {{"ok", true}}}}));
         AccountSignInScreenState state;
-        fill(state, QStringLiteral("reader@example.com"), password, QString());
+        fill(state, QStringLiteral("reader@example.com"), screenPassword, QString());
         state.submit();
         QTRY_VERIFY_WITH_TIMEOUT(!state.busy(), serverWait);
         QCOMPARE(state.notice(), QStringLiteral("Could not connect. Please try again."));
@@ -145,7 +145,7 @@ private slots:
     void switchingTheModeClearsNoticeConfirmationAndMessages()
     {
         AccountSignInScreenState state;
-        fill(state, QStringLiteral("nobody@example.com"), password, QString());
+        fill(state, QStringLiteral("nobody@example.com"), screenPassword, QString());
         state.submit();
         QTRY_VERIFY_WITH_TIMEOUT(!state.busy(), serverWait);
         QVERIFY(!state.notice().isEmpty());
@@ -160,7 +160,7 @@ private slots:
         QVERIFY(state.confirmation().isEmpty());
         QVERIFY(state.confirmationError().isEmpty());
         QCOMPARE(state.email(), QStringLiteral("nobody@example.com"));
-        QCOMPARE(state.password(), password);
+        QCOMPARE(state.password(), screenPassword);
     }
 
     void oneActionAtATime()
@@ -168,7 +168,7 @@ private slots:
         QVERIFY(m_env.server().inject({{"path", m_env.actionPath("login_password")}, {"delayMs", 400}}));
         testsupport::RecordingUrlLauncher browser;
         AccountSignInScreenState state;
-        fill(state, QStringLiteral("reader@example.com"), password, QString());
+        fill(state, QStringLiteral("reader@example.com"), screenPassword, QString());
         state.submit();
         QVERIFY(state.busy());
         state.submit();
@@ -197,7 +197,7 @@ private slots:
     {
         QVERIFY(m_env.server().inject({{"path", m_env.actionPath("login_password")}, {"delayMs", 300}}));
         auto state = std::make_unique<AccountSignInScreenState>();
-        fill(*state, QStringLiteral("reader@example.com"), password, QString());
+        fill(*state, QStringLiteral("reader@example.com"), screenPassword, QString());
         state->submit();
         state.reset(); // the gate replaced the screen
         QSignalSpy changed(m_auth.get(), &AuthService::changed);
@@ -206,5 +206,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSignInScreenState)
+VELTRANE_TEST_GUILESS_MAIN(TestSignInScreenState)
 #include "tst_signinscreenstate.moc"

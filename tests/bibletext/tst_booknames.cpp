@@ -155,5 +155,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBookNames)
+VELTRANE_TEST_GUILESS_MAIN(TestBookNames)
 #include "tst_booknames.moc"

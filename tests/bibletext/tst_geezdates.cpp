@@ -1,5 +1,6 @@
 // Ge'ez numerals and Ethiopian dates against the worked examples.
 
+#include "TestMain.h"
 #include "utils/EthiopianDate.h"
 #include "utils/GeezNumberConverter.h"
 
@@ -95,5 +96,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGeezDates)
+VELTRANE_TEST_GUILESS_MAIN(TestGeezDates)
 #include "tst_geezdates.moc"

@@ -13,7 +13,7 @@ using namespace testsupport;
 
 namespace {
 // "r:text|b:text|…"
-QString describe(const QList<RedLetterSpan> &runs)
+QString describeRuns(const QList<RedLetterSpan> &runs)
 {
     QStringList parts;
     for (const RedLetterSpan &run : runs)
@@ -119,7 +119,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, runs);
         const QList<RedLetterSpan> spans = RedLetterService::getSpans(verse, language);
-        QCOMPARE(describe(spans), runs);
+        QCOMPARE(describeRuns(spans), runs);
         QString joined;
         for (const RedLetterSpan &run : spans)
             joined += run.text;
@@ -135,17 +135,17 @@ private slots:
                               "Mark:1:1": "not a list"})");
         waitFor(RedLetterService::init());
         QVERIFY(RedLetterService::isLoaded());
-        QCOMPARE(describe(RedLetterService::getSpans(Verse("Matthew", 4, 19, "He said, Follow me."), "en")),
+        QCOMPARE(describeRuns(RedLetterService::getSpans(Verse("Matthew", 4, 19, "He said, Follow me."), "en")),
                  QStringLiteral("b:He said, |r:Follow me."));
-        QCOMPARE(describe(RedLetterService::getSpans(Verse("የማቴዎስ ወንጌል", 4, 19, "He said, Follow me."), "am")),
+        QCOMPARE(describeRuns(RedLetterService::getSpans(Verse("የማቴዎስ ወንጌል", 4, 19, "He said, Follow me."), "am")),
                  QStringLiteral("b:He said, |r:Follow me.")); // the key is built from the English name
         // One character off: the computed split.
-        QCOMPARE(describe(RedLetterService::getSpans(Verse("Matthew", 4, 19, "He said, Follow me!"), "en")),
+        QCOMPARE(describeRuns(RedLetterService::getSpans(Verse("Matthew", 4, 19, "He said, Follow me!"), "en")),
                  QStringLiteral("r:He said, Follow me!"));
         // Stored runs that fit are used even outside the reference set; stale ones are not.
-        QCOMPARE(describe(RedLetterService::getSpans(Verse("Genesis", 1, 1, "In the beginning"), "en")),
+        QCOMPARE(describeRuns(RedLetterService::getSpans(Verse("Genesis", 1, 1, "In the beginning"), "en")),
                  QStringLiteral("r:In the beginning"));
-        QCOMPARE(describe(RedLetterService::getSpans(Verse("Genesis", 1, 2, "And the earth"), "en")),
+        QCOMPARE(describeRuns(RedLetterService::getSpans(Verse("Genesis", 1, 2, "And the earth"), "en")),
                  QStringLiteral("b:And the earth"));
     }
 
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(RedLetterService::loadsStartedForTests(), 2);
         waitFor(RedLetterService::init());
         QCOMPARE(RedLetterService::loadsStartedForTests(), 2);
-        QCOMPARE(describe(RedLetterService::getSpans(Verse("Mark", 1, 15, "x"), "en")), QStringLiteral("r:x"));
+        QCOMPARE(describeRuns(RedLetterService::getSpans(Verse("Mark", 1, 15, "x"), "en")), QStringLiteral("r:x"));
     }
 
     void builtSpansFitTheKingJamesText()
@@ -186,11 +186,11 @@ private slots:
         QVERIFY(RedLetterService::isLoaded());
         const QString text = QStringLiteral("But he answered and said, It is written, Man shall not live by bread alone, "
                                             "but by every word that proceedeth out of the mouth of God.");
-        QCOMPARE(describe(RedLetterService::getSpans(Verse("Matthew", 4, 4, text), "en")),
+        QCOMPARE(describeRuns(RedLetterService::getSpans(Verse("Matthew", 4, 4, text), "en")),
                  QStringLiteral("b:But he answered and said, |r:It is written, Man shall not live by bread alone, "
                                 "but by every word that proceedeth out of the mouth of God."));
     }
 };
 
-QTEST_GUILESS_MAIN(TestRedLetters)
+VELTRANE_TEST_GUILESS_MAIN(TestRedLetters)
 #include "tst_redletters.moc"

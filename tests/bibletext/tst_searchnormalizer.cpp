@@ -166,5 +166,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSearchNormalizer)
+VELTRANE_TEST_GUILESS_MAIN(TestSearchNormalizer)
 #include "tst_searchnormalizer.moc"

@@ -450,5 +450,5 @@ private:
     std::unique_ptr<TestFolders> m_folders;
 };
 
-QTEST_GUILESS_MAIN(TestVersionLoading)
+VELTRANE_TEST_GUILESS_MAIN(TestVersionLoading)
 #include "tst_versionloading.moc"

@@ -257,5 +257,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVersionText)
+VELTRANE_TEST_GUILESS_MAIN(TestVersionText)
 #include "tst_versiontext.moc"

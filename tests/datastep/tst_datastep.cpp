@@ -109,5 +109,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataStep)
+VELTRANE_TEST_GUILESS_MAIN(TestDataStep)
 #include "tst_datastep.moc"

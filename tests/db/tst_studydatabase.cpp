@@ -316,5 +316,5 @@ private:
     std::unique_ptr<StudyDatabase> m_db;
 };
 
-QTEST_GUILESS_MAIN(TestStudyDatabase)
+VELTRANE_TEST_GUILESS_MAIN(TestStudyDatabase)
 #include "tst_studydatabase.moc"

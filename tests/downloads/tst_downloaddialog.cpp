@@ -2,6 +2,7 @@
 // indeterminate progress, the failure form and Retry, Cancel and Background, joining a download that
 // runs in the background, and the result handed back once.
 
+#include "ItemFinder.h"
 #include "LocalServer.h"
 #include "TestSupport.h"
 #include "services/DownloadService.h"
@@ -17,25 +18,13 @@ using namespace std::chrono_literals;
 using testsupport::LocalServer;
 
 namespace {
-const QString releaseFolder = QStringLiteral("veltrane/bible-data/releases/download/v1.0/");
+const QString dialogReleaseFolder = QStringLiteral("veltrane/bible-data/releases/download/v1.0/");
 
 QByteArray sqliteBytes(int size)
 {
     QByteArray bytes("SQLite format 3\0", 16);
     bytes += QByteArray(size - bytes.size(), '\x02');
     return bytes;
-}
-
-QQuickItem *findItem(QQuickItem *root, const QString &objectName)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == objectName)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    return nullptr;
 }
 
 } // namespace
@@ -51,9 +40,9 @@ class TestDownloadDialog : public QObject
     std::unique_ptr<QQuickWindow> m_window;
     QQuickItem *m_screen = nullptr; // the calling screen
     const QByteArray m_strongs = sqliteBytes(1536 * 1024);
-    const QString m_remotePath = QStringLiteral("/") + releaseFolder + QStringLiteral("strongs.sqlite");
+    const QString m_remotePath = QStringLiteral("/") + dialogReleaseFolder + QStringLiteral("strongs.sqlite");
 
-    QQuickItem *item(const QString &objectName) { return findItem(m_window->contentItem(), objectName); }
+    QQuickItem *item(const QString &objectName) { return testsupport::findItem(m_window->contentItem(), objectName); }
     QString text(const QString &objectName)
     {
         QQuickItem *found = item(objectName);
@@ -72,8 +61,7 @@ class TestDownloadDialog : public QObject
         QVERIFY(frame.wait(2000));
         QQuickItem *button = item(objectName);
         QVERIFY2(button && button->isVisible(), qPrintable(objectName));
-        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
+        testsupport::clickItem(m_window.get(), button);
     }
     int gets() { return m_server->requestCount("GET", m_remotePath); }
     bool inject(OJson fault)
@@ -107,7 +95,7 @@ private slots:
         m_server = std::make_unique<LocalServer>(m_files.path());
         QVERIFY2(m_server->isReady(), qPrintable(m_server->errorText()));
         qputenv("VELTRANE_RELEASE_ASSET_BASE", m_server->url("/veltrane/bible-data").toString().toUtf8());
-        m_server->putFile(releaseFolder + "strongs.sqlite", m_strongs);
+        m_server->putFile(dialogReleaseFolder + "strongs.sqlite", m_strongs);
     }
 
     void init()
@@ -306,5 +294,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDownloadDialog)
+VELTRANE_TEST_MAIN(TestDownloadDialog)
 #include "tst_downloaddialog.moc"

@@ -223,10 +223,10 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(QByteArray, fault);
         QFETCH(QString, error);
-        OJson spec = *Json::parse(fault);
-        spec["path"] = Json::toStd(releasePath + DownloadService::remoteFileName(fileName));
-        spec["count"] = 10;
-        QVERIFY(m_server->inject(spec));
+        OJson injected = *Json::parse(fault);
+        injected["path"] = Json::toStd(releasePath + DownloadService::remoteFileName(fileName));
+        injected["count"] = 10;
+        QVERIFY(m_server->inject(injected));
 
         testsupport::LogCapture log;
         QFuture<QString> future = DownloadService::startDownload(fileName);
@@ -260,10 +260,10 @@ private slots:
     void recoversAfterTwoFailedAttempts()
     {
         QFETCH(QByteArray, fault);
-        OJson spec = *Json::parse(fault);
-        spec["path"] = Json::toStd(releasePath + "kjv.json");
-        spec["count"] = 2;
-        QVERIFY(m_server->inject(spec));
+        OJson injected = *Json::parse(fault);
+        injected["path"] = Json::toStd(releasePath + "kjv.json");
+        injected["count"] = 2;
+        QVERIFY(m_server->inject(injected));
 
         testsupport::LogCapture log;
         QFuture<QString> future = DownloadService::startDownload("kjv.json");
@@ -310,9 +310,9 @@ private slots:
     {
         QFETCH(QByteArray, fault);
         QFETCH(QString, cancelWhen);
-        OJson spec = *Json::parse(fault);
-        spec["path"] = Json::toStd(releasePath + "kjv.json");
-        QVERIFY(m_server->inject(spec));
+        OJson injected = *Json::parse(fault);
+        injected["path"] = Json::toStd(releasePath + "kjv.json");
+        QVERIFY(m_server->inject(injected));
         DownloadService::setTimingForTests(10s, 10s); // nothing ends by itself during the test
 
         testsupport::LogCapture log;
@@ -514,5 +514,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDownloadService)
+VELTRANE_TEST_MAIN(TestDownloadService)
 #include "tst_downloadservice.moc"

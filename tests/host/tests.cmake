@@ -14,10 +14,9 @@ veltrane_add_test(tst_hostprocess SOURCES host/tst_hostprocess.cpp
   ENV VELTRANE_HOST_EXE=$<TARGET_FILE:Veltrane>
       VELTRANE_STAND_IN_APP=$<TARGET_FILE:tst_standinapp>
       VELTRANE_STAND_IN_NO_ENTRY=$<TARGET_FILE:tst_standinapp_noentry>)
-add_dependencies(tst_hostprocess Veltrane tst_standinapp tst_standinapp_noentry)
+add_dependencies(tst_host Veltrane tst_standinapp tst_standinapp_noentry)
 
 # On a virtual X display with a private session bus, where the stand-in portal lives.
 veltrane_add_test(tst_hostwindow SOURCES host/tst_hostwindow.cpp LIBS ${VELTRANE_XCB_LIBRARY} Qt6::DBus
   LAUNCHER dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24"
   ENV VELTRANE_HOST_EXE=$<TARGET_FILE:Veltrane>)
-add_dependencies(tst_hostwindow Veltrane)

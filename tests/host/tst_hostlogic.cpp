@@ -1,6 +1,7 @@
 // Host logic shared by the Linux and the Windows builds: argument conversion, DPI scaling of the
 // window request, the URL-scheme registration and the reading of a path of unknown length.
 
+#include "TestMain.h"
 #include "UrlScheme.h"
 #include "Utf8.h"
 #include "WindowGeometry.h"
@@ -197,5 +198,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHostLogic)
+VELTRANE_TEST_GUILESS_MAIN(TestHostLogic)
 #include "tst_hostlogic.moc"

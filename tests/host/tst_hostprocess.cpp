@@ -127,5 +127,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHostProcess)
+VELTRANE_TEST_GUILESS_MAIN(TestHostProcess)
 #include "tst_hostprocess.moc"

@@ -2,11 +2,10 @@
 // title, origin and size, the title bar following the desktop's colour scheme as a stand-in
 // appearance portal on the session bus tells it, and exit code 0 after the window is closed.
 
+#include "SettingsPortal.h"
 #include "TestSupport.h"
 
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QProcess>
 #include <QtTest/QtTest>
 
@@ -16,27 +15,6 @@
 #include <memory>
 
 namespace {
-
-// The appearance portal as far as the host asks it: one setting, and its change signal.
-class StandInPortal : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
-public:
-    uint colorScheme = 1;
-
-public slots:
-    QDBusVariant Read(const QString &group, const QString &key)
-    {
-        if (group == QLatin1String("org.freedesktop.appearance") && key == QLatin1String("color-scheme"))
-            // The portal wraps the value in a second variant.
-            return QDBusVariant(QVariant::fromValue(QDBusVariant(colorScheme)));
-        return QDBusVariant(QString());
-    }
-
-signals:
-    void SettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
-};
 
 // A few questions to the X server about the host's window.
 class XServer
@@ -122,7 +100,7 @@ private:
 class TestHostWindow : public QObject
 {
     Q_OBJECT
-    StandInPortal m_portal;
+    testsupport::SettingsPortal m_portal;
 
 private slots:
     void initTestCase()
@@ -132,9 +110,7 @@ private slots:
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected())
             QSKIP("needs a session bus (the test runs under dbus-run-session)");
-        QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
-        QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &m_portal,
-                                   QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+        QVERIFY(m_portal.publish());
     }
 
     void showsTheWindowAndEndsWithExitCode0WhenClosed()
@@ -165,9 +141,7 @@ private slots:
         QCOMPARE(display.property(window, "_GTK_THEME_VARIANT"), QByteArray("dark"));
 
         // The desktop switches to light: the title bar follows while the host runs.
-        m_portal.colorScheme = 2;
-        emit m_portal.SettingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
-                                     QDBusVariant(2u));
+        m_portal.announce(2);
         QTRY_COMPARE_WITH_TIMEOUT(display.property(window, "_GTK_THEME_VARIANT"), QByteArray("light"), 10000);
 
         display.close(window);
@@ -177,5 +151,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHostWindow)
+VELTRANE_TEST_GUILESS_MAIN(TestHostWindow)
 #include "tst_hostwindow.moc"

@@ -114,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestXdgSchemeHandler)
+VELTRANE_TEST_GUILESS_MAIN(TestXdgSchemeHandler)
 #include "tst_xdgschemehandler.moc"

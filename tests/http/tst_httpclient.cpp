@@ -492,5 +492,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHttpClient)
+VELTRANE_TEST_GUILESS_MAIN(TestHttpClient)
 #include "tst_httpclient.moc"

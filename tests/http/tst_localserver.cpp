@@ -208,5 +208,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLocalServer)
+VELTRANE_TEST_GUILESS_MAIN(TestLocalServer)
 #include "tst_localserver.moc"

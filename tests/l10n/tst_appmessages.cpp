@@ -41,8 +41,9 @@ private slots:
         QCOMPARE(tables.size(), 2);
         const auto english = tables.value(QStringLiteral("en"));
         const auto amharic = tables.value(QStringLiteral("am"));
-        QCOMPARE(english.size(), 308);
-        QCOMPARE(amharic.size(), 308);
+        // The application's 308 keys and 28 of this build's own views.
+        QCOMPARE(english.size(), 308 + 28);
+        QCOMPARE(amharic.size(), 308 + 28);
         static const QRegularExpression keyShape(QStringLiteral("^[a-z]+(_[a-z]+)*$"));
         for (auto it = english.cbegin(); it != english.cend(); ++it) {
             const QString &key = it.key();
@@ -140,9 +141,13 @@ private slots:
             import QtQml
             import Veltrane
             QtObject {
-                property string title: AppMessages.language, AppMessages.t("nav_today")
-                property string streak: AppMessages.language, AppMessages.t("today_streak_count", { count: 5 })
-                property string progress: AppMessages.language, AppMessages.t("today_session_progress", { done: 2, total: 4 })
+                property string title: AppMessages.t("nav_today")
+                property string streak: AppMessages.t("today_streak_count", { count: 5 })
+                property string progress: AppMessages.t("today_session_progress", { done: 2, total: 4 })
+                // Through a function of the view, and in a language the view chooses.
+                property string viaFunction: label("nav_today")
+                property string english: AppMessages.lookup("en", "nav_today")
+                function label(key) { return AppMessages.t(key) }
             })",
                           QUrl(QStringLiteral("qrc:/tst_appmessages.qml")));
         std::unique_ptr<QObject> object(component.create());
@@ -156,6 +161,8 @@ private slots:
         QCOMPARE(object->property("title").toString(), QStringLiteral("ዛሬ"));
         QCOMPARE(object->property("streak").toString(), QStringLiteral("5 ቀናት"));
         QCOMPARE(object->property("progress").toString(), QStringLiteral("ከ 4 ደረጃዎች 2 ተጠናቀዋል"));
+        QCOMPARE(object->property("viaFunction").toString(), QStringLiteral("ዛሬ"));
+        QCOMPARE(object->property("english").toString(), QStringLiteral("Daily"));
 
         // The same language again changes nothing.
         AppMessages::instance().setLanguage(QStringLiteral("am"));
@@ -177,5 +184,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppMessages)
+VELTRANE_TEST_MAIN(TestAppMessages)
 #include "tst_appmessages.moc"

@@ -12,6 +12,6 @@ get_test_property(tst_credentialstore ENVIRONMENT credential_test_env)
 list(REMOVE_ITEM credential_test_env VELTRANE_CREDENTIAL_TEST=keyring)
 add_test(NAME tst_credentialstore_nobus
   COMMAND env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR
-          $<TARGET_FILE:tst_credentialstore>)
+          $<TARGET_FILE:tst_platform> tst_credentialstore)
 set_tests_properties(tst_credentialstore_nobus PROPERTIES TIMEOUT 300
   ENVIRONMENT "${credential_test_env};VELTRANE_CREDENTIAL_TEST=nobus")

@@ -2,6 +2,7 @@
 // session bus: the desktop's light or dark preference, the screen wake lock, and the home-screen
 // widget facility that fails on the desktop.
 
+#include "SettingsPortal.h"
 #include "TestSupport.h"
 #include "platform/AppError.h"
 #include "platform/HomeWidget.h"
@@ -9,38 +10,7 @@
 #include "platform/WakeLock.h"
 
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QtTest/QtTest>
-
-// The settings portal: answers color-scheme wrapped in two variants, as the portal does.
-class FakePortal : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
-public:
-    uint colorScheme = 0;
-
-public slots:
-    QDBusVariant Read(const QString &group, const QString &key)
-    {
-        if (group != QLatin1String("org.freedesktop.appearance") || key != QLatin1String("color-scheme"))
-            return QDBusVariant(QVariant::fromValue(QDBusVariant(QString())));
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(colorScheme)));
-    }
-
-public:
-    void announce(uint scheme)
-    {
-        colorScheme = scheme;
-        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
-                                                         QStringLiteral("org.freedesktop.portal.Settings"),
-                                                         QStringLiteral("SettingChanged"));
-        signal << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
-               << QVariant::fromValue(QDBusVariant(scheme));
-        QDBusConnection::sessionBus().send(signal);
-    }
-};
 
 // The screen saver: records inhibitions by cookie.
 class FakeScreenSaver : public QObject
@@ -86,11 +56,8 @@ private slots:
 
     void systemAppearanceReadsAndFollowsThePortal()
     {
-        FakePortal portal;
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
-                                   QDBusConnection::ExportAllSlots));
-        QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+        testsupport::SettingsPortal portal;
+        QVERIFY(portal.publish());
 
         portal.colorScheme = 1; // prefer dark
         SystemAppearance::rereadForTests();
@@ -112,9 +79,6 @@ private slots:
         QCOMPARE(SystemAppearance::instance().isDark(), true);
         SystemAppearance::setDarkForTests(std::nullopt);
         QCOMPARE(SystemAppearance::instance().isDark(), false);
-
-        bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
-        bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
     }
 
     void wakeLockInhibitsAndReleasesTheScreenSaver()
@@ -164,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppearancePlatform)
+VELTRANE_TEST_MAIN(TestAppearancePlatform)
 #include "tst_appearanceplatform.moc"

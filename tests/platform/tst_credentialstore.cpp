@@ -103,5 +103,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCredentialStore)
+VELTRANE_TEST_GUILESS_MAIN(TestCredentialStore)
 #include "tst_credentialstore.moc"

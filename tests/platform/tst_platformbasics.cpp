@@ -117,5 +117,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlatformBasics)
+VELTRANE_TEST_GUILESS_MAIN(TestPlatformBasics)
 #include "tst_platformbasics.moc"

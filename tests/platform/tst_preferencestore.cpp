@@ -156,5 +156,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPreferenceStore)
+VELTRANE_TEST_GUILESS_MAIN(TestPreferenceStore)
 #include "tst_preferencestore.moc"

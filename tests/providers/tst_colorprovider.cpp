@@ -470,5 +470,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestColorProvider)
+VELTRANE_TEST_MAIN(TestColorProvider)
 #include "tst_colorprovider.moc"

@@ -347,5 +347,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFontProvider)
+VELTRANE_TEST_MAIN(TestFontProvider)
 #include "tst_fontprovider.moc"

@@ -4,9 +4,10 @@
 // whatever the application had open.
 
 #include "AccountTestEnvironment.h"
+#include "ItemFinder.h"
 #include "TestSupport.h"
 #include "main/AppEntry.h"
-#include "main/ProvidedInstance.h"
+#include "platform/ProvidedInstance.h"
 #include "platform/CredentialStore.h"
 #include "services/AuthService.h"
 
@@ -74,20 +75,11 @@ struct RunningApp
         return window.contentItem()->findChild<T *>(QString::fromLatin1(name));
     }
 
-    // A shown item of that name in the visual tree (pages of the workspace are made by repeaters and
-    // are no object children of the window).
-    QQuickItem *findShown(const QString &name, QQuickItem *from = nullptr) const
+    // A shown item of that name (pages of the workspace are made by repeaters and are no object
+    // children of the window).
+    QQuickItem *findShown(const QString &name) const
     {
-        QQuickItem *item = from ? from : window.contentItem();
-        if (!item->isVisible())
-            return nullptr;
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = findShown(name, child))
-                return found;
-        }
-        return nullptr;
+        return testsupport::findItem(window.contentItem(), name, testsupport::ItemState::Shown);
     }
 
     QString showing() const { return shown->values.constLast(); }
@@ -112,8 +104,7 @@ struct RunningApp
     {
         auto *item = find<QQuickItem>(name);
         QVERIFY2(item, name);
-        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        testsupport::clickItem(&window, item);
     }
 };
 
@@ -256,12 +247,11 @@ private slots:
         app.click("sidebar-button-Your account");
         QQuickItem *signOut = nullptr;
         QTRY_VERIFY((signOut = app.findShown("signOutButton")));
-        QTest::mouseClick(&app.window, Qt::LeftButton, Qt::NoModifier,
-                          signOut->mapToScene(QPointF(signOut->width() / 2, signOut->height() / 2)).toPoint());
+        testsupport::clickItem(&app.window, signOut);
         QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("signIn"), serverWait);
         QVERIFY(!app.auth()->hasToken());
     }
 };
 
-QTEST_MAIN(TestAccountGate)
+VELTRANE_TEST_MAIN(TestAccountGate)
 #include "tst_accountgate.moc"

@@ -37,5 +37,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRootView)
+VELTRANE_TEST_MAIN(TestRootView)
 #include "tst_rootview.moc"

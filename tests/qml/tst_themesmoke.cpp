@@ -25,9 +25,9 @@ private slots:
         FontProvider fonts;
         QTRY_VERIFY(fonts.isLoaded());
         AppTheme theme(&colors, &fonts);
-        ProvidedInstance<ColorProvider>::provide(&colors);
-        ProvidedInstance<FontProvider>::provide(&fonts);
-        ProvidedInstance<AppTheme>::provide(&theme);
+        const Provision providedColors = ProvidedInstance<ColorProvider>::provideScoped(&colors);
+        const Provision providedFonts = ProvidedInstance<FontProvider>::provideScoped(&fonts);
+        const Provision providedTheme = ProvidedInstance<AppTheme>::provideScoped(&theme);
 
         QQuickView view;
         view.setSource(QUrl::fromLocalFile(testsupport::testDataPath("qml/ThemeSmokeView.qml")));
@@ -79,9 +79,6 @@ private slots:
         QCOMPARE(title->property("text").toString(), QStringLiteral("Daily"));
         QTRY_COMPARE(view.grabWindow().pixelColor(2, 2).rgba(), 0xFFFFFFFFu);
 
-        ProvidedInstance<AppTheme>::provide(nullptr);
-        ProvidedInstance<FontProvider>::provide(nullptr);
-        ProvidedInstance<ColorProvider>::provide(nullptr);
         SystemAppearance::setDarkForTests(std::nullopt);
     }
 
@@ -92,8 +89,8 @@ private slots:
         colors.initialize();
         FontProvider fonts;
         QTRY_VERIFY(fonts.isLoaded());
-        ProvidedInstance<ColorProvider>::provide(&colors);
-        ProvidedInstance<FontProvider>::provide(&fonts);
+        const Provision providedColors = ProvidedInstance<ColorProvider>::provideScoped(&colors);
+        const Provision providedFonts = ProvidedInstance<FontProvider>::provideScoped(&fonts);
         QQmlEngine engine;
         QQmlComponent component(&engine);
         component.setData(R"(
@@ -128,8 +125,6 @@ private slots:
         QCOMPARE(object->property("importStatus").toInt(), int(FontImportResult::FileNotFound));
         QVERIFY(!object->property("importError").toString().isEmpty());
         QCOMPARE(object->property("fontCount").toInt(), 11);
-        ProvidedInstance<FontProvider>::provide(nullptr);
-        ProvidedInstance<ColorProvider>::provide(nullptr);
     }
 
     void theEngineLeavesProvidedObjectsAlone()
@@ -137,7 +132,7 @@ private slots:
         testsupport::TestFolders folders;
         auto colors = std::make_unique<ColorProvider>();
         QPointer<ColorProvider> watch(colors.get());
-        ProvidedInstance<ColorProvider>::provide(colors.get());
+        const Provision provided = ProvidedInstance<ColorProvider>::provideScoped(colors.get());
         {
             QQmlEngine engine;
             QQmlComponent component(&engine);
@@ -148,9 +143,8 @@ private slots:
             QCOMPARE(object->property("dark").toBool(), false);
         }
         QVERIFY(watch);
-        ProvidedInstance<ColorProvider>::provide(nullptr);
     }
 };
 
-QTEST_MAIN(TestThemeSmoke)
+VELTRANE_TEST_MAIN(TestThemeSmoke)
 #include "tst_themesmoke.moc"

@@ -364,5 +364,5 @@ private:
     std::unique_ptr<TestFolders> m_folders;
 };
 
-QTEST_GUILESS_MAIN(TestMarks)
+VELTRANE_TEST_GUILESS_MAIN(TestMarks)
 #include "tst_marks.moc"

@@ -251,5 +251,5 @@ private:
     std::unique_ptr<TestFolders> m_folders;
 };
 
-QTEST_GUILESS_MAIN(TestNotes)
+VELTRANE_TEST_GUILESS_MAIN(TestNotes)
 #include "tst_notes.moc"

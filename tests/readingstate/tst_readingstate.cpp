@@ -11,11 +11,6 @@ using namespace testsupport;
 using namespace readingstate;
 
 namespace {
-PreferenceStore &prefs()
-{
-    return PreferenceStore::instance();
-}
-
 QStringList ids(const QList<BibleVersion> &versions)
 {
     QStringList out;
@@ -58,12 +53,12 @@ private slots:
         QFETCH(int, lastChapter);
         QFETCH(QString, storedAfter);
         if (!storedVersion.isEmpty())
-            prefs().setString("selectedVersion", storedVersion);
+            PreferenceStore::instance().setString("selectedVersion", storedVersion);
         if (!installed.isEmpty())
             writeFile(QDir(Folders::appSupport()).filePath(installed), readFile(testDataPath("readingstate/kjv-mini.json")));
         if (!lastBook.isEmpty()) {
-            prefs().setString("lastBook", lastBook);
-            prefs().setInt("lastChapter", lastChapter);
+            PreferenceStore::instance().setString("lastBook", lastBook);
+            PreferenceStore::instance().setInt("lastChapter", lastChapter);
         }
 
         MainProvider provider;
@@ -75,17 +70,17 @@ private slots:
         QCOMPARE(provider.currentVerse(), provider.versesByChapter().value(currentKey(provider)).first());
         QCOMPARE(ids(provider.availableVersions()), QStringList({"AMH", "KJV", "ORO"}));
         QVERIFY(!provider.isLoading());
-        QCOMPARE(prefs().getString("selectedVersion").value_or(QString()), storedAfter);
+        QCOMPARE(PreferenceStore::instance().getString("selectedVersion").value_or(QString()), storedAfter);
     }
 
     void initialLoadReadsTheUserData()
     {
-        prefs().setBool("enableFuzzySearch", false);
-        prefs().setStringList("markedVerses", {"ኦሪት ዘፍጥረት-1-1"});
-        prefs().setString("verseColors", R"({"ኦሪት ዘፍጥረት-1-1":4282557941})");
-        prefs().setString("verseNotes", R"({"ኦሪት ዘፍጥረት-1-1":"a note"})");
-        prefs().setStringList("recentHistory_AMH", {"ኦሪት ዘጸአት 1"});
-        prefs().setStringList("recentHistory_ORO", {"Seera Uumamaa 1"});
+        PreferenceStore::instance().setBool("enableFuzzySearch", false);
+        PreferenceStore::instance().setStringList("markedVerses", {"ኦሪት ዘፍጥረት-1-1"});
+        PreferenceStore::instance().setString("verseColors", R"({"ኦሪት ዘፍጥረት-1-1":4282557941})");
+        PreferenceStore::instance().setString("verseNotes", R"({"ኦሪት ዘፍጥረት-1-1":"a note"})");
+        PreferenceStore::instance().setStringList("recentHistory_AMH", {"ኦሪት ዘጸአት 1"});
+        PreferenceStore::instance().setStringList("recentHistory_ORO", {"Seera Uumamaa 1"});
         const auto provider = loadedProvider();
         QVERIFY(!provider->enableFuzzySearch());
         QCOMPARE(provider->markedVerses().values(), QStringList{"ኦሪት ዘፍጥረት-1-1"});
@@ -120,14 +115,14 @@ private slots:
 
     void initialLoadRetriesWithTheFirstVersion()
     {
-        prefs().setString("selectedVersion", "KJV");
+        PreferenceStore::instance().setString("selectedVersion", "KJV");
         Fixture::installKjv("not JSON");
         LogCapture log;
         const auto provider = loadedProvider();
         QVERIFY(log.contains("Error during initialization: "));
         QCOMPARE(provider->selectedVersion(), QString("AMH"));
         QCOMPARE(currentKey(*provider), QString("ኦሪት ዘፍጥረት 1"));
-        QCOMPARE(prefs().getString("selectedVersion"), QString("KJV")); // the retry writes nothing
+        QCOMPARE(PreferenceStore::instance().getString("selectedVersion"), QString("KJV")); // the retry writes nothing
     }
 
     void initialLoadEndsWhenTheRetryFails()
@@ -189,18 +184,18 @@ private slots:
         QFETCH(int, lastChapter);
         const auto provider = loadedProvider();
         QCOMPARE(provider->chapterKeys().size(), 9);
-        prefs().remove("lastBook");
+        PreferenceStore::instance().remove("lastBook");
         QSignalSpy changed(provider.get(), &MainProvider::changed);
         provider->setCurrentIndex(index);
         QCOMPARE(changed.count(), moves ? 1 : 0);
         QCOMPARE(provider->currentIndex(), moves ? index : 0);
         if (moves) {
             QCOMPARE(provider->currentVerse(), provider->versesByChapter().value(provider->chapterKeys().at(index)).first());
-            QCOMPARE(prefs().getString("lastBook"), lastBook);
-            QCOMPARE(prefs().getInt("lastChapter"), lastChapter);
-            QCOMPARE(prefs().getInt("index"), index);
+            QCOMPARE(PreferenceStore::instance().getString("lastBook"), lastBook);
+            QCOMPARE(PreferenceStore::instance().getInt("lastChapter"), lastChapter);
+            QCOMPARE(PreferenceStore::instance().getInt("index"), index);
         } else {
-            QVERIFY(!prefs().contains("lastBook"));
+            QVERIFY(!PreferenceStore::instance().contains("lastBook"));
         }
     }
 
@@ -259,7 +254,7 @@ private slots:
             QVERIFY(provider->enableFuzzySearch());
             provider->setFuzzySearchEnabled(false);
         }
-        QCOMPARE(prefs().getBool("enableFuzzySearch"), false);
+        QCOMPARE(PreferenceStore::instance().getBool("enableFuzzySearch"), false);
         QVERIFY(!loadedProvider()->enableFuzzySearch());
     }
 
@@ -267,5 +262,5 @@ private:
     std::unique_ptr<Fixture> m_fixture;
 };
 
-QTEST_GUILESS_MAIN(TestReadingState)
+VELTRANE_TEST_GUILESS_MAIN(TestReadingState)
 #include "tst_readingstate.moc"

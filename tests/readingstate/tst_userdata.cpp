@@ -17,12 +17,8 @@
 using namespace testsupport;
 
 namespace {
-const QRgb blue = 0xFF42A5F5;
+const QRgb markColour = 0xFF42A5F5;
 
-PreferenceStore &prefs()
-{
-    return PreferenceStore::instance();
-}
 
 // Puts a preferences file in place before the store is first used.
 void installPreferences(const QString &fixture)
@@ -32,9 +28,9 @@ void installPreferences(const QString &fixture)
               readFile(testDataPath(fixture)));
 }
 
-OJson storedObject(const QString &key)
+OJson storedJson(const QString &key)
 {
-    return Json::parse(prefs().getString(key).value_or(QString()).toUtf8()).value_or(OJson());
+    return Json::parse(PreferenceStore::instance().getString(key).value_or(QString()).toUtf8()).value_or(OJson());
 }
 
 QStringList memberNames(const OJson &object)
@@ -78,9 +74,9 @@ private slots:
     void malformedStoredValues()
     {
         installPreferences("readingstate/malformed-preferences.json");
-        const QStringList colorKeys = memberNames(storedObject("verseColors"));
-        const QStringList metadataKeys = memberNames(storedObject("verseNoteMetadata"));
-        const QString brokenNotes = *prefs().getString("verseNotes");
+        const QStringList colorKeys = memberNames(storedJson("verseColors"));
+        const QStringList metadataKeys = memberNames(storedJson("verseNoteMetadata"));
+        const QString brokenNotes = *PreferenceStore::instance().getString("verseNotes");
         LogCapture log;
         MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.reloadUserData();
@@ -106,17 +102,17 @@ private slots:
 
         // Changes afterwards: skipped entries are written back, unreadable values are kept aside
         // before their key is written.
-        provider.markVerse("Exodus-1-1", blue);
+        provider.markVerse("Exodus-1-1", markColour);
         provider.addVerseNote("Exodus-1-1", "a new note");
         provider.addToHistory("AMH", "ኦሪት ዘጸአት 1");
 
         for (const QString &key : colorKeys)
-            QVERIFY2(storedObject("verseColors").contains(Json::toStd(key)), qPrintable(key));
+            QVERIFY2(storedJson("verseColors").contains(Json::toStd(key)), qPrintable(key));
         for (const QString &key : metadataKeys)
-            QVERIFY2(storedObject("verseNoteMetadata").contains(Json::toStd(key)), qPrintable(key));
-        QCOMPARE(storedObject("verseColors")["Genesis-1-2"], OJson("blue"));
-        QCOMPARE(storedObject("verseTags")["Genesis-1-3"], OJson::parse(R"(["love", 5])"));
-        QCOMPARE(prefs().getStringList("markedVerses"), QStringList{"Exodus-1-1"});
+            QVERIFY2(storedJson("verseNoteMetadata").contains(Json::toStd(key)), qPrintable(key));
+        QCOMPARE(storedJson("verseColors")["Genesis-1-2"], OJson("blue"));
+        QCOMPARE(storedJson("verseTags")["Genesis-1-3"], OJson::parse(R"(["love", 5])"));
+        QCOMPARE(PreferenceStore::instance().getStringList("markedVerses"), QStringList{"Exodus-1-1"});
         QCOMPARE(keptAsideFiles().size(), 3);
         QCOMPARE(*Json::parse(keptAsideContent("markedVerses")), OJson::parse(R"({"t":"i","v":5})"));
         QCOMPARE(*Json::parse(keptAsideContent("recentHistory_AMH")), OJson::parse(R"({"t":"s","v":"ኦሪት ዘፍጥረት 1"})"));
@@ -124,7 +120,7 @@ private slots:
         QCOMPARE(Json::toQ(keptNotes["v"].get<std::string>()), brokenNotes);
 
         // A later run reads the good entries, the new ones and still keeps the bad ones.
-        QVERIFY(prefs().flush());
+        QVERIFY(PreferenceStore::instance().flush());
         PreferenceStore::resetInstanceForTests();
         MainProvider later(MainProvider::InitialLoad::Skip);
         later.reloadUserData();
@@ -133,21 +129,21 @@ private slots:
         QCOMPARE(later.verseNotes().keys(), QStringList{"Exodus-1-1"});
         QCOMPARE(later.noteMetadata().keys(), QStringList({"Genesis-1-1", "Exodus-1-1"}));
         QCOMPARE(later.getRecentHistory("AMH"), QStringList{"ኦሪት ዘጸአት 1"});
-        QCOMPARE(memberNames(storedObject("verseNoteMetadata")).size(), 4);
+        QCOMPARE(memberNames(storedJson("verseNoteMetadata")).size(), 4);
     }
 
     void unreadableValueIsNotOverwrittenWhenItCannotBeKeptAside()
     {
-        prefs().setInt("markedVerses", 5);
+        PreferenceStore::instance().setInt("markedVerses", 5);
         // A file where the folder for kept values should be: the copy cannot be made.
         writeFile(QDir(Folders::appSupport()).filePath(UserDataStore::keptAsideFolderName()), "in the way");
         LogCapture log;
         MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.reloadUserData();
-        provider.markVerse("Genesis-1-1", blue);
+        provider.markVerse("Genesis-1-1", markColour);
         QVERIFY(provider.markedVerses().contains("Genesis-1-1")); // the change lives in memory
-        QCOMPARE(prefs().getInt("markedVerses"), 5);              // the stored value is left alone
-        QVERIFY(prefs().getString("verseColors").has_value());   // other keys are written
+        QCOMPARE(PreferenceStore::instance().getInt("markedVerses"), 5);              // the stored value is left alone
+        QVERIFY(PreferenceStore::instance().getString("verseColors").has_value());   // other keys are written
         QVERIFY(log.contains("Could not keep the unreadable stored markedVerses aside"));
     }
 
@@ -166,40 +162,40 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, stored);
         QFETCH(QString, entry);
-        prefs().setString(key, stored);
+        PreferenceStore::instance().setString(key, stored);
         MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.reloadUserData();
         provider.unmarkVerse(entry);
         provider.deleteVerseNote(entry);
-        const QStringList left = memberNames(storedObject(key));
+        const QStringList left = memberNames(storedJson(key));
         QCOMPARE(left, QStringList{"Genesis-1-3"});
     }
 
     void theLastChangeWins()
     {
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.markVerse("Genesis-1-1", blue);
-        provider.markVerse("Genesis-1-2", blue);
+        provider.markVerse("Genesis-1-1", markColour);
+        provider.markVerse("Genesis-1-2", markColour);
         provider.unmarkVerse("Genesis-1-1");
         provider.setVerseTags("Genesis-1-2", {"faith"});
         provider.addVerseNote("Genesis-1-2", "one");
         provider.updateVerseNote("Genesis-1-2", "two");
 
         // A sync writes merged data underneath and asks for the reload.
-        prefs().setStringList("markedVerses", {"Genesis-1-2", "Exodus-3-3"});
-        prefs().setString("verseColors", R"({"Genesis-1-2":4282557941,"Exodus-3-3":4282557941})");
-        prefs().setString("verseNotes", R"({"Genesis-1-2":"two","Exodus-3-3":"from the other device"})");
+        PreferenceStore::instance().setStringList("markedVerses", {"Genesis-1-2", "Exodus-3-3"});
+        PreferenceStore::instance().setString("verseColors", R"({"Genesis-1-2":4282557941,"Exodus-3-3":4282557941})");
+        PreferenceStore::instance().setString("verseNotes", R"({"Genesis-1-2":"two","Exodus-3-3":"from the other device"})");
         provider.reloadUserData();
         QCOMPARE(provider.markedVerses().values(), QStringList({"Genesis-1-2", "Exodus-3-3"}));
         QCOMPARE(provider.verseNotes().value("Exodus-3-3"), QString("from the other device"));
 
         // Nothing older completes afterwards: the file holds the merged state, then the next change.
-        QVERIFY(prefs().flush());
-        PreferenceStore file(prefs().filePath());
+        QVERIFY(PreferenceStore::instance().flush());
+        PreferenceStore file(PreferenceStore::instance().filePath());
         QCOMPARE(file.getStringList("markedVerses"), QStringList({"Genesis-1-2", "Exodus-3-3"}));
-        provider.markVerse("Leviticus-1-1", blue);
-        QVERIFY(prefs().flush());
-        PreferenceStore again(prefs().filePath());
+        provider.markVerse("Leviticus-1-1", markColour);
+        QVERIFY(PreferenceStore::instance().flush());
+        PreferenceStore again(PreferenceStore::instance().filePath());
         QCOMPARE(again.getStringList("markedVerses"), QStringList({"Genesis-1-2", "Exodus-3-3", "Leviticus-1-1"}));
         QCOMPARE(memberNames(*Json::parse(again.getString("verseNotes")->toUtf8())), QStringList({"Genesis-1-2", "Exodus-3-3"}));
     }
@@ -207,16 +203,16 @@ private slots:
     void reloadAfterTheStoreChanged()
     {
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.markVerse("Genesis-1-1", blue);
+        provider.markVerse("Genesis-1-1", markColour);
         provider.addVerseNote("Genesis-1-1", "old");
-        prefs().setStringList("markedVerses", {"Exodus-1-1"});
-        prefs().setString("verseColors", R"({"Exodus-1-1":4278190335})");
-        prefs().setString("verseMarkDates", R"({"Exodus-1-1":"2023-12-24T18:00:00.000"})");
-        prefs().setString("verseTags", R"({"Exodus-1-1":["night"]})");
-        prefs().setStringList("userTags", {"own"});
-        prefs().setString("verseNotes", R"({"Exodus-1-1":"new"})");
-        prefs().remove("verseNoteMetadata");
-        prefs().setStringList("recentHistory_KJV", {"Exodus 1"});
+        PreferenceStore::instance().setStringList("markedVerses", {"Exodus-1-1"});
+        PreferenceStore::instance().setString("verseColors", R"({"Exodus-1-1":4278190335})");
+        PreferenceStore::instance().setString("verseMarkDates", R"({"Exodus-1-1":"2023-12-24T18:00:00.000"})");
+        PreferenceStore::instance().setString("verseTags", R"({"Exodus-1-1":["night"]})");
+        PreferenceStore::instance().setStringList("userTags", {"own"});
+        PreferenceStore::instance().setString("verseNotes", R"({"Exodus-1-1":"new"})");
+        PreferenceStore::instance().remove("verseNoteMetadata");
+        PreferenceStore::instance().setStringList("recentHistory_KJV", {"Exodus 1"});
         QSignalSpy changed(&provider, &MainProvider::changed);
         const int marksRevision = provider.marksRevision();
         provider.reloadUserData();
@@ -254,29 +250,29 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(QString, added);
         QFETCH(bool, written);
-        prefs().setStringList("recentHistory_KJV", before);
-        prefs().setStringList("recentHistory_AMH", {"ኦሪት ዘፍጥረት 1"});
+        PreferenceStore::instance().setStringList("recentHistory_KJV", before);
+        PreferenceStore::instance().setStringList("recentHistory_AMH", {"ኦሪት ዘፍጥረት 1"});
         MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.loadHistory("KJV");
         provider.loadHistory("AMH");
-        prefs().setStringList("recentHistory_KJV", {"marker"}); // shows whether it is written
+        PreferenceStore::instance().setStringList("recentHistory_KJV", {"marker"}); // shows whether it is written
         QSignalSpy changed(&provider, &MainProvider::changed);
         provider.addToHistory("KJV", added);
         QTEST(provider.getRecentHistory("KJV"), "after");
         QCOMPARE(changed.count(), written ? 1 : 0);
-        QCOMPARE(prefs().getStringList("recentHistory_KJV") != QStringList{"marker"}, written);
+        QCOMPARE(PreferenceStore::instance().getStringList("recentHistory_KJV") != QStringList{"marker"}, written);
         if (written)
-            QTEST(*prefs().getStringList("recentHistory_KJV"), "after");
+            QTEST(*PreferenceStore::instance().getStringList("recentHistory_KJV"), "after");
         QCOMPARE(provider.getRecentHistory("AMH"), QStringList{"ኦሪት ዘፍጥረት 1"}); // per version
 
         provider.clearHistory("KJV");
         QVERIFY(provider.getRecentHistory("KJV").isEmpty());
-        QVERIFY(!prefs().contains("recentHistory_KJV"));
+        QVERIFY(!PreferenceStore::instance().contains("recentHistory_KJV"));
     }
 
 private:
     std::unique_ptr<TestFolders> m_folders;
 };
 
-QTEST_GUILESS_MAIN(TestUserData)
+VELTRANE_TEST_GUILESS_MAIN(TestUserData)
 #include "tst_userdata.moc"

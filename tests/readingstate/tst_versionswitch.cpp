@@ -12,11 +12,6 @@ using namespace testsupport;
 using namespace readingstate;
 
 namespace {
-PreferenceStore &prefs()
-{
-    return PreferenceStore::instance();
-}
-
 QString failureOf(QCoro::Task<> task)
 {
     try {
@@ -42,7 +37,7 @@ private slots:
         Fixture::installKjv();
         const auto provider = loadedProvider();
         provider->setCurrentIndex(4);
-        prefs().setStringList("recentHistory_KJV", {"Psalms 23"}); // written elsewhere meanwhile
+        PreferenceStore::instance().setStringList("recentHistory_KJV", {"Psalms 23"}); // written elsewhere meanwhile
         provider->markVerse("Genesis-1-2", 0xFF42A5F5);
         QList<bool> loading;
         connect(provider.get(), &MainProvider::changed, this, [&] { loading << provider->isLoading(); });
@@ -51,7 +46,7 @@ private slots:
         QVERIFY(loading.contains(true));
         QVERIFY(!provider->isLoading());
         QCOMPARE(provider->selectedVersion(), QString("KJV"));
-        QCOMPARE(prefs().getString("selectedVersion"), QString("KJV"));
+        QCOMPARE(PreferenceStore::instance().getString("selectedVersion"), QString("KJV"));
         QCOMPARE(provider->chapterKeys(), kjvKeys);
         QCOMPARE(provider->versionChapterKeys("KJV"), kjvKeys);
         QCOMPARE(provider->currentIndex(), 0);
@@ -87,9 +82,9 @@ private slots:
         const auto provider = loadedProvider();
         provider->setCurrentIndex(4);
         if (storedBefore.isEmpty())
-            prefs().remove("selectedVersion");
+            PreferenceStore::instance().remove("selectedVersion");
         else
-            prefs().setString("selectedVersion", storedBefore);
+            PreferenceStore::instance().setString("selectedVersion", storedBefore);
         const QStringList keys = provider->chapterKeys();
         LogCapture log;
 
@@ -101,7 +96,7 @@ private slots:
         QCOMPARE(currentKey(*provider), QString("ኦሪት ዘጸአት 2"));
         QVERIFY(!provider->isLoading());
         // The next start does not retry the version that failed.
-        QCOMPARE(prefs().getString("selectedVersion").value_or(QString()), storedBefore);
+        QCOMPARE(PreferenceStore::instance().getString("selectedVersion").value_or(QString()), storedBefore);
     }
 
     void evictingAVersion()
@@ -161,7 +156,7 @@ private slots:
         QFETCH(QString, toKey);
         QFETCH(QString, warning);
         Fixture::installKjv();
-        prefs().setString("selectedVersion", from);
+        PreferenceStore::instance().setString("selectedVersion", from);
         const auto provider = loadedProvider();
         provider->setCurrentIndex(int(provider->chapterKeys().indexOf(fromKey)));
         provider->setCrossReferences(0, {{{"to_verse", "Gen.1.1"}}});
@@ -176,7 +171,7 @@ private slots:
         QCOMPARE(provider->currentVerse(), provider->versesByChapter().value(toKey).first());
         QCOMPARE(pages.currentPage(), provider->currentIndex());
         QVERIFY(!provider->crossReferenceIndex());
-        QCOMPARE(prefs().getString("lastBook"), toKey.section(' ', 0, -2));
+        QCOMPARE(PreferenceStore::instance().getString("lastBook"), toKey.section(' ', 0, -2));
         if (!warning.isEmpty())
             QVERIFY2(log.contains(warning), qPrintable(log.lines().join('\n')));
     }
@@ -237,7 +232,7 @@ private slots:
         waitFor(std::move(toKjv));
 
         QCOMPARE(provider->selectedVersion(), QString("AMH"));
-        QCOMPARE(prefs().getString("selectedVersion"), QString("AMH"));
+        QCOMPARE(PreferenceStore::instance().getString("selectedVersion"), QString("AMH"));
         QCOMPARE(provider->chapterKeys(), provider->versionChapterKeys("AMH"));
         QCOMPARE(currentKey(*provider), QString("ኦሪት ዘጸአት 2"));
         QCOMPARE(pages.currentPage(), exodus2);
@@ -249,5 +244,5 @@ private:
     std::unique_ptr<Fixture> m_fixture;
 };
 
-QTEST_GUILESS_MAIN(TestVersionSwitch)
+VELTRANE_TEST_GUILESS_MAIN(TestVersionSwitch)
 #include "tst_versionswitch.moc"

@@ -2,7 +2,6 @@
 // bottom bar's measures.
 
 #include "TestSupport.h"
-#include "providers/ColorProvider.h"
 #include "utils/DesktopLayout.h"
 #include "widgets/navigation/Destinations.h"
 #include "widgets/navigation/ResizablePanelState.h"
@@ -31,16 +30,8 @@ private slots:
         QVERIFY(DesktopLayout::supported());
         QCOMPARE(DesktopLayout::enabled(width), enabled);
         QCOMPARE(Destinations::isWide(width), enabled);
-        // Without settings the sidebar setting counts as on.
-        QCOMPARE(DesktopLayout::sidebarEnabled(width, nullptr), enabled);
-
-        testsupport::TestFolders folders;
-        ColorProvider colors;
-        colors.initialize();
-        QCOMPARE(DesktopLayout::sidebarEnabled(width, &colors), enabled);
-        colors.setDesktopSidebarEnabled(false);
-        QCOMPARE(DesktopLayout::sidebarEnabled(width, &colors), false);
-        QCOMPARE(DesktopLayout::enabled(width), enabled);
+        QCOMPARE(DesktopLayout::sidebarEnabled(width, true), enabled);
+        QCOMPARE(DesktopLayout::sidebarEnabled(width, false), false);
     }
 
     void panelExtentClamp_data()
@@ -61,7 +52,7 @@ private slots:
         QFETCH(double, maximum);
         QFETCH(double, minimum);
         QFETCH(double, expected);
-        QCOMPARE(desktopPanelExtent(value, maximum, minimum), expected);
+        QCOMPARE(DesktopLayout::panelExtent(value, maximum, minimum), expected);
     }
 
     // The navigation sidebar's numbers: default 256, 180 .. 340, content at least 640.
@@ -189,5 +180,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDesktopLayout)
+VELTRANE_TEST_MAIN(TestDesktopLayout)
 #include "tst_desktoplayout.moc"

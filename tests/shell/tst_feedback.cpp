@@ -1,16 +1,34 @@
 // Transient messages: feedback replaces feedback, snack bars queue, top notices keep their own 3 s.
+// Times are the application's Clock, which the tests hold and move.
 
 #include "TestSupport.h"
+#include "platform/Clock.h"
 #include "widgets/common/MessageHost.h"
 
-#include <QElapsedTimer>
 #include <QtTest/QtTest>
 
 class TestFeedback : public QObject
 {
     Q_OBJECT
+
+    // Moves the held clock on and lets the host see it.
+    static void advance(qint64 ms)
+    {
+        Clock::advanceForTests(ms);
+        MessageHost::instance().expireDue();
+    }
+
 private slots:
-    void init() { MessageHost::instance().resetForTests(); }
+    void init()
+    {
+        MessageHost::instance().resetForTests();
+        Clock::setNowForTests(QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
+    }
+    void cleanup()
+    {
+        Clock::resetForTests();
+        MessageHost::instance().resetForTests();
+    }
 
     void feedbackReplacesFeedback()
     {
@@ -31,15 +49,17 @@ private slots:
         QCOMPARE(host.current().value("kind").toInt(), int(MessageHost::Error));
         QCOMPARE(host.current().value("durationMs").toInt(), 3000);
 
-        // It stays its full 3 s, then leaves by itself (a coarse timer may fire up to 5 % early).
-        QElapsedTimer clock;
-        clock.start();
-        QTRY_VERIFY_WITH_TIMEOUT(host.current().isEmpty(), 5000);
-        QVERIFY2(clock.elapsed() >= 2800, qPrintable(QString::number(clock.elapsed())));
+        // It stays its full 3 s, then leaves by itself.
+        advance(2999);
+        QCOMPARE(host.current().value("text").toString(), QStringLiteral("Failed"));
+        advance(1);
+        QVERIFY(host.current().isEmpty());
     }
 
+    // The host's own timer ends each message (real time, short messages).
     void snackBarsQueue()
     {
+        Clock::resetForTests();
         MessageHost &host = MessageHost::instance();
         host.showSnackBar(QStringLiteral("one"), 100);
         host.showSnackBar(QStringLiteral("two"), 100);
@@ -54,19 +74,26 @@ private slots:
     void topNoticesKeepTheirOwnTime()
     {
         MessageHost &host = MessageHost::instance();
+        host.showSnackBar(QStringLiteral("below"), 10000);
         host.showTopTransientMessage();
-        QTest::qWait(1000);
+        advance(1000);
         host.showTopTransientMessage();
         QCOMPARE(host.notices().size(), 2);
         QCOMPARE(host.notices().at(0).toMap().value("text").toString(),
                  QStringLiteral("Switch to another version first, then update this one."));
         // The first goes after its 3 s, the second a second later.
-        QTRY_COMPARE_WITH_TIMEOUT(host.notices().size(), 1, 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(host.notices().size(), 0, 3000);
-        // The bottom message is untouched by notices.
+        advance(1999);
+        QCOMPARE(host.notices().size(), 2);
+        advance(1);
+        QCOMPARE(host.notices().size(), 1);
+        advance(1000);
+        QCOMPARE(host.notices().size(), 0);
+        // The bottom message keeps its own time.
+        QCOMPARE(host.current().value("text").toString(), QStringLiteral("below"));
+        advance(6000);
         QVERIFY(host.current().isEmpty());
     }
 };
 
-QTEST_MAIN(TestFeedback)
+VELTRANE_TEST_MAIN(TestFeedback)
 #include "tst_feedback.moc"

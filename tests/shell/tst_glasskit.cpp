@@ -191,5 +191,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGlassKit)
+VELTRANE_TEST_MAIN(TestGlassKit)
 #include "tst_glasskit.moc"

@@ -129,5 +129,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNotificationRefresh)
+VELTRANE_TEST_MAIN(TestNotificationRefresh)
 #include "tst_notificationrefresh.moc"

@@ -1,6 +1,7 @@
 // The shell's views, offscreen: the workspace and its sidebar, the bottom bar, the destination frame
 // outside the workspace, the reading settings, the library and the splash screen.
 
+#include "ItemFinder.h"
 #include "TestSupport.h"
 #include "pages/splash/SplashScreenState.h"
 #include "platform/PreferenceStore.h"
@@ -23,6 +24,7 @@ struct Providers
     ColorProvider colors;
     std::unique_ptr<FontProvider> fonts;
     std::unique_ptr<AppTheme> theme;
+    std::vector<Provision> provided;
 
     Providers()
     {
@@ -30,15 +32,12 @@ struct Providers
         colors.initialize();
         fonts = std::make_unique<FontProvider>();
         theme = std::make_unique<AppTheme>(&colors, fonts.get());
-        ProvidedInstance<ColorProvider>::provide(&colors);
-        ProvidedInstance<FontProvider>::provide(fonts.get());
-        ProvidedInstance<AppTheme>::provide(theme.get());
+        provided.push_back(ProvidedInstance<ColorProvider>::provideScoped(&colors));
+        provided.push_back(ProvidedInstance<FontProvider>::provideScoped(fonts.get()));
+        provided.push_back(ProvidedInstance<AppTheme>::provideScoped(theme.get()));
     }
     ~Providers()
     {
-        ProvidedInstance<AppTheme>::provide(nullptr);
-        ProvidedInstance<FontProvider>::provide(nullptr);
-        ProvidedInstance<ColorProvider>::provide(nullptr);
         SystemAppearance::setDarkForTests(std::nullopt);
         MessageHost::instance().resetForTests();
     }
@@ -64,24 +63,13 @@ public:
     QQuickItem *root() const { return view.rootObject(); }
     QObject *navigator() const { return root()->property("navigator").value<QObject *>(); }
 
-    // The visible item with that object name in the window (popups included), or null. Walks the
-    // visual tree: items made by repeaters are not object children of the view.
-    QQuickItem *find(const QString &name) const { return search(view.contentItem(), name, true); }
-    // Any item of that name, also hidden.
-    QQuickItem *findAnywhere(const QString &name) const { return search(view.contentItem(), name, false); }
-
-    static QQuickItem *search(QQuickItem *item, const QString &name, bool visibleOnly)
+    // The shown item with that object name in the window (popups included), or null.
+    QQuickItem *find(const QString &name) const
     {
-        if (visibleOnly && !item->isVisible())
-            return nullptr;
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = search(child, name, visibleOnly))
-                return found;
-        }
-        return nullptr;
+        return testsupport::findItem(view.contentItem(), name, testsupport::ItemState::Shown);
     }
+    // Any item of that name, also hidden.
+    QQuickItem *findAnywhere(const QString &name) const { return testsupport::findItem(view.contentItem(), name); }
 
     void call(const char *function, QVariant argument = {})
     {
@@ -94,8 +82,7 @@ public:
     void click(QQuickItem *item)
     {
         QVERIFY(item);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        testsupport::clickItem(&view, item);
     }
 
     // Routes take no input while they move.
@@ -334,5 +321,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShellViews)
+VELTRANE_TEST_MAIN(TestShellViews)
 #include "tst_shellviews.moc"

@@ -6,7 +6,7 @@
 #include "TestSupport.h"
 #include "main/AppRoot.h"
 #include "main/DailyVerseRescheduler.h"
-#include "main/ProvidedInstance.h"
+#include "platform/ProvidedInstance.h"
 #include "main/StartupSequence.h"
 #include "platform/AppError.h"
 #include "platform/PreferenceStore.h"
@@ -21,8 +21,10 @@
 #include "services/SyncService.h"
 #include "styles/AppTheme.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QRegularExpression>
 #include <QtTest/QtTest>
-
 
 namespace {
 constexpr int serverWait = 30000; // a password hash of the local server on a busy machine
@@ -72,6 +74,32 @@ struct RecordingSteps
         return s;
     }
 };
+
+// A C++ singleton of the QML module, as the build's type description (the .qmltypes file) lists it.
+struct QmlSingleton
+{
+    QString className; // the C++ class (of a foreign type: the class it stands for)
+    QString qmlName;
+};
+
+QList<QmlSingleton> moduleSingletons()
+{
+    const QString description = QString::fromUtf8(testsupport::readFile(qEnvironmentVariable("VELTRANE_QML_TYPES")));
+    static const QRegularExpression className(QStringLiteral("\\n        name: \"(\\w+)\""));
+    static const QRegularExpression exported(QStringLiteral("exports: \\[\"Veltrane/(\\w+) "));
+    QList<QmlSingleton> singletons;
+    for (const QString &component : description.split(QStringLiteral("\n    Component {"))) {
+        if (!component.contains(QLatin1String("isSingleton: true")))
+            continue;
+        singletons.append({className.match(component).captured(1), exported.match(component).captured(1)});
+    }
+    return singletons;
+}
+
+// The singletons the engine makes itself: helpers without state of their own, or with process-wide
+// state that is not made by the start-up. Every other singleton must be an object the start-up provides.
+const QStringList madeByTheEngine{"AppFeedback", "AppIcons", "AppMessages", "BibleGlass", "DesktopLayout",
+                                  "Destinations", "FontImportFlow", "MessageHost"};
 
 const QStringList allSteps{"appearance", "account", "reports", "notifications", "rescheduling",
                            "launch", "streak", "update"};
@@ -124,6 +152,47 @@ private slots:
         QCOMPARE(root.audioPlayer(), player);
         QCOMPARE(player->mainProvider(), root.mainProvider());
         QVERIFY(root.audioDownloads() && root.hasAudioDownloads());
+    }
+
+    // Every object the start-up hands to QML is the very object QML sees, in every engine; no other
+    // singleton of the module stands for a class the start-up makes.
+    void qmlSeesTheObjectsTheStartupMade()
+    {
+        AppRoot root;
+        root.buildRoot();
+        const QList<QmlSingleton> singletons = moduleSingletons();
+        QVERIFY2(!singletons.isEmpty(), "no QML type description (VELTRANE_QML_TYPES)");
+        const QList<const QMetaObject *> provided = ProvidedInstances::providedTypes();
+        QCOMPARE(provided.size(), 8);
+
+        for (int run = 0; run < 2; ++run) {
+            QQmlEngine engine;
+            engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+            QQmlComponent imports(&engine);
+            imports.setData("import QtQml\nimport Veltrane\nQtObject {}", QUrl(QStringLiteral("qrc:/imports.qml")));
+            std::unique_ptr<QObject> importer(imports.create());
+            QVERIFY2(importer, qPrintable(imports.errorString()));
+
+            for (const QMetaObject *type : provided) {
+                const QString name = QString::fromLatin1(type->className());
+                const auto registered = std::find_if(singletons.cbegin(), singletons.cend(),
+                                                     [&name](const QmlSingleton &s) { return s.className == name; });
+                QVERIFY2(registered != singletons.cend(), qPrintable(name + " is provided but not a QML singleton"));
+                const int id = qmlTypeId("Veltrane", 1, 0, qPrintable(registered->qmlName));
+                QVERIFY2(id >= 0, qPrintable(registered->qmlName));
+                QCOMPARE(engine.singletonInstance<QObject *>(id), ProvidedInstances::get(type));
+            }
+            for (const QmlSingleton &singleton : singletons) {
+                const bool isProvided = std::any_of(provided.cbegin(), provided.cend(), [&singleton](const QMetaObject *type) {
+                    return singleton.className == QLatin1String(type->className());
+                });
+                QVERIFY2(isProvided || madeByTheEngine.contains(singleton.qmlName),
+                         qPrintable(singleton.qmlName + ": a singleton that the start-up does not provide"));
+            }
+        }
+        // No engine took an object of the start-up with it.
+        QCOMPARE(ProvidedInstances::providedTypes().size(), 8);
+        QVERIFY(ProvidedInstance<MainProvider>::get() == root.mainProvider());
     }
 
     void theRootWithdrawsWhatItProvided()
@@ -219,5 +288,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartup)
+VELTRANE_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

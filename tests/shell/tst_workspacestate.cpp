@@ -110,5 +110,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWorkspaceState)
+VELTRANE_TEST_MAIN(TestWorkspaceState)
 #include "tst_workspacestate.moc"

@@ -258,5 +258,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppTheme)
+VELTRANE_TEST_MAIN(TestAppTheme)
 #include "tst_apptheme.moc"

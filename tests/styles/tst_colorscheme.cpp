@@ -109,5 +109,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestColorScheme)
+VELTRANE_TEST_MAIN(TestColorScheme)
 #include "tst_colorscheme.moc"

@@ -1,5 +1,7 @@
 #pragma once
-// Shared helpers of the test executables.
+// Shared helpers of the test programs.
+
+#include "TestMain.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>

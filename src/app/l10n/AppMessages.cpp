@@ -1,18 +1,10 @@
 #include "l10n/AppMessages.h"
 
-#include <QJSEngine>
-#include <QJSValueIterator>
 
 AppMessages &AppMessages::instance()
 {
     static AppMessages *messages = new AppMessages; // lives for the whole run
     return *messages;
-}
-
-AppMessages *AppMessages::create(QQmlEngine *, QJSEngine *)
-{
-    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-    return &instance();
 }
 
 const QHash<QString, AppMessages::Table> &AppMessages::keys()
@@ -57,17 +49,4 @@ void AppMessages::setLanguage(const QString &language)
         return;
     m_language = language;
     emit changed();
-}
-
-QString AppMessages::t(const QString &key, const QJSValue &params) const
-{
-    Params list;
-    if (params.isObject()) {
-        QJSValueIterator it(params);
-        while (it.hasNext()) {
-            it.next();
-            list.append({it.name(), it.value().toString()});
-        }
-    }
-    return text(key, list);
 }

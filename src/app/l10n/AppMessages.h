@@ -5,27 +5,19 @@
 // the English text; when neither has it, the key itself (screens compare the result with the key to
 // notice a missing text). The current language follows the interface-language setting.
 //
-// In QML the lookup is the singleton AppMessages. A binding follows a change of language only when
-// it reads `language`, so texts are bound as
-//     text: AppMessages.language, AppMessages.t("nav_today")
-//     text: AppMessages.language, AppMessages.t("today_streak_count", { count: 5 })
+// In QML the lookup is the singleton AppMessages (l10n/AppMessagesForQml.h):
+//     text: AppMessages.t("nav_today")
+//     text: AppMessages.t("today_streak_count", { count: 5 })
 
 #include <QHash>
-#include <QJSValue>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 #include <span>
 #include <utility>
-
-class QQmlEngine;
 
 class AppMessages : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY changed)
 
 public:
     using Table = QHash<QString, QString>;
@@ -42,7 +34,6 @@ public:
 
     // The one lookup of the process.
     static AppMessages &instance();
-    static AppMessages *create(QQmlEngine *, QJSEngine *);
 
     // Language code -> (key -> text), for "en" and "am".
     static const QHash<QString, Table> &keys();
@@ -56,9 +47,6 @@ public:
 
     QString text(const QString &key) const { return lookup(m_language, key); }
     QString text(const QString &key, const Params &params) const { return fill(text(key), params); }
-
-    // QML: params is an optional object {name: value}, replaced in the order of its properties.
-    Q_INVOKABLE QString t(const QString &key, const QJSValue &params = QJSValue()) const;
 
 signals:
     void changed();

@@ -1,7 +1,7 @@
 #include "main/AppRoot.h"
 
 #include "main/DailyVerseRescheduler.h"
-#include "main/ProvidedInstance.h"
+#include "platform/ProvidedInstance.h"
 #include "platform/DebugLog.h"
 #include "pages/splash/SplashScreenState.h"
 #include "providers/AudioPlayerProvider.h"
@@ -22,14 +22,7 @@
 #include <QQuickItem>
 
 namespace {
-template<typename T>
-void withdraw(T *object)
-{
-    if (object && ProvidedInstance<T>::get() == object)
-        ProvidedInstance<T>::provide(nullptr);
-}
-
-// Step 1: the stored appearance settings (the first frame was drawn with the defaults).
+// The stored appearance settings (the first frame was drawn with the defaults).
 QCoro::Task<> initializeAppearance(QPointer<ColorProvider> colors)
 {
     if (colors)
@@ -37,7 +30,7 @@ QCoro::Task<> initializeAppearance(QPointer<ColorProvider> colors)
     co_return;
 }
 
-// Step 2: the stored session, and with one a sync whose state is shown.
+// The stored session, and with one a sync whose state is shown.
 QCoro::Task<> initializeAccount(QPointer<AuthService> auth, QPointer<SyncService> sync)
 {
     if (!auth)
@@ -58,7 +51,7 @@ QCoro::Task<> initNotifications()
     co_await NotificationService::instance().initNotifications();
 }
 
-// Step 6: a notification that launched the application is asked for and not used.
+// A notification that launched the application is asked for and not used.
 QCoro::Task<> handleLaunchDetails()
 {
     co_await NotificationService::instance().launchDetails();
@@ -70,7 +63,7 @@ QCoro::Task<> initializeStreak()
     debugLog(QStringLiteral("Streak service initialized successfully"));
 }
 
-// Step 8: a newer build is offered over the page on top of the application's navigator, when there is
+// A newer build is offered over the page on top of the application's navigator, when there is
 // one still shown.
 QCoro::Task<> checkForUpdate(QPointer<AppRoot> root)
 {
@@ -107,35 +100,35 @@ AppRoot::AppRoot(QObject *parent) : QObject(parent)
 AppRoot::~AppRoot()
 {
     SplashScreenState::setReadiness({});
-    withdraw(m_theme);
-    withdraw(m_readingPlans);
-    withdraw(m_fonts);
-    withdraw(m_community);
-    withdraw(m_sync);
-    withdraw(m_auth);
-    withdraw(m_main);
-    withdraw(m_colors);
+    // The provisions withdraw what was provided while the objects still exist.
+    m_provided.clear();
+}
+
+template<typename T>
+void AppRoot::provide(T *object)
+{
+    m_provided.push_back(ProvidedInstance<T>::provideScoped(object));
 }
 
 void AppRoot::buildRoot()
 {
-    ProvidedInstance<ColorProvider>::provide(m_colors);
-    ProvidedInstance<MainProvider>::provide(m_main);
-    ProvidedInstance<FontProvider>::provide(fonts());
+    provide(m_colors);
+    provide(m_main);
+    provide(fonts());
     QPointer<CommunityProvider> community(m_community);
     m_readingPlans = new ReadingPlanProvider(
         [community](QString groupId, int day, bool complete) -> QCoro::Task<> {
             return community->markGroupDay(std::move(groupId), day, complete);
         },
         this);
-    ProvidedInstance<ReadingPlanProvider>::provide(m_readingPlans);
-    ProvidedInstance<AuthService>::provide(m_auth);
-    ProvidedInstance<SyncService>::provide(m_sync);
-    ProvidedInstance<CommunityProvider>::provide(m_community);
+    provide(m_readingPlans);
+    provide(m_auth);
+    provide(m_sync);
+    provide(m_community);
 
     // The frame's theme, from the appearance and the reading font.
     m_theme = new AppTheme(m_colors, m_fonts, this);
-    ProvidedInstance<AppTheme>::provide(m_theme);
+    provide(m_theme);
 
     QPointer<MainProvider> reading(m_main);
     SplashScreenState::setReadiness([reading] { return reading && reading->isInitialized(); });

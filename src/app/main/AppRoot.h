@@ -6,11 +6,13 @@
 // Every screen finds them as QML singletons. It also supplies the after-first-frame steps.
 
 #include "main/StartupSequence.h"
+#include "platform/ProvidedInstance.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <memory>
+#include <vector>
 
 class AppTheme;
 class AudioDownloadService;
@@ -67,6 +69,9 @@ public:
 
 private:
     void startRescheduling();
+    // Hands the object to QML until the root goes.
+    template<typename T>
+    void provide(T *object);
 
     // The six long-lived objects.
     ColorProvider *m_colors = nullptr;
@@ -85,4 +90,5 @@ private:
 
     DailyVerseRescheduler *m_rescheduler = nullptr;
     QPointer<QQuickItem> m_rootView;
+    std::vector<Provision> m_provided;
 };

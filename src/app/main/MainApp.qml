@@ -25,6 +25,7 @@ Item {
         child: Component {
             AppNavigator {
                 objectName: "appNavigator"
+                pages: DestinationPages {}
                 Component.onCompleted: replaceAll("", splashRoute, {}, 0)
             }
         }

@@ -9,13 +9,13 @@
 #include <memory>
 
 namespace {
-QPointer<CredentialStore> &installed()
+QPointer<CredentialStore> &installedStore()
 {
     static QPointer<CredentialStore> store;
     return store;
 }
 
-CredentialResult failure(CredentialResult::Status status, QString text)
+CredentialResult failedResult(CredentialResult::Status status, QString text)
 {
     return CredentialResult{status, QString(), std::move(text)};
 }
@@ -28,13 +28,13 @@ CredentialResult resultOf(QKeychain::Job *job)
         return CredentialResult{CredentialResult::Status::Ok, read ? read->textData() : QString(), QString()};
     }
     case QKeychain::EntryNotFound:
-        return failure(CredentialResult::Status::NotFound, job->errorString());
+        return failedResult(CredentialResult::Status::NotFound, job->errorString());
     case QKeychain::NoBackendAvailable:
     case QKeychain::NotImplemented:
     case QKeychain::OtherError: // also what every job gives when the session bus cannot be reached
-        return failure(CredentialResult::Status::Unavailable, job->errorString());
+        return failedResult(CredentialResult::Status::Unavailable, job->errorString());
     default:
-        return failure(CredentialResult::Status::Failed, job->errorString());
+        return failedResult(CredentialResult::Status::Failed, job->errorString());
     }
 }
 
@@ -57,7 +57,7 @@ QCoro::Task<CredentialResult> runJob(QKeychain::Job *job, std::chrono::milliseco
         job->deleteLater();
     });
     QTimer::singleShot(watchdog, job, [settle, watchdog] {
-        settle(failure(CredentialResult::Status::Failed,
+        settle(failedResult(CredentialResult::Status::Failed,
                        QStringLiteral("the credential store did not answer within %1 ms").arg(watchdog.count())));
     });
     job->start();
@@ -72,7 +72,7 @@ QString unavailableText()
 
 CredentialStore &CredentialStore::instance()
 {
-    if (CredentialStore *store = installed().data())
+    if (CredentialStore *store = installedStore().data())
         return *store;
     static KeychainCredentialStore system;
     return system;
@@ -80,7 +80,7 @@ CredentialStore &CredentialStore::instance()
 
 void CredentialStore::setInstance(CredentialStore *store)
 {
-    installed() = store;
+    installedStore() = store;
 }
 
 KeychainCredentialStore::KeychainCredentialStore(QString service, QObject *parent)
@@ -104,7 +104,7 @@ bool KeychainCredentialStore::sessionBusAvailable()
 QCoro::Task<CredentialResult> KeychainCredentialStore::read(QString key)
 {
     if (!sessionBusAvailable())
-        co_return failure(CredentialResult::Status::Unavailable, unavailableText());
+        co_return failedResult(CredentialResult::Status::Unavailable, unavailableText());
     auto *job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(key);
     co_return co_await runJob(job, m_watchdog);
@@ -113,7 +113,7 @@ QCoro::Task<CredentialResult> KeychainCredentialStore::read(QString key)
 QCoro::Task<CredentialResult> KeychainCredentialStore::write(QString key, QString secret)
 {
     if (!sessionBusAvailable())
-        co_return failure(CredentialResult::Status::Unavailable, unavailableText());
+        co_return failedResult(CredentialResult::Status::Unavailable, unavailableText());
     auto *job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(key);
     job->setTextData(secret);
@@ -123,7 +123,7 @@ QCoro::Task<CredentialResult> KeychainCredentialStore::write(QString key, QStrin
 QCoro::Task<CredentialResult> KeychainCredentialStore::remove(QString key)
 {
     if (!sessionBusAvailable())
-        co_return failure(CredentialResult::Status::Unavailable, unavailableText());
+        co_return failedResult(CredentialResult::Status::Unavailable, unavailableText());
     auto *job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(key);
     co_return co_await runJob(job, m_watchdog);
@@ -132,16 +132,16 @@ QCoro::Task<CredentialResult> KeychainCredentialStore::remove(QString key)
 QCoro::Task<CredentialResult> MemoryCredentialStore::read(QString key)
 {
     if (!m_available)
-        co_return failure(CredentialResult::Status::Unavailable, unavailableText());
+        co_return failedResult(CredentialResult::Status::Unavailable, unavailableText());
     if (!m_secrets.contains(key))
-        co_return failure(CredentialResult::Status::NotFound, QStringLiteral("no entry"));
+        co_return failedResult(CredentialResult::Status::NotFound, QStringLiteral("no entry"));
     co_return CredentialResult{CredentialResult::Status::Ok, m_secrets.value(key), QString()};
 }
 
 QCoro::Task<CredentialResult> MemoryCredentialStore::write(QString key, QString secret)
 {
     if (!m_available)
-        co_return failure(CredentialResult::Status::Unavailable, unavailableText());
+        co_return failedResult(CredentialResult::Status::Unavailable, unavailableText());
     m_secrets.insert(key, secret);
     co_return CredentialResult{};
 }
@@ -149,8 +149,8 @@ QCoro::Task<CredentialResult> MemoryCredentialStore::write(QString key, QString 
 QCoro::Task<CredentialResult> MemoryCredentialStore::remove(QString key)
 {
     if (!m_available)
-        co_return failure(CredentialResult::Status::Unavailable, unavailableText());
+        co_return failedResult(CredentialResult::Status::Unavailable, unavailableText());
     if (!m_secrets.remove(key))
-        co_return failure(CredentialResult::Status::NotFound, QStringLiteral("no entry"));
+        co_return failedResult(CredentialResult::Status::NotFound, QStringLiteral("no entry"));
     co_return CredentialResult{};
 }

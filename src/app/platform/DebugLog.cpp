@@ -11,7 +11,7 @@ struct LogState
     bool silenced = false;
 };
 
-LogState &state()
+LogState &logState()
 {
     static LogState s;
     return s;
@@ -20,7 +20,7 @@ LogState &state()
 
 void debugLog(const QString &line)
 {
-    auto &s = state();
+    auto &s = logState();
     QMutexLocker lock(&s.mutex);
     if (s.silenced)
         return;
@@ -36,21 +36,21 @@ void debugLog(const QString &line)
 namespace DebugLog {
 void setSink(Sink sink)
 {
-    auto &s = state();
+    auto &s = logState();
     QMutexLocker lock(&s.mutex);
     s.sink = std::move(sink);
 }
 
 void setSilenced(bool silenced)
 {
-    auto &s = state();
+    auto &s = logState();
     QMutexLocker lock(&s.mutex);
     s.silenced = silenced;
 }
 
 bool isSilenced()
 {
-    auto &s = state();
+    auto &s = logState();
     QMutexLocker lock(&s.mutex);
     return s.silenced;
 }

@@ -6,16 +6,16 @@
 #include <QStandardPaths>
 
 namespace {
-struct State
+struct FolderState
 {
     QMutex mutex;
     std::optional<FolderSet> override;
     QString assetsRoot;
 };
 
-State &state()
+FolderState &folderState()
 {
-    static State s;
+    static FolderState s;
     return s;
 }
 
@@ -40,7 +40,7 @@ FolderSet systemFolders()
 namespace Folders {
 FolderSet current()
 {
-    auto &s = state();
+    auto &s = folderState();
     QMutexLocker lock(&s.mutex);
     return s.override ? *s.override : systemFolders();
 }
@@ -52,7 +52,7 @@ QString temporary() { return ensured(current().temporary); }
 
 void use(const FolderSet &set)
 {
-    auto &s = state();
+    auto &s = folderState();
     QMutexLocker lock(&s.mutex);
     s.override = set;
 }
@@ -60,7 +60,7 @@ void use(const FolderSet &set)
 void useRoot(const QString &root)
 {
     if (root.isEmpty()) {
-        auto &s = state();
+        auto &s = folderState();
         QMutexLocker lock(&s.mutex);
         s.override.reset();
         return;
@@ -72,7 +72,7 @@ void useRoot(const QString &root)
 
 QString assetsRoot()
 {
-    auto &s = state();
+    auto &s = folderState();
     QMutexLocker lock(&s.mutex);
     if (!s.assetsRoot.isEmpty())
         return s.assetsRoot;
@@ -84,7 +84,7 @@ QString assetsRoot()
 
 void setAssetsRoot(const QString &path)
 {
-    auto &s = state();
+    auto &s = folderState();
     QMutexLocker lock(&s.mutex);
     s.assetsRoot = path;
 }

@@ -3,13 +3,13 @@
 #include "platform/AppError.h"
 
 namespace {
-[[noreturn]] void unavailable()
+[[noreturn]] void refuseWidget()
 {
     throw AppError(QStringLiteral("Home-screen widgets are not available on this platform"));
 }
 } // namespace
 
 namespace HomeWidget {
-void saveWidgetData(const QString &, const QString &) { unavailable(); }
-void requestUpdate() { unavailable(); }
+void saveWidgetData(const QString &, const QString &) { refuseWidget(); }
+void requestUpdate() { refuseWidget(); }
 } // namespace HomeWidget

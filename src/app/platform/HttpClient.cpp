@@ -131,7 +131,7 @@ void abortSoon(QNetworkReply *reply)
     QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
 }
 
-HttpResponse failure(HttpResponse response, HttpError error, QString text)
+HttpResponse failedResponse(HttpResponse response, HttpError error, QString text)
 {
     response.error = error;
     response.errorText = std::move(text);
@@ -154,12 +154,12 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
         HttpResponse response;
         response.url = current;
         if (options.cancel && options.cancel->isCancelled())
-            co_return failure(response, HttpError::Cancelled, QStringLiteral("cancelled: ") + HttpClient::describeUrl(current));
+            co_return failedResponse(response, HttpError::Cancelled, QStringLiteral("cancelled: ") + HttpClient::describeUrl(current));
         milliseconds remaining{0};
         if (options.timeout.count() > 0) {
             remaining = options.timeout - milliseconds(elapsed.elapsed());
             if (remaining.count() <= 0)
-                co_return failure(response, HttpError::Timeout,
+                co_return failedResponse(response, HttpError::Timeout,
                                   QStringLiteral("timed out after %1 ms: %2")
                                       .arg(options.timeout.count()).arg(HttpClient::describeUrl(current)));
         }
@@ -270,25 +270,25 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
         const QString where = HttpClient::describeUrl(current);
 
         if (state.cancelled)
-            co_return failure(response, HttpError::Cancelled, QStringLiteral("cancelled: ") + where);
+            co_return failedResponse(response, HttpError::Cancelled, QStringLiteral("cancelled: ") + where);
         if (state.timedOut)
-            co_return failure(response, HttpError::Timeout,
+            co_return failedResponse(response, HttpError::Timeout,
                               QStringLiteral("timed out after %1 ms: %2").arg(options.timeout.count()).arg(where));
         if (state.inactive)
-            co_return failure(response, HttpError::Inactivity,
+            co_return failedResponse(response, HttpError::Inactivity,
                               QStringLiteral("no data for %1 ms: %2").arg(options.inactivityTimeout.count()).arg(where));
         if (state.writeFailed)
-            co_return failure(response, HttpError::WriteFailure,
+            co_return failedResponse(response, HttpError::WriteFailure,
                               QStringLiteral("cannot write %1: %2").arg(downloadPath, state.writeError));
         if (response.status == 0 || isTransportError(r->error(), response.status))
-            co_return failure(response, HttpError::Connection,
+            co_return failedResponse(response, HttpError::Connection,
                               QStringLiteral("connection failed (%1): %2").arg(errorName(r->error()), where));
 
         if (followsRedirects && isRedirect(response.status)) {
             // QNetworkAccessManager keeps only the last of repeated Location headers.
             const QByteArray location = response.header("Location").trimmed();
             if (location.isEmpty())
-                co_return failure(response, HttpError::RedirectRejected,
+                co_return failedResponse(response, HttpError::RedirectRejected,
                                   QStringLiteral("redirect without a Location: ") + where);
             const QUrl target = current.resolved(QUrl::fromEncoded(location));
             const QString scheme = target.scheme().toLower();
@@ -299,11 +299,11 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                     : !(current.scheme().toLower() == QLatin1String("https") && scheme == QLatin1String("http"));
             }
             if (!allowed)
-                co_return failure(response, HttpError::RedirectRejected,
+                co_return failedResponse(response, HttpError::RedirectRejected,
                                   QStringLiteral("redirect to a refused address %1 from %2")
                                       .arg(HttpClient::describeUrl(target), where));
             if (redirects >= options.maxRedirects)
-                co_return failure(response, HttpError::TooManyRedirects,
+                co_return failedResponse(response, HttpError::TooManyRedirects,
                                   QStringLiteral("more than %1 redirects: %2").arg(options.maxRedirects).arg(where));
             ++redirects;
             current = target;
@@ -311,7 +311,7 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
         }
 
         if (response.status >= 400)
-            co_return failure(response, HttpError::HttpStatus,
+            co_return failedResponse(response, HttpError::HttpStatus,
                               QStringLiteral("HTTP %1: %2").arg(response.status).arg(where));
 
         if (isDownload && isSuccess(response.status)) {
@@ -319,17 +319,17 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
             if (!state.file) { // an empty body still makes a file
                 state.file = std::make_unique<QFile>(downloadPath);
                 if (!state.file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-                    co_return failure(response, HttpError::WriteFailure,
+                    co_return failedResponse(response, HttpError::WriteFailure,
                                       QStringLiteral("cannot write %1: %2").arg(downloadPath, state.file->errorString()));
             }
             if (!state.file->flush()) {
-                co_return failure(response, HttpError::WriteFailure,
+                co_return failedResponse(response, HttpError::WriteFailure,
                                   QStringLiteral("cannot write %1: %2").arg(downloadPath, state.file->errorString()));
             }
             state.file->close();
             const qint64 declared = response.declaredLength();
             if (declared >= 0 && state.written != declared && response.header("Content-Encoding").isEmpty())
-                co_return failure(response, HttpError::Connection,
+                co_return failedResponse(response, HttpError::Connection,
                                   QStringLiteral("the body ended after %1 of %2 bytes: %3")
                                       .arg(state.written).arg(declared).arg(where));
         }

@@ -5,7 +5,7 @@
 #include <QPointer>
 
 namespace {
-QPointer<ShareService> &installed()
+QPointer<ShareService> &installedShareService()
 {
     static QPointer<ShareService> service;
     return service;
@@ -14,7 +14,7 @@ QPointer<ShareService> &installed()
 
 ShareService &ShareService::instance()
 {
-    if (ShareService *service = installed().data())
+    if (ShareService *service = installedShareService().data())
         return *service;
     static DesktopShareService desktop;
     return desktop;
@@ -22,7 +22,7 @@ ShareService &ShareService::instance()
 
 void ShareService::setInstance(ShareService *service)
 {
-    installed() = service;
+    installedShareService() = service;
 }
 
 QString DesktopShareService::copiedNotice()

@@ -4,7 +4,7 @@
 #include <QPointer>
 
 namespace {
-QPointer<UrlLauncher> &installed()
+QPointer<UrlLauncher> &installedLauncher()
 {
     static QPointer<UrlLauncher> launcher;
     return launcher;
@@ -13,7 +13,7 @@ QPointer<UrlLauncher> &installed()
 
 UrlLauncher &UrlLauncher::instance()
 {
-    if (UrlLauncher *launcher = installed().data())
+    if (UrlLauncher *launcher = installedLauncher().data())
         return *launcher;
     static DesktopUrlLauncher desktop;
     return desktop;
@@ -21,7 +21,7 @@ UrlLauncher &UrlLauncher::instance()
 
 void UrlLauncher::setInstance(UrlLauncher *launcher)
 {
-    installed() = launcher;
+    installedLauncher() = launcher;
 }
 
 bool DesktopUrlLauncher::openUrl(const QUrl &url)

@@ -13,16 +13,16 @@ const QString screenSaverService = QStringLiteral("org.freedesktop.ScreenSaver")
 const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 const QString screenSaverInterface = QStringLiteral("org.freedesktop.ScreenSaver");
 
-struct State
+struct WakeLockState
 {
     bool enabled = false;
     bool inhibitPending = false;
     std::optional<uint> cookie;
 };
 
-State &state()
+WakeLockState &wakeLockState()
 {
-    static State s;
+    static WakeLockState s;
     return s;
 }
 
@@ -33,7 +33,7 @@ QDBusMessage screenSaverCall(const QString &method)
 
 void release()
 {
-    auto &s = state();
+    auto &s = wakeLockState();
     if (!s.cookie)
         return;
     QDBusMessage call = screenSaverCall(QStringLiteral("UnInhibit"));
@@ -44,7 +44,7 @@ void release()
 
 void inhibit()
 {
-    auto &s = state();
+    auto &s = wakeLockState();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (s.cookie || s.inhibitPending || !bus.isConnected())
         return;
@@ -54,7 +54,7 @@ void inhibit()
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [](QDBusPendingCallWatcher *w) {
         w->deleteLater();
-        auto &s = state();
+        auto &s = wakeLockState();
         s.inhibitPending = false;
         QDBusPendingReply<uint> reply = *w;
         if (reply.isError()) {
@@ -71,12 +71,12 @@ void inhibit()
 namespace WakeLock {
 void setEnabled(bool enabled)
 {
-    state().enabled = enabled;
+    wakeLockState().enabled = enabled;
     if (enabled)
         inhibit();
     else
         release();
 }
 
-bool isEnabled() { return state().enabled; }
+bool isEnabled() { return wakeLockState().enabled; }
 } // namespace WakeLock

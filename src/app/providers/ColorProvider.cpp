@@ -43,7 +43,7 @@ int clampIndex(qint64 value, int count)
     return int(std::clamp<qint64>(value, 0, count - 1));
 }
 
-qint64 argb(const QColor &color)
+qint64 storedArgb(const QColor &color)
 {
     return qint64(color.rgba());
 }
@@ -158,7 +158,7 @@ void ColorProvider::setSwitch(bool Values::*field, const QString &key, bool on)
 void ColorProvider::setColor(const QColor &color)
 {
     m_values.colorSchemeSeed = color;
-    write(key::colorSchemeSeed, argb(color));
+    write(key::colorSchemeSeed, storedArgb(color));
     emit changed();
 }
 
@@ -267,7 +267,7 @@ void ColorProvider::applyReadingTheme(const ReadingThemePreset &preset)
         write(key::lightBgIndex, qint64(m_values.lightBgIndex));
     }
     write(key::themeMode, Appearance::themeModeName(m_values.themeMode));
-    write(key::colorSchemeSeed, argb(m_values.colorSchemeSeed));
+    write(key::colorSchemeSeed, storedArgb(m_values.colorSchemeSeed));
     write(key::lineSpacing, m_values.lineSpacing);
     emit changed();
 }
@@ -283,9 +283,9 @@ void ColorProvider::resetToDefaults()
 
     write(key::fontSize, m_values.fontSize);
     write(key::lineSpacing, m_values.lineSpacing);
-    write(key::colorSchemeSeed, argb(m_values.colorSchemeSeed));
-    write(key::appBarColorLight, argb(m_values.appBarColorLight));
-    write(key::appBarColorDark, argb(m_values.appBarColorDark));
+    write(key::colorSchemeSeed, storedArgb(m_values.colorSchemeSeed));
+    write(key::appBarColorLight, storedArgb(m_values.appBarColorLight));
+    write(key::appBarColorDark, storedArgb(m_values.appBarColorDark));
     write(key::themeMode, Appearance::themeModeName(m_values.themeMode));
     write(key::keepScreenOn, m_values.keepScreenOn);
     write(key::floatingNavBar, m_values.floatingNavBar);

@@ -4,7 +4,7 @@
 // This build has no community service yet: the provider keeps the account's current token, follows
 // the account (a change of token notifies), and refuses community operations.
 
-#include "main/ProvidedInstance.h"
+#include "platform/ProvidedInstance.h"
 
 #include <QObject>
 #include <QString>
@@ -19,12 +19,9 @@ class QJSEngine;
 class CommunityProvider : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 
 public:
     explicit CommunityProvider(AuthService *auth, QObject *parent = nullptr);
-    static CommunityProvider *create(QQmlEngine *, QJSEngine *) { return ProvidedInstance<CommunityProvider>::forQml(); }
 
     AuthService *auth() const { return m_auth; }
 
@@ -40,4 +37,15 @@ private:
 
     AuthService *m_auth;
     std::optional<QString> m_token;
+};
+
+// CommunityProvider in QML: the singleton the start-up provides (ProvidedInstance<CommunityProvider>::provide).
+struct CommunityProviderForQml
+{
+    Q_GADGET
+    QML_FOREIGN(CommunityProvider)
+    QML_NAMED_ELEMENT(CommunityProvider)
+    QML_SINGLETON
+public:
+    static CommunityProvider *create(QQmlEngine *, QJSEngine *) { return ProvidedInstance<CommunityProvider>::forQml(); }
 };

@@ -13,14 +13,14 @@
 #include <QTimer>
 
 namespace {
-namespace key {
+namespace fontKey {
 const QString fontFamily = QStringLiteral("fontFamily");
 const QString fontSize = QStringLiteral("fontSize");
 const QString lineSpacing = QStringLiteral("lineSpacing");
 const QString useGeezNumbers = QStringLiteral("useGeezNumbers");
 const QString showBigChapterNumber = QStringLiteral("showBigChapterNumber");
 const QString customFonts = QStringLiteral("customFonts");
-} // namespace key
+} // namespace fontKey
 
 const QString webFontPrefix = QStringLiteral("web_font_");
 const QString widgetFontItem = QStringLiteral("font_family");
@@ -159,18 +159,18 @@ FontProvider::FontProvider(QObject *parent) : QObject(parent), m_builtInFonts(bu
 void FontProvider::loadFont()
 {
     PreferenceStore &store = PreferenceStore::instance();
-    m_fontFamily = store.getString(key::fontFamily).value_or(defaultFamily);
-    m_fontSize = store.getNumber(key::fontSize).value_or(16);
-    m_lineSpacing = store.getNumber(key::lineSpacing).value_or(1.0);
-    m_useGeezNumbers = store.getBool(key::useGeezNumbers).value_or(false);
-    m_showBigChapterNumber = store.getBool(key::showBigChapterNumber).value_or(true);
+    m_fontFamily = store.getString(fontKey::fontFamily).value_or(defaultFamily);
+    m_fontSize = store.getNumber(fontKey::fontSize).value_or(16);
+    m_lineSpacing = store.getNumber(fontKey::lineSpacing).value_or(1.0);
+    m_useGeezNumbers = store.getBool(fontKey::useGeezNumbers).value_or(false);
+    m_showBigChapterNumber = store.getBool(fontKey::showBigChapterNumber).value_or(true);
 
     loadCustomFonts();
 
     const auto fonts = availableFonts();
     if (std::none_of(fonts.cbegin(), fonts.cend(), [this](const FontEntry &e) { return e.name == m_fontFamily; })) {
         m_fontFamily = defaultFamily;
-        store.setString(key::fontFamily, defaultFamily);
+        store.setString(fontKey::fontFamily, defaultFamily);
     }
     updateTextStyle();
     m_isLoaded = true;
@@ -180,7 +180,7 @@ void FontProvider::loadFont()
 
 void FontProvider::loadCustomFonts()
 {
-    const QStringList paths = PreferenceStore::instance().getStringList(key::customFonts).value_or(QStringList());
+    const QStringList paths = PreferenceStore::instance().getStringList(fontKey::customFonts).value_or(QStringList());
     m_customFonts.clear();
     fontsFolder();
     for (const QString &path : paths) {
@@ -221,7 +221,7 @@ void FontProvider::setFont(const QString &family)
         return;
     m_fontFamily = family;
     updateTextStyle();
-    PreferenceStore::instance().setString(key::fontFamily, family);
+    PreferenceStore::instance().setString(fontKey::fontFamily, family);
     emit changed();
     tellHomeWidget(family, true);
 }
@@ -231,7 +231,7 @@ void FontProvider::setUseGeezNumbers(bool on)
     if (on == m_useGeezNumbers)
         return;
     m_useGeezNumbers = on;
-    PreferenceStore::instance().setBool(key::useGeezNumbers, on);
+    PreferenceStore::instance().setBool(fontKey::useGeezNumbers, on);
     emit changed();
 }
 
@@ -240,7 +240,7 @@ void FontProvider::setShowBigChapterNumber(bool on)
     if (on == m_showBigChapterNumber)
         return;
     m_showBigChapterNumber = on;
-    PreferenceStore::instance().setBool(key::showBigChapterNumber, on);
+    PreferenceStore::instance().setBool(fontKey::showBigChapterNumber, on);
     emit changed();
 }
 
@@ -334,7 +334,7 @@ void FontProvider::storeCustomFonts()
     QStringList paths;
     for (const FontEntry &entry : std::as_const(m_customFonts))
         paths.append(entry.path);
-    PreferenceStore::instance().setStringList(key::customFonts, paths);
+    PreferenceStore::instance().setStringList(fontKey::customFonts, paths);
 }
 
 bool FontProvider::hasCustomFont(const QString &name) const

@@ -7,7 +7,7 @@
 // folder and registered from their bytes. The keys "fontSize" and "lineSpacing" are read once at
 // load (defaults 16 and 1.0) and never written here: ColorProvider owns them.
 
-#include "main/ProvidedInstance.h"
+#include "platform/ProvidedInstance.h"
 #include "providers/FontImportResult.h"
 #include "styles/TextStyle.h"
 

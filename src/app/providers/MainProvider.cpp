@@ -14,6 +14,24 @@ MainProvider::MainProvider(InitialLoad initialLoad, QObject *parent) : QObject(p
         initializeOnCreate(); // not waited for: isInitialized tells when it has finished
 }
 
+void MainProvider::notify()
+{
+    if (m_announced.selectionRevision != m_selectionRevision) {
+        m_announced.selectionRevision = m_selectionRevision;
+        emit selectionChanged();
+    }
+    if (m_announced.currentVerse != m_currentVerse) {
+        m_announced.currentVerse = m_currentVerse;
+        emit currentVerseChanged();
+    }
+    if (m_announced.marksRevision != m_marksRevision || m_announced.tagsRevision != m_tagsRevision) {
+        m_announced.marksRevision = m_marksRevision;
+        m_announced.tagsRevision = m_tagsRevision;
+        emit marksChanged();
+    }
+    emit changed();
+}
+
 ChapterMap MainProvider::groupVersesByChapter(const QList<Verse> &verses)
 {
     ChapterMap map;
@@ -86,7 +104,7 @@ void MainProvider::fetchVerses(const QString &versionId)
         for (const Verse &verse : *verses)
             books.insert(verse.book());
         m_loadedBooks.insert(versionId, books);
-        emit changed();
+        notify();
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Error fetching verses for ") + versionId + QStringLiteral(": ") + errorText(e));
         m_versionVerses.insert(versionId, {});
@@ -145,7 +163,7 @@ void MainProvider::addBookVerses(const QString &versionId, const QString &bookNa
 
     m_loadedBooks[versionId].insert(bookName);
     storeVersionText(versionId, merged);
-    emit changed();
+    notify();
 }
 
 bool MainProvider::isBookLoaded(const QString &versionId, const QString &bookName) const
@@ -175,7 +193,7 @@ void MainProvider::initializeChapter(const QString &chapterKey)
         return;
     try {
         m_versesByChapter.insert(chapterKey, loadChapterVerses(m_selectedVersion, chapterKey));
-        emit changed();
+        notify();
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Error initializing chapter ") + chapterKey + QStringLiteral(": ") + errorText(e));
     }
@@ -189,7 +207,7 @@ void MainProvider::setBooksForVersion(const QString &versionId, const QList<Book
         m_versionBooks.insert(versionId, books);
     if (!m_books.isSharedWith(books)) {
         m_books = books;
-        emit changed();
+        notify();
     }
 }
 

@@ -2,7 +2,9 @@
 // The application-wide reading state: the loaded text of every version, the selected version, the
 // current chapter and verse, the verse selection, and the user's marks, tags, notes and reading
 // history. Other code reads the state and changes it only through these operations; every change ends
-// with changed().
+// with changed(). Views of many rows (the reader's verses) follow the narrower signals instead:
+// selectionChanged, currentVerseChanged and marksChanged come before changed() when those parts
+// changed, so a list model can update the rows they touch.
 //
 // Exactly one exists while the application runs: the start-up makes it, owns it and hands it to QML.
 // Its constructor starts the initial load without waiting for it (isInitialized tells when it is done):
@@ -21,7 +23,7 @@
 #include "models/Book.h"
 #include "models/ChapterMap.h"
 #include "models/NoteMetadata.h"
-#include "main/ProvidedInstance.h"
+#include "platform/ProvidedInstance.h"
 #include "models/Verse.h"
 #include "services/UserDataStore.h"
 #include "utils/InsertionOrdered.h"
@@ -48,8 +50,6 @@ class QJSEngine;
 class MainProvider : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY changed)
     Q_PROPERTY(QString selectedVersion READ selectedVersion NOTIFY changed)
     Q_PROPERTY(QStringList chapterKeys READ chapterKeys NOTIFY changed)
@@ -58,17 +58,16 @@ class MainProvider : public QObject
     Q_PROPERTY(bool isSplitView READ isSplitView NOTIFY changed)
     Q_PROPERTY(bool isVerticalSplit READ isVerticalSplit NOTIFY changed)
     Q_PROPERTY(QString secondaryVersion READ secondaryVersion NOTIFY changed)
-    Q_PROPERTY(bool isNavigationHighlight READ isNavigationHighlight NOTIFY changed)
+    Q_PROPERTY(bool isNavigationHighlight READ isNavigationHighlight NOTIFY selectionChanged)
     Q_PROPERTY(bool enableFuzzySearch READ enableFuzzySearch NOTIFY changed)
-    Q_PROPERTY(int marksRevision READ marksRevision NOTIFY changed)
-    Q_PROPERTY(int tagsRevision READ tagsRevision NOTIFY changed)
+    Q_PROPERTY(int marksRevision READ marksRevision NOTIFY marksChanged)
+    Q_PROPERTY(int tagsRevision READ tagsRevision NOTIFY marksChanged)
 public:
     // Tests of single operations make a provider without the initial load.
     enum class InitialLoad { Start, Skip };
     static constexpr int maxScrollControllers = 50;
 
     explicit MainProvider(InitialLoad initialLoad = InitialLoad::Start, QObject *parent = nullptr);
-    static MainProvider *create(QQmlEngine *, QJSEngine *) { return ProvidedInstance<MainProvider>::forQml(); }
 
     // ---- loading ----
 
@@ -241,8 +240,15 @@ public:
 
 signals:
     void changed();
+    // The selected verses or the way they were selected changed.
+    void selectionChanged();
+    void currentVerseChanged();
+    // Marks, colours, dates or tags changed.
+    void marksChanged();
 
 private:
+    // Ends every change: the narrower signals of the parts that changed, then changed().
+    void notify();
     QCoro::Task<> initializeOnCreate();
     void runInitialLoad();
     // Loads the selected version whole and makes its chapter map and keys the current ones.
@@ -294,6 +300,7 @@ private:
 
     QList<Verse> m_selectedVerses;
     bool m_isNavigationHighlight = true;
+    int m_selectionRevision = 0;
 
     OrderedStringSet m_markedVerses;
     OrderedMap<QRgb> m_verseColors;
@@ -316,5 +323,26 @@ private:
 
     QHash<QString, QStringList> m_recentHistory; // version id -> chapter keys, newest first
 
+    // What the narrower signals last announced.
+    struct Announced
+    {
+        int selectionRevision = 0;
+        std::optional<Verse> currentVerse;
+        int marksRevision = 0;
+        int tagsRevision = 0;
+    };
+    Announced m_announced;
+
     UserDataStore m_userData;
+};
+
+// MainProvider in QML: the singleton the start-up provides (ProvidedInstance<MainProvider>::provide).
+struct MainProviderForQml
+{
+    Q_GADGET
+    QML_FOREIGN(MainProvider)
+    QML_NAMED_ELEMENT(MainProvider)
+    QML_SINGLETON
+public:
+    static MainProvider *create(QQmlEngine *, QJSEngine *) { return ProvidedInstance<MainProvider>::forQml(); }
 };

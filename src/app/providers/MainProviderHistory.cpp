@@ -20,14 +20,14 @@ void MainProvider::addToHistory(const QString &versionId, const QString &chapter
         history.resize(historyLimit);
     m_recentHistory.insert(versionId, history);
     m_userData.writeList(historyKey(versionId), history);
-    emit changed();
+    notify();
 }
 
 void MainProvider::loadHistory(const QString &versionId)
 {
     if (const std::optional<QStringList> history = m_userData.readList(historyKey(versionId)))
         m_recentHistory.insert(versionId, *history);
-    emit changed();
+    notify();
 }
 
 void MainProvider::loadAllHistory()
@@ -36,14 +36,14 @@ void MainProvider::loadAllHistory()
         if (const std::optional<QStringList> history = m_userData.readList(historyKey(version.id)))
             m_recentHistory.insert(version.id, *history);
     }
-    emit changed();
+    notify();
 }
 
 void MainProvider::clearHistory(const QString &versionId)
 {
     m_recentHistory.insert(versionId, {});
     m_userData.remove(historyKey(versionId));
-    emit changed();
+    notify();
 }
 
 void MainProvider::reloadUserData()
@@ -51,5 +51,5 @@ void MainProvider::reloadUserData()
     readStoredMarks();
     NoteService::loadNotes(*this);
     loadAllHistory();
-    emit changed();
+    notify();
 }

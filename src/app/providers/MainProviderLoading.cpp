@@ -23,10 +23,6 @@ const QString lastBook = QStringLiteral("lastBook");
 const QString lastChapter = QStringLiteral("lastChapter");
 } // namespace key
 
-PreferenceStore &prefs()
-{
-    return PreferenceStore::instance();
-}
 } // namespace
 
 std::optional<BibleVersion> MainProvider::availableVersion(const QString &versionId) const
@@ -47,10 +43,10 @@ QCoro::Task<> MainProvider::initializeOnCreate()
 
 void MainProvider::runInitialLoad()
 {
-    m_selectedVersion = prefs().getString(key::selectedVersion).value_or(builtInVersion);
+    m_selectedVersion = PreferenceStore::instance().getString(key::selectedVersion).value_or(builtInVersion);
     if (!FetchVerses::isVersionReady(m_selectedVersion))
         m_selectedVersion = builtInVersion;
-    m_enableFuzzySearch = prefs().getBool(key::enableFuzzySearch).value_or(true);
+    m_enableFuzzySearch = PreferenceStore::instance().getBool(key::enableFuzzySearch).value_or(true);
     readStoredMarks();
     NoteService::loadNotes(*this);
 
@@ -61,7 +57,7 @@ void MainProvider::runInitialLoad()
             if (m_availableVersions.isEmpty())
                 throw AppError(QStringLiteral("The version manifest lists no versions"));
             m_selectedVersion = m_availableVersions.first().id;
-            prefs().setString(key::selectedVersion, m_selectedVersion);
+            PreferenceStore::instance().setString(key::selectedVersion, m_selectedVersion);
         }
         loadSelectedVersion();
         restoreInitialVerse();
@@ -79,7 +75,7 @@ void MainProvider::runInitialLoad()
         }
     }
     m_isInitialized = true;
-    emit changed();
+    notify();
 }
 
 void MainProvider::loadSelectedVersion()
@@ -111,9 +107,9 @@ void MainProvider::restoreInitialVerse()
     if (m_chapterKeys.isEmpty())
         return;
     int index = -1;
-    const QString lastBook = prefs().getString(key::lastBook).value_or(QString());
+    const QString lastBook = PreferenceStore::instance().getString(key::lastBook).value_or(QString());
     if (!lastBook.isEmpty()) {
-        const int lastChapter = int(prefs().getInt(key::lastChapter).value_or(1));
+        const int lastChapter = int(PreferenceStore::instance().getInt(key::lastChapter).value_or(1));
         const std::optional<BibleVersion> version = availableVersion(m_selectedVersion);
         index = findChapterIndex(m_chapterKeys, lastBook, lastChapter,
                                  version ? version->language : QStringLiteral("am"));
@@ -131,7 +127,7 @@ void MainProvider::restoreInitialVerse()
         return;
     m_currentIndex = index;
     m_currentVerse = firstVerseOfChapter(index);
-    emit changed();
+    notify();
 }
 
 void MainProvider::initialize()
@@ -139,7 +135,7 @@ void MainProvider::initialize()
     if (m_isInitialized)
         return;
     m_isLoading = true;
-    emit changed();
+    notify();
     try {
         fetchVerses(m_selectedVersion);
         if (m_versionVerses.value(m_selectedVersion).isEmpty())
@@ -152,7 +148,7 @@ void MainProvider::initialize()
             getMarkedVerses(verses()); // warms the cache for the first chapter view
         m_isInitialized = true;
         m_isLoading = false;
-        emit changed();
+        notify();
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Error during initialization: ") + errorText(e));
         m_versionVerses.insert(m_selectedVersion, {});
@@ -160,7 +156,7 @@ void MainProvider::initialize()
         m_versesByChapter = ChapterMap();
         m_isInitialized = false;
         m_isLoading = false;
-        emit changed();
+        notify();
         throw;
     }
 }
@@ -172,11 +168,11 @@ QCoro::Task<> MainProvider::setSelectedVersion(QString versionId)
     QPointer<MainProvider> self(this);
     if (m_versionVerses.value(versionId).isEmpty()) {
         m_isLoading = true;
-        emit changed();
+        notify();
     }
     // What a failure puts back.
     const QString previousVersion = m_selectedVersion;
-    const std::optional<PreferenceStore::Value> previousStored = prefs().value(key::selectedVersion);
+    const std::optional<PreferenceStore::Value> previousStored = PreferenceStore::instance().value(key::selectedVersion);
     const ChapterMap previousChapterMap = m_versesByChapter;
     const QStringList previousChapterKeys = m_chapterKeys;
     bool storedNewId = false;
@@ -185,7 +181,7 @@ QCoro::Task<> MainProvider::setSelectedVersion(QString versionId)
         if (!VersionService::isVersionAvailable(versionId))
             throw AppError(QStringLiteral("Version not available: ") + versionId);
         m_selectedVersion = versionId;
-        prefs().setString(key::selectedVersion, versionId);
+        PreferenceStore::instance().setString(key::selectedVersion, versionId);
         storedNewId = true;
         FetchVerses::evictCache(versionId);
         fetchVerses(versionId);
@@ -208,7 +204,7 @@ QCoro::Task<> MainProvider::setSelectedVersion(QString versionId)
         self->m_currentVerse = self->firstVerseOfChapter(0);
         self->loadHistory(versionId);
         self->getMarkedVerses(self->verses()); // warms the cache for the first chapter view
-        emit self->changed();
+        self->notify();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -225,17 +221,17 @@ QCoro::Task<> MainProvider::setSelectedVersion(QString versionId)
         self->m_chapterKeys = previousChapterKeys;
         if (storedNewId) { // the next start must not retry the version that failed
             if (previousStored)
-                prefs().setValue(key::selectedVersion, *previousStored);
+                PreferenceStore::instance().setValue(key::selectedVersion, *previousStored);
             else
-                prefs().remove(key::selectedVersion);
+                PreferenceStore::instance().remove(key::selectedVersion);
         }
-        emit self->changed();
+        self->notify();
         self->m_isLoading = false;
-        emit self->changed();
+        self->notify();
         std::rethrow_exception(failure);
     }
     self->m_isLoading = false;
-    emit self->changed();
+    self->notify();
 }
 
 void MainProvider::evictVersion(const QString &versionId)
@@ -246,5 +242,5 @@ void MainProvider::evictVersion(const QString &versionId)
     m_loadedBooks.remove(versionId);
     for (ScrollController *controller : m_versionScrollControllers.take(versionId))
         controller->deleteLater();
-    emit changed();
+    notify();
 }

@@ -93,14 +93,16 @@ void MainProvider::toggleVerse(bool fromNavigation, const Verse &verse)
     m_isNavigationHighlight = fromNavigation;
     if (!m_selectedVerses.removeOne(verse))
         m_selectedVerses.append(verse);
-    emit changed();
+    ++m_selectionRevision;
+    notify();
 }
 
 void MainProvider::clearSelectedVerses()
 {
     m_selectedVerses.clear();
     m_isNavigationHighlight = false;
-    emit changed();
+    ++m_selectionRevision;
+    notify();
 }
 
 // ---- marks and tags ----
@@ -117,7 +119,7 @@ void MainProvider::markVerse(const QString &key, QRgb colour)
     }
     saveMarkedVerses();
     ++m_marksRevision;
-    emit changed();
+    notify();
 }
 
 void MainProvider::unmarkVerse(const QString &key)
@@ -136,7 +138,7 @@ void MainProvider::unmarkVerse(const QString &key)
     rebuildAllTags();
     saveMarkedVerses();
     ++m_marksRevision;
-    emit changed();
+    notify();
 }
 
 void MainProvider::setVerseTags(const QString &key, const QStringList &tags)
@@ -153,7 +155,7 @@ void MainProvider::setVerseTags(const QString &key, const QStringList &tags)
     rebuildAllTags();
     saveMarkedVerses();
     ++m_marksRevision;
-    emit changed();
+    notify();
 }
 
 QStringList MainProvider::getVerseTags(const QString &key) const
@@ -169,7 +171,7 @@ void MainProvider::addUserTag(const QString &tag)
     m_userTags.insert(trimmed);
     rebuildAllTags();
     saveMarkedVerses();
-    emit changed();
+    notify();
 }
 
 void MainProvider::renameTag(const QString &oldName, const QString &newName)
@@ -189,7 +191,7 @@ void MainProvider::renameTag(const QString &oldName, const QString &newName)
         m_userTags.insert(renamed);
     rebuildAllTags();
     saveMarkedVerses();
-    emit changed();
+    notify();
 }
 
 void MainProvider::deleteTag(const QString &tag)
@@ -202,7 +204,7 @@ void MainProvider::deleteTag(const QString &tag)
     m_userTags.remove(tag);
     rebuildAllTags();
     saveMarkedVerses();
-    emit changed();
+    notify();
 }
 
 void MainProvider::rebuildAllTags()

@@ -29,7 +29,7 @@ void MainProvider::setNote(const QString &key, const QString &text, const QStrin
     m_noteMetadata.insert(key, NoteMetadata{title.trimmed(), folder.trimmed(), cleanNoteTags(tags), createdAt, updatedAt});
     saveNotes();
     saveNoteMetadata();
-    emit changed();
+    notify();
 }
 
 void MainProvider::addVerseNote(const QString &key, const QString &text, const QString &folder,
@@ -57,7 +57,7 @@ void MainProvider::deleteVerseNote(const QString &key)
     m_userData.forgetEntry(metadataKey, key);
     saveNotes();
     saveNoteMetadata();
-    emit changed();
+    notify();
 }
 
 QStringList MainProvider::noteTags() const
@@ -91,7 +91,7 @@ void MainProvider::loadVerseNotes(const OJson &entries)
         else
             m_userData.keepEntry(notesKey, it.key(), it.value(), QStringLiteral("not text"));
     }
-    emit changed();
+    notify();
 }
 
 void MainProvider::loadNoteMetadata(const OJson &entries)
@@ -104,7 +104,7 @@ void MainProvider::loadNoteMetadata(const OJson &entries)
             m_userData.keepEntry(metadataKey, it.key(), it.value(), e.message());
         }
     }
-    emit changed();
+    notify();
 }
 
 void MainProvider::saveNotes()

@@ -6,13 +6,6 @@
 #include "models/ChapterKey.h"
 #include "platform/PreferenceStore.h"
 
-namespace {
-PreferenceStore &prefs()
-{
-    return PreferenceStore::instance();
-}
-} // namespace
-
 void MainProvider::setCurrentIndex(int index)
 {
     if (index < 0 || index >= m_chapterKeys.size())
@@ -20,13 +13,13 @@ void MainProvider::setCurrentIndex(int index)
     m_currentIndex = index;
     m_currentVerse = firstVerseOfChapter(index);
     saveCurrentPosition();
-    emit changed();
+    notify();
 }
 
 void MainProvider::setCurrentVerse(const std::optional<Verse> &verse)
 {
     m_currentVerse = verse;
-    emit changed();
+    notify();
 }
 
 // "lastBook" and "lastChapter" name the chapter in any version (the start finds it again through the
@@ -37,9 +30,9 @@ void MainProvider::saveCurrentPosition()
     const QString key = m_chapterKeys.value(m_currentIndex);
     if (!key.trimmed().contains(QLatin1Char(' ')))
         return;
-    prefs().setString(QStringLiteral("lastBook"), ChapterKey::bookOf(key));
-    prefs().setInt(QStringLiteral("lastChapter"), ChapterKey::chapterOf(key).value_or(1));
-    prefs().setInt(QStringLiteral("index"), m_currentIndex);
+    PreferenceStore::instance().setString(QStringLiteral("lastBook"), ChapterKey::bookOf(key));
+    PreferenceStore::instance().setInt(QStringLiteral("lastChapter"), ChapterKey::chapterOf(key).value_or(1));
+    PreferenceStore::instance().setInt(QStringLiteral("index"), m_currentIndex);
 }
 
 void MainProvider::setSplitView(bool on, const std::optional<QString> &secondaryVersion)
@@ -47,13 +40,13 @@ void MainProvider::setSplitView(bool on, const std::optional<QString> &secondary
     m_isSplitView = on;
     if (secondaryVersion)
         m_secondaryVersion = *secondaryVersion;
-    emit changed();
+    notify();
 }
 
 void MainProvider::setVerticalSplit(bool vertical)
 {
     m_isVerticalSplit = vertical;
-    emit changed();
+    notify();
 }
 
 ScrollController *MainProvider::scrollControllerFor(const QString &versionId, int chapterIndex)
@@ -94,19 +87,19 @@ void MainProvider::setCrossReferences(int position, const QList<QVariantMap> &en
         m_crossReferenceIndex = position;
         m_crossReferences = entries;
     }
-    emit changed();
+    notify();
 }
 
 void MainProvider::clearCrossReferences()
 {
     m_crossReferenceIndex.reset();
     m_crossReferences.clear();
-    emit changed();
+    notify();
 }
 
 void MainProvider::setFuzzySearchEnabled(bool enabled)
 {
     m_enableFuzzySearch = enabled;
-    prefs().setBool(QStringLiteral("enableFuzzySearch"), enabled);
-    emit changed();
+    PreferenceStore::instance().setBool(QStringLiteral("enableFuzzySearch"), enabled);
+    notify();
 }

@@ -4,7 +4,7 @@
 // This build has no reading plans yet: the provider starts with the reminder time 19:00 and an empty
 // plan list, and keeps the group-day marker that plans of a community group will report through.
 
-#include "main/ProvidedInstance.h"
+#include "platform/ProvidedInstance.h"
 
 #include <QObject>
 #include <QString>
@@ -19,8 +19,6 @@ class QJSEngine;
 class ReadingPlanProvider : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(QTime reminderTime READ reminderTime NOTIFY changed)
     Q_PROPERTY(int planCount READ planCount NOTIFY changed)
 
@@ -32,7 +30,6 @@ public:
         : QObject(parent), m_markGroupDay(std::move(markGroupDay))
     {
     }
-    static ReadingPlanProvider *create(QQmlEngine *, QJSEngine *) { return ProvidedInstance<ReadingPlanProvider>::forQml(); }
 
     QTime reminderTime() const { return m_reminderTime; }
     int planCount() const { return 0; }
@@ -44,4 +41,15 @@ signals:
 private:
     GroupDayMarker m_markGroupDay;
     QTime m_reminderTime{19, 0};
+};
+
+// ReadingPlanProvider in QML: the singleton the start-up provides (ProvidedInstance<ReadingPlanProvider>::provide).
+struct ReadingPlanProviderForQml
+{
+    Q_GADGET
+    QML_FOREIGN(ReadingPlanProvider)
+    QML_NAMED_ELEMENT(ReadingPlanProvider)
+    QML_SINGLETON
+public:
+    static ReadingPlanProvider *create(QQmlEngine *, QJSEngine *) { return ProvidedInstance<ReadingPlanProvider>::forQml(); }
 };

@@ -78,14 +78,9 @@ std::optional<QByteArray> fromBase64Url(QByteArray text)
     return decoded.decoded;
 }
 
-PreferenceStore &prefs()
-{
-    return PreferenceStore::instance();
-}
-
 std::optional<QString> storedText(const QString &key)
 {
-    return prefs().getString(key);
+    return PreferenceStore::instance().getString(key);
 }
 
 } // namespace
@@ -191,9 +186,9 @@ QCoro::Task<std::optional<QString>> AuthService::restoreToken()
         debugLog(QStringLiteral("Credential store unavailable, no stored session: ") + read.errorText);
 
     const std::optional<QString> legacy = storedText(tokenKey);
-    if (prefs().contains(tokenKey)) {
-        prefs().remove(tokenKey);
-        prefs().flush();
+    if (PreferenceStore::instance().contains(tokenKey)) {
+        PreferenceStore::instance().remove(tokenKey);
+        PreferenceStore::instance().flush();
     }
     if (legacy && !legacy->isEmpty() && !token) {
         token = legacy;
@@ -402,9 +397,9 @@ QCoro::Task<> AuthService::storeBackendSession(OJson reply)
                  + written.errorText);
     if (!self)
         co_return;
-    prefs().setString(emailKey, email.value_or(QString()));
-    prefs().setString(nameKey, name.value_or(QString()));
-    prefs().setString(photoKey, picture.value_or(QString()));
+    PreferenceStore::instance().setString(emailKey, email.value_or(QString()));
+    PreferenceStore::instance().setString(nameKey, name.value_or(QString()));
+    PreferenceStore::instance().setString(photoKey, picture.value_or(QString()));
     m_token = token;
     m_email = email;
     m_name = name;
@@ -420,9 +415,9 @@ QCoro::Task<> AuthService::storeBackendSession(OJson reply)
 QCoro::Task<> AuthService::signOut()
 {
     // The desktop has no platform Google sign-in facility to sign out of.
-    prefs().remove(emailKey);
-    prefs().remove(nameKey);
-    prefs().remove(photoKey);
+    PreferenceStore::instance().remove(emailKey);
+    PreferenceStore::instance().remove(nameKey);
+    PreferenceStore::instance().remove(photoKey);
     m_token.reset();
     m_email.reset();
     m_name.reset();
@@ -445,8 +440,8 @@ QCoro::Task<> AuthService::invalidateSession()
 
 QCoro::Task<> AuthService::forgetStoredToken()
 {
-    if (prefs().contains(tokenKey))
-        prefs().remove(tokenKey);
+    if (PreferenceStore::instance().contains(tokenKey))
+        PreferenceStore::instance().remove(tokenKey);
     const CredentialResult removed = co_await CredentialStore::instance().remove(tokenKey);
     if (!removed.ok() && removed.status != CredentialResult::Status::NotFound)
         debugLog(QStringLiteral("Could not remove the session token from the credential store: ") + removed.errorText);

@@ -42,15 +42,15 @@ namespace {
 
 const QString emDash = QStringLiteral(" \u2014 ");
 
-struct Timing
+struct DownloadTiming
 {
     milliseconds retryUnit{2000};
     milliseconds inactivity{30000};
 };
 
-Timing &timing()
+DownloadTiming &downloadTiming()
 {
-    static Timing value;
+    static DownloadTiming value;
     return value;
 }
 
@@ -412,12 +412,12 @@ bool DownloadService::isValidFileName(const QString &fileName)
 
 milliseconds DownloadService::retryDelay(int attempt)
 {
-    return attempt * timing().retryUnit;
+    return attempt * downloadTiming().retryUnit;
 }
 
 milliseconds DownloadService::inactivityTimeout()
 {
-    return timing().inactivity;
+    return downloadTiming().inactivity;
 }
 
 QString DownloadService::etagKey(const QString &fileName) { return QStringLiteral("downloaded_asset_etag_") + fileName; }
@@ -428,14 +428,14 @@ QString DownloadService::revisionKey(const QString &fileName) { return QStringLi
 
 void DownloadService::setTimingForTests(milliseconds retryUnit, milliseconds inactivity)
 {
-    const Timing defaults;
-    timing().retryUnit = retryUnit.count() > 0 ? retryUnit : defaults.retryUnit;
-    timing().inactivity = inactivity.count() > 0 ? inactivity : defaults.inactivity;
+    const DownloadTiming defaults;
+    downloadTiming().retryUnit = retryUnit.count() > 0 ? retryUnit : defaults.retryUnit;
+    downloadTiming().inactivity = inactivity.count() > 0 ? inactivity : defaults.inactivity;
 }
 
 void DownloadService::resetForTests()
 {
-    timing() = Timing();
+    downloadTiming() = DownloadTiming();
     // Downloads still running end by themselves; later calls start afresh.
     for (const auto &running : std::as_const(activeDownloads()))
         running->cancel->cancel();

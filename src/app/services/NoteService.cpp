@@ -6,18 +6,18 @@
 #include "services/UserDataStore.h"
 
 namespace {
-const QString notesKey = QStringLiteral("verseNotes");
-const QString metadataKey = QStringLiteral("verseNoteMetadata");
+const QString storedNotesKey = QStringLiteral("verseNotes");
+const QString storedMetadataKey = QStringLiteral("verseNoteMetadata");
 } // namespace
 
 void NoteService::loadNotes(MainProvider &provider)
 {
     UserDataStore &store = provider.userDataStore();
-    if (PreferenceStore::instance().contains(notesKey)) {
-        if (const std::optional<OJson> notes = store.readObject(notesKey))
+    if (PreferenceStore::instance().contains(storedNotesKey)) {
+        if (const std::optional<OJson> notes = store.readObject(storedNotesKey))
             provider.loadVerseNotes(*notes);
     }
-    if (const std::optional<OJson> metadata = store.readObject(metadataKey))
+    if (const std::optional<OJson> metadata = store.readObject(storedMetadataKey))
         provider.loadNoteMetadata(*metadata);
 }
 
@@ -26,7 +26,7 @@ void NoteService::saveMetadata(const OrderedMap<NoteMetadata> &metadata, UserDat
     OJson entries = OJson::object();
     for (const QString &key : metadata.keys())
         entries[Json::toStd(key)] = metadata.find(key)->toJson();
-    store.writeObject(metadataKey, std::move(entries));
+    store.writeObject(storedMetadataKey, std::move(entries));
 }
 
 NoteDraft NoteService::draftFor(const MainProvider &provider, const Verse &verse,

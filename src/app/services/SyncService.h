@@ -6,7 +6,7 @@
 // What the rest of the application relies on is in place: the state, the account it holds and the
 // data-applied hook that a cycle calls after merged server data were written to the preference store.
 
-#include "main/ProvidedInstance.h"
+#include "platform/ProvidedInstance.h"
 
 #include <QObject>
 #include <QString>
@@ -21,15 +21,12 @@ class QJSEngine;
 class SyncService : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(QString state READ stateName NOTIFY changed)
 
 public:
     enum class State { Idle, Syncing, Success, Error };
 
     explicit SyncService(AuthService *auth, QObject *parent = nullptr);
-    static SyncService *create(QQmlEngine *, QJSEngine *) { return ProvidedInstance<SyncService>::forQml(); }
 
     AuthService *auth() const { return m_auth; }
     State state() const { return m_state; }
@@ -55,4 +52,15 @@ private:
     State m_state = State::Idle;
     int m_cyclesStarted = 0;
     std::function<void()> m_onDataApplied;
+};
+
+// SyncService in QML: the singleton the start-up provides (ProvidedInstance<SyncService>::provide).
+struct SyncServiceForQml
+{
+    Q_GADGET
+    QML_FOREIGN(SyncService)
+    QML_NAMED_ELEMENT(SyncService)
+    QML_SINGLETON
+public:
+    static SyncService *create(QQmlEngine *, QJSEngine *) { return ProvidedInstance<SyncService>::forQml(); }
 };

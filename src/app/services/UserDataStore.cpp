@@ -10,10 +10,6 @@
 #include <QSaveFile>
 
 namespace {
-PreferenceStore &prefs()
-{
-    return PreferenceStore::instance();
-}
 
 // "<key>-<local time>.json", the key reduced to letters, digits and "_".
 QString keptAsideFileName(const QString &key)
@@ -42,9 +38,9 @@ std::optional<OJson> UserDataStore::readObject(const QString &key)
 {
     m_keptEntries.remove(key);
     m_unreadable.remove(key);
-    if (!prefs().contains(key))
+    if (!PreferenceStore::instance().contains(key))
         return OJson::object();
-    const std::optional<QString> text = prefs().getString(key);
+    const std::optional<QString> text = PreferenceStore::instance().getString(key);
     if (!text) {
         markUnreadable(key, QStringLiteral("not text"));
         return std::nullopt;
@@ -62,9 +58,9 @@ std::optional<QStringList> UserDataStore::readList(const QString &key)
 {
     m_keptEntries.remove(key);
     m_unreadable.remove(key);
-    if (!prefs().contains(key))
+    if (!PreferenceStore::instance().contains(key))
         return QStringList();
-    if (std::optional<QStringList> list = prefs().getStringList(key))
+    if (std::optional<QStringList> list = PreferenceStore::instance().getStringList(key))
         return list;
     markUnreadable(key, QStringLiteral("not a list of texts"));
     return std::nullopt;
@@ -92,7 +88,7 @@ bool UserDataStore::prepareWrite(const QString &key)
 {
     if (!m_unreadable.contains(key))
         return true;
-    const std::optional<PreferenceStore::Value> stored = prefs().value(key);
+    const std::optional<PreferenceStore::Value> stored = PreferenceStore::instance().value(key);
     if (!stored) { // removed meanwhile: nothing left to keep
         m_unreadable.remove(key);
         return true;
@@ -126,18 +122,18 @@ void UserDataStore::writeObject(const QString &key, OJson entries)
         else
             *kept = std::move(stillKept);
     }
-    prefs().setString(key, QString::fromUtf8(Json::dump(entries)));
+    PreferenceStore::instance().setString(key, QString::fromUtf8(Json::dump(entries)));
 }
 
 void UserDataStore::writeList(const QString &key, const QStringList &list)
 {
     if (prepareWrite(key))
-        prefs().setStringList(key, list);
+        PreferenceStore::instance().setStringList(key, list);
 }
 
 void UserDataStore::remove(const QString &key)
 {
     if (prepareWrite(key))
-        prefs().remove(key);
+        PreferenceStore::instance().remove(key);
     m_keptEntries.remove(key);
 }

@@ -46,7 +46,7 @@ std::optional<QString> textOf(ondemand::value value)
 }
 
 // Reads one verse entry; nothing for an entry of another kind or without text.
-std::optional<Verse> readEntry(const QString &book, int chapter, std::string_view key, ondemand::value entry,
+std::optional<Verse> readVerseEntry(const QString &book, int chapter, std::string_view key, ondemand::value entry,
                                bool applyHeadingRules)
 {
     const VersionText::VerseKey verseKey = VersionText::parseVerseKey(key);
@@ -86,7 +86,7 @@ void readChapter(const QString &book, int chapter, ondemand::object entries, boo
 {
     for (auto field : entries) {
         const std::string_view key = field.unescaped_key();
-        if (std::optional<Verse> verse = readEntry(book, chapter, key, field.value(), applyHeadingRules))
+        if (std::optional<Verse> verse = readVerseEntry(book, chapter, key, field.value(), applyHeadingRules))
             out.append(std::move(*verse));
     }
 }

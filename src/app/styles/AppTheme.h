@@ -8,7 +8,7 @@
 // QML: AppTheme.colors.primary, AppTheme.text.bodyMedium.font, AppTheme.components.card.radius,
 // AppTheme.palette for the controls.
 
-#include "main/ProvidedInstance.h"
+#include "platform/ProvidedInstance.h"
 #include "styles/ColorScheme.h"
 #include "styles/TextStyle.h"
 

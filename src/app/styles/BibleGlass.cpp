@@ -8,13 +8,13 @@
 using ColorMath::withOpacity;
 
 namespace {
-QColor argb(QRgb value)
+QColor opaqueColor(QRgb value)
 {
     return QColor::fromRgba(value);
 }
 
-const QColor white = argb(0xFFFFFFFF);
-const QColor black = argb(0xFF000000);
+const QColor opaqueWhite = opaqueColor(0xFFFFFFFF);
+const QColor opaqueBlack = opaqueColor(0xFF000000);
 
 GlassGradient gradient(bool diagonal, std::initializer_list<QRgb> colours, std::initializer_list<double> positions = {})
 {
@@ -27,7 +27,7 @@ GlassGradient gradient(bool diagonal, std::initializer_list<QRgb> colours, std::
         const double position = positions.size() == colours.size() ? *(positions.begin() + i)
                                 : count > 1                       ? double(i) / double(count - 1)
                                                                   : 0.0;
-        g.stops.append({position, argb(colour)});
+        g.stops.append({position, opaqueColor(colour)});
         ++i;
     }
     return g;
@@ -47,37 +47,37 @@ QColor tintFor(const QColor &color, double transparency)
 
 QColor panelFor(bool dark, double transparency)
 {
-    return tintFor(argb(dark ? 0x33060709 : 0x33FFFFFF), transparency);
+    return tintFor(opaqueColor(dark ? 0x33060709 : 0x33FFFFFF), transparency);
 }
 
 QColor controlFor(bool dark, double transparency)
 {
-    return tintFor(argb(dark ? 0x330C0E11 : 0x33FFFFFF), transparency);
+    return tintFor(opaqueColor(dark ? 0x330C0E11 : 0x33FFFFFF), transparency);
 }
 
 QColor controlStrongFor(bool dark, double transparency)
 {
-    return tintFor(argb(dark ? 0x3314171B : 0x33FFFFFF), transparency);
+    return tintFor(opaqueColor(dark ? 0x3314171B : 0x33FFFFFF), transparency);
 }
 
 QColor strokeFor(bool dark)
 {
-    return argb(dark ? 0x24FFFFFF : 0x80FFFFFF);
+    return opaqueColor(dark ? 0x24FFFFFF : 0x80FFFFFF);
 }
 
 QColor mutedFor(bool dark, const QColor &onSurfaceVariant)
 {
-    return dark ? argb(0xB8E3E9F0) : onSurfaceVariant;
+    return dark ? opaqueColor(0xB8E3E9F0) : onSurfaceVariant;
 }
 
 QColor foregroundFor(bool dark, const QColor &onSurface)
 {
-    return dark ? argb(0xFFF7F9FC) : onSurface;
+    return dark ? opaqueColor(0xFFF7F9FC) : onSurface;
 }
 
 QColor modalBarrierFor(bool dark)
 {
-    return withOpacity(black, dark ? 0.18 : 0.12);
+    return withOpacity(opaqueBlack, dark ? 0.18 : 0.12);
 }
 
 GlassGradient gradientFor(GlassGradient g, double transparency)
@@ -118,13 +118,13 @@ GlassGradient strongSheenFor(bool dark, double transparency)
 QList<GlassShadow> shadowsFor(bool dark)
 {
     if (dark)
-        return {{argb(0x50000000), {0, 10}, 24}, {argb(0x12FFFFFF), {0, -1}, 1}};
-    return {{argb(0x182C3540), {0, 6}, 14}, {argb(0x50FFFFFF), {-1, -1}, 2}};
+        return {{opaqueColor(0x50000000), {0, 10}, 24}, {opaqueColor(0x12FFFFFF), {0, -1}, 1}};
+    return {{opaqueColor(0x182C3540), {0, 6}, 14}, {opaqueColor(0x50FFFFFF), {-1, -1}, 2}};
 }
 
 QList<GlassShadow> controlShadowsFor(bool dark)
 {
-    return {{withOpacity(black, dark ? 0.22 : 0.12), {0, 3}, 7}, {withOpacity(white, dark ? 0.08 : 0.45), {0, -1}, 1}};
+    return {{withOpacity(opaqueBlack, dark ? 0.22 : 0.12), {0, 3}, 7}, {withOpacity(opaqueWhite, dark ? 0.08 : 0.45), {0, -1}, 1}};
 }
 
 double cardBlur(double blur)
@@ -136,21 +136,21 @@ double cardBlur(double blur)
 namespace GlassStyle {
 QColor fill(bool dark, double transparency, double opacity)
 {
-    return withOpacity(dark ? argb(0xFF060709) : white, BibleGlass::opacityFor(opacity, transparency));
+    return withOpacity(dark ? opaqueColor(0xFF060709) : opaqueWhite, BibleGlass::opacityFor(opacity, transparency));
 }
 
 QColor rim(bool dark, double opacity)
 {
-    return withOpacity(white, dark ? opacity * 0.38 : std::clamp(opacity + 0.3, 0.0, 1.0));
+    return withOpacity(opaqueWhite, dark ? opacity * 0.38 : std::clamp(opacity + 0.3, 0.0, 1.0));
 }
 
 GlassGradient surfaceGradient(bool dark, double transparency, double opacity)
 {
     const QColor base = fill(dark, transparency, opacity);
     GlassGradient g;
-    g.stops = {{0.0, ColorMath::alphaBlend(withOpacity(white, dark ? 0.025 : 0.12), base)},
+    g.stops = {{0.0, ColorMath::alphaBlend(withOpacity(opaqueWhite, dark ? 0.025 : 0.12), base)},
                {0.5, base},
-               {1.0, ColorMath::alphaBlend(withOpacity(white, dark ? 0.01 : 0.08), base)}};
+               {1.0, ColorMath::alphaBlend(withOpacity(opaqueWhite, dark ? 0.01 : 0.08), base)}};
     return g;
 }
 } // namespace GlassStyle
@@ -170,10 +170,10 @@ GlassGradient edgeGradient(bool dark)
 {
     GlassGradient g;
     g.diagonal = true;
-    g.stops = {{0.0, withOpacity(white, dark ? 0.2 : 0.85)},
-               {0.35, withOpacity(white, 0.04)},
-               {0.62, withOpacity(black, dark ? 0.16 : 0.12)},
-               {1.0, withOpacity(white, dark ? 0.1 : 0.9)}};
+    g.stops = {{0.0, withOpacity(opaqueWhite, dark ? 0.2 : 0.85)},
+               {0.35, withOpacity(opaqueWhite, 0.04)},
+               {0.62, withOpacity(opaqueBlack, dark ? 0.16 : 0.12)},
+               {1.0, withOpacity(opaqueWhite, dark ? 0.1 : 0.9)}};
     return g;
 }
 

@@ -43,7 +43,9 @@ struct TonePair
     double delta = 10;
 };
 
-struct RoleSpec
+// How a role of the scheme gets its tone: its palette and starting tones, and the background it must
+// stand out from (or the pair of roles it is toned with).
+struct RoleRule
 {
     QRgb ColorScheme::*color;
     Palette palette;
@@ -60,8 +62,8 @@ constexpr TonePair containerPair(Id container, Id color) { return {container, co
 constexpr TonePair fixedPair(Id fixed, Id dim) { return {fixed, dim, Polarity::Lighter, true}; }
 
 using S = ColorScheme;
-const std::array<RoleSpec, RoleCount> specs = [] {
-    std::array<RoleSpec, RoleCount> t{};
+const std::array<RoleRule, RoleCount> roleRules = [] {
+    std::array<RoleRule, RoleCount> t{};
     t[Background] = {&S::background, Palette::Neutral, 98, 6, true};
     t[OnBackground] = {&S::onBackground, Palette::Neutral, 10, 90, false, Background, NoRole, 3};
     t[Surface] = {&S::surface, Palette::Neutral, 98, 6, true};
@@ -132,14 +134,14 @@ const std::array<RoleSpec, RoleCount> specs = [] {
     return t;
 }();
 
-double roundHalfUp(double x)
+double roundToneHalfUp(double x)
 {
     return std::floor(x + 0.5);
 }
 
 bool tonePrefersLightForeground(double tone)
 {
-    return roundHalfUp(tone) < 60.0;
+    return roundToneHalfUp(tone) < 60.0;
 }
 
 // The tone with at least ratio contrast against bgTone, lighter or darker as reads best.
@@ -178,28 +180,28 @@ public:
     }
 
 private:
-    double initialTone(Id id) const { return m_dark ? specs[id].darkTone : specs[id].lightTone; }
+    double initialTone(Id id) const { return m_dark ? roleRules[id].darkTone : roleRules[id].lightTone; }
 
     double computeTone(Id id)
     {
-        const RoleSpec &spec = specs[id];
-        if (spec.pair)
-            return pairedTone(id, *spec.pair);
+        const RoleRule &rule = roleRules[id];
+        if (rule.pair)
+            return pairedTone(id, *rule.pair);
         double answer = initialTone(id);
-        if (spec.background == NoRole)
+        if (rule.background == NoRole)
             return answer;
-        const double bgTone = tone(spec.background);
-        const double ratio = spec.contrast;
+        const double bgTone = tone(rule.background);
+        const double ratio = rule.contrast;
         if (Hct::contrastRatioOfTones(bgTone, answer) < ratio)
             answer = foregroundTone(bgTone, ratio);
-        if (spec.isBackground && 50 <= answer && answer < 60)
+        if (rule.isBackground && 50 <= answer && answer < 60)
             answer = Hct::contrastRatioOfTones(49, bgTone) >= ratio ? 49 : 60;
-        if (spec.secondBackground == NoRole)
+        if (rule.secondBackground == NoRole)
             return answer;
 
         // Standing on either of two backgrounds: contrast with both.
         const double bgTone1 = bgTone;
-        const double bgTone2 = tone(spec.secondBackground);
+        const double bgTone2 = tone(rule.secondBackground);
         const double upper = std::max(bgTone1, bgTone2);
         const double lower = std::min(bgTone1, bgTone2);
         if (Hct::contrastRatioOfTones(upper, answer) >= ratio && Hct::contrastRatioOfTones(lower, answer) >= ratio)
@@ -216,7 +218,7 @@ private:
 
     double pairedTone(Id id, const TonePair &pair)
     {
-        const double bgTone = tone(specs[id].background);
+        const double bgTone = tone(roleRules[id].background);
         const bool aIsNearer = pair.polarity == Polarity::Nearer || !m_dark; // "lighter" is nearer in light
         const Id nearer = aIsNearer ? pair.a : pair.b;
         const Id farther = aIsNearer ? pair.b : pair.a;
@@ -225,9 +227,9 @@ private:
 
         const auto contrasting = [&](Id role) {
             const double initial = initialTone(role);
-            return Hct::contrastRatioOfTones(bgTone, initial) >= specs[role].contrast
+            return Hct::contrastRatioOfTones(bgTone, initial) >= roleRules[role].contrast
                        ? initial
-                       : foregroundTone(bgTone, specs[role].contrast);
+                       : foregroundTone(bgTone, roleRules[role].contrast);
         };
         double nTone = contrasting(nearer);
         double fTone = contrasting(farther);
@@ -286,7 +288,7 @@ ColorScheme ColorScheme::tonalSpot(QRgb seed, bool dark)
     ColorScheme scheme;
     Builder builder(dark);
     for (int id = 0; id < RoleCount; ++id)
-        scheme.*(specs[id].color) = palette(specs[id].palette).tone(builder.tone(Id(id)));
+        scheme.*(roleRules[id].color) = palette(roleRules[id].palette).tone(builder.tone(Id(id)));
     return scheme;
 }
 

@@ -21,7 +21,7 @@ Control {
 
         Label {
             objectName: "title"
-            text: AppMessages.language, AppMessages.t("nav_today")
+            text: AppMessages.t("nav_today")
             font: AppTheme.text.titleLarge.font
             color: AppTheme.colors.onSurface
         }
@@ -37,21 +37,21 @@ Control {
             Label {
                 objectName: "streak"
                 anchors.centerIn: parent
-                text: AppMessages.language, AppMessages.t("today_streak_count", { count: 5 })
+                text: AppMessages.t("today_streak_count", { count: 5 })
                 color: AppTheme.colors.onSurfaceVariant
             }
         }
 
         Switch {
             objectName: "darkSwitch"
-            text: AppMessages.language, AppMessages.t("dark_mode")
+            text: AppMessages.t("dark_mode")
             checked: ColorProvider.isDarkMode
             onToggled: ColorProvider.setThemeMode(checked ? Appearance.Dark : Appearance.Light)
         }
 
         Button {
             objectName: "retry"
-            text: AppMessages.language, AppMessages.t("today_retry")
+            text: AppMessages.t("today_retry")
         }
     }
 }

@@ -13,10 +13,15 @@ Item {
         id: navigator
         objectName: "appNavigator"
         anchors.fill: parent
+        pages: DestinationPages {}
     }
 
     MessageHostView {
         anchors.fill: parent
+    }
+
+    ReadingSettingsLauncher {
+        id: readingSettings
     }
 
     Component {
@@ -25,16 +30,16 @@ Item {
     }
 
     function openWorkspace(index) {
-        navigator.replaceAll("DesktopWorkspace", DestinationPagesSingleton.workspace(),
+        navigator.replaceAll("DesktopWorkspace", navigator.pages.workspace,
                              { showTour: false, initialIndex: index }, 0)
     }
     function openRoute(index) {
-        navigator.replaceAll(Destinations.routeName(index), DestinationPagesSingleton.routePage(index), {}, 0)
+        navigator.replaceAll(Destinations.routeName(index), navigator.pages.routePage(index), {}, 0)
     }
     function openSplash() {
         navigator.replaceAll("", splashPage, {}, 0)
     }
     function openReadingSettings() {
-        return ReadingSettingsSingleton.show(navigator)
+        return readingSettings.show(navigator)
     }
 }

@@ -2,9 +2,10 @@
 // What endpoint areas get to install themselves: the two routers (the protocol on the main port, the
 // test controls on the control port), the store, the files folder, the faults and the request record.
 //
-// An area lives in a file of its own under endpoints/ and registers itself with one static object:
+// An area lives in a file of its own under endpoints/ and registers itself with one static object,
+// named after the area (the server compiles in unity batches, where names at file scope must differ):
 //
-//     static const EndpointArea area("community", [](ServerContext &server) {
+//     static const EndpointArea communityArea("community", [](ServerContext &server) {
 //         server.store.ensureSchema("community", {...});
 //         server.api.add("POST", "/biblesync/sync.php?action=community", ...);
 //         server.control.add("POST", "/control/community/seed", ...);

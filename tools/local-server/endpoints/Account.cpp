@@ -313,7 +313,7 @@ Response resets(ServerStore &store)
     return Response::json(200, {{"ok", true}, {"resets", list}});
 }
 
-const EndpointArea area("account", [](ServerContext &server) {
+const EndpointArea accountArea("account", [](ServerContext &server) {
     ServerStore &store = server.store;
     Accounts::ensureSchema(store);
     store.ensureSchema(QStringLiteral("account actions"),

@@ -6,7 +6,7 @@
 #include "core/ServerContext.h"
 
 namespace {
-const EndpointArea area("control", [](ServerContext &server) {
+const EndpointArea controlArea("control", [](ServerContext &server) {
     server.control.add("POST", QStringLiteral("/control/fault"), [&server](const Request &request) {
         const std::optional<OJson> json = request.json();
         QString error = QStringLiteral("the body is not JSON");

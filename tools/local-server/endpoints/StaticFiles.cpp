@@ -74,7 +74,7 @@ Response serveFile(const QString &filesDir, const Request &request)
     return response;
 }
 
-const EndpointArea area("static files", [](ServerContext &server) {
+const EndpointArea staticFilesArea("static files", [](ServerContext &server) {
     const QString filesDir = server.filesDir;
     server.api.add("GET", QStringLiteral("/*"), [filesDir](const Request &request) { return serveFile(filesDir, request); });
 });

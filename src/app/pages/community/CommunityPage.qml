@@ -6,10 +6,8 @@ PlaceholderDestinationPage {
     objectName: "communityPage"
     destinationIndex: 3
     icon: "groups"
-    englishTitle: "Community"
-    amharicTitle: "ማህበረሰብ"
-    englishMessage: "The community is not available in this version yet."
-    amharicMessage: "ማህበረሰቡ በዚህ ስሪት ገና አይገኝም።"
+    title: AppMessages.t("nav_community")
+    message: AppMessages.t("placeholder_community_message")
 
     property int initialTab: 0
     property var initialPassage: null

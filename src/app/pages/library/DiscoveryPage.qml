@@ -7,7 +7,6 @@ AppExitScope {
     id: page
     objectName: "discoveryPage"
 
-    readonly property bool isDestinationPage: true
     // The section the page opens with; every caller passes "library", and the library sheet shows for any.
     property string destination: "library"
     // The page controller the library hands to the search page.
@@ -21,12 +20,16 @@ AppExitScope {
         id: frame
         anchors.fill: parent
         showNavigation: true
+        navigator: page.navigator
         backgroundColor: page.glass ? "transparent" : AppTheme.scaffoldBackground
         extendBody: page.glass
         bottomNavigationBar: CustomBottomNavigationBar {
             selectedIndex: 2
             floating: page.floating
             blurSource: backdrop
+            navigator: page.navigator
+            route: page.route
+            insideDestinationPage: true
         }
 
         BibleGlassBackdrop {
@@ -38,6 +41,7 @@ AppExitScope {
         LibrarySheet {
             anchors.fill: parent
             pageController: page.pageController
+            navigator: page.navigator
         }
     }
 }

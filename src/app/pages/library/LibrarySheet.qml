@@ -10,21 +10,21 @@ Item {
     objectName: "librarySheet"
 
     property QtObject pageController: null
+    // The navigator the search page opens on.
+    property AppNavigator navigator: null
 
     readonly property bool glass: ColorProvider.glassUiEnabled
-    readonly property bool isAmharic: ColorProvider.appLanguage === "am"
     readonly property alias currentTab: tabs.currentIndex
 
     readonly property var tabDefinitions: [
-        { en: "Marked", am: "የተመረጡ", icon: "bookmarks" },
-        { en: "Notes", am: "ማስታወሻዎች", icon: "edit_note" },
-        { en: "Prayer", am: "ጸሎት", icon: "favorite" },
-        { en: "Tags", am: "መለያዎች", icon: "label" },
-        { en: "Streak", am: "ተከታታይ", icon: "local_fire_department" }
+        { label: "library_tab_marked", icon: "bookmarks" },
+        { label: "library_tab_notes", icon: "edit_note" },
+        { label: "library_tab_prayer", icon: "favorite" },
+        { label: "library_tab_tags", icon: "label" },
+        { label: "library_tab_streak", icon: "local_fire_department" }
     ]
 
     function openSearch() {
-        const navigator = ViewTree.ancestorWith(sheet, "isAppNavigator")
         if (navigator)
             navigator.pushPage(searchPage, { pageController: sheet.pageController })
     }
@@ -51,14 +51,14 @@ Item {
                 Label {
                     objectName: "libraryTitle"
                     Layout.fillWidth: true
-                    text: sheet.isAmharic ? "ማከማቻ" : "Library"
+                    text: AppMessages.t("nav_library")
                     font: AppTheme.text.headlineMedium.fontWith(0, 800)
                     color: AppTheme.colors.onSurface
                     Accessible.role: Accessible.Heading
                 }
                 Label {
                     Layout.fillWidth: true
-                    text: sheet.isAmharic ? "የተቀመጡ ጥቅሶች፣ ማስታወሻዎች እና መሣሪያዎች" : "Saved verses, notes & study tools"
+                    text: AppMessages.t("library_subtitle")
                     wrapMode: Text.Wrap
                     lineHeight: 1.4
                     font: AppTheme.text.bodyMedium.font
@@ -70,7 +70,7 @@ Item {
                 Layout.alignment: Qt.AlignTop
                 implicitWidth: 48
                 implicitHeight: 48
-                readonly property string tip: sheet.isAmharic ? "መጽሐፍ ቅዱስን ፈልግ" : "Search the Bible"
+                readonly property string tip: AppMessages.t("library_search_tooltip")
                 Accessible.name: tip
                 ToolTip.visible: hovered
                 ToolTip.text: tip
@@ -89,10 +89,10 @@ Item {
             Layout.bottomMargin: 12
             implicitHeight: tabs.implicitHeight + 8
             radius: 18
-            color: sheet.glass ? BibleGlass.fill(0.28, BibleGlass.revision)
+            color: sheet.glass ? BibleGlass.fill(0.28)
                                : BibleGlass.withOpacity(AppTheme.colors.surfaceContainerHighest, 0.6)
             border.width: 1
-            border.color: sheet.glass ? BibleGlass.rim(0.18, BibleGlass.revision) : BibleGlass.withOpacity(AppTheme.colors.outlineVariant, 0.5)
+            border.color: sheet.glass ? BibleGlass.rim(0.18) : BibleGlass.withOpacity(AppTheme.colors.outlineVariant, 0.5)
 
             TabBar {
                 id: tabs
@@ -111,7 +111,7 @@ Item {
                         width: implicitWidth
                         implicitHeight: 20 * Destinations.textScale + 28
                         readonly property bool selected: tabs.currentIndex === index
-                        text: sheet.isAmharic ? modelData.am : modelData.en
+                        text: AppMessages.t(modelData.label)
                         background: Rectangle {
                             radius: 14
                             color: tab.selected ? AppTheme.colors.primary : "transparent"

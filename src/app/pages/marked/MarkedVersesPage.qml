@@ -11,9 +11,8 @@ Item {
     property bool embedded: false
     property bool showOwnBottomBar: false
     property var pageController: null
-
-    readonly property string englishMessage: "Saved verses are not available in this version yet."
-    readonly property string amharicMessage: "የተቀመጡ ጥቅሶች በዚህ ስሪት ገና አይገኙም።"
+    // The navigator that shows the page (given by the workspace), for its sidebar and bar.
+    property AppNavigator navigator: null
 
     Loader {
         anchors.fill: parent
@@ -24,10 +23,8 @@ Item {
         id: embeddedContent
         PlaceholderContent {
             icon: "bookmark_border"
-            englishTitle: "Saved verses"
-            amharicTitle: "የተቀመጡ ጥቅሶች"
-            englishMessage: page.englishMessage
-            amharicMessage: page.amharicMessage
+            title: AppMessages.t("placeholder_saved_verses_title")
+            message: AppMessages.t("placeholder_saved_verses_message")
         }
     }
 
@@ -35,6 +32,7 @@ Item {
         id: framed
         DestinationScaffold {
             selectedIndex: 6
+            navigator: page.navigator
             bottomNavigationBar: page.showOwnBottomBar ? ownBar.createObject(null) : null
             appBar: ToolBar {
                 implicitHeight: 56
@@ -49,16 +47,18 @@ Item {
             PlaceholderContent {
                 anchors.fill: parent
                 icon: "bookmark_border"
-                englishTitle: "Saved verses"
-                amharicTitle: "የተቀመጡ ጥቅሶች"
-                englishMessage: page.englishMessage
-                amharicMessage: page.amharicMessage
+                title: AppMessages.t("placeholder_saved_verses_title")
+                message: AppMessages.t("placeholder_saved_verses_message")
             }
         }
     }
 
     Component {
         id: ownBar
-        CustomBottomNavigationBar { selectedIndex: 2; floating: ColorProvider.floatingNavBar }
+        CustomBottomNavigationBar {
+            selectedIndex: 2
+            floating: ColorProvider.floatingNavBar
+            navigator: page.navigator
+        }
     }
 }

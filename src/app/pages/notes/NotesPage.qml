@@ -5,8 +5,6 @@ import Veltrane
 PlaceholderContent {
     objectName: "notesPage"
     icon: "edit_note"
-    englishTitle: "Notes"
-    amharicTitle: "ማስታወሻዎች"
-    englishMessage: "Your notes are not available in this version yet."
-    amharicMessage: "ማስታወሻዎች በዚህ ስሪት ገና አይገኙም።"
+    title: AppMessages.t("notes")
+    message: AppMessages.t("placeholder_notes_message")
 }

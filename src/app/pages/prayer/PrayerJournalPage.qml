@@ -6,8 +6,6 @@ PlaceholderContent {
     objectName: "prayerJournalPage"
     property bool embedded: true
     icon: "favorite"
-    englishTitle: "Prayer"
-    amharicTitle: "ጸሎት"
-    englishMessage: "The prayer journal is not available in this version yet."
-    amharicMessage: "የጸሎት ማስታወሻ በዚህ ስሪት ገና አይገኝም።"
+    title: AppMessages.t("placeholder_prayer_title")
+    message: AppMessages.t("placeholder_prayer_message")
 }

@@ -7,10 +7,8 @@ PlaceholderDestinationPage {
     objectName: "homePage"
     destinationIndex: 1
     icon: "menu_book"
-    englishTitle: "Bible"
-    amharicTitle: "መጽሐፍ ቅዱስ"
-    englishMessage: "The Bible reader is not available in this version yet."
-    amharicMessage: "የመጽሐፍ ቅዱስ ንባብ ገጽ በዚህ ስሪት ገና አይገኝም።"
+    title: AppMessages.t("nav_bible")
+    message: AppMessages.t("placeholder_reader_message")
 
     property bool startTour: false
     property var initialVerse: null

@@ -9,6 +9,8 @@ Rectangle {
     color: AppTheme.scaffoldBackground
 
     property var pageController: null
+    // The navigator that shows the page (given by its route).
+    property AppNavigator navigator: null
 
     ToolButton {
         id: back
@@ -19,18 +21,15 @@ Rectangle {
         ToolTip.text: "Back"
         contentItem: AppIcon { name: "chevron_left"; size: 28; color: AppTheme.colors.onSurface }
         onClicked: {
-            const navigator = ViewTree.ancestorWith(page, "isAppNavigator")
-            if (navigator && navigator.depth > 1)
-                navigator.pop()
+            if (page.navigator && page.navigator.depth > 1)
+                page.navigator.pop()
         }
     }
 
     PlaceholderContent {
         anchors { left: parent.left; right: parent.right; top: back.bottom; bottom: parent.bottom }
         icon: "search"
-        englishTitle: "Search"
-        amharicTitle: "ፍለጋ"
-        englishMessage: "Bible search is not available in this version yet."
-        amharicMessage: "የመጽሐፍ ቅዱስ ፍለጋ በዚህ ስሪት ገና አይገኝም።"
+        title: AppMessages.t("placeholder_search_title")
+        message: AppMessages.t("placeholder_search_message")
     }
 }

@@ -10,10 +10,8 @@ PlaceholderDestinationPage {
     objectName: "moreOptionsPage"
     destinationIndex: 4
     icon: "person"
-    englishTitle: "Your account"
-    amharicTitle: "መለያ"
-    englishMessage: "The account and settings page is not available in this version yet."
-    amharicMessage: "የመለያና የቅንብሮች ገጽ በዚህ ስሪት ገና አይገኝም።"
+    title: AppMessages.t("placeholder_account_title")
+    message: AppMessages.t("placeholder_account_message")
 
     action: Column {
         spacing: 12
@@ -29,7 +27,7 @@ PlaceholderDestinationPage {
         Button {
             objectName: "signOutButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: ColorProvider.appLanguage === "am" ? "ከመለያ ውጣ" : "Sign out"
+            text: AppMessages.t("account_sign_out")
             enabled: !AuthService.isBusy
             onClicked: AuthService.startSignOut()
         }

@@ -13,7 +13,7 @@ namespace {
 const QColor deepGreen = QColor::fromRgba(0xFF2E7D32);
 const QColor lightGreen = QColor::fromRgba(0xFF66BB6A);
 
-QColor withAlpha(QColor color, int alpha)
+QColor withAlphaByte(QColor color, int alpha)
 {
     color.setAlpha(std::clamp(alpha, 0, 255));
     return color;
@@ -50,9 +50,9 @@ void SplashRays::paint(QPainter *painter)
     const QPointF centre(w / 2, 0.42 * h);
     const double radius = 0.85 * std::max(w, h);
     QRadialGradient fill(centre, radius);
-    fill.setColorAt(0, withAlpha(deepGreen, 28));
-    fill.setColorAt(0.35, withAlpha(deepGreen, 13));
-    fill.setColorAt(1, withAlpha(deepGreen, 0));
+    fill.setColorAt(0, withAlphaByte(deepGreen, 28));
+    fill.setColorAt(0.35, withAlphaByte(deepGreen, 13));
+    fill.setColorAt(1, withAlphaByte(deepGreen, 0));
     const QRectF circle(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
     const double sweep = 5.0 * std::numbers::pi / 112.0;
     for (int i = 0; i < 14; ++i) {
@@ -99,9 +99,9 @@ void SplashParticles::paint(QPainter *painter)
         // A soft edge in place of a blur of sigma 1.2.
         const double soft = particle.radius + 2.4;
         QRadialGradient dot(QPointF(x, y), soft);
-        dot.setColorAt(0, withAlpha(lightGreen, alpha));
-        dot.setColorAt(particle.radius / soft, withAlpha(lightGreen, alpha / 2));
-        dot.setColorAt(1, withAlpha(lightGreen, 0));
+        dot.setColorAt(0, withAlphaByte(lightGreen, alpha));
+        dot.setColorAt(particle.radius / soft, withAlphaByte(lightGreen, alpha / 2));
+        dot.setColorAt(1, withAlphaByte(lightGreen, 0));
         painter->setBrush(dot);
         painter->drawEllipse(QPointF(x, y), soft, soft);
     }

@@ -15,6 +15,8 @@ Rectangle {
     readonly property color deepGreen: "#2E7D32"
     readonly property color lightGreen: "#66BB6A"
     readonly property color gold: "#FFD700"
+    // The navigator that shows the splash screen (given by its route).
+    property AppNavigator navigator: null
 
     // Milliseconds since the screen was first shown, for the timed entrances (the last, the logo's
     // shimmer, ends at 1.7 s).
@@ -35,14 +37,14 @@ Rectangle {
     SplashScreenState {
         id: splashState
         onReplace: showTour => {
-            const navigator = ViewTree.ancestorWith(splash, "isAppNavigator")
-            if (!navigator)
+            const navigator = splash.navigator
+            if (!navigator || !navigator.pages)
                 return
             if (splashState.desktop)
-                navigator.replaceAll("HomePage", DestinationPagesSingleton.workspace(),
+                navigator.replaceAll("HomePage", navigator.pages.workspace,
                                      { showTour: showTour, initialIndex: 1 }, 400)
             else
-                navigator.replaceAll("HomePage", DestinationPagesSingleton.routePage(1),
+                navigator.replaceAll("HomePage", navigator.pages.routePage(1),
                                      { startTour: showTour }, 400)
         }
     }

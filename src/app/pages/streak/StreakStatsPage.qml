@@ -6,8 +6,6 @@ PlaceholderContent {
     objectName: "streakStatsPage"
     property bool embedded: true
     icon: "local_fire_department"
-    englishTitle: "Reading streak"
-    amharicTitle: "የንባብ ተከታታይነት"
-    englishMessage: "The reading streak is not available in this version yet."
-    amharicMessage: "የንባብ ተከታታይነት በዚህ ስሪት ገና አይገኝም።"
+    title: AppMessages.t("today_streak")
+    message: AppMessages.t("placeholder_streak_message")
 }

@@ -6,8 +6,6 @@ PlaceholderContent {
     objectName: "tagManagementPage"
     property bool embedded: true
     icon: "label"
-    englishTitle: "Tags"
-    amharicTitle: "መለያዎች"
-    englishMessage: "Managing tags is not available in this version yet."
-    amharicMessage: "መለያዎችን ማስተዳደር በዚህ ስሪት ገና አይገኝም።"
+    title: AppMessages.t("placeholder_tags_title")
+    message: AppMessages.t("placeholder_tags_message")
 }

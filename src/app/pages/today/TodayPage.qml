@@ -6,8 +6,6 @@ PlaceholderDestinationPage {
     objectName: "todayPage"
     destinationIndex: 0
     icon: "calendar_month"
-    englishTitle: "Today"
-    amharicTitle: "ዛሬ"
-    englishMessage: "The Today dashboard is not available in this version yet."
-    amharicMessage: "የዛሬ ገጽ በዚህ ስሪት ገና አይገኝም።"
+    title: AppMessages.t("placeholder_today_title")
+    message: AppMessages.t("placeholder_today_message")
 }

@@ -11,6 +11,9 @@ Item {
 
     property bool showTour: false
     property int initialIndex: 1
+    // The navigator and route that show the workspace; its pages get them too.
+    property AppNavigator navigator: null
+    property RouteHost route: null
 
     readonly property alias destinationState: workspaceState
     readonly property alias pagesArea: pagesArea
@@ -23,7 +26,7 @@ Item {
 
     readonly property real windowWidth: Window.width
     readonly property bool floating: ColorProvider ? ColorProvider.floatingNavBar : false
-    readonly property bool sidebarOn: DesktopLayout.enabled(windowWidth) && (ColorProvider ? ColorProvider.desktopSidebarEnabled : true)
+    readonly property bool sidebarOn: DesktopLayout.sidebarEnabled(windowWidth, ColorProvider ? ColorProvider.desktopSidebarEnabled : true)
     // On a narrow window destinations 0 to 4 show their own bars; Notes and Saved verses have none.
     readonly property bool barShown: workspaceState.navigationVisible && !sidebarOn
                                      && (DesktopLayout.enabled(windowWidth) || workspaceState.index > 4)
@@ -31,6 +34,18 @@ Item {
     function search() {
         workspaceState.searchAction()
     }
+
+    // The pages of the destinations 0 to 6, each built on its first visit; the reader's properties are
+    // given when it is built.
+    readonly property list<Component> workspacePages: [
+        Component { TodayPage {} },
+        Component { HomePage {} },
+        Component { DiscoveryPage { destination: "library" } },
+        Component { CommunityPage { initialTab: 0 } },
+        Component { MoreOptionsPage {} },
+        Component { WorkspaceNotesFrame {} },
+        Component { MarkedVersesPage { embedded: false; showOwnBottomBar: false } }
+    ]
 
     Rectangle {
         anchors.fill: parent
@@ -83,8 +98,12 @@ Item {
                     Loader {
                         anchors.fill: parent
                         active: workspaceState.builtPages[slot.index] === true
-                        sourceComponent: active ? DestinationPagesSingleton.workspacePage(slot.index) : null
+                        sourceComponent: active ? workspacePages[slot.index] : null
                         onLoaded: {
+                            if ("navigator" in item)
+                                item.navigator = Qt.binding(() => workspace.navigator)
+                            if ("route" in item)
+                                item.route = Qt.binding(() => workspace.route)
                             if (slot.index === 1) {
                                 item.startTour = workspace.showTour
                                 item.searchRequests = workspaceState.searchRequests

@@ -11,6 +11,7 @@ AppExitScope {
         anchors.fill: parent
         selectedIndex: 5
         showNavigation: true
+        navigator: notesFrame.navigator
         appBar: ToolBar {
             implicitHeight: 56
             background: Rectangle { color: AppTheme.components.appBar.background }

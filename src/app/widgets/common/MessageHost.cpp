@@ -1,6 +1,10 @@
 #include "widgets/common/MessageHost.h"
 
+#include "platform/Clock.h"
+
 #include <QJSEngine>
+#include <algorithm>
+#include <limits>
 
 MessageHost &MessageHost::instance()
 {
@@ -17,7 +21,7 @@ MessageHost *MessageHost::create(QQmlEngine *, QJSEngine *)
 MessageHost::MessageHost()
 {
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &MessageHost::hideCurrent);
+    connect(&m_timer, &QTimer::timeout, this, &MessageHost::expireDue);
 }
 
 QVariantMap MessageHost::current() const
@@ -60,7 +64,6 @@ void MessageHost::hideCurrent()
         return;
     const int id = m_current->id;
     m_current.reset();
-    m_timer.stop();
     emit dismissed(id);
     showNext();
 }
@@ -69,29 +72,50 @@ void MessageHost::showNext()
 {
     if (!m_queue.isEmpty()) {
         m_current = m_queue.takeFirst();
-        m_timer.start(m_current->durationMs);
+        m_current->endsAtMs = Clock::nowMs() + m_current->durationMs;
     }
+    scheduleExpiry();
     emit currentChanged();
 }
 
 void MessageHost::showTopTransientMessage()
 {
-    const int id = m_nextId++;
-    m_notices.append({id, switchVersionNotice, Info, noticeDurationMs});
+    m_notices.append({m_nextId++, switchVersionNotice, Info, noticeDurationMs, Clock::nowMs() + noticeDurationMs});
+    scheduleExpiry();
     emit noticesChanged();
-    // Removes exactly this notice after its 3 s.
-    QTimer::singleShot(noticeDurationMs, this, [this, id] {
-        m_notices.removeIf([id](const Message &notice) { return notice.id == id; });
+}
+
+void MessageHost::expireDue()
+{
+    const qint64 now = Clock::nowMs();
+    if (m_notices.removeIf([now](const Message &notice) { return notice.endsAtMs <= now; }) > 0)
         emit noticesChanged();
-    });
+    if (m_current && m_current->endsAtMs <= now)
+        hideCurrent(); // shows the next one and schedules
+    else
+        scheduleExpiry();
+}
+
+void MessageHost::scheduleExpiry()
+{
+    std::optional<qint64> nearest;
+    if (m_current)
+        nearest = m_current->endsAtMs;
+    for (const Message &notice : std::as_const(m_notices))
+        nearest = std::min(nearest.value_or(notice.endsAtMs), notice.endsAtMs);
+    if (!nearest) {
+        m_timer.stop();
+        return;
+    }
+    m_timer.start(int(std::clamp<qint64>(*nearest - Clock::nowMs(), 0, std::numeric_limits<int>::max())));
 }
 
 void MessageHost::resetForTests()
 {
     m_queue.clear();
     m_current.reset();
-    m_timer.stop();
     m_notices.clear();
+    m_timer.stop();
     emit currentChanged();
     emit noticesChanged();
 }

@@ -5,6 +5,9 @@
 //
 // AppFeedback (success, error, info) clears what the host has queued, dismisses the message it shows
 // and shows its own for 3 s, so feedback always replaces feedback.
+//
+// Times are measured on the application's Clock: a message leaves once the clock has passed its end.
+// One timer wakes the host at the nearest end; tests move the clock and call expireDue().
 
 #include <QList>
 #include <QObject>
@@ -52,6 +55,8 @@ public:
     Q_INVOKABLE void hideCurrent();
     // The one top notice of the application.
     Q_INVOKABLE void showTopTransientMessage();
+    // Dismisses the bottom message and removes the notices whose time is up by the Clock.
+    void expireDue();
 
     // Tests: forget everything.
     void resetForTests();
@@ -69,9 +74,12 @@ private:
         QString text;
         Kind kind = Plain;
         int durationMs = 0;
+        qint64 endsAtMs = 0; // on the Clock, once shown
     };
     MessageHost();
     void showNext();
+    // Sets the timer to the nearest end of what is shown.
+    void scheduleExpiry();
 
     std::optional<Message> m_current;
     QList<Message> m_queue;

@@ -43,10 +43,10 @@ Item {
         objectName: "glassCardSurface"
         anchors.fill: parent
         radius: card.borderRadius
-        fillColor: card.hasTint ? BibleGlass.tint(card.tint, BibleGlass.revision) : BibleGlass.fill(0.2, BibleGlass.revision)
-        borderColor: card.hasBorderColor ? card.borderColor : BibleGlass.rim(0.22, BibleGlass.revision)
+        fillColor: card.hasTint ? BibleGlass.tint(card.tint) : BibleGlass.fill(0.2)
+        borderColor: card.hasBorderColor ? card.borderColor : BibleGlass.rim(0.22)
         borderWidth: card.borderWidth
-        gradient: card.gradient !== null ? BibleGlass.gradient(card.gradient, BibleGlass.revision) : BibleGlass.sheen
+        gradient: card.gradient !== null ? BibleGlass.gradient(card.gradient) : BibleGlass.sheen
         edgeRim: true
         dark: BibleGlass.dark
     }

@@ -1,5 +1,6 @@
 #include "widgets/glass/GlassLook.h"
 
+#include "platform/QmlFunction.h"
 #include "providers/ColorProvider.h"
 #include "styles/AppTheme.h"
 
@@ -7,9 +8,9 @@ GlassLook::GlassLook(ColorProvider *colors, AppTheme *theme, QObject *parent)
     : QObject(parent), m_colors(colors), m_theme(theme)
 {
     if (colors)
-        connect(colors, &ColorProvider::changed, this, &GlassLook::bump);
+        connect(colors, &ColorProvider::changed, this, &GlassLook::changed);
     if (theme)
-        connect(theme, &AppTheme::changed, this, &GlassLook::bump);
+        connect(theme, &AppTheme::changed, this, &GlassLook::changed);
 }
 
 GlassLook *GlassLook::create(QQmlEngine *, QJSEngine *)
@@ -18,10 +19,15 @@ GlassLook *GlassLook::create(QQmlEngine *, QJSEngine *)
     return new GlassLook(ProvidedInstance<ColorProvider>::get(), ProvidedInstance<AppTheme>::get());
 }
 
-void GlassLook::bump()
+QJSValue GlassLook::function(const QString &invokable)
 {
-    ++m_revision;
-    emit changed();
+    auto found = m_functions.constFind(invokable);
+    if (found != m_functions.constEnd())
+        return *found;
+    const QJSValue made = makeQmlFunction(this, invokable, {QStringLiteral("dark"), QStringLiteral("transparency")});
+    if (!made.isUndefined())
+        m_functions.insert(invokable, made);
+    return made;
 }
 
 bool GlassLook::dark() const
@@ -57,24 +63,29 @@ QColor GlassLook::solidNavigation() const
     return dark() ? QColor::fromRgba(0xFF1C1C1E) : QColor(Qt::white);
 }
 
-QColor GlassLook::fill(double opacity, int) const
+QColor GlassLook::fillFor(bool dark, double transparency, double opacity)
 {
-    return GlassStyle::fill(dark(), transparency(), opacity);
+    return GlassStyle::fill(dark, transparency, opacity);
 }
 
-QColor GlassLook::rim(double opacity, int) const
+QColor GlassLook::rimFor(bool dark, double, double opacity)
 {
-    return GlassStyle::rim(dark(), opacity);
+    return GlassStyle::rim(dark, opacity);
 }
 
-QVariantMap GlassLook::surfaceGradient(double opacity, int) const
+QColor GlassLook::tintFor(bool, double transparency, const QColor &color)
 {
-    return toVariant(GlassStyle::surfaceGradient(dark(), transparency(), opacity));
+    return BibleGlass::tintFor(color, transparency);
 }
 
-QVariantMap GlassLook::gradient(const QVariantMap &gradient, int) const
+QVariantMap GlassLook::surfaceGradientFor(bool dark, double transparency, double opacity)
 {
-    return toVariant(BibleGlass::gradientFor(gradientFromVariant(gradient), transparency()));
+    return toVariant(GlassStyle::surfaceGradient(dark, transparency, opacity));
+}
+
+QVariantMap GlassLook::gradientFor(bool, double transparency, const QVariantMap &gradient)
+{
+    return toVariant(BibleGlass::gradientFor(gradientFromVariant(gradient), transparency));
 }
 
 QVariantMap GlassLook::toVariant(const GlassGradient &gradient)

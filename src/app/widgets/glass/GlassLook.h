@@ -3,9 +3,10 @@
 // styles/BibleGlass.h for the current theme (its brightness and scheme) and the current glass
 // transparency (0.8 when no appearance settings are provided). Notifies when either changes.
 //
-// Colours are properties (BibleGlass.panel); operations with an argument are invokable and take
-// `revision` as their last argument, so that bindings follow the settings:
-//     color: BibleGlass.fill(0.28, BibleGlass.revision)
+// Colours are properties (BibleGlass.panel). Operations with an argument are function-valued properties
+// (platform/QmlFunction.h), so that bindings follow the settings:
+//     color: BibleGlass.fill(0.28)
+// Each calls the pure invokable of the same name with "For" (fillFor(dark, transparency, opacity)).
 // A gradient is {diagonal: bool, stops: [{position, color}, ...]}; a shadow list is
 // [{color, x, y, blur}, ...].
 
@@ -13,6 +14,8 @@
 #include "styles/ColorMath.h"
 
 #include <QColor>
+#include <QHash>
+#include <QJSValue>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
@@ -29,7 +32,6 @@ class GlassLook : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(BibleGlass)
     QML_SINGLETON
-    Q_PROPERTY(int revision READ revision NOTIFY changed)
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
     Q_PROPERTY(double transparency READ transparency NOTIFY changed)
     Q_PROPERTY(QColor panel READ panel NOTIFY changed)
@@ -46,13 +48,17 @@ class GlassLook : public QObject
     Q_PROPERTY(QVariantMap strongSheen READ strongSheen NOTIFY changed)
     Q_PROPERTY(QVariantList shadows READ shadows NOTIFY changed)
     Q_PROPERTY(QVariantList controlShadows READ controlShadows NOTIFY changed)
-
+    // fill(opacity = 0.2), rim(opacity = 0.22), tint(color), surfaceGradient(opacity), gradient(gradient)
+    Q_PROPERTY(QJSValue fill READ fillFunction NOTIFY changed)
+    Q_PROPERTY(QJSValue rim READ rimFunction NOTIFY changed)
+    Q_PROPERTY(QJSValue tint READ tintFunction NOTIFY changed)
+    Q_PROPERTY(QJSValue surfaceGradient READ surfaceGradientFunction NOTIFY changed)
+    Q_PROPERTY(QJSValue gradient READ gradientFunction NOTIFY changed)
 public:
     // Either may be null: no settings means transparency 0.8; no theme means the settings' brightness.
     GlassLook(ColorProvider *colors, AppTheme *theme, QObject *parent = nullptr);
     static GlassLook *create(QQmlEngine *, QJSEngine *);
 
-    int revision() const { return m_revision; }
     bool dark() const;
     double transparency() const;
     QColor panel() const { return BibleGlass::panelFor(dark(), transparency()); }
@@ -70,15 +76,29 @@ public:
     QVariantList shadows() const { return toVariant(BibleGlass::shadowsFor(dark())); }
     QVariantList controlShadows() const { return toVariant(BibleGlass::controlShadowsFor(dark())); }
 
-    Q_INVOKABLE double opacity(double alpha) const { return BibleGlass::opacityFor(alpha, transparency()); }
-    Q_INVOKABLE QColor tint(const QColor &color, int = 0) const { return BibleGlass::tintFor(color, transparency()); }
     // The colour at that opacity (its alpha replaced).
     Q_INVOKABLE static QColor withOpacity(const QColor &color, double opacity) { return ColorMath::withOpacity(color, opacity); }
-    Q_INVOKABLE QColor fill(double opacity = GlassStyle::defaultFillOpacity, int = 0) const;
-    Q_INVOKABLE QColor rim(double opacity = GlassStyle::defaultRimOpacity, int = 0) const;
-    Q_INVOKABLE QVariantMap surfaceGradient(double opacity, int = 0) const;
+
+    // The operations for the current settings.
+    QColor fill(double opacity = GlassStyle::defaultFillOpacity) const { return fillFor(dark(), transparency(), opacity); }
+    QColor rim(double opacity = GlassStyle::defaultRimOpacity) const { return rimFor(dark(), transparency(), opacity); }
+    QColor tint(const QColor &color) const { return tintFor(dark(), transparency(), color); }
+    QVariantMap surfaceGradient(double opacity) const { return surfaceGradientFor(dark(), transparency(), opacity); }
     // A gradient of the form above with every colour tinted.
-    Q_INVOKABLE QVariantMap gradient(const QVariantMap &gradient, int = 0) const;
+    QVariantMap gradient(const QVariantMap &gradient) const { return gradientFor(dark(), transparency(), gradient); }
+
+    // The same, pure in the settings; the function-valued properties call these.
+    Q_INVOKABLE static QColor fillFor(bool dark, double transparency, double opacity = GlassStyle::defaultFillOpacity);
+    Q_INVOKABLE static QColor rimFor(bool dark, double transparency, double opacity = GlassStyle::defaultRimOpacity);
+    Q_INVOKABLE static QColor tintFor(bool dark, double transparency, const QColor &color);
+    Q_INVOKABLE static QVariantMap surfaceGradientFor(bool dark, double transparency, double opacity);
+    Q_INVOKABLE static QVariantMap gradientFor(bool dark, double transparency, const QVariantMap &gradient);
+
+    QJSValue fillFunction() { return function(QStringLiteral("fillFor")); }
+    QJSValue rimFunction() { return function(QStringLiteral("rimFor")); }
+    QJSValue tintFunction() { return function(QStringLiteral("tintFor")); }
+    QJSValue surfaceGradientFunction() { return function(QStringLiteral("surfaceGradientFor")); }
+    QJSValue gradientFunction() { return function(QStringLiteral("gradientFor")); }
 
     static QVariantMap toVariant(const GlassGradient &gradient);
     static GlassGradient gradientFromVariant(const QVariantMap &gradient);
@@ -88,9 +108,9 @@ signals:
     void changed();
 
 private:
-    void bump();
+    QJSValue function(const QString &invokable);
 
     QPointer<ColorProvider> m_colors;
     QPointer<AppTheme> m_theme;
-    int m_revision = 0;
+    QHash<QString, QJSValue> m_functions;
 };

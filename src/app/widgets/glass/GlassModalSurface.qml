@@ -25,8 +25,8 @@ Item {
         radius: surface.borderRadius
         topCornersOnly: surface.topCornersOnly
         fillColor: "transparent"
-        gradient: BibleGlass.surfaceGradient(BibleGlass.dark ? 0.75 : 0.6, BibleGlass.revision)
-        borderColor: BibleGlass.rim(0.22, BibleGlass.revision)
+        gradient: BibleGlass.surfaceGradient(BibleGlass.dark ? 0.75 : 0.6)
+        borderColor: BibleGlass.rim(0.22)
         borderWidth: 1
     }
 

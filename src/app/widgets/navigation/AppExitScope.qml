@@ -7,12 +7,15 @@ import Veltrane
 // Wraps a main destination page: the back action (Alt+Left, the Back key) on the first route asks
 // whether to close the application, or runs `onBack` when the page has something of its own to close.
 // A back action on a page pushed above the first route pops it. Inside the desktop workspace only the
-// current destination intercepts back.
+// current destination intercepts back. The page's creator chooses the language of the question.
 Item {
     id: scope
 
     default property alias content: holder.data
     property bool isAmharic: false
+    // The navigator and the route that show the page (given by the route, or by the workspace).
+    property AppNavigator navigator: null
+    property RouteHost route: null
     // Replaces the dialog while set (a function without arguments).
     property var backHandler: null
     property bool dialogShowing: false
@@ -36,8 +39,6 @@ Item {
 
     // One back action: pops the route directly when allowed, else handles it here.
     function back() {
-        const route = ViewTree.ancestorWith(scope, "isRouteHost")
-        const navigator = ViewTree.ancestorWith(scope, "isAppNavigator")
         if (!backHandler && route && navigator && navigator.depth > 1 && navigator.currentItem === route) {
             navigator.pop()
             handleBack(true)
@@ -57,6 +58,10 @@ Item {
         exitDialog.open()
     }
 
+    function localized(key) {
+        return AppMessages.lookup(scope.isAmharic ? "am" : "en", key)
+    }
+
     Dialog {
         id: exitDialog
         objectName: "exitDialog"
@@ -64,7 +69,7 @@ Item {
         anchors.centerIn: parent
         modal: true
         width: Math.min(parent ? parent.width - 48 : 360, 360)
-        title: scope.isAmharic ? "ከመተግበሪያው ይውጡ?" : "Exit the app?"
+        title: scope.localized("exit_app_title")
         property bool answer: false
         onAboutToShow: answer = false
         onClosed: {
@@ -76,20 +81,20 @@ Item {
         Label {
             width: exitDialog.availableWidth
             wrapMode: Text.Wrap
-            text: scope.isAmharic ? "መተግበሪያውን መዝጋት ይፈልጋሉ?" : "Would you like to close Veltrane?"
+            text: scope.localized("exit_app_message")
             color: AppTheme.colors.onSurfaceVariant
         }
 
         footer: DialogButtonBox {
             Button {
                 objectName: "exitStayButton"
-                text: scope.isAmharic ? "ይቆዩ" : "Stay"
+                text: scope.localized("exit_app_stay")
                 flat: true
                 onClicked: { exitDialog.answer = false; exitDialog.close() }
             }
             Button {
                 objectName: "exitConfirmButton"
-                text: scope.isAmharic ? "ውጣ" : "Exit"
+                text: scope.localized("exit_app_confirm")
                 highlighted: true
                 onClicked: { exitDialog.answer = true; exitDialog.close() }
             }

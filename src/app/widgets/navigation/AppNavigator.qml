@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Veltrane
 
-// A navigator of named routes (the application's root navigator and the sign-in navigator are of this
-// kind). Each route is a RouteHost holding one page. Pages find their navigator with
-// AppNavigator.of-style lookups: ViewTree.ancestorWith(item, "isAppNavigator").
+// A navigator of named routes (the application's root navigator). Each route is a RouteHost holding
+// one page; the route gives its page this navigator and itself (the page's `navigator` and `route`
+// properties, where it declares them).
 StackView {
     id: navigator
 
-    readonly property bool isAppNavigator: true
+    // The pages of the main destinations (DestinationPages), for the views that switch destination.
+    property QtObject pages: null
     // The fade of the next replacement, in milliseconds (0: none).
     property int transitionMs: 0
 
@@ -23,7 +24,7 @@ StackView {
     // Removes every route and shows `page` as the only one, named `name`, faded in over fadeMs.
     function replaceAll(name, page, properties, fadeMs) {
         navigator.transitionMs = fadeMs
-        const route = { routeName: name, page: page, pageProperties: properties || {} }
+        const route = { routeName: name, page: page, pageProperties: properties || {}, navigator: navigator }
         if (depth === 0)
             return push(routeHost, route, fadeMs > 0 ? StackView.PushTransition : StackView.Immediate)
         return replace(null, routeHost, route, fadeMs > 0 ? StackView.ReplaceTransition : StackView.Immediate)
@@ -32,12 +33,7 @@ StackView {
     // Pushes `page` as an ordinary (unnamed) route above the current one.
     function pushPage(page, properties) {
         navigator.transitionMs = 200
-        return push(routeHost, { routeName: "", page: page, pageProperties: properties || {} })
-    }
-
-    // The route that holds `item`, or null.
-    function routeOf(item) {
-        return ViewTree.ancestorWith(item, "isRouteHost")
+        return push(routeHost, { routeName: "", page: page, pageProperties: properties || {}, navigator: navigator })
     }
 
     replaceEnter: Transition {

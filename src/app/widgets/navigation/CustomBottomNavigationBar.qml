@@ -15,6 +15,11 @@ Item {
     property bool floating: false
     // What the glass look blurs behind the bar (none: no blur).
     property Item blurSource: null
+    // Given by the page that owns the bar: its navigator and route, and whether it is one of the pages
+    // of the destinations (a pick of its own destination then leaves it alone).
+    property AppNavigator navigator: null
+    property RouteHost route: null
+    property bool insideDestinationPage: false
 
     // State: the highlighted destination, and whether a pick is being carried out.
     property int currentIndex: selectedIndex
@@ -63,15 +68,13 @@ Item {
             return
         }
         const name = Destinations.routeName(index)
-        const route = ViewTree.ancestorWith(bar, "isRouteHost")
-        if (route && route.routeName === name)
+        const routeName = route ? route.routeName : ""
+        if (routeName === name)
             return
-        if (index === selectedIndex && (!route || route.routeName === "")
-                && ViewTree.ancestorWith(bar, "isDestinationPage"))
+        if (index === selectedIndex && routeName === "" && insideDestinationPage)
             return
-        const navigator = ViewTree.ancestorWith(bar, "isAppNavigator")
-        if (navigator)
-            navigator.replaceAll(name, DestinationPagesSingleton.routePage(index), {},
+        if (navigator && navigator.pages)
+            navigator.replaceAll(name, navigator.pages.routePage(index), {},
                                  Destinations.reducedAnimations ? 0 : 160)
     }
 
@@ -130,7 +133,7 @@ Item {
                     required property int index
                     x: index * width
                     readonly property bool selected: modelData.index === bar.currentIndex
-                    readonly property string label: (AppMessages.language, AppMessages.t(modelData.labelKey))
+                    readonly property string label: AppMessages.t(modelData.labelKey)
                     objectName: "navItem" + modelData.index
                     width: row.width / Destinations.bottomItems.length
                     height: row.height

@@ -15,6 +15,8 @@ DesktopInterfaceTheme {
     // Optional functions: search(), select(index).
     property var searchHandler: null
     property var selectHandler: null
+    // The navigator of the page beside the sidebar (outside the workspace).
+    property AppNavigator navigator: null
 
     // The signed-in user's e-mail, else "Your account".
     readonly property string accountLabel: {
@@ -33,24 +35,20 @@ DesktopInterfaceTheme {
             selectHandler(index)
             return
         }
-        const navigator = ViewTree.ancestorWith(sidebar, "isAppNavigator")
-        if (navigator)
-            navigator.replaceAll("DesktopWorkspace", DestinationPagesSingleton.workspace(),
+        if (navigator && navigator.pages)
+            navigator.replaceAll("DesktopWorkspace", navigator.pages.workspace,
                                  { showTour: false, initialIndex: index }, 0)
-    }
-
-    // Pushes a page in a standard page route on the nearest navigator.
-    function open(page) {
-        const navigator = ViewTree.ancestorWith(sidebar, "isAppNavigator")
-        if (navigator)
-            navigator.pushPage(page, {})
     }
 
     function search() {
         if (searchHandler)
             searchHandler()
-        else
-            open(DestinationPagesSingleton.searchRoute())
+        else if (navigator && navigator.pages)
+            navigator.pushPage(navigator.pages.searchRoute, {})
+    }
+
+    ReadingSettingsLauncher {
+        id: readingSettings
     }
 
     Rectangle {
@@ -189,7 +187,7 @@ DesktopInterfaceTheme {
             compact: sidebar.compact
             label: "Reading settings"
             iconName: "tune"
-            onClicked: ReadingSettingsSingleton.show(sidebar)
+            onClicked: readingSettings.show(sidebar)
         }
     }
 }

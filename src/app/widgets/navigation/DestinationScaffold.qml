@@ -13,6 +13,8 @@ Item {
     // The destination a sidebar shown by this frame marks as current (-1: the bar's, else Bible).
     property int selectedIndex: -1
     property bool showNavigation: true
+    // The navigator of the page, for the sidebar the frame shows outside the workspace.
+    property AppNavigator navigator: null
     property Item appBar: null
     default property alias body: bodyHolder.data
     property CustomBottomNavigationBar bottomNavigationBar: null
@@ -25,7 +27,8 @@ Item {
 
     readonly property real windowWidth: Window.width
     readonly property bool wideLayout: DesktopLayout.enabled(windowWidth) && showNavigation
-    readonly property bool sidebarLayout: DesktopLayout.enabled(windowWidth) && (ColorProvider ? ColorProvider.desktopSidebarEnabled : true) && showNavigation
+    readonly property bool sidebarLayout: DesktopLayout.sidebarEnabled(windowWidth, ColorProvider ? ColorProvider.desktopSidebarEnabled : true)
+                                          && showNavigation
     // Found again whenever the frame is placed (pages are placed into the workspace after they are made).
     property Item workspaceScope: null
     onParentChanged: workspaceScope = DesktopLayout.scopeOf(frame)
@@ -79,6 +82,7 @@ Item {
             DesktopSidebar {
                 selectedIndex: frame.sidebarIndex
                 compact: false
+                navigator: frame.navigator
                 searchHandler: frame.hasSearch ? () => frame.search() : null
             }
         }
@@ -86,6 +90,7 @@ Item {
             DesktopSidebar {
                 selectedIndex: frame.sidebarIndex
                 compact: true
+                navigator: frame.navigator
                 searchHandler: frame.hasSearch ? () => frame.search() : null
             }
         }

@@ -8,13 +8,10 @@ import Veltrane
 AppExitScope {
     id: page
 
-    readonly property bool isDestinationPage: true
     property int destinationIndex: 0
     property string icon
-    property string englishTitle
-    property string amharicTitle
-    property string englishMessage
-    property string amharicMessage
+    property string title
+    property string message
     property Component action
 
     readonly property bool glass: ColorProvider.glassUiEnabled
@@ -25,12 +22,16 @@ AppExitScope {
         id: frame
         anchors.fill: parent
         selectedIndex: page.destinationIndex
+        navigator: page.navigator
         backgroundColor: page.glass ? "transparent" : AppTheme.scaffoldBackground
         extendBody: page.floating
         bottomNavigationBar: CustomBottomNavigationBar {
             selectedIndex: Math.min(page.destinationIndex, 4)
             floating: page.floating
             blurSource: backdrop
+            navigator: page.navigator
+            route: page.route
+            insideDestinationPage: true
         }
 
         BibleGlassBackdrop {
@@ -45,10 +46,8 @@ AppExitScope {
             anchors.bottomMargin: frame.extendBody && frame.barShown
                                   ? Destinations.bottomExtent(Destinations.textScale, true, 0) : 0
             icon: page.icon
-            englishTitle: page.englishTitle
-            amharicTitle: page.amharicTitle
-            englishMessage: page.englishMessage
-            amharicMessage: page.amharicMessage
+            title: page.title
+            message: page.message
             action: page.action
         }
     }

@@ -30,7 +30,7 @@ double ResizablePanelState::maxAllowed() const
 
 double ResizablePanelState::extent() const
 {
-    return desktopPanelExtent(m_width, maxAllowed(), m_minWidth);
+    return DesktopLayout::panelExtent(m_width, maxAllowed(), m_minWidth);
 }
 
 double ResizablePanelState::panelBoxWidth() const
@@ -44,7 +44,7 @@ double ResizablePanelState::panelBoxWidth() const
 
 double ResizablePanelState::clampedExtent(double delta) const
 {
-    return desktopPanelExtent(extent() + delta, maxAllowed(), m_minWidth);
+    return DesktopLayout::panelExtent(extent() + delta, maxAllowed(), m_minWidth);
 }
 
 void ResizablePanelState::resizeBy(double delta)

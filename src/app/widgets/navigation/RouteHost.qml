@@ -1,14 +1,15 @@
 import QtQuick
 
 // One route of an AppNavigator: a name (empty for an ordinary pushed page) and the page it shows,
-// created from `page` with `pageProperties` when the route is made.
+// created from `page` with `pageProperties` when the route is made. A page that declares `navigator`
+// or `route` is given the navigator and this route.
 Item {
     id: route
 
-    readonly property bool isRouteHost: true
     property string routeName
     property Component page
     property var pageProperties: ({})
+    property Item navigator: null
     property Item pageItem: null
 
     Component.onCompleted: {
@@ -16,11 +17,15 @@ Item {
             return
         const properties = Object.assign({ width: route.width, height: route.height }, pageProperties)
         pageItem = page.createObject(route, properties)
-        if (pageItem) {
-            pageItem.width = Qt.binding(() => route.width)
-            pageItem.height = Qt.binding(() => route.height)
-        } else {
+        if (!pageItem) {
             console.warn("Route " + routeName + " could not be built: " + page.errorString())
+            return
         }
+        pageItem.width = Qt.binding(() => route.width)
+        pageItem.height = Qt.binding(() => route.height)
+        if ("navigator" in pageItem)
+            pageItem.navigator = route.navigator
+        if ("route" in pageItem)
+            pageItem.route = route
     }
 }

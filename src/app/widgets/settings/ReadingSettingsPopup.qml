@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Veltrane
 
-// The reading settings as shown by ReadingSettingsSingleton.show: on a window at least 1000 wide a
+// The reading settings as shown by ReadingSettingsLauncher.show: on a window at least 1000 wide a
 // dialog 560 wide and 80 % of the window high with a close button; elsewhere a modal bottom sheet
 // that starts at 65 % of the height and can be dragged between 30 % and 92 %.
 Popup {

@@ -67,7 +67,7 @@ Item {
             width: scroller.width - 48
             spacing: 0
 
-            // 1. Drag handle.
+            // Drag handle.
             Rectangle {
                 objectName: "settings-drag-handle"
                 Layout.alignment: Qt.AlignHCenter
@@ -76,13 +76,13 @@ Item {
                 color: BibleGlass.withOpacity(AppTheme.colors.onSurfaceVariant, 0.45)
             }
 
-            // 2. Title and the glass-mode button.
+            // Title and the glass-mode button.
             Flow {
                 Layout.fillWidth: true
                 spacing: 12
                 Label {
                     objectName: "settingsTitle"
-                    text: (AppMessages.language, AppMessages.t("settings"))
+                    text: AppMessages.t("settings")
                     font: AppTheme.text.titleLarge.fontWith(0, 700)
                     color: AppTheme.colors.primary
                 }
@@ -95,10 +95,10 @@ Item {
                 }
             }
 
-            // 3. Appearance.
+            // Appearance.
             SectionTitle { text: "Appearance"; Layout.topMargin: 24; Layout.bottomMargin: 16 }
 
-            // 4. Glass transparency, only in glass mode.
+            // Glass transparency, only in glass mode.
             ColumnLayout {
                 visible: modal.glass
                 Layout.fillWidth: true
@@ -144,19 +144,19 @@ Item {
                 }
             }
 
-            // 5. Dark mode.
+            // Dark mode.
             SettingsSwitchRow {
                 objectName: "darkModeRow"
                 Layout.fillWidth: true
                 Layout.bottomMargin: 24
                 icon: "dark_mode"
-                title: (AppMessages.language, AppMessages.t("dark_mode"))
+                title: AppMessages.t("dark_mode")
                 checked: ColorProvider.isDarkMode
                 glass: modal.glass
                 onToggled: on => ColorProvider.setThemeMode(on ? Appearance.Dark : Appearance.Light)
             }
 
-            // 6. Ge'ez numbers.
+            // Ge'ez numbers.
             SettingsSwitchRow {
                 objectName: "geezNumbersRow"
                 Layout.fillWidth: true
@@ -168,7 +168,7 @@ Item {
                 onToggled: on => { if (modal.shown) FontProvider.setUseGeezNumbers(on) }
             }
 
-            // 7. Big chapter number.
+            // Big chapter number.
             SettingsSwitchRow {
                 objectName: "bigChapterNumberRow"
                 Layout.fillWidth: true
@@ -180,7 +180,7 @@ Item {
                 onToggled: on => FontProvider.setShowBigChapterNumber(on)
             }
 
-            // 8. Font size.
+            // Font size.
             LabelledValue { label: "Font Size"; value: Math.round(ColorProvider.fontSize).toString() }
             SettingsSlider {
                 objectName: "fontSizeSlider"
@@ -195,7 +195,7 @@ Item {
                 onMoved: ColorProvider.setFontSize(value)
             }
 
-            // 9. Line spacing.
+            // Line spacing.
             LabelledValue { label: "Line Spacing"; value: ColorProvider.lineSpacing.toFixed(1) }
             SettingsSlider {
                 objectName: "lineSpacingSlider"
@@ -210,14 +210,14 @@ Item {
                 onMoved: ColorProvider.setLineSpacing(Math.round(value * 10) / 10)
             }
 
-            // 10. Font.
+            // Font.
             FontSection {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 24
                 panel: modal
             }
 
-            // 11. App colour.
+            // App colour.
             Label {
                 text: "App Color"
                 Layout.bottomMargin: 12
@@ -280,7 +280,7 @@ Item {
                 }
             }
 
-            // 12. Reading interface.
+            // Reading interface.
             SectionTitle { text: "Reading UI"; Layout.bottomMargin: 16 }
             ColumnLayout {
                 Layout.fillWidth: true

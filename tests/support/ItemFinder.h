@@ -1,0 +1,21 @@
+#pragma once
+// Finding and clicking the items of a view under test by object name. Walks the visual tree: items
+// made by repeaters and loaders are not object children of the window.
+
+#include <QString>
+
+class QQuickItem;
+class QWindow;
+
+namespace testsupport {
+
+enum class ItemState { Any, Shown };
+
+// The first item named `objectName` at or below `from`, or null. Shown: only items that are visible
+// (an item inside a hidden one is not).
+QQuickItem *findItem(QQuickItem *from, const QString &objectName, ItemState state = ItemState::Any);
+
+// A left click at the centre of the item.
+void clickItem(QWindow *window, QQuickItem *item);
+
+} // namespace testsupport
