@@ -9,6 +9,9 @@
 function(veltrane_unity_build target batch_size)
   if(VELTRANE_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
+    # In a unity source every file is an included one, so GCC takes a coroutine frame of a header's
+    # template that holds a file's local lambda for a header type with a member of no linkage.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 

@@ -7,8 +7,8 @@
 #include "ItemFinder.h"
 #include "TestSupport.h"
 #include "main/AppEntry.h"
-#include "platform/ProvidedInstance.h"
 #include "platform/CredentialStore.h"
+#include "platform/ProvidedInstance.h"
 #include "services/AuthService.h"
 
 #include <QQmlComponent>

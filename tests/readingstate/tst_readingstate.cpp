@@ -199,6 +199,54 @@ private slots:
         }
     }
 
+    // Views of many rows follow narrower signals: each change announces only the parts it changed,
+    // before changed().
+    void narrowerSignals_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("selection");
+        QTest::addColumn<bool>("currentVerse");
+        QTest::addColumn<bool>("marks");
+        QTest::newRow("tap a verse") << "toggle" << true << false << false;
+        QTest::newRow("clear the selection") << "clear" << true << false << false;
+        QTest::newRow("go to a chapter") << "chapter" << false << true << false;
+        QTest::newRow("the same verse again") << "sameVerse" << false << false << false;
+        QTest::newRow("mark a verse") << "mark" << false << false << true;
+        QTest::newRow("add a user tag") << "tag" << false << false << true;
+        QTest::newRow("split view") << "split" << false << false << false;
+    }
+    void narrowerSignals()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, selection);
+        QFETCH(bool, currentVerse);
+        QFETCH(bool, marks);
+        const auto provider = loadedProvider();
+        const Verse first = *provider->currentVerse();
+        QSignalSpy selectionChanged(provider.get(), &MainProvider::selectionChanged);
+        QSignalSpy currentVerseChanged(provider.get(), &MainProvider::currentVerseChanged);
+        QSignalSpy marksChanged(provider.get(), &MainProvider::marksChanged);
+        QSignalSpy changed(provider.get(), &MainProvider::changed);
+        if (change == QLatin1String("toggle"))
+            provider->toggleVerse(false, first);
+        else if (change == QLatin1String("clear"))
+            provider->clearSelectedVerses();
+        else if (change == QLatin1String("chapter"))
+            provider->setCurrentIndex(1);
+        else if (change == QLatin1String("sameVerse"))
+            provider->setCurrentVerse(first);
+        else if (change == QLatin1String("mark"))
+            provider->markVerse(QStringLiteral("Genesis-1-1"), 0xFF42A5F5);
+        else if (change == QLatin1String("tag"))
+            provider->addUserTag(QStringLiteral("hope"));
+        else
+            provider->setSplitView(true, QStringLiteral("KJV"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(selectionChanged.count(), selection ? 1 : 0);
+        QCOMPARE(currentVerseChanged.count(), currentVerse ? 1 : 0);
+        QCOMPARE(marksChanged.count(), marks ? 1 : 0);
+    }
+
     void splitView()
     {
         MainProvider provider(MainProvider::InitialLoad::Skip);

@@ -6,6 +6,8 @@
 #include "styles/BibleGlass.h"
 #include "widgets/glass/GlassLook.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QtTest/QtTest>
 
 namespace {
@@ -188,6 +190,43 @@ private slots:
         colors.setThemeMode(Appearance::ThemeMode::Dark);
         QVERIFY(look.dark());
         QCOMPARE(look.stroke().rgba(), 0x24FFFFFFu);
+    }
+
+    // In QML the operations are properties, so bindings that call them follow the settings.
+    void qmlBindingsFollowTheSettings()
+    {
+        testsupport::TestFolders folders;
+        ColorProvider colors;
+        colors.initialize();
+        const Provision provided = ProvidedInstance<ColorProvider>::provideScoped(&colors);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Veltrane
+            QtObject {
+                property color fill: BibleGlass.fill(0.28)
+                property color rim: BibleGlass.rim()
+                property var tinted: BibleGlass.gradient({ diagonal: true, stops: [{ position: 0, color: "#33333333" }] })
+            })",
+                          QUrl(QStringLiteral("qrc:/glass.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        const auto fillAlpha = [&object] { return object->property("fill").value<QColor>().alphaF(); };
+        const auto tintAlpha = [&object] {
+            const QVariantMap stop = object->property("tinted").toMap().value("stops").toList().at(0).toMap();
+            return stop.value("color").value<QColor>().alphaF();
+        };
+        QVERIFY(near(fillAlpha(), 0.28));
+        QVERIFY(near(tintAlpha(), 0.2));
+        const QColor lightRim = object->property("rim").value<QColor>();
+
+        colors.setGlassTransparency(0.95);
+        QVERIFY(near(fillAlpha(), 0.07));
+        QVERIFY(near(tintAlpha(), 0.05));
+        colors.setThemeMode(Appearance::ThemeMode::Dark);
+        QVERIFY(object->property("rim").value<QColor>() != lightRim);
     }
 };
 

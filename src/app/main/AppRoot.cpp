@@ -1,9 +1,8 @@
 #include "main/AppRoot.h"
 
 #include "main/DailyVerseRescheduler.h"
-#include "platform/ProvidedInstance.h"
-#include "platform/DebugLog.h"
 #include "pages/splash/SplashScreenState.h"
+#include "platform/DebugLog.h"
 #include "providers/AudioPlayerProvider.h"
 #include "providers/ColorProvider.h"
 #include "providers/CommunityProvider.h"

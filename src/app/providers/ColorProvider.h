@@ -9,8 +9,8 @@
 // nothing, and the other setters change the value in memory and notify but store nothing (there is
 // no store handle yet), except setDesktopSidebarEnabled, which always stores.
 
-#include "platform/ProvidedInstance.h"
 #include "platform/PreferenceStore.h"
+#include "platform/ProvidedInstance.h"
 #include "styles/Appearance.h"
 #include "styles/ReadingThemePreset.h"
 

@@ -12,9 +12,9 @@
 // Operations that the screens call return an error text for the user (nothing when they succeeded)
 // instead of throwing for server or connection failures.
 
-#include "platform/ProvidedInstance.h"
 #include "platform/HttpClient.h"
 #include "platform/Json.h"
+#include "platform/ProvidedInstance.h"
 
 #include <QPromise>
 #include <QObject>
