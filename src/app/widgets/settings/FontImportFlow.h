@@ -24,6 +24,8 @@ class FontImportFlow : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // What the font list shows after a font is removed.
+    Q_PROPERTY(QString removedMessage MEMBER removedMessage CONSTANT)
 
 public:
     static inline const QString importedMessage = QStringLiteral("Font imported successfully");
