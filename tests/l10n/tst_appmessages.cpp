@@ -41,8 +41,8 @@ private slots:
         QCOMPARE(tables.size(), 2);
         const auto english = tables.value(QStringLiteral("en"));
         const auto amharic = tables.value(QStringLiteral("am"));
-        QCOMPARE(english.size(), 308);
-        QCOMPARE(amharic.size(), 308);
+        QCOMPARE(english.size(), 317);
+        QCOMPARE(amharic.size(), 317);
         static const QRegularExpression keyShape(QStringLiteral("^[a-z]+(_[a-z]+)*$"));
         for (auto it = english.cbegin(); it != english.cend(); ++it) {
             const QString &key = it.key();

@@ -1,5 +1,7 @@
 #include "widgets/common/MessageHost.h"
 
+#include "l10n/AppMessages.h"
+
 #include <QJSEngine>
 
 MessageHost &MessageHost::instance()
@@ -18,13 +20,22 @@ MessageHost::MessageHost()
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &MessageHost::hideCurrent);
+    connect(&AppMessages::instance(), &AppMessages::changed, this, [this] {
+        if (m_current && !m_current->key.isEmpty())
+            emit currentChanged();
+    });
+}
+
+QString MessageHost::textOf(const Message &message)
+{
+    return message.key.isEmpty() ? message.text : AppMessages::instance().text(message.key, message.params);
 }
 
 QVariantMap MessageHost::current() const
 {
     if (!m_current)
         return {};
-    return {{"id", m_current->id}, {"text", m_current->text}, {"kind", int(m_current->kind)},
+    return {{"id", m_current->id}, {"text", textOf(*m_current)}, {"kind", int(m_current->kind)},
             {"durationMs", m_current->durationMs}};
 }
 
@@ -38,7 +49,18 @@ QVariantList MessageHost::notices() const
 
 void MessageHost::showSnackBar(const QString &text, int durationMs, Kind kind)
 {
-    m_queue.append({m_nextId++, text, kind, durationMs});
+    enqueue({m_nextId++, text, kind, durationMs, {}, {}});
+}
+
+void MessageHost::showNotice(const QString &key, const QList<std::pair<QString, QString>> &params, int durationMs,
+                             Kind kind)
+{
+    enqueue({m_nextId++, QString(), kind, durationMs, key, params});
+}
+
+void MessageHost::enqueue(const Message &message)
+{
+    m_queue.append(message);
     if (!m_current)
         showNext();
     else
