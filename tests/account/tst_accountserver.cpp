@@ -113,7 +113,8 @@ class TestAccountServer : public QObject
 
     static QCoro::Task<> signIn(QUrl url, int *answered)
     {
-        const HttpResponse response = co_await HttpClient::postJson(url, {{"email", "one@example.com"}, {"password", "long enough"}});
+        OJson body = {{"email", "one@example.com"}, {"password", "long enough"}}; // (no braced temporary in co_await)
+        const HttpResponse response = co_await HttpClient::postJson(url, std::move(body));
         if (response.status == 200)
             ++*answered;
     }
@@ -465,9 +466,9 @@ private slots:
     {
         const QByteArray token = registerAccount(QStringLiteral("one@example.com"));
         int answered = 0;
-        QList<QCoro::Task<>> logins;
+        std::vector<QCoro::Task<>> logins;
         for (int i = 0; i < 4; ++i)
-            logins.append(signIn(m_server->url(action + QStringLiteral("login_password")), &answered));
+            logins.push_back(signIn(m_server->url(action + QStringLiteral("login_password")), &answered));
         QCOMPARE(get(action + QStringLiteral("me"), token).status, 200);
         QVERIFY(answered < 4);
         for (auto &login : logins)
