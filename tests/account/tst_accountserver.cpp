@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QBuffer>
 #include <QRegularExpression>
+#include <QUrlQuery>
 #include <QtTest/QtTest>
 #include <sqlite3.h>
 
@@ -83,6 +84,39 @@ class TestAccountServer : public QObject
         if (!token.isEmpty())
             options.headers = {{"Authorization", "Bearer " + token}};
         return toReply(testsupport::waitFor(HttpClient::get(m_server->url(pathAndQuery), options)));
+    }
+
+    QByteArray newSession(const QString &email)
+    {
+        const OJson reply = m_server->control("POST", QStringLiteral("/control/account/session"), {{"email", email.toStdString()}});
+        return QByteArray::fromStdString(reply.value("token", ""));
+    }
+
+    bool seed(const OJson &body) { return !m_server->control("POST", QStringLiteral("/control/account/seed"), body).is_null(); }
+
+    // Starts a Google flow: its flowId and its browser address.
+    std::pair<QString, QUrl> startFlow()
+    {
+        const Reply start = post(QStringLiteral("google_oauth_start"), OJson::object());
+        return {QString::fromStdString(start.json.value("flowId", "")),
+                QUrl(QString::fromStdString(start.json.value("authUrl", "")))};
+    }
+    OJson poll(const QString &flowId) { return get(action + QStringLiteral("google_oauth_poll&flow_id=") + flowId).json; }
+    int approve(const QUrl &authUrl, const QString &email)
+    {
+        QUrl url = authUrl;
+        QUrlQuery query(url);
+        query.addQueryItem(QStringLiteral("email"), email);
+        url.setQuery(query);
+        return testsupport::waitFor(HttpClient::get(url)).status;
+    }
+
+    static QCoro::Task<> signIn(QUrl url, int *answered)
+    {
+        OJson body = {{"email", "one@example.com"}, {"password", "long enough"}}; // (no braced temporary in co_await)
+        const HttpResponse response = co_await HttpClient::postJson(url, std::move(body));
+        if (response.status == 200)
+            ++*answered;
     }
 
     QByteArray registerAccount(const QString &email)
@@ -256,6 +290,190 @@ private slots:
         QCOMPARE(reply.status, status);
         QCOMPARE(reply.json["ok"], false);
         QCOMPARE(get(action + QStringLiteral("me"), token).json["user"]["picture"], nullptr);
+    }
+
+    // The browser address carries an id of its own: it never redeems the flow, and the flowId the
+    // application polls with does not approve it.
+    void theBrowserAddressCannotRedeemTheFlow()
+    {
+        const auto [flowId, authUrl] = startFlow();
+        const QString browserId = QUrlQuery(authUrl).queryItemValue(QStringLiteral("id"));
+        QVERIFY(!browserId.isEmpty());
+        QVERIFY(!authUrl.toString().contains(flowId));
+        QVERIFY(browserId != flowId);
+
+        QUrl withFlowId = authUrl;
+        withFlowId.setQuery(QStringLiteral("id=") + flowId);
+        QCOMPARE(approve(withFlowId, QStringLiteral("g@example.com")), 404);
+        QCOMPARE(approve(authUrl, QStringLiteral("g@example.com")), 200);
+        QCOMPARE(poll(browserId)["status"], "expired");  // the browser id redeems nothing
+        QCOMPARE(poll(flowId)["status"], "complete");
+        QCOMPARE(poll(flowId)["status"], "expired");
+    }
+
+    // The approve page links only a Google account of that e-mail; a password account stays apart.
+    void googleLinksOnlyGoogleAccounts()
+    {
+        QVERIFY(seed({{"email", "password.user@example.com"}, {"password", "long enough"}}));
+        QVERIFY(seed({{"email", "google.user@example.com"}})); // seeded without a password: a Google account
+        auto [flowId, authUrl] = startFlow();
+        QCOMPARE(approve(authUrl, QStringLiteral("Password.User@example.com")), 409);
+        OJson refused = poll(flowId);
+        QCOMPARE(refused["status"], "error");
+        QVERIFY(QString::fromStdString(refused["error"].get<std::string>()).contains(QStringLiteral("password")));
+        QVERIFY(!refused.contains("token"));
+
+        std::tie(flowId, authUrl) = startFlow();
+        QCOMPARE(approve(authUrl, QStringLiteral("google.user@example.com")), 200);
+        const OJson linked = poll(flowId);
+        QCOMPARE(linked["status"], "complete");
+        QCOMPARE(linked["user"]["email"], "google.user@example.com");
+    }
+
+    // Flows end 10 minutes after their start; resets an hour after theirs, and at most 3 per e-mail
+    // are kept (the reply tells nothing either way).
+    void flowsAndResetRequestsExpireAndAreBounded()
+    {
+        const QString waiting = startFlow().first;
+        QVERIFY(m_server->advanceClock(9 * 60 * 1000));
+        QCOMPARE(poll(waiting)["status"], "pending");
+        QVERIFY(m_server->advanceClock(61 * 1000));
+        QCOMPARE(poll(waiting)["status"], "expired");
+
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(post(QStringLiteral("request_password_reset"), {{"email", "Émile@example.com"}}).json,
+                     OJson({{"ok", true}}));
+        QCOMPARE(post(QStringLiteral("request_password_reset"), {{"email", "other@example.com"}}).status, 200);
+        const auto resets = [this] { return m_server->control("GET", QStringLiteral("/control/account/resets"))["resets"]; };
+        QCOMPARE(resets().size(), size_t(4)); // three of the same e-mail (in any case), one other
+        QVERIFY(post(QStringLiteral("request_password_reset"), {{"email", "émile@EXAMPLE.com"}}).status == 200);
+        QCOMPARE(resets().size(), size_t(4));
+        QVERIFY(m_server->advanceClock(61 * 60 * 1000));
+        QCOMPARE(resets().size(), size_t(0));
+    }
+
+    // A session ends after 30 days without use; every use keeps it.
+    void sessionsExpireWithoutUse()
+    {
+        const QByteArray token = registerAccount(QStringLiteral("one@example.com"));
+        const qint64 day = 24LL * 60 * 60 * 1000;
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(m_server->advanceClock(29 * day));
+            QCOMPARE(get(action + QStringLiteral("me"), token).status, 200);
+        }
+        QVERIFY(m_server->advanceClock(31 * day));
+        QCOMPARE(get(action + QStringLiteral("me"), token).status, 401);
+        QCOMPARE(get(action + QStringLiteral("me"), token).status, 401);
+    }
+
+    // A new password ends the account's sessions (the change here comes from the control surface,
+    // which has no session of its own to keep); other accounts keep theirs.
+    void aPasswordChangeEndsTheSessions()
+    {
+        const QByteArray first = registerAccount(QStringLiteral("one@example.com"));
+        const QByteArray second = newSession(QStringLiteral("one@example.com"));
+        const QByteArray other = registerAccount(QStringLiteral("two@example.com"));
+        QCOMPARE(get(action + QStringLiteral("me"), second).status, 200);
+        QVERIFY(seed({{"email", "one@example.com"}, {"password", "a new password"}}));
+        QCOMPARE(get(action + QStringLiteral("me"), first).status, 401);
+        QCOMPARE(get(action + QStringLiteral("me"), second).status, 401);
+        QCOMPARE(get(action + QStringLiteral("me"), other).status, 200);
+        QCOMPARE(post(QStringLiteral("login_password"), {{"email", "one@example.com"}, {"password", "long enough"}}).status, 401);
+        QCOMPARE(post(QStringLiteral("login_password"), {{"email", "one@example.com"}, {"password", "a new password"}}).status, 200);
+    }
+
+    // E-mail addresses: at most 254 characters, no control characters, one account per address in
+    // any case and composition.
+    void emailRules_data()
+    {
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<int>("status");
+        const QString local64 = QString(64, QLatin1Char('a'));
+        const QString domain = QString(63, QLatin1Char('b')) + "." + QString(63, QLatin1Char('c')) + "."
+            + QString(57, QLatin1Char('d')) + ".com"; // 189
+        QTest::newRow("254 characters") << "" << local64 + "@" + domain << 200;
+        QTest::newRow("255 characters") << "" << "a" + local64 + "@" + domain << 400;
+        QTest::newRow("a tab inside") << "" << "a\tb@example.com" << 400;
+        QTest::newRow("a NUL inside") << "" << QString("a") + QChar(0) + "b@example.com" << 400;
+        QTest::newRow("DEL inside") << "" << "a\x7f" "b@example.com" << 400;
+        QTest::newRow("other case, accented") << "Émile@example.com" << "émile@EXAMPLE.com" << 409;
+        QTest::newRow("decomposed accent") << QString::fromUtf8("\xc3\x89mile@example.com")
+                                           << QString::fromUtf8("E\xcc\x81mile@example.com") << 409;
+    }
+    void emailRules()
+    {
+        QFETCH(QString, taken);
+        QFETCH(QString, email);
+        QFETCH(int, status);
+        if (!taken.isEmpty())
+            QVERIFY(seed({{"email", taken.toStdString()}}));
+        const Reply reply = post(QStringLiteral("register_password"), {{"email", email.toStdString()}, {"password", "long enough"}});
+        QCOMPARE(reply.status, status);
+    }
+
+    // Photos are decoded before they are stored, and served so that no browser guesses another type.
+    void photosAreDecodedAndServedAsWhatTheyAre()
+    {
+        const QByteArray token = registerAccount(QStringLiteral("one@example.com"));
+        QByteArray fake = pngBytes().left(16) + "<html><script>alert(1)</script></html>";
+        QCOMPARE(post(QStringLiteral("update_profile"), {{"name", "A"}, {"photo", fake.toBase64().toStdString()}}, token).status,
+                 400);
+        const Reply saved =
+            post(QStringLiteral("update_profile"), {{"name", "A"}, {"photo", pngBytes().toBase64().toStdString()}}, token);
+        QCOMPARE(saved.status, 200);
+        const HttpResponse served =
+            testsupport::waitFor(HttpClient::get(QUrl(QString::fromStdString(saved.json["user"]["picture"].get<std::string>()))));
+        QCOMPARE(served.header("X-Content-Type-Options"), QByteArray("nosniff"));
+        QCOMPARE(served.header("Content-Type"), QByteArray("image/png"));
+    }
+
+    // Hostile request bodies to each action: refused as bad requests, never a crash.
+    void hostileRequestBodies_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
+        const QList<std::pair<const char *, QByteArray>> bodies{
+            {"100000 deep, then a member", R"({"email":"a@example.com","x":)" + deep + R"(,"password":"long enough"})"},
+            {"cut short, 200000 deep", QByteArray(200000, '{')},
+            {"a number", QByteArray("12345678901234567890123456789")},
+            {"not UTF-8", QByteArray("{\"email\":\"\xff@example.com\",\"password\":\"long enough\"}")}};
+        for (const auto &[label, body] : bodies) {
+            QTest::addRow("login: %s", label) << "login_password" << body << 400;
+            QTest::addRow("registration: %s", label) << "register_password" << body << 400;
+            QTest::addRow("reset: %s", label) << "request_password_reset" << body << 400;
+        }
+        QTest::newRow("profile: deep name") << "update_profile" << R"({"name":)" + deep + "}" << 400;
+    }
+    void hostileRequestBodies()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        const QByteArray token = registerAccount(QStringLiteral("one@example.com"));
+        HttpOptions options;
+        options.headers = {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}};
+        const HttpResponse response = testsupport::waitFor(HttpClient::send("POST", m_server->url(action + name), body, options));
+        QCOMPARE(response.status, status);
+        QCOMPARE(get(action + QStringLiteral("me"), token).status, 200); // still serving
+    }
+
+    // While passwords are hashed (on worker threads), other requests are answered: a session check
+    // sent after four sign-ins comes back before all of them.
+    void otherRequestsAreAnsweredWhilePasswordsAreHashed()
+    {
+        const QByteArray token = registerAccount(QStringLiteral("one@example.com"));
+        int answered = 0;
+        std::vector<QCoro::Task<>> logins;
+        for (int i = 0; i < 4; ++i)
+            logins.push_back(signIn(m_server->url(action + QStringLiteral("login_password")), &answered));
+        QCOMPARE(get(action + QStringLiteral("me"), token).status, 200);
+        QVERIFY(answered < 4);
+        for (auto &login : logins)
+            testsupport::waitFor(std::move(login));
+        QCOMPARE(answered, 4);
     }
 
     void aResetRequestTellsNothingAboutTheAccount()

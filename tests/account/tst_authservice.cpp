@@ -10,6 +10,7 @@
 #include "services/AuthService.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -128,8 +129,14 @@ private slots:
         QCOMPARE(sent[0].method, QByteArray("POST"));
         QCOMPARE(sent[0].header("Content-Type"), QByteArray("application/json"));
         QVERIFY(sent[0].header("Authorization").isEmpty());
-        QCOMPARE(Json::parse(sent[0].body),
-                 OJson({{"email", "new.reader@example.com"}, {"password", password.toStdString()}, {"name", "Abebe Kebede"}}));
+        // The server's record keeps no password; the size of what was sent, and a sign-in with the
+        // password, show it went as typed.
+        QCOMPARE(Json::parse(sent[0].body), OJson({{"email", "new.reader@example.com"}, {"name", "Abebe Kebede"}}));
+        const OJson whole = {{"email", "new.reader@example.com"}, {"password", password.toStdString()}, {"name", "Abebe Kebede"}};
+        QCOMPARE(sent[0].bodyBytes, Json::dump(whole).size());
+        auto again = makeAuth();
+        QCOMPARE(testsupport::waitFor(again->signInWithEmail(QStringLiteral("new.reader@example.com"), password)),
+                 std::nullopt);
     }
 
     void registrationWithABlankNameSendsNoName()
@@ -182,8 +189,9 @@ private slots:
         QVERIFY(!auth->isBusy());
         const auto sent = requestsFor(QStringLiteral("login_password"));
         QCOMPARE(sent.size(), 1);
-        QCOMPARE(Json::parse(sent[0].body),
-                 OJson({{"email", email.trimmed().toStdString()}, {"password", typedPassword.toStdString()}}));
+        QCOMPARE(Json::parse(sent[0].body), OJson({{"email", email.trimmed().toStdString()}}));
+        const OJson whole = {{"email", email.trimmed().toStdString()}, {"password", typedPassword.toStdString()}};
+        QCOMPARE(sent[0].bodyBytes, Json::dump(whole).size());
     }
 
     void signInFailures_data()
@@ -642,6 +650,113 @@ private slots:
         QFETCH(QString, token);
         QFETCH(bool, plausible);
         QCOMPARE(AuthService::isPlausibleSessionToken(token), plausible);
+    }
+
+    // The account server's address: https, or http to this machine; anything else fails every action
+    // before anything is sent (a password never goes in clear over a network), and the start-up check
+    // sends no token.
+    void accountAddressRule_data()
+    {
+        QTest::addColumn<QString>("base"); // "{port}" stands for the local server's port
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("https") << "https://127.0.0.1:9" << true;
+        QTest::newRow("http to 127.0.0.1") << "http://127.0.0.1:{port}" << true;
+        QTest::newRow("http to localhost") << "http://localhost:{port}" << true;
+        QTest::newRow("http to ::1") << "http://[::1]:{port}" << true;
+        QTest::newRow("http to a LAN address") << "http://192.168.1.20:{port}" << false;
+        QTest::newRow("http to a LAN name") << "http://nas.local:{port}" << false;
+        QTest::newRow("http to another host") << "http://accounts.example.com" << false;
+        QTest::newRow("http with user info") << "http://reader:secret@127.0.0.1:{port}" << false;
+        QTest::newRow("ftp") << "ftp://127.0.0.1:{port}" << false;
+        QTest::newRow("file") << "file:///tmp/account" << false;
+    }
+    void accountAddressRule()
+    {
+        QFETCH(QString, base);
+        QFETCH(bool, allowed);
+        const QByteArray localBase = qgetenv("VELTRANE_ACCOUNT_SERVER_BASE");
+        qputenv("VELTRANE_ACCOUNT_SERVER_BASE", QString(base).replace("{port}", QString::number(server().port())).toUtf8());
+        const auto restore = qScopeGuard([&localBase] { qputenv("VELTRANE_ACCOUNT_SERVER_BASE", localBase); });
+        QVERIFY(m_env.storeLiveSession(QStringLiteral("reader@example.com")));
+        testsupport::RecordingUrlLauncher browser;
+        auto auth = makeAuth();
+        AuthService::Timeouts timeouts = auth->timeouts();
+        timeouts.signIn = timeouts.me = std::chrono::milliseconds(3000);
+        auth->setTimeouts(timeouts);
+
+        testsupport::waitFor(auth->init());
+        QVERIFY(auth->hasToken()); // kept: checked when allowed, never sent otherwise
+        const QList<std::optional<QString>> errors{
+            testsupport::waitFor(auth->signInWithEmail(QStringLiteral("reader@example.com"), QStringLiteral("no-such-password"))),
+            testsupport::waitFor(auth->registerWithEmail(QStringLiteral("new@example.com"), password)),
+            testsupport::waitFor(auth->requestPasswordReset(QStringLiteral("reader@example.com"))),
+            testsupport::waitFor(auth->signInWithGoogleBrowser())};
+        for (const std::optional<QString> &error : errors)
+            QCOMPARE(error == AuthService::insecureAddressText, !allowed);
+        if (!allowed) {
+            QVERIFY(server().requests().isEmpty());
+            QVERIFY(browser.openedUrls.isEmpty());
+            QVERIFY(m_log->contains(QStringLiteral("Account server address refused")));
+        }
+    }
+
+    // Hostile replies to each account action: nothing crashes, each action ends as it does for any
+    // reply that is not a JSON object, and a stored session survives its check.
+    void hostileReplies_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("outcome");
+        const QString unexpected = QStringLiteral("The account server returned an unexpected response (HTTP 200). Please "
+                                                  "try again. If this continues, contact Mereshin support and include "
+                                                  "this error code.");
+        const QByteArray deepThenMember = "{\"ok\":true,\"x\":" + QByteArray(100000, '[') + QByteArray(100000, ']')
+            + ",\"token\":\"" + QByteArray(64, 'a') + "\"}";
+        const QByteArray deepCutShort = QByteArray(200000, '{');
+        const QByteArray text = QByteArray(1024 * 1024, 'x');
+        const QList<std::pair<const char *, QByteArray>> bodies{
+            {"100000 deep, then a member", deepThenMember}, {"200000 deep, cut short", deepCutShort}, {"1 MB of text", text}};
+        for (const auto &[name, body] : bodies) {
+            QTest::addRow("login: %s", name) << "login_password" << body << unexpected;
+            QTest::addRow("registration: %s", name) << "register_password" << body << unexpected;
+            QTest::addRow("reset: %s", name) << "request_password_reset" << body << "Could not reach the sync server.";
+            QTest::addRow("Google start: %s", name) << "google_oauth_start" << body << unexpected;
+            QTest::addRow("Google poll: %s", name) << "google_oauth_poll" << body << unexpected;
+            QTest::addRow("me: %s", name) << "me" << body << "session kept";
+        }
+    }
+    void hostileReplies()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, outcome);
+        QVERIFY(server().inject({{"path", (actionPrefix + operation).toStdString()},
+                                  {"status", 200},
+                                  {"body", std::string(body.constData(), size_t(body.size()))},
+                                  {"contentType", "application/json"}}));
+        if (operation == QLatin1String("google_oauth_poll"))
+            QVERIFY(server().inject({{"path", (actionPrefix + "google_oauth_start").toStdString()},
+                                      {"status", 200},
+                                      {"body", {{"ok", true}, {"flowId", "f1"}, {"authUrl", "https://a.example/"}}}}));
+        testsupport::RecordingUrlLauncher browser;
+        auto auth = makeAuth();
+        std::optional<QString> result;
+        if (operation == QLatin1String("login_password"))
+            result = testsupport::waitFor(auth->signInWithEmail(QStringLiteral("reader@example.com"), password));
+        else if (operation == QLatin1String("register_password"))
+            result = testsupport::waitFor(auth->registerWithEmail(QStringLiteral("reader@example.com"), password));
+        else if (operation == QLatin1String("request_password_reset"))
+            result = testsupport::waitFor(auth->requestPasswordReset(QStringLiteral("reader@example.com")));
+        else if (operation.startsWith(QLatin1String("google")))
+            result = testsupport::waitFor(auth->signInWithGoogleBrowser());
+        if (operation == QLatin1String("me")) {
+            QVERIFY(m_env.storeLiveSession(QStringLiteral("reader@example.com")));
+            testsupport::waitFor(auth->init());
+            result = auth->hasToken() ? QStringLiteral("session kept") : QStringLiteral("session dropped");
+        }
+        QCOMPARE(result, std::optional<QString>(outcome));
+        QCOMPARE(m_signedInCalls, 0);
+        QVERIFY(!auth->isBusy());
     }
 };
 

@@ -24,11 +24,15 @@ class TestSignInScreenState : public QObject
     testsupport::AccountTestEnvironment m_env;
     std::unique_ptr<AuthService> m_auth;
 
-    QList<OJson> sentBodies(const QString &name)
+    // The bodies sent, as the server's record keeps them (without the password), and their sizes.
+    QList<OJson> sentBodies(const QString &name, QList<qint64> *sizes = nullptr)
     {
         QList<OJson> bodies;
-        for (const auto &request : m_env.requestsFor(name))
+        for (const auto &request : m_env.requestsFor(name)) {
             bodies.append(Json::parse(request.body).value_or(OJson()));
+            if (sizes)
+                sizes->append(request.bodyBytes);
+        }
         return bodies;
     }
 
@@ -100,10 +104,15 @@ private slots:
         const bool valid = errors == QStringList{"", "", ""};
         QCOMPARE(state.busy(), valid);
         QTRY_VERIFY_WITH_TIMEOUT(!state.busy(), serverWait);
-        const QList<OJson> sent = sentBodies(registering ? QStringLiteral("register_password") : QStringLiteral("login_password"));
+        QList<qint64> sizes;
+        const QList<OJson> sent =
+            sentBodies(registering ? QStringLiteral("register_password") : QStringLiteral("login_password"), &sizes);
         QCOMPARE(sent.size(), valid ? 1 : 0);
-        if (valid) // the e-mail trimmed, the password as typed, no name from this screen
-            QCOMPARE(sent[0], OJson({{"email", email.trimmed().toStdString()}, {"password", typed.toStdString()}}));
+        if (valid) { // the e-mail trimmed, the password as typed (its size tells), no name from this screen
+            QCOMPARE(sent[0], OJson({{"email", email.trimmed().toStdString()}}));
+            const OJson whole = {{"email", email.trimmed().toStdString()}, {"password", typed.toStdString()}};
+            QCOMPARE(sizes[0], Json::dump(whole).size());
+        }
     }
 
     void aFailureBecomesTheNoticeAndASuccessClearsThePasswords()

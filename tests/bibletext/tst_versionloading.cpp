@@ -91,6 +91,16 @@ private slots:
         QCOMPARE(FetchVerses::isVersionReady(id), !file.isEmpty() && FetchVerses::versionFileName(id).has_value());
     }
 
+    void aFileOverTheSizeLimitIsNotRead()
+    {
+        QFile file(appSupportFile("kjv.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(FetchVerses::maxVersionFileBytes + 1)); // sparse: nothing is written
+        file.close();
+        QCOMPARE(errorOf([] { FetchVerses::loadRawJson("KJV"); }),
+                 "Bible version file is larger than 64 MB: " + appSupportFile("kjv.json"));
+    }
+
     void rawTextIsCachedUntilEvicted()
     {
         installVersionFile("kjv.json", kjvMini());
@@ -222,6 +232,8 @@ private slots:
         QTest::newRow("not an object") << QByteArray("[1]") << "Unsupported JSON format for version: KJV";
         QTest::newRow("no verse") << QByteArray(R"({"Genesis": {"1": {"1": ""}}})") << "Failed to parse nested format for version: KJV";
         QTest::newRow("broken JSON") << QByteArray(R"({"Genesis": )") << "Invalid JSON: ";
+        QTest::newRow("not UTF-8") << QByteArray("{\"Genesis\": {\"1\": {\"1\": \"\xff\"}}}")
+                                   << "Bible version file is not valid UTF-8: ";
     }
     void fetchVersesFailureLeavesEmptyDataAndRetries()
     {
@@ -237,8 +249,11 @@ private slots:
         QVERIFY(provider.versionChapterKeys("KJV").isEmpty());
         QVERIFY(!provider.isBookLoaded("KJV", "Genesis"));
         QCOMPARE(changed.size(), 0);
+        // The damaged file is set aside: the version counts as not downloaded, the user is told.
+        QVERIFY(!FetchVerses::isVersionReady("KJV"));
+        QCOMPARE(readFile(appSupportFile("kjv.json.bak")), bytes);
+        QCOMPARE(postedNoticeKeys(), QStringList{"version_set_aside"});
 
-        FetchVerses::evictCache("KJV");
         installVersionFile("kjv.json", kjvMini());
         provider.fetchVerses("KJV"); // an empty stored list does not count as loaded
         QCOMPARE(provider.chapterKeys(), kjvMiniKeys);

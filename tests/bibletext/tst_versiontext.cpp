@@ -230,6 +230,35 @@ private slots:
         QCOMPARE(*books, QList<Book>({{"ኦሪት ዘፍጥረት", 2}, {"መዝሙረ ዳዊት", 2}}));
     }
 
+    // The on-demand parser walks nested values without recursion: a value nested 100000 deep is
+    // skipped like any value of another kind (or, at the top, is not an object), and the verses
+    // around it are kept.
+    void deeplyNestedValuesAreSkipped_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("verses"); // -1: the top level is not an object
+        const QByteArray arrays = QByteArray(100000, '[') + QByteArray(100000, ']');
+        QByteArray objects;
+        for (int i = 0; i < 100000; ++i)
+            objects += "{\"a\":";
+        objects += "1" + QByteArray(100000, '}');
+        QTest::newRow("as a verse") << R"({"Genesis":{"1":{"1":"In the beginning","2":)" + arrays + R"(,"3":"And"}}})" << 2;
+        QTest::newRow("objects as a verse") << R"({"Genesis":{"1":{"1":"In the beginning","2":)" + objects + R"(,"3":"And"}}})" << 2;
+        QTest::newRow("as a verse's text") << R"({"Genesis":{"1":{"1":{"text":)" + arrays + R"(},"3":"And"}}})" << 1;
+        QTest::newRow("as a book") << R"({"Exodus":)" + arrays + R"(,"Genesis":{"1":{"1":"In the beginning"}}})" << 1;
+        QTest::newRow("as the top level") << arrays << -1;
+    }
+    void deeplyNestedValuesAreSkipped()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, verses);
+        const std::optional<QList<Verse>> parsed = VersionText::parseVersion(json);
+        QCOMPARE(parsed ? int(parsed->size()) : -1, verses);
+        QCOMPARE(int(VersionText::parseBook(json, "Genesis").size()), std::max(verses, 0));
+        QCOMPARE(int(VersionText::parseChapter(json, "Genesis", 1).size()), std::max(verses, 0));
+        QCOMPARE(VersionText::parseBookList(json).has_value(), verses >= 0);
+    }
+
     void otherTopLevelsAndBrokenJson_data()
     {
         QTest::addColumn<QByteArray>("json");

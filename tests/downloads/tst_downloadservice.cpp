@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
 #include "services/DownloadService.h"
+#include "services/FetchVerses.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -208,6 +209,14 @@ private slots:
                                     << "Download invalid for kjv.json \u2014 the body is empty";
         QTest::newRow("json cut short") << "kjv.json" << QByteArray(R"({"status":200,"body":"{\"Genesis\":{\"1\":"})")
                                         << "Download invalid for kjv.json \u2014 not valid JSON";
+        // A version text is checked as the reader loads it, not as JSON alone.
+        QTest::newRow("version: JSON without verses") << "kjv.json" << QByteArray(R"({"status":200,"body":"{\"Genesis\":{\"1\":{}}}"})")
+                                                      << "Download invalid for kjv.json \u2014 no verses in the Bible version text";
+        QTest::newRow("version: a list") << "kjv.json" << QByteArray(R"({"status":200,"body":"[1,2]"})")
+                                         << "Download invalid for kjv.json \u2014 not a Bible version text";
+        QTest::newRow("other JSON nested too deep") << "kjv_strongs_grouped.json"
+                                                    << R"({"status":200,"body":")" + QByteArray(300, '[') + QByteArray(300, ']') + R"("})"
+                                                    << "Download invalid for kjv_strongs_grouped.json \u2014 not valid JSON";
         QTest::newRow("sqlite without its header") << "strongs.sqlite" << QByteArray(R"({"status":200,"body":"<html>busy</html>"})")
                                                    << "Download invalid for strongs.sqlite \u2014 not an SQLite database";
         QTest::newRow("png without its signature")
@@ -248,6 +257,27 @@ private slots:
         QVERIFY(!recorder.records.last().done);
         QVERIFY(!DownloadService::progressStream(fileName));
         QVERIFY(!PreferenceStore::instance().contains(DownloadService::etagKey(fileName)));
+    }
+
+    // A version text over the loader's size limit is refused as soon as its length is known, once.
+    void aVersionOverTheSizeLimitIsRefused()
+    {
+        const QString remote = QDir(m_files.path()).filePath(releaseFolder + "web.json");
+        QFile file(remote);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(FetchVerses::maxVersionFileBytes + 1)); // sparse: nothing is written
+        file.close();
+        const QString failure = failureOf(DownloadService::startDownload("web.json"));
+        QCOMPARE(failure, QString::fromUtf8("Download refused for web.json \u2014 larger than 64 MB"));
+        QCOMPARE(gets("web.json"), 1);
+        QVERIFY(!DownloadService::isDownloaded("web.json"));
+        QVERIFY(!hasPart("web.json"));
+        QFile::remove(remote);
+
+        putRelease("web.json", "{\"Genesis\": {\"1\": {\"1\": \"\xff\"}}}");
+        QVERIFY(failureOf(DownloadService::startDownload("web.json"))
+                    .startsWith(QString::fromUtf8("Download invalid for web.json \u2014 Bible version file is not valid UTF-8")));
+        QFile::remove(remote);
     }
 
     void recoversAfterTwoFailedAttempts_data()

@@ -33,6 +33,10 @@ class TestLocalServer : public QObject
 
     QTemporaryDir m_root; // holds secret.txt beside the files folder
     std::unique_ptr<LocalServer> m_server;
+    std::unique_ptr<LocalServer> m_limited; // with short time limits and a small body limit
+
+    // Sends the bytes on a new connection and reads until the server closes it (or 5 s pass).
+    testsupport::RawReply exchange(const QByteArray &bytes) { return parseRawReply(rawExchange(m_limited->port(), bytes)); }
 
 private slots:
     void initTestCase()
@@ -41,9 +45,13 @@ private slots:
         m_server = std::make_unique<LocalServer>(m_root.filePath("files"));
         QVERIFY2(m_server->isReady(), qPrintable(m_server->errorText()));
         m_server->putFile("data/ok.txt", "fine");
+        m_limited = std::make_unique<LocalServer>(m_root.filePath("files"),
+                                                  QStringList{"--head-timeout-ms", "300", "--body-timeout-ms", "300",
+                                                              "--max-body-bytes", "4096"});
+        QVERIFY2(m_limited->isReady(), qPrintable(m_limited->errorText()));
     }
 
-    void init() { QVERIFY(m_server->reset()); }
+    void init() { QVERIFY(m_server->reset() && m_limited->reset()); }
 
     void startsWithItsStore()
     {
@@ -187,6 +195,108 @@ private slots:
         QVERIFY(m_server->inject({{"path", "/biblesync/sync.php?action=me"}, {"status", 401}}));
         QCOMPARE(testsupport::waitFor(HttpClient::get(m_server->url("/biblesync/sync.php?action=other"))).status, 404);
         QCOMPARE(testsupport::waitFor(HttpClient::get(m_server->url("/biblesync/sync.php?x=1&action=me"))).status, 401);
+    }
+
+    // Requests beyond the limits are answered with {"ok": false, "error"} and the connection closes;
+    // the server reads no body it refused.
+    void connectionLimits_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("status");
+        const QByteArray post = "POST /biblesync/sync.php?action=none HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        QTest::newRow("declared body over the limit") << post + "Content-Length: 4097\r\n\r\n" << 413;
+        QTest::newRow("declared body of 100 MB") << post + "Content-Length: 104857600\r\n\r\n" + QByteArray(1000, 'x') << 413;
+        QTest::newRow("chunked body over the limit")
+            << post + "Transfer-Encoding: chunked\r\n\r\n" + "1F400\r\n" + QByteArray(128000, 'x') << 413;
+        QTest::newRow("Transfer-Encoding and Content-Length")
+            << post + "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n5\r\nhello\r\n0\r\n\r\n" << 400;
+        QTest::newRow("Content-Length not a number") << post + "Content-Length: 5x\r\n\r\nhello" << 400;
+        QTest::newRow("two Content-Length values") << post + "Content-Length: 5\r\nContent-Length: 6\r\n\r\nhello!" << 400;
+        QTest::newRow("a coding other than chunked") << post + "Transfer-Encoding: gzip\r\n\r\nxx" << 400;
+        QTest::newRow("head over the limit") << post + "X-Filler: " + QByteArray(40000, 'y') + "\r\n\r\n" << 431;
+        QTest::newRow("head never completed") << QByteArray("GET /data/ok.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n") << 408;
+        QTest::newRow("body never completed") << post + "Content-Length: 100\r\n\r\n0123456789" << 408;
+        QTest::newRow("body at the limit is served")
+            << post + "Connection: close\r\nContent-Length: 4096\r\n\r\n" + QByteArray(4096, 'x') << 405;
+        QTest::newRow("chunked body within the limit is served")
+            << post + "Connection: close\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n" << 405;
+    }
+    void connectionLimits()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(int, status);
+        const testsupport::RawReply reply = exchange(request);
+        QCOMPARE(reply.status, status);
+        QCOMPARE(reply.header("Connection"), QByteArray("close"));
+        const auto json = Json::parse(reply.body);
+        QVERIFY2(json && (*json)["ok"] == false && (*json)["error"].is_string(), reply.body.constData());
+        // Refused requests never reach the request record.
+        QCOMPARE(m_limited->requests().size(), status == 405 ? 1 : 0); // (no route takes a POST there)
+    }
+
+    // An open connection with no request is closed after the head time limit, also after a reply.
+    void idleConnectionsAreClosed()
+    {
+        QTcpSocket idle;
+        idle.connectToHost(QHostAddress::LocalHost, m_limited->port());
+        QVERIFY(idle.waitForConnected(5000));
+        QVERIFY(idle.state() == QAbstractSocket::ConnectedState);
+        QVERIFY(idle.waitForDisconnected(5000));
+        QVERIFY(idle.readAll().isEmpty());
+
+        QTcpSocket kept;
+        kept.connectToHost(QHostAddress::LocalHost, m_limited->port());
+        QVERIFY(kept.waitForConnected(5000));
+        for (int i = 0; i < 3; ++i) { // requests in time are answered on the same connection
+            kept.write("GET /data/ok.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            QByteArray reply;
+            while (!reply.endsWith("fine") && kept.waitForReadyRead(5000))
+                reply += kept.readAll();
+            QVERIFY2(reply.startsWith("HTTP/1.1 200"), reply.constData());
+        }
+        QVERIFY(kept.waitForDisconnected(5000));
+    }
+
+    // The server's own parse of request bodies (the control surface here) has the JSON nesting limit.
+    void deepRequestBodiesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("100000 deep, then a member")
+            << "{\"path\":\"/x\",\"a\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + ",\"status\":500}";
+        QTest::newRow("300 deep") << "{\"path\":\"/x\",\"a\":" + QByteArray(300, '[') + QByteArray(300, ']') + "}";
+        QTest::newRow("cut short, 200000 deep") << QByteArray(200000, '{');
+    }
+    void deepRequestBodiesAreRefused()
+    {
+        QFETCH(QByteArray, body);
+        const QByteArray request = "POST /control/fault HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                                   "Content-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        const testsupport::RawReply reply = parseRawReply(rawExchange(m_server->controlPort(), request));
+        QCOMPARE(reply.status, 400);
+        QVERIFY(m_server->reset()); // still serving
+    }
+
+    // The record keeps small bodies only, and never a password member.
+    void theRecordKeepsNoPasswordAndNoLargeBody_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("kept");
+        QTest::newRow("small JSON") << QByteArray(R"({"email":"a@b.c"})") << QByteArray(R"({"email":"a@b.c"})");
+        QTest::newRow("password members") << QByteArray(R"({"email":"a@b.c","password":"secret-1","x":{"password":"secret-2"}})")
+                                          << QByteArray(R"({"email":"a@b.c","x":{}})");
+        QTest::newRow("not JSON, naming a password") << QByteArray("email=a&password=secret-3") << QByteArray();
+        QTest::newRow("over 16 KiB") << QByteArray(16385, 'z') << QByteArray();
+    }
+    void theRecordKeepsNoPasswordAndNoLargeBody()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, kept);
+        testsupport::waitFor(HttpClient::send("POST", m_server->url("/biblesync/sync.php?action=none"), body));
+        const auto requests = m_server->requests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].body, kept);
+        QCOMPARE(requests[0].bodyBytes, body.size());
     }
 
     void recordsWhatClientsSent()

@@ -8,6 +8,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Folders.h"
 #include "platform/Json.h"
+#include "platform/UserNotices.h"
 
 #include <QDir>
 #include <QThread>
@@ -58,6 +59,53 @@ private slots:
         QCOMPARE(order, QStringList({"z", "a", "m"}));
         QCOMPARE(Json::stringListOf(*Json::parse(R"(["a",1,"b"])")), std::optional<QStringList>({"a", "b"}));
         QVERIFY(!Json::textMember(*Json::parse("[1]"), "a"));
+    }
+
+    // Deep nesting fails like broken JSON (ordered_json would copy such a value recursively when an
+    // object grows, overflowing the stack); strings do not count.
+    void parseLimitsNesting_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("parses");
+        const auto nested = [](int depth, const QByteArray &open, const QByteArray &close) {
+            return open.repeated(depth) + close.repeated(depth);
+        };
+        QTest::newRow("256 arrays") << nested(Json::maxDepth, "[", "]") << true;
+        QTest::newRow("257 arrays") << nested(Json::maxDepth + 1, "[", "]") << false;
+        QTest::newRow("257 objects") << QByteArray("{\"a\":").repeated(Json::maxDepth + 1) + "1"
+                + QByteArray("}").repeated(Json::maxDepth + 1)
+                                     << false;
+        QTest::newRow("100000 deep, then another member")
+            << "{\"a\":" + nested(100000, "[", "]") + ",\"b\":1}" << false;
+        QTest::newRow("100000 deep, cut short") << QByteArray(100000, '[') << false;
+        QTest::newRow("brackets inside strings") << "[\"" + QByteArray(100000, '[') + "\"]" << true;
+        QTest::newRow("escaped quote inside a string") << "[\"\\\"" + QByteArray(300, '{') + "\"]" << true;
+    }
+    void parseLimitsNesting()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, parses);
+        QString error;
+        QCOMPARE(Json::parse(text, &error).has_value(), parses);
+        QCOMPARE(Json::isValid(text.constBegin(), text.constEnd()), parses);
+        if (!parses)
+            QVERIFY(!error.isEmpty());
+    }
+
+    void userNoticesAreDeliveredOnceAndWaitForTheirReceiver()
+    {
+        UserNotices::resetForTests();
+        const UserNotice first{QStringLiteral("storage_write_failed"), {{QStringLiteral("folder"), QStringLiteral("/a")}}};
+        const UserNotice other{QStringLiteral("storage_write_failed"), {{QStringLiteral("folder"), QStringLiteral("/b")}}};
+        UserNotices::post(first);
+        UserNotices::post(first);
+        QList<UserNotice> received;
+        UserNotices::deliverTo([&received](const UserNotice &notice) { received.append(notice); });
+        QCOMPARE(received, QList<UserNotice>{first}); // the waiting one, once
+        UserNotices::post(first);
+        UserNotices::post(other);
+        QCOMPARE(received, QList<UserNotice>({first, other}));
+        UserNotices::resetForTests();
     }
 
     void clockCanBeSetAndMoved()

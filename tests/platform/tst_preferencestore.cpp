@@ -3,9 +3,11 @@
 
 #include "TestSupport.h"
 #include "platform/PreferenceStore.h"
+#include "platform/UserNotices.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -126,6 +128,94 @@ private slots:
         QVERIFY(!store.contains("wrongType"));
         QVERIFY(store.loadProblem().contains("wrongType"));
         QCOMPARE(testsupport::readFile(path + ".bak"), content);
+    }
+
+    // Hostile stored files: none crashes the store, a file is never lost, the good entries stay in
+    // use where the file can be read at all, and the user is told once what happened.
+    void hostileFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: a folder where the file should be
+        QTest::addColumn<QStringList>("keys");   // in use after the load
+        QTest::addColumn<QString>("notice");     // the user notice's key
+        QTest::addColumn<QString>("backup");     // "moved", "copied" or "none"
+        QTest::addColumn<bool>("readOnly");
+        const QByteArray head = R"({"format":"veltrane-preferences","version":1,"values":{"good":{"t":"s","v":"kept"},)";
+        const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
+        QTest::newRow("cut short") << head.left(head.size() - 1) << QStringList() << "storage_file_set_aside" << "moved" << false;
+        QTest::newRow("100000 deep, then another entry")
+            << head + R"("deep":{"t":"l","v":)" + deep + R"(},"after":{"t":"b","v":true}}})" << QStringList()
+            << "storage_file_set_aside" << "moved" << false;
+        QTest::newRow("not UTF-8") << head + "\"bad\":{\"t\":\"s\",\"v\":\"\xff\xfe\"}}}" << QStringList()
+                                   << "storage_file_set_aside" << "moved" << false;
+        QTest::newRow("empty file") << QByteArray(" ") << QStringList() << "storage_file_set_aside" << "moved" << false;
+        QTest::newRow("a list") << QByteArray("[1,2]") << QStringList() << "storage_file_set_aside" << "moved" << false;
+        QTest::newRow("values not an object") << QByteArray(R"({"values":"x"})") << QStringList() << "storage_file_set_aside"
+                                              << "moved" << false;
+        QTest::newRow("entries of the wrong kind")
+            << head + R"("huge":{"t":"i","v":18446744073709551616},"list":{"t":"l","v":[1]},"n":{"t":"i","v":-3}}})"
+            << QStringList({"good", "n"}) << "storage_entries_set_aside" << "copied" << false;
+        QTest::newRow("a newer format")
+            << QByteArray(R"({"format":"veltrane-preferences","version":2,"values":{"good":{"t":"s","v":"kept"},"new":{"t":"q","v":{}}}})")
+            << QStringList{"good"} << "storage_newer_format" << "none" << true;
+        QTest::newRow("a folder in its place") << QByteArray() << QStringList() << "storage_read_only" << "none" << true;
+    }
+    void hostileFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, notice);
+        QFETCH(QString, backup);
+        QFETCH(bool, readOnly);
+        QTemporaryDir dir;
+        const QString path = storePath(dir);
+        if (content.isEmpty())
+            QVERIFY(QDir().mkpath(path + "/inside"));
+        else
+            testsupport::writeFile(path, content);
+        UserNotices::resetForTests();
+        {
+            PreferenceStore store(path);
+            QCOMPARE(store.keys(), keys);
+            QVERIFY(!store.loadProblem().isEmpty());
+            QCOMPARE(testsupport::postedNoticeKeys(), QStringList{notice});
+            QCOMPARE(QFileInfo::exists(path + ".bak"), backup != "none");
+            if (backup != "none")
+                QCOMPARE(testsupport::readFile(path + ".bak"), content);
+            QCOMPARE(QFileInfo(path).exists(), backup != "moved");
+
+            store.setString("fresh", "value");
+            QCOMPARE(store.flush(), !readOnly);
+            if (readOnly && !content.isEmpty())
+                QCOMPARE(testsupport::readFile(path), content); // a newer program's file is not rewritten
+        }
+        // Once kept aside, a file is not kept aside again at the next start.
+        UserNotices::resetForTests();
+        if (!readOnly) {
+            PreferenceStore again(path);
+            QVERIFY2(again.loadProblem().isEmpty(), qPrintable(again.loadProblem()));
+            QCOMPARE(again.getString("fresh"), std::optional<QString>("value"));
+            QVERIFY(!QFileInfo::exists(path + ".bak.1"));
+            QVERIFY(UserNotices::postedForTests().isEmpty());
+        }
+        UserNotices::resetForTests();
+    }
+
+    void aFailedWriteIsToldOnce()
+    {
+        QTemporaryDir dir;
+        const QString blocker = QDir(dir.path()).filePath("blocked");
+        testsupport::writeFile(blocker, "x");
+        UserNotices::resetForTests();
+        PreferenceStore store(QDir(blocker).filePath("preferences.json"));
+        store.setBool("a", true);
+        QVERIFY(!store.flush());
+        store.setBool("b", true);
+        QVERIFY(!store.flush());
+        const QList<UserNotice> told = UserNotices::postedForTests();
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().key, QStringLiteral("storage_write_failed"));
+        QCOMPARE(told.first().params, (QList<std::pair<QString, QString>>{{"folder", QDir::toNativeSeparators(blocker)}}));
+        UserNotices::resetForTests();
     }
 
     void failedWriteKeepsTheChangeInMemory()

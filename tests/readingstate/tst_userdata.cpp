@@ -132,6 +132,50 @@ private slots:
         QCOMPARE(memberNames(storedJson("verseNoteMetadata")).size(), 4);
     }
 
+    // Hostile JSON texts under a user-data key: none crashes the load, the other keys and the good
+    // entries stay in use, what cannot be read is kept, and the user is told.
+    void hostileStoredNotes_data()
+    {
+        QTest::addColumn<QByteArray>("notes");
+        QTest::addColumn<QStringList>("inUse");
+        QTest::addColumn<QString>("notice");
+        const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
+        const QByteArray nested200 = QByteArray(200, '[') + QByteArray(200, ']');
+        QTest::newRow("100000 deep, then another note")
+            << R"({"Genesis-1-1":"a","x":)" + deep + R"(,"Genesis-1-2":"b"})" << QStringList()
+            << "storage_user_data_unreadable";
+        QTest::newRow("200 deep inside a note") << R"({"Genesis-1-1":)" + nested200 + R"(,"Genesis-1-2":"b"})"
+                                               << QStringList{"Genesis-1-2"} << "storage_user_entries_unreadable";
+        QTest::newRow("a list") << QByteArray("[\"a\"]") << QStringList() << "storage_user_data_unreadable";
+        QTest::newRow("cut short") << QByteArray("{\"Genesis-1-1\":\"a") << QStringList() << "storage_user_data_unreadable";
+        QTest::newRow("a note of 2 MB") << "{\"Genesis-1-1\":\"" + QByteArray(2 * 1024 * 1024, 'x') + "\"}"
+                                        << QStringList{"Genesis-1-1"} << "";
+        QTest::newRow("an object as a note") << QByteArray(R"({"Genesis-1-1":{"title":null},"Genesis-1-2":"b"})")
+                                             << QStringList{"Genesis-1-2"} << "storage_user_entries_unreadable";
+    }
+    void hostileStoredNotes()
+    {
+        QFETCH(QByteArray, notes);
+        QFETCH(QStringList, inUse);
+        QFETCH(QString, notice);
+        PreferenceStore::instance().setString("verseNotes", QString::fromUtf8(notes));
+        PreferenceStore::instance().setString("verseColors", R"({"Genesis-1-1": 4282557941})");
+        MainProvider provider(MainProvider::InitialLoad::Skip);
+        provider.reloadUserData();
+        QCOMPARE(provider.verseNotes().keys(), inUse);
+        QCOMPARE(provider.verseColors().keys(), QStringList{"Genesis-1-1"});
+        QCOMPARE(postedNoticeKeys(), notice.isEmpty() ? QStringList() : QStringList{notice});
+
+        provider.addVerseNote("Exodus-1-1", "a new note");
+        const OJson stored = storedObject("verseNotes");
+        QVERIFY(stored.contains("Exodus-1-1"));
+        if (notice == "storage_user_data_unreadable") // kept aside whole before the key was written
+            QCOMPARE(Json::toQ((*Json::parse(keptAsideContent("verseNotes")))["v"].get<std::string>()),
+                     QString::fromUtf8(notes));
+        if (notice == "storage_user_entries_unreadable") // written back as it was
+            QCOMPARE(stored["Genesis-1-1"], (*Json::parse(notes))["Genesis-1-1"]);
+    }
+
     void unreadableValueIsNotOverwrittenWhenItCannotBeKeptAside()
     {
         PreferenceStore::instance().setInt("markedVerses", 5);

@@ -2,6 +2,7 @@
 // Times are the application's Clock, which the tests hold and move.
 
 #include "TestSupport.h"
+#include "l10n/AppMessages.h"
 #include "platform/Clock.h"
 #include "widgets/common/MessageHost.h"
 
@@ -92,6 +93,27 @@ private slots:
         QCOMPARE(host.current().value("text").toString(), QStringLiteral("below"));
         advance(6000);
         QVERIFY(host.current().isEmpty());
+    }
+
+    // A message given by its interface-string key is read in the current language, also when the
+    // language changes while it is shown.
+    void keyedMessagesFollowTheLanguage()
+    {
+        MessageHost &host = MessageHost::instance();
+        AppMessages &messages = AppMessages::instance();
+        const QList<std::pair<QString, QString>> params{{"folder", "/home/reader/.local/share/Veltrane"}};
+        host.showNotice(QStringLiteral("storage_write_failed"), params, MessageHost::storedDataNoticeDurationMs);
+        QCOMPARE(host.current().value("text").toString(),
+                 QStringLiteral("Changes cannot be saved: /home/reader/.local/share/Veltrane cannot be written. They "
+                                "last only until you close Veltrane."));
+        QCOMPARE(host.current().value("durationMs").toInt(), 10000);
+        QSignalSpy changed(&host, &MessageHost::currentChanged);
+        messages.setLanguage(QStringLiteral("am"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(host.current().value("text").toString(), AppMessages::lookup("am", "storage_write_failed")
+                                                               .replace("@folder", "/home/reader/.local/share/Veltrane"));
+        QVERIFY(host.current().value("text").toString().contains(QStringLiteral("ለውጦች")));
+        messages.setLanguage(QStringLiteral("en"));
     }
 };
 

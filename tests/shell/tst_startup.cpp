@@ -8,8 +8,11 @@
 #include "main/DailyVerseRescheduler.h"
 #include "main/StartupSequence.h"
 #include "platform/AppError.h"
+#include "l10n/AppMessages.h"
+#include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ProvidedInstance.h"
+#include "platform/UserNotices.h"
 #include "providers/AudioPlayerProvider.h"
 #include "providers/ColorProvider.h"
 #include "providers/CommunityProvider.h"
@@ -20,10 +23,12 @@
 #include "services/ReportService.h"
 #include "services/SyncService.h"
 #include "styles/AppTheme.h"
+#include "widgets/common/MessageHost.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QRegularExpression>
+#include <QDir>
 #include <QtTest/QtTest>
 
 namespace {
@@ -234,6 +239,64 @@ private slots:
                                    std::chrono::milliseconds(serverWait));
         QVERIFY2(!error, qPrintable(error.value_or(QString())));
         QCOMPARE(root.sync()->cyclesStarted(), 2);
+    }
+
+    // With an application-support folder that cannot be written, the user is told that changes cannot
+    // be saved, and a sign-in (whose token no credential store takes) says it lasts for this run; the
+    // notices reach the message host in the interface language.
+    void anUnwritableFolderIsToldAndASignInLastsForThisRun()
+    {
+        MessageHost::instance().resetForTests();
+        QVERIFY(m_env.seed(QStringLiteral("reader@example.com"), password));
+        const QString support = Folders::appSupport();
+        QVERIFY(QDir(support).removeRecursively());
+        testsupport::writeFile(support, "a file where the folder should be");
+        PreferenceStore::resetInstanceForTests();
+        m_env.credentials().setAvailable(false);
+        AppMessages::instance().setLanguage(QStringLiteral("am"));
+
+        AppRoot root;
+        root.buildRoot();
+        const auto error = testsupport::waitFor(root.auth()->signInWithEmail(QStringLiteral("reader@example.com"), password),
+                                                std::chrono::milliseconds(serverWait));
+        QVERIFY2(!error, qPrintable(error.value_or(QString())));
+        QVERIFY(root.auth()->hasToken());
+        QVERIFY(root.auth()->sessionForThisRunOnly());
+        QTRY_COMPARE(UserNotices::postedForTests().size(), 2); // the write fails once the store flushes
+        QStringList told = testsupport::postedNoticeKeys();
+        told.sort();
+        QCOMPARE(told, QStringList({"signin_this_run_only", "storage_write_failed"}));
+
+        // Both are shown, one after the other, in Amharic.
+        MessageHost &host = MessageHost::instance();
+        QStringList shown{host.current().value("text").toString()};
+        QCOMPARE(host.queued(), 1);
+        host.hideCurrent();
+        shown << host.current().value("text").toString();
+        shown.sort();
+        QStringList expected{AppMessages::lookup("am", "signin_this_run_only"),
+                             AppMessages::lookup("am", "storage_write_failed")
+                                 .replace("@folder", QDir::toNativeSeparators(support))};
+        expected.sort();
+        QCOMPARE(shown, expected);
+        AppMessages::instance().setLanguage(QStringLiteral("en"));
+        MessageHost::instance().resetForTests();
+    }
+
+    // A notice of the stored data read before the root exists waits for it.
+    void aDamagedPreferencesFileIsToldAtStartUp()
+    {
+        MessageHost::instance().resetForTests();
+        const QString file = PreferenceStore::instance().filePath();
+        PreferenceStore::resetInstanceForTests();
+        testsupport::writeFile(file, "{\"format\":\"veltrane-preferences\",\"version\":1,\"values\":{\"verseNotes\":");
+        QVERIFY(PreferenceStore::instance().keys().isEmpty());
+        QVERIFY(MessageHost::instance().current().isEmpty());
+
+        AppRoot root;
+        QCOMPARE(MessageHost::instance().current().value("text").toString(),
+                 AppMessages::lookup("en", "storage_file_set_aside").replace("@path", QDir::toNativeSeparators(file + ".bak")));
+        MessageHost::instance().resetForTests();
     }
 
     void withoutASessionStartUpEndsNormally()

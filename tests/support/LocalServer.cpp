@@ -60,7 +60,7 @@ RawReply parseRawReply(const QByteArray &bytes)
     return reply;
 }
 
-LocalServer::LocalServer(const QString &filesDir)
+LocalServer::LocalServer(const QString &filesDir, const QStringList &arguments)
 {
     if (filesDir.isEmpty()) {
         m_ownFiles = std::make_unique<QTemporaryDir>();
@@ -75,9 +75,10 @@ LocalServer::LocalServer(const QString &filesDir)
     }
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_dir.filePath(QStringLiteral("server.log")));
-    m_process.start(program, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
-                              QStringLiteral("0"), QStringLiteral("--state"), stateDir(), QStringLiteral("--files"),
-                              m_filesDir});
+    m_process.start(program, QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
+                                         QStringLiteral("0"), QStringLiteral("--state"), stateDir(),
+                                         QStringLiteral("--files"), m_filesDir}
+                                 + arguments);
     if (!m_process.waitForStarted(5000)) {
         m_error = QStringLiteral("the local server did not start: ") + m_process.errorString();
         return;
@@ -165,6 +166,11 @@ OJson LocalServer::control(const QByteArray &method, const QString &path, const 
     return *json;
 }
 
+bool LocalServer::advanceClock(qint64 ms)
+{
+    return !control("POST", QStringLiteral("/control/clock"), {{"advanceMs", ms}}).is_null();
+}
+
 bool LocalServer::inject(const OJson &fault)
 {
     return !control("POST", QStringLiteral("/control/fault"), fault).is_null();
@@ -186,6 +192,7 @@ QList<RecordedRequest> LocalServer::requests()
         request.method = QByteArray::fromStdString(entry.value("method", ""));
         request.target = QString::fromStdString(entry.value("target", ""));
         request.body = QByteArray::fromStdString(entry.value("body", ""));
+        request.bodyBytes = entry.value("bodyBytes", qint64(0));
         for (const OJson &pair : entry["headers"])
             request.headers.emplaceBack(QByteArray::fromStdString(pair[0].get<std::string>()),
                                         QByteArray::fromStdString(pair[1].get<std::string>()));

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <memory>
@@ -26,7 +27,8 @@ struct RecordedRequest
     QByteArray method;
     QString target; // path and query as sent
     HttpHeaderList headers;
-    QByteArray body;
+    QByteArray body;      // as the server's record keeps it: small bodies only, never a password
+    qint64 bodyBytes = 0; // the size of the body as it was sent
     QByteArray header(QByteArrayView name) const; // by name in any case; empty when absent
 };
 
@@ -47,7 +49,8 @@ RawReply parseRawReply(const QByteArray &bytes);
 class LocalServer
 {
 public:
-    explicit LocalServer(const QString &filesDir = QString());
+    // arguments go to the server as well (shorter limits: "--head-timeout-ms", "300", ...).
+    explicit LocalServer(const QString &filesDir = QString(), const QStringList &arguments = {});
     ~LocalServer();
     LocalServer(const LocalServer &) = delete;
     LocalServer &operator=(const LocalServer &) = delete;
@@ -74,6 +77,10 @@ public:
     int requestCount(const QByteArray &method, const QString &target);
     // A control call; the reply's JSON, or null when it failed.
     OJson control(const QByteArray &method, const QString &path, const OJson &body = nullptr);
+    // Moves the server's clock of what expires (sessions, flows, reset requests) forward.
+    bool advanceClock(qint64 ms);
+    // The server's process id (its resident memory can be read from /proc).
+    qint64 processId() const { return m_process.processId(); }
     // What the server printed so far.
     QString log() const;
 

@@ -3,6 +3,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
+#include "platform/UserNotices.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,17 +15,27 @@ namespace testsupport {
 TestFolders::TestFolders()
 {
     PreferenceStore::resetInstanceForTests();
+    UserNotices::resetForTests();
     Folders::useRoot(m_dir.path());
 }
 
 TestFolders::~TestFolders()
 {
     PreferenceStore::resetInstanceForTests();
+    UserNotices::resetForTests();
     Folders::useRoot(QString());
 }
 
 QString TestFolders::appSupport() const { return Folders::appSupport(); }
 QString TestFolders::documents() const { return Folders::documents(); }
+
+QStringList postedNoticeKeys()
+{
+    QStringList keys;
+    for (const UserNotice &notice : UserNotices::postedForTests())
+        keys << notice.key;
+    return keys;
+}
 
 TemporaryAssets::TemporaryAssets()
 {

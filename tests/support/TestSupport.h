@@ -89,7 +89,7 @@ T waitFor(QFuture<T> future, std::chrono::milliseconds timeout = std::chrono::se
 }
 
 // Points the application's folders and preference store at a fresh temporary folder for the life of
-// the object.
+// the object; the user notices of the run start afresh with it.
 class TestFolders
 {
 public:
@@ -133,6 +133,9 @@ private:
 // This process's environment for a child whose home and XDG data and config folders lie in `home`
 // (data-home, config-home), so that what it writes for the user stays there.
 QProcessEnvironment environmentWithHome(const QString &home);
+
+// The keys of the user notices posted in this run, in the order posted.
+QStringList postedNoticeKeys();
 
 // A file of tests/data.
 QString testDataPath(const QString &relative);

@@ -1,7 +1,10 @@
 // local-server --port N --state DIR --files DIR [--control-port N] [--quiet]
+//              [--max-body-bytes N] [--head-timeout-ms N] [--body-timeout-ms N] [--session-idle-seconds N]
 // Listens on 127.0.0.1 only. Prints "control on <port>" and then "listening on <port>" once both
-// ports accept connections (port 0 picks a free one).
+// ports accept connections (port 0 picks a free one). The limits default to those of ConnectionLimits
+// and a 30-day session; tests shorten them.
 
+#include "accounts/Accounts.h"
 #include "core/HttpServer.h"
 #include "core/ServerContext.h"
 
@@ -9,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
+#include <limits>
 
 int main(int argc, char **argv)
 {
@@ -28,7 +32,17 @@ int main(int argc, char **argv)
     const QCommandLineOption filesOption(QStringLiteral("files"), QStringLiteral("Folder of the files served."),
                                          QStringLiteral("dir"));
     const QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("No line per request."));
-    parser.addOptions({portOption, controlOption, stateOption, filesOption, quietOption});
+    const QCommandLineOption bodyLimitOption(QStringLiteral("max-body-bytes"),
+                                             QStringLiteral("Largest request body (413 above)."), QStringLiteral("n"));
+    const QCommandLineOption headTimeOption(QStringLiteral("head-timeout-ms"),
+                                            QStringLiteral("Time for a request's head, and for an idle connection."),
+                                            QStringLiteral("ms"));
+    const QCommandLineOption bodyTimeOption(QStringLiteral("body-timeout-ms"), QStringLiteral("Time for a request's body."),
+                                            QStringLiteral("ms"));
+    const QCommandLineOption sessionOption(QStringLiteral("session-idle-seconds"),
+                                           QStringLiteral("A session unused this long ends."), QStringLiteral("s"));
+    parser.addOptions({portOption, controlOption, stateOption, filesOption, quietOption, bodyLimitOption, headTimeOption,
+                       bodyTimeOption, sessionOption});
     parser.process(app);
 
     if (!parser.isSet(stateOption) || !parser.isSet(filesOption)) {
@@ -42,6 +56,30 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "local-server: bad port\n");
         return 2;
     }
+    ConnectionLimits limits;
+    bool limitsOk = true;
+    // A positive whole number of the option, when given.
+    auto readLimit = [&parser, &limitsOk](const QCommandLineOption &option, auto &target) {
+        if (!parser.isSet(option))
+            return;
+        bool ok = false;
+        const qint64 value = parser.value(option).toLongLong(&ok);
+        if (!ok || value <= 0 || value > std::numeric_limits<std::decay_t<decltype(target)>>::max())
+            limitsOk = false;
+        else
+            target = std::decay_t<decltype(target)>(value);
+    };
+    readLimit(bodyLimitOption, limits.maxBodyBytes);
+    readLimit(headTimeOption, limits.headTimeoutMs);
+    readLimit(bodyTimeOption, limits.bodyTimeoutMs);
+    qint64 sessionIdleSeconds = Accounts::sessionIdleLimit() / 1000;
+    readLimit(sessionOption, sessionIdleSeconds);
+    if (!limitsOk) {
+        std::fprintf(stderr, "local-server: limits are positive whole numbers\n");
+        return 2;
+    }
+    Accounts::setSessionIdleLimit(sessionIdleSeconds * 1000);
+
     const QString stateDir = QDir(parser.value(stateOption)).absolutePath();
     const QString filesDir = QDir(parser.value(filesOption)).absolutePath();
     if (!QDir().mkpath(stateDir) || !QDir().mkpath(filesDir)) {
@@ -69,8 +107,8 @@ int main(int argc, char **argv)
     }
 
     const bool logRequests = !parser.isSet(quietOption);
-    HttpServer apiServer(QStringLiteral("api"), api, &faults, &requests, logRequests);
-    HttpServer controlServer(QStringLiteral("control"), control, nullptr, nullptr, false);
+    HttpServer apiServer(QStringLiteral("api"), api, &faults, &requests, logRequests, limits);
+    HttpServer controlServer(QStringLiteral("control"), control, nullptr, nullptr, false, limits);
     const quint16 boundControl = controlServer.listen(QHostAddress::LocalHost, quint16(controlPort));
     if (boundControl == 0) {
         std::fprintf(stderr, "local-server: cannot listen on control port %u\n", controlPort);

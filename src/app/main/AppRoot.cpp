@@ -3,6 +3,7 @@
 #include "main/DailyVerseRescheduler.h"
 #include "pages/splash/SplashScreenState.h"
 #include "platform/DebugLog.h"
+#include "platform/UserNotices.h"
 #include "providers/AudioPlayerProvider.h"
 #include "providers/ColorProvider.h"
 #include "providers/CommunityProvider.h"
@@ -17,6 +18,7 @@
 #include "services/StreakService.h"
 #include "services/SyncService.h"
 #include "styles/AppTheme.h"
+#include "widgets/common/MessageHost.h"
 
 #include <QQuickItem>
 
@@ -77,6 +79,14 @@ QCoro::Task<> checkForUpdate(QPointer<AppRoot> root)
 
 AppRoot::AppRoot(QObject *parent) : QObject(parent)
 {
+    // What the stored data and the session have to tell the user appears over every screen, in the
+    // interface language (also the notices of the stored data read before this point).
+    UserNotices::deliverTo([](const UserNotice &notice) {
+        MessageHost *host = &MessageHost::instance();
+        QMetaObject::invokeMethod(host, [host, notice] {
+            host->showNotice(notice.key, notice.params, MessageHost::storedDataNoticeDurationMs, MessageHost::Info);
+        });
+    });
     m_colors = new ColorProvider(this);
     m_main = new MainProvider(MainProvider::InitialLoad::Start, this);
     m_auth = new AuthService(this);
@@ -98,6 +108,7 @@ AppRoot::AppRoot(QObject *parent) : QObject(parent)
 
 AppRoot::~AppRoot()
 {
+    UserNotices::deliverTo(nullptr);
     SplashScreenState::setReadiness({});
     // The provisions withdraw what was provided while the objects still exist.
     m_provided.clear();

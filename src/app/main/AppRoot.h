@@ -3,7 +3,8 @@
 // whole run (ColorProvider, MainProvider, AuthService, SyncService, ReportService, CommunityProvider),
 // the two hooks between them, and the state objects provided at the root of the UI (FontProvider
 // and the audio holders made on first use, ReadingPlanProvider made with the root, the theme).
-// Every screen finds them as QML singletons. It also supplies the after-first-frame steps.
+// Every screen finds them as QML singletons. It also supplies the after-first-frame steps, and hands
+// the user notices of the layers below (UserNotices) to the message host.
 
 #include "main/StartupSequence.h"
 #include "platform/ProvidedInstance.h"

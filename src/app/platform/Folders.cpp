@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
 
@@ -92,5 +93,12 @@ void setAssetsRoot(const QString &path)
 QString assetPath(const QString &relative)
 {
     return QDir(assetsRoot()).filePath(relative);
+}
+QString freeBackupPath(const QString &filePath)
+{
+    QString candidate = filePath + QStringLiteral(".bak");
+    for (int n = 1; QFileInfo::exists(candidate); ++n)
+        candidate = filePath + QStringLiteral(".bak.") + QString::number(n);
+    return candidate;
 }
 } // namespace Folders

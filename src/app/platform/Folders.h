@@ -28,4 +28,7 @@ FolderSet current();
 QString assetsRoot();
 void setAssetsRoot(const QString &path);
 QString assetPath(const QString &relative); // "assets/version_manifest.json" -> absolute path
+
+// A free name beside a file for a copy of it kept aside: "<file>.bak", then "<file>.bak.1", ...
+QString freeBackupPath(const QString &filePath);
 } // namespace Folders

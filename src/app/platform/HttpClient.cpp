@@ -116,12 +116,13 @@ struct TransferState
     bool inactive = false;
     bool cancelled = false;
     bool writeFailed = false;
+    bool tooLarge = false;
     QString writeError;
     QByteArray body;
     qint64 written = 0;
     std::unique_ptr<QFile> file;
 
-    bool failed() const { return timedOut || inactive || cancelled || writeFailed; }
+    bool failed() const { return timedOut || inactive || cancelled || writeFailed || tooLarge; }
 };
 
 // Aborts from a later event-loop turn, so the awaiting coroutine never resumes inside the emission of
@@ -225,6 +226,16 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                 return;
             const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             const bool final = isSuccess(status);
+            if (final && options.maxBodyBytes > 0) {
+                bool known = false;
+                const qint64 declared = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+                const qint64 received = (isDownload ? state.written : state.body.size()) + chunk.size();
+                if ((known && declared > options.maxBodyBytes) || received > options.maxBodyBytes) {
+                    state.tooLarge = true;
+                    abortSoon(r);
+                    return;
+                }
+            }
             if (isDownload && final) {
                 if (!state.file) {
                     state.file = std::make_unique<QFile>(downloadPath);
@@ -277,6 +288,9 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
         if (state.inactive)
             co_return failedResponse(response, HttpError::Inactivity,
                               QStringLiteral("no data for %1 ms: %2").arg(options.inactivityTimeout.count()).arg(where));
+        if (state.tooLarge)
+            co_return failedResponse(response, HttpError::TooLarge,
+                              QStringLiteral("larger than %1 bytes: %2").arg(options.maxBodyBytes).arg(where));
         if (state.writeFailed)
             co_return failedResponse(response, HttpError::WriteFailure,
                               QStringLiteral("cannot write %1: %2").arg(downloadPath, state.writeError));

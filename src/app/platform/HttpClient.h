@@ -34,6 +34,7 @@ enum class HttpError {
     RedirectRejected, // a redirect without a usable Location, or to a target the policy refuses
     TooManyRedirects,
     WriteFailure,     // the download file could not be opened or written
+    TooLarge,         // the body is (or is declared) longer than the caller's limit
 };
 
 // Which charset decodes a body whose Content-Type names none (or one that is unknown).
@@ -61,6 +62,7 @@ struct HttpOptions
     std::chrono::milliseconds timeout{0};           // the whole call, redirects included; 0 = none
     std::chrono::milliseconds inactivityTimeout{0}; // longest wait for the next bytes; 0 = none
     int maxRedirects = 5;                           // GET and headFollowingRedirects; 0 returns the 3xx reply
+    qint64 maxBodyBytes = 0;                        // a longer final body fails the call at once; 0 = none
     // Decides on each redirect target (already resolved). Targets other than http and https are
     // always refused; without a policy a redirect from https to http is refused too.
     std::function<bool(const QUrl &target)> allowRedirect;

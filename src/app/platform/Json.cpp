@@ -3,8 +3,36 @@
 #include <cmath>
 
 namespace Json {
+bool nestsTooDeep(const char *begin, const char *end)
+{
+    int depth = 0;
+    bool inString = false;
+    for (const char *p = begin; p < end; ++p) {
+        const char c = *p;
+        if (inString) {
+            if (c == '\\')
+                ++p; // the escaped character cannot end the string
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 std::optional<OJson> parse(const QByteArray &bytes, QString *error)
 {
+    if (nestsTooDeep(bytes.constData(), bytes.constData() + bytes.size())) {
+        if (error)
+            *error = QStringLiteral("nested deeper than %1 levels").arg(maxDepth);
+        return std::nullopt;
+    }
     try {
         return OJson::parse(bytes.constData(), bytes.constData() + bytes.size());
     } catch (const OJson::exception &e) {
@@ -12,6 +40,11 @@ std::optional<OJson> parse(const QByteArray &bytes, QString *error)
             *error = QString::fromUtf8(e.what());
         return std::nullopt;
     }
+}
+
+bool isValid(const char *begin, const char *end)
+{
+    return !nestsTooDeep(begin, end) && OJson::accept(begin, end);
 }
 
 QByteArray dump(const OJson &value, int indent)

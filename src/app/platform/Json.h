@@ -2,6 +2,10 @@
 // JSON conventions: nlohmann::ordered_json keeps the order of keys, which is data in the version text
 // and in several stores. The lenient readers take what outside data offers: a member of another kind
 // is either taken in its text form or skipped, as the caller chooses.
+//
+// Every parse of stored or outside text has a nesting limit: ordered_json copies an object's earlier
+// members recursively when its member list grows, so a value nested tens of thousands deep would
+// overflow the stack. Text nested deeper than maxDepth fails like any other malformed text.
 
 #include <QByteArray>
 #include <QString>
@@ -15,8 +19,17 @@ namespace Json {
 inline std::string toStd(const QString &s) { return s.toStdString(); }
 inline QString toQ(const std::string &s) { return QString::fromStdString(s); }
 
-// Parses UTF-8 JSON text; on failure returns nothing and, when asked, a readable reason.
+inline constexpr int maxDepth = 256;
+
+// Whether arrays and objects nest deeper than maxDepth anywhere in the text (strings are skipped).
+// For valid JSON this is its exact depth; for broken JSON, up to the first error a parser stops at.
+bool nestsTooDeep(const char *begin, const char *end);
+
+// Parses UTF-8 JSON text; on failure (also when nested too deep) returns nothing and, when asked, a
+// readable reason.
 std::optional<OJson> parse(const QByteArray &bytes, QString *error = nullptr);
+// Whether the text is JSON within the nesting limit, without building it.
+bool isValid(const char *begin, const char *end);
 QByteArray dump(const OJson &value, int indent = -1);
 
 // The value as text: a string as it is, a number or boolean in its JSON text form; null gives nothing,

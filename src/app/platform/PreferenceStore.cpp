@@ -3,6 +3,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Folders.h"
 #include "platform/Json.h"
+#include "platform/UserNotices.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,13 +83,9 @@ OJson writeEntry(const PreferenceStore::Value &value)
     return entry;
 }
 
-// A free ".bak" name beside the file: "<file>.bak", then "<file>.bak.1", "<file>.bak.2", ...
-QString freeBackupPath(const QString &filePath)
+void tellUser(const char *key, const QString &name, const QString &value)
 {
-    QString candidate = filePath + QStringLiteral(".bak");
-    for (int n = 1; QFileInfo::exists(candidate); ++n)
-        candidate = filePath + QStringLiteral(".bak.") + QString::number(n);
-    return candidate;
+    UserNotices::post({QString::fromLatin1(key), {{name, QDir::toNativeSeparators(value)}}});
 }
 } // namespace
 
@@ -138,15 +135,18 @@ void PreferenceStore::load()
     QFile file(m_filePath);
     if (!file.exists())
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
         // We cannot read it, so we must not replace it either.
         m_readOnly = true;
         m_loadProblem = QStringLiteral("Preferences file could not be read (%1); changes are kept in memory only")
                             .arg(file.errorString());
         debugLog(QStringLiteral("Preferences: ") + m_loadProblem);
+        tellUser("storage_read_only", QStringLiteral("path"), m_filePath);
         return;
     }
-    const QByteArray bytes = file.readAll();
     file.close();
 
     QString parseError;
@@ -164,23 +164,42 @@ void PreferenceStore::load()
         else
             skipped.append(Json::toQ(it.key()));
     }
+    // A newer program may store what this one cannot read: its file is used as far as it can be, and
+    // left as it is.
+    const qint64 version = Json::intMember(*document, "version").value_or(formatVersion);
+    if (version > formatVersion) {
+        m_readOnly = true;
+        m_loadProblem = QStringLiteral("Preferences file was written by a newer version (format %1); changes are "
+                                       "kept in memory only")
+                            .arg(version);
+        debugLog(QStringLiteral("Preferences: ") + m_loadProblem);
+        tellUser("storage_newer_format", QStringLiteral("path"), m_filePath);
+        return;
+    }
     if (!skipped.isEmpty())
         keepAside(false, QStringLiteral("unreadable entries skipped: ") + skipped.join(QStringLiteral(", ")));
 }
 
 // Keeps the file as it is under a ".bak" name: moved when nothing of it could be used, copied when
-// only some entries were bad (the good ones stay in use).
+// only some entries were bad (the good ones stay in use, and the file is rewritten without the bad
+// ones, so the next start does not copy it again).
 void PreferenceStore::keepAside(bool move, const QString &reason)
 {
-    const QString backup = freeBackupPath(m_filePath);
+    const QString backup = Folders::freeBackupPath(m_filePath);
     const bool kept = move ? QFile::rename(m_filePath, backup) : QFile::copy(m_filePath, backup);
     if (!kept) {
         m_readOnly = true;
         m_loadProblem = QStringLiteral("Preferences file is damaged (%1) and could not be kept aside; "
                                        "changes are kept in memory only")
                             .arg(reason);
+        tellUser("storage_read_only", QStringLiteral("path"), m_filePath);
     } else {
         m_loadProblem = QStringLiteral("Preferences file is damaged (%1); it was kept as %2").arg(reason, backup);
+        tellUser(move ? "storage_file_set_aside" : "storage_entries_set_aside", QStringLiteral("path"), backup);
+        if (!move) {
+            m_dirty = true;
+            scheduleWrite();
+        }
     }
     debugLog(QStringLiteral("Preferences: ") + m_loadProblem);
 }
@@ -343,6 +362,7 @@ bool PreferenceStore::flush()
         m_dirty = true;
     }
     debugLog(QStringLiteral("Preferences: write failed: ") + reason);
+    tellUser("storage_write_failed", QStringLiteral("folder"), QFileInfo(m_filePath).absolutePath());
     emit writeFailed(reason);
     return false;
 }

@@ -5,7 +5,9 @@
 // including 64-bit integers (colours are 0xAARRGGBB numbers). Changes take effect in memory at
 // once; the file is rewritten whole and atomically soon after, in call order, so the last value set
 // is always the one stored. A file that cannot be read is moved aside (".bak") and reported, never
-// silently overwritten.
+// silently overwritten; a file of a newer format, or one that cannot be read or kept aside, is left
+// as it is and the store keeps changes in memory only for the run. Each of these, and the first
+// failed write, is told to the user (UserNotices).
 
 #include <QMap>
 #include <QMutex>
@@ -61,7 +63,7 @@ public:
     void replaceAll(const QMap<QString, Value> &values);
 
     // Writes pending changes now. False when the file could not be written (the changes stay
-    // pending and are written with the next change).
+    // pending and are written with the next change) or is left as it is for this run.
     bool flush();
 
     static Type typeOfValue(const Value &value) { return Type(value.index()); }
@@ -87,5 +89,5 @@ private:
     QMap<QString, Value> m_values;
     bool m_dirty = false;
     bool m_writeScheduled = false;
-    bool m_readOnly = false; // set when a damaged file could not be moved aside
+    bool m_readOnly = false; // the file is left as it is for this run
 };

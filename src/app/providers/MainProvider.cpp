@@ -2,6 +2,7 @@
 
 #include "models/ChapterKey.h"
 #include "platform/AppError.h"
+#include "platform/BackgroundWorker.h"
 #include "platform/DebugLog.h"
 #include "services/FetchVerses.h"
 #include "services/VersionText.h"
@@ -92,26 +93,55 @@ void MainProvider::fetchVerses(const QString &versionId)
     if (!m_versionVerses.value(versionId).isEmpty())
         return;
     try {
-        const std::optional<QList<Verse>> verses = VersionText::parseVersion(FetchVerses::loadRawJson(versionId));
-        if (!verses)
-            throw AppError(QStringLiteral("Unsupported JSON format for version: ") + versionId);
-        if (verses->isEmpty())
-            throw AppError(QStringLiteral("Failed to parse nested format for version: ") + versionId);
-        storeVersionText(versionId, *verses);
-        // Every book of a version loaded whole is loaded: merging one of them again would only replace
-        // it with an equal copy.
-        QSet<QString> books;
-        for (const Verse &verse : *verses)
-            books.insert(verse.book());
-        m_loadedBooks.insert(versionId, books);
-        notify();
+        storeWholeVersion(versionId, FetchVerses::loadVersion(versionId));
     } catch (const std::exception &e) {
-        debugLog(QStringLiteral("Error fetching verses for ") + versionId + QStringLiteral(": ") + errorText(e));
-        m_versionVerses.insert(versionId, {});
-        m_versionChapterKeys.insert(versionId, {});
-        m_loadedBooks.remove(versionId);
+        forgetFailedVersion(versionId, e);
         throw;
     }
+}
+
+QCoro::Task<> MainProvider::fetchVersesOnWorker(QString versionId)
+{
+    if (!m_versionVerses.value(versionId).isEmpty())
+        co_return;
+    QPointer<MainProvider> self(this);
+    auto load = [versionId] { return FetchVerses::loadVersion(versionId); };
+    QList<Verse> verses;
+    std::exception_ptr failure;
+    try {
+        verses = co_await BackgroundWorker::run(std::move(load));
+    } catch (const std::exception &e) {
+        failure = std::current_exception();
+        if (self)
+            self->forgetFailedVersion(versionId, e);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    if (self)
+        self->storeWholeVersion(versionId, verses);
+}
+
+void MainProvider::storeWholeVersion(const QString &versionId, const QList<Verse> &verses)
+{
+    storeVersionText(versionId, verses);
+    // Every book of a version loaded whole is loaded: merging one of them again would only replace
+    // it with an equal copy.
+    QSet<QString> books;
+    for (const Verse &verse : verses)
+        books.insert(verse.book());
+    m_loadedBooks.insert(versionId, books);
+    notify();
+}
+
+void MainProvider::forgetFailedVersion(const QString &versionId, const std::exception &failure)
+{
+    debugLog(QStringLiteral("Error fetching verses for ") + versionId + QStringLiteral(": ") + errorText(failure));
+    m_versionVerses.insert(versionId, {});
+    m_versionChapterKeys.insert(versionId, {});
+    m_loadedBooks.remove(versionId);
+    // A downloaded file that is there but does not load is damaged: set aside, it can be fetched anew.
+    if (!FetchVerses::isBuiltIn(versionId) && FetchVerses::isVersionReady(versionId))
+        FetchVerses::setAsideDamagedFile(versionId, errorText(failure));
 }
 
 qsizetype MainProvider::insertionPointForBook(const QString &versionId, const QList<Verse> &verses,

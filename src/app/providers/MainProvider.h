@@ -93,8 +93,12 @@ public:
     // Parses the whole version on this thread (nothing when its verses are in memory already) and stores
     // its verses, chapter map and sorted chapter keys; a version loaded whole counts as having every book
     // loaded. A failure is logged, leaves empty data for the version (so the next call tries again) and
-    // is thrown on.
+    // is thrown on; a downloaded file that is there but does not load is set aside first
+    // (FetchVerses::setAsideDamagedFile).
     void fetchVerses(const QString &versionId);
+    // The same, with the read and the parse on a background worker (the initial load, so that a
+    // large downloaded text does not hold up the first frame).
+    QCoro::Task<> fetchVersesOnWorker(QString versionId);
     // Merges one parsed book: its old verses are replaced where they stood, a new book takes its place
     // in the version's book order (the kept book list), or goes last when that order is unknown.
     void addBookVerses(const QString &versionId, const QString &bookName, const QList<Verse> &verses);
@@ -250,9 +254,10 @@ private:
     // Ends every change: the narrower signals of the parts that changed, then changed().
     void notify();
     QCoro::Task<> initializeOnCreate();
-    void runInitialLoad();
-    // Loads the selected version whole and makes its chapter map and keys the current ones.
-    void loadSelectedVersion();
+    QCoro::Task<> runInitialLoad();
+    // Loads the selected version whole (on a worker) and makes its chapter map and keys the current
+    // ones.
+    QCoro::Task<> loadSelectedVersion();
     void restoreInitialVerse();
     void saveCurrentPosition();
     std::optional<Verse> firstVerseOfChapter(int index) const;
@@ -267,6 +272,11 @@ private:
 
     // Stores a version's verses with their rebuilt keys, and the selected version's chapter map.
     void storeVersionText(const QString &versionId, const QList<Verse> &verses);
+    // Stores a version parsed whole, with all its books counted as loaded, and notifies.
+    void storeWholeVersion(const QString &versionId, const QList<Verse> &verses);
+    // After a failed load: logs it, leaves empty data for the version (so the next call tries again)
+    // and sets a damaged downloaded file aside.
+    void forgetFailedVersion(const QString &versionId, const std::exception &failure);
     // Where a book not yet in the list goes, by the version's book order.
     qsizetype insertionPointForBook(const QString &versionId, const QList<Verse> &verses,
                                     const QString &bookName) const;

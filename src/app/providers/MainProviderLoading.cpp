@@ -38,11 +38,12 @@ QCoro::Task<> MainProvider::initializeOnCreate()
     QPointer<MainProvider> self(this);
     co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // the constructor returns first
     if (self)
-        self->runInitialLoad();
+        co_await self->runInitialLoad();
 }
 
-void MainProvider::runInitialLoad()
+QCoro::Task<> MainProvider::runInitialLoad()
 {
+    QPointer<MainProvider> self(this);
     m_selectedVersion = PreferenceStore::instance().getString(key::selectedVersion).value_or(builtInVersion);
     if (!FetchVerses::isVersionReady(m_selectedVersion))
         m_selectedVersion = builtInVersion;
@@ -50,6 +51,8 @@ void MainProvider::runInitialLoad()
     readStoredMarks();
     NoteService::loadNotes(*this);
 
+    // (No co_await inside a catch handler: the failure is kept and answered after it.)
+    std::exception_ptr failure;
     try {
         m_availableVersions = VersionService::getAvailableVersions();
         loadAllHistory();
@@ -59,36 +62,47 @@ void MainProvider::runInitialLoad()
             m_selectedVersion = m_availableVersions.first().id;
             PreferenceStore::instance().setString(key::selectedVersion, m_selectedVersion);
         }
-        loadSelectedVersion();
+        co_await loadSelectedVersion();
+        if (!self)
+            co_return;
         restoreInitialVerse();
     } catch (const std::exception &e) {
-        debugLog(QStringLiteral("Error during initialization: ") + errorText(e));
-        if (!m_availableVersions.isEmpty()) {
-            try {
-                m_selectedVersion = m_availableVersions.first().id;
-                loadSelectedVersion();
-                restoreInitialVerse();
-            } catch (const std::exception &retryError) {
+        failure = std::current_exception();
+        if (self)
+            debugLog(QStringLiteral("Error during initialization: ") + errorText(e));
+    }
+    if (!self)
+        co_return;
+    if (failure && !m_availableVersions.isEmpty()) {
+        try {
+            m_selectedVersion = m_availableVersions.first().id;
+            co_await loadSelectedVersion();
+            if (!self)
+                co_return;
+            restoreInitialVerse();
+        } catch (const std::exception &retryError) {
+            if (self)
                 debugLog(QStringLiteral("Error during initialization: ") + errorText(retryError));
-                return; // not initialised
-            }
+            co_return; // not initialised
         }
     }
     m_isInitialized = true;
     notify();
 }
 
-void MainProvider::loadSelectedVersion()
+QCoro::Task<> MainProvider::loadSelectedVersion()
 {
-    const bool wasLoaded = !m_versionVerses.value(m_selectedVersion).isEmpty();
-    fetchVerses(m_selectedVersion); // a fresh parse stores the chapter map and keys itself
-    if (!wasLoaded)
-        return;
-    m_versesByChapter = groupVersesByChapter(m_versionVerses.value(m_selectedVersion));
-    m_chapterKeys = m_versionChapterKeys.value(m_selectedVersion);
+    QPointer<MainProvider> self(this);
+    const QString versionId = m_selectedVersion;
+    const bool wasLoaded = !m_versionVerses.value(versionId).isEmpty();
+    co_await fetchVersesOnWorker(versionId); // a fresh parse stores the chapter map and keys itself
+    if (!self || !wasLoaded || m_selectedVersion != versionId)
+        co_return;
+    m_versesByChapter = groupVersesByChapter(m_versionVerses.value(versionId));
+    m_chapterKeys = m_versionChapterKeys.value(versionId);
     if (m_chapterKeys.isEmpty()) {
         m_chapterKeys = buildSortedChapterKeys(m_versesByChapter);
-        m_versionChapterKeys.insert(m_selectedVersion, m_chapterKeys);
+        m_versionChapterKeys.insert(versionId, m_chapterKeys);
     }
 }
 

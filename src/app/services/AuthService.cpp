@@ -4,6 +4,7 @@
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
 #include "platform/UrlLauncher.h"
+#include "platform/UserNotices.h"
 #include "services/SyncConfig.h"
 
 #include <QDateTime>
@@ -26,13 +27,26 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The account server's address is not https (nor http to this machine): nothing was sent.
+class InsecureAddress : public std::runtime_error
+{
+public:
+    InsecureAddress() : std::runtime_error(AuthService::insecureAddressText.toStdString()) {}
+};
+
 const QString unreachableText = QStringLiteral("Could not reach the sync server.");
 
 // One call of the account script. Redirects are not followed (a 3xx is an answer like any other).
-// Throws ConnectionFailure when no reply arrived.
+// Throws InsecureAddress before anything is sent when the address is not https, or http to a
+// loopback host (passwords and tokens never travel in clear over a network); ConnectionFailure when
+// no reply arrived.
 QCoro::Task<HttpResponse> callScript(const char *method, QUrl url, std::optional<OJson> body, HttpHeaderList headers,
                                      std::chrono::milliseconds timeout)
 {
+    if (!HttpClient::isSafeDownloadUrl(url)) {
+        debugLog(QStringLiteral("Account server address refused: ") + HttpClient::describeUrl(url));
+        throw InsecureAddress();
+    }
     HttpOptions options;
     options.headers = std::move(headers);
     options.timeout = timeout;
@@ -76,6 +90,11 @@ std::optional<QByteArray> fromBase64Url(QByteArray text)
     if (!decoded)
         return std::nullopt;
     return decoded.decoded;
+}
+
+void tellSessionForThisRunOnly()
+{
+    UserNotices::post({QStringLiteral("signin_this_run_only"), {}});
 }
 
 std::optional<QString> storedText(const QString &key)
@@ -177,6 +196,7 @@ QCoro::Task<> AuthService::init()
 // it (the session then lasts for this run only).
 QCoro::Task<std::optional<QString>> AuthService::restoreToken()
 {
+    QPointer<AuthService> self(this);
     CredentialStore &store = CredentialStore::instance();
     const CredentialResult read = co_await store.read(tokenKey);
     std::optional<QString> token;
@@ -195,6 +215,11 @@ QCoro::Task<std::optional<QString>> AuthService::restoreToken()
         const CredentialResult moved = co_await CredentialStore::instance().write(tokenKey, *legacy);
         debugLog(moved.ok() ? QStringLiteral("Moved the session token into the credential store")
                             : QStringLiteral("Session token kept for this run only: ") + moved.errorText);
+        if (!moved.ok()) {
+            if (self)
+                m_sessionForThisRunOnly = true;
+            tellSessionForThisRunOnly();
+        }
     }
     co_return token;
 }
@@ -265,6 +290,8 @@ QCoro::Task<std::optional<QString>> AuthService::backendAuth(QString action, OJs
     } catch (const AuthApiResponseException &e) {
         debugLog(QStringLiteral("Backend auth request failed for ") + url.toString() + QStringLiteral(": ") + e.message());
         error = e.message();
+    } catch (const InsecureAddress &) {
+        error = insecureAddressText;
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Backend auth request failed for ") + url.toString() + QStringLiteral(": ")
                  + QString::fromUtf8(e.what()));
@@ -297,6 +324,8 @@ QCoro::Task<std::optional<QString>> AuthService::requestPasswordReset(QString em
         const OJson reply = decodeAuthApiResponse(response);
         if (!(response.status == 200 && okIsTrue(reply)))
             error = errorOf(reply, QStringLiteral("Could not send password reset email."));
+    } catch (const InsecureAddress &) {
+        error = insecureAddressText;
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Password reset request failed: ") + QString::fromUtf8(e.what()));
         error = unreachableText;
@@ -316,6 +345,8 @@ QCoro::Task<std::optional<QString>> AuthService::signInWithGoogleBrowser()
     } catch (const AuthApiResponseException &e) {
         debugLog(QStringLiteral("Google sign-in failed: ") + e.message());
         error = e.message();
+    } catch (const InsecureAddress &) {
+        error = insecureAddressText;
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Google sign-in failed: ") + QString::fromUtf8(e.what()));
         error = QStringLiteral("Could not complete Google sign-in. Check your connection and try again.");
@@ -400,6 +431,9 @@ QCoro::Task<> AuthService::storeBackendSession(OJson reply)
     PreferenceStore::instance().setString(emailKey, email.value_or(QString()));
     PreferenceStore::instance().setString(nameKey, name.value_or(QString()));
     PreferenceStore::instance().setString(photoKey, picture.value_or(QString()));
+    m_sessionForThisRunOnly = !written.ok();
+    if (m_sessionForThisRunOnly)
+        tellSessionForThisRunOnly();
     m_token = token;
     m_email = email;
     m_name = name;
@@ -419,6 +453,7 @@ QCoro::Task<> AuthService::signOut()
     PreferenceStore::instance().remove(nameKey);
     PreferenceStore::instance().remove(photoKey);
     m_token.reset();
+    m_sessionForThisRunOnly = false;
     m_email.reset();
     m_name.reset();
     m_picture.reset();

@@ -10,7 +10,10 @@
 // store under "auth_user_email", "auth_user_name" and "auth_user_photo".
 //
 // Operations that the screens call return an error text for the user (nothing when they succeeded)
-// instead of throwing for server or connection failures.
+// instead of throwing for server or connection failures. The account server's address must be https,
+// or http to a loopback host: otherwise nothing is sent and the actions fail with insecureAddressText.
+// A sign-in whose token the credential store did not take lasts for this run: sessionForThisRunOnly
+// tells so, and the user is told once (UserNotices).
 
 #include "platform/HttpClient.h"
 #include "platform/Json.h"
@@ -49,6 +52,7 @@ class AuthService : public QObject
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY changed)
     Q_PROPERTY(bool initializing READ initializing NOTIFY changed)
     Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY changed)
+    Q_PROPERTY(bool sessionForThisRunOnly READ sessionForThisRunOnly NOTIFY changed)
 
 public:
     // Preference keys. The token's key names its entry in the credential store; an old build kept
@@ -57,6 +61,8 @@ public:
     static inline const QString emailKey = QStringLiteral("auth_user_email");
     static inline const QString nameKey = QStringLiteral("auth_user_name");
     static inline const QString photoKey = QStringLiteral("auth_user_photo");
+    static inline const QString insecureAddressText =
+        QStringLiteral("The account server address is not secure (https), so nothing was sent.");
 
     struct Timeouts
     {
@@ -77,6 +83,8 @@ public:
     bool googleInitialized() const { return m_googleInitialized; }
     bool initializing() const { return m_initializing; }
     bool isInitialized() const { return m_isInitialized; }
+    // The session's token could not be stored: it ends when the application does.
+    bool sessionForThisRunOnly() const { return m_sessionForThisRunOnly; }
 
     // Restores the stored session and checks it with the server. Ends with isInitialized set and one
     // notification, also after a failure, which it then passes on.
@@ -133,6 +141,7 @@ private:
     bool m_googleInitialized = false;
     bool m_initializing = false;
     bool m_isInitialized = false;
+    bool m_sessionForThisRunOnly = false;
     std::shared_ptr<QPromise<bool>> m_refreshInFlight; // the one refresh in flight, if any
     std::function<void()> m_onSignedIn;
     Timeouts m_timeouts;

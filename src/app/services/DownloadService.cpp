@@ -8,6 +8,8 @@
 #include "platform/Folders.h"
 #include "platform/HttpClient.h"
 #include "platform/PreferenceStore.h"
+#include "services/FetchVerses.h"
+#include "services/VersionService.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +21,6 @@
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
@@ -71,6 +72,13 @@ QHash<QString, std::shared_ptr<ActiveDownload>> &activeDownloads()
     return map;
 }
 
+// A failure that another attempt would only repeat.
+class NotRetried : public AppError
+{
+public:
+    using AppError::AppError;
+};
+
 AppError httpStatusFailure(const QString &what, const QString &fileName, int status)
 {
     return AppError(what + fileName + emDash + QStringLiteral("HTTP ") + QString::number(status));
@@ -88,9 +96,18 @@ QUrl checkedRemoteUrl(const QString &fileName)
     return url;
 }
 
+// Whether the file is the text of a version of the manifest.
+bool isVersionText(const QString &fileName)
+{
+    const QList<BibleVersion> versions = VersionService::getAvailableVersions();
+    return std::any_of(versions.begin(), versions.end(),
+                       [&fileName](const BibleVersion &version) { return version.file == fileName; });
+}
+
 // What is wrong with a finished transfer's file, judged by the kind its name gives; nothing when it
-// is fit to keep. Runs on a background worker: a JSON file is parsed whole.
-std::optional<QString> contentProblem(const QString &path, const QString &suffix)
+// is fit to keep. Runs on a background worker: a version text is read as the loader reads it, any
+// other JSON file is parsed whole.
+std::optional<QString> contentProblem(const QString &path, const QString &suffix, bool versionText)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -98,6 +115,8 @@ std::optional<QString> contentProblem(const QString &path, const QString &suffix
     const qint64 size = file.size();
     if (size == 0)
         return QStringLiteral("the body is empty");
+    if (versionText)
+        return FetchVerses::versionFileProblem(path);
     if (suffix == QLatin1String("sqlite")) {
         static const QByteArray header("SQLite format 3\0", 16);
         if (file.read(header.size()) != header)
@@ -110,10 +129,10 @@ std::optional<QString> contentProblem(const QString &path, const QString &suffix
         bool valid = false;
         if (const uchar *data = file.map(0, size)) {
             const char *begin = reinterpret_cast<const char *>(data);
-            valid = nlohmann::json::accept(begin, begin + size);
+            valid = Json::isValid(begin, begin + size);
         } else {
             const QByteArray bytes = file.readAll();
-            valid = nlohmann::json::accept(bytes.constBegin(), bytes.constEnd());
+            valid = Json::isValid(bytes.constBegin(), bytes.constEnd());
         }
         if (!valid)
             return QStringLiteral("not valid JSON");
@@ -152,10 +171,13 @@ QCoro::Task<QString> ensureFileSingleAttempt(QString fileName, std::shared_ptr<A
     const QString partPath = path + QStringLiteral(".part");
     QFile::remove(partPath);
 
+    const bool versionText = isVersionText(fileName);
     HttpOptions options;
     options.inactivityTimeout = DownloadService::inactivityTimeout();
     options.allowRedirect = &HttpClient::isSafeDownloadUrl;
     options.cancel = active->cancel;
+    if (versionText)
+        options.maxBodyBytes = FetchVerses::maxVersionFileBytes;
     options.onProgress = [active](qint64 received, qint64 total) {
         DownloadProgress record;
         record.received = received;
@@ -171,6 +193,12 @@ QCoro::Task<QString> ensureFileSingleAttempt(QString fileName, std::shared_ptr<A
     };
     if (active->cancel->isCancelled() || response.error == HttpError::Cancelled)
         throw failure(QStringLiteral("Download cancelled for ") + fileName);
+    if (response.error == HttpError::TooLarge) {
+        QFile::remove(partPath);
+        throw NotRetried(QStringLiteral("Download refused for %1%2larger than %3 MB")
+                             .arg(fileName, emDash)
+                             .arg(options.maxBodyBytes / (1024 * 1024)));
+    }
     const qint64 received = response.bytesWritten;
     const qint64 declared = response.declaredLength();
     const bool endedEarly = response.error == HttpError::None || response.error == HttpError::Connection;
@@ -186,7 +214,7 @@ QCoro::Task<QString> ensureFileSingleAttempt(QString fileName, std::shared_ptr<A
 
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     // Named, not a temporary: g++ 12 destroys a lambda temporary handed to a coroutine twice.
-    auto checkContent = [partPath, suffix] { return contentProblem(partPath, suffix); };
+    auto checkContent = [partPath, suffix, versionText] { return contentProblem(partPath, suffix, versionText); };
     const std::optional<QString> problem = co_await BackgroundWorker::run(std::move(checkContent));
     if (problem)
         throw failure(QStringLiteral("Download invalid for ") + fileName + emDash + *problem);
@@ -212,13 +240,17 @@ QCoro::Task<QString> downloadWithRetries(QString fileName, std::shared_ptr<Activ
     for (int attempt = 1;; ++attempt) {
         std::exception_ptr failure;
         QString message;
+        bool worthRetrying = true;
         try {
             co_return co_await ensureFileSingleAttempt(fileName, active);
+        } catch (const NotRetried &) {
+            failure = std::current_exception();
+            worthRetrying = false;
         } catch (const std::exception &e) {
             failure = std::current_exception();
             message = errorText(e);
         }
-        if (active->cancel->isCancelled() || attempt == attempts)
+        if (!worthRetrying || active->cancel->isCancelled() || attempt == attempts)
             std::rethrow_exception(failure);
         const milliseconds delay = DownloadService::retryDelay(attempt);
         debugLog(QStringLiteral("Download attempt %1 of %2 failed: %3; retrying in %4 ms")

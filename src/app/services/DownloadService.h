@@ -7,8 +7,10 @@
 // ensureFile of the same file joins the one in flight and sees the same progress records. A failed
 // attempt is retried twice (after 2 s, then 4 s); a cancel stops the download without further
 // attempts. The body streams into "<file>.part", which becomes the file only when it is complete and
-// its content checked (not empty; a ".json" file parses, a ".sqlite" file and a ".png" file start
-// with their signatures). A transfer that stalls for longer than the inactivity limit fails its
+// its content checked (not empty; the text of a version of the manifest loads as the reader loads
+// it, any other ".json" file parses, a ".sqlite" file and a ".png" file start with their
+// signatures). A version text longer than the loader's size limit is refused as soon as its length
+// is known, without retries. A transfer that stalls for longer than the inactivity limit fails its
 // attempt. Addresses are accepted only as https, or http to a loopback host, for the base and for
 // every redirect target.
 //

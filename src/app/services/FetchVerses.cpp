@@ -2,12 +2,17 @@
 
 #include "platform/AppError.h"
 #include "platform/BackgroundWorker.h"
+#include "platform/DebugLog.h"
+#include "platform/Folders.h"
+#include "platform/UserNotices.h"
 #include "providers/MainProvider.h"
 #include "services/DownloadService.h"
 #include "services/ProtectedBibleAsset.h"
 #include "services/VersionText.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QPointer>
@@ -53,6 +58,10 @@ QByteArray FetchVerses::readVersionFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    if (file.size() > maxVersionFileBytes)
+        throw AppError(QStringLiteral("Bible version file is larger than %1 MB: %2")
+                           .arg(maxVersionFileBytes / (1024 * 1024))
+                           .arg(path));
     QByteArray text = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw AppError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
@@ -87,6 +96,53 @@ QByteArray FetchVerses::loadRawJson(const QString &versionId)
     QMutexLocker lock(&cache.mutex);
     cache.texts.insert(versionId, text);
     return text;
+}
+
+QList<Verse> FetchVerses::loadVersion(const QString &versionId)
+{
+    const std::optional<QList<Verse>> verses = VersionText::parseVersion(loadRawJson(versionId));
+    if (!verses)
+        throw AppError(QStringLiteral("Unsupported JSON format for version: ") + versionId);
+    if (verses->isEmpty())
+        throw AppError(QStringLiteral("Failed to parse nested format for version: ") + versionId);
+    return *verses;
+}
+
+std::optional<QString> FetchVerses::versionFileProblem(const QString &path)
+{
+    try {
+        const std::optional<QList<Verse>> verses = VersionText::parseVersion(readVersionFile(path));
+        if (!verses)
+            return QStringLiteral("not a Bible version text");
+        if (verses->isEmpty())
+            return QStringLiteral("no verses in the Bible version text");
+    } catch (const VersionText::InvalidJson &) {
+        return QStringLiteral("not valid JSON");
+    } catch (const std::exception &e) {
+        return errorText(e);
+    }
+    return std::nullopt;
+}
+
+void FetchVerses::setAsideDamagedFile(const QString &versionId, const QString &reason)
+{
+    if (isBuiltIn(versionId))
+        return;
+    const std::optional<QString> name = versionFileName(versionId);
+    const std::optional<QString> path = versionFilePath(versionId);
+    if (!name || !path || !QFileInfo::exists(*path))
+        return;
+    evictCache(versionId);
+    const QString backup = Folders::freeBackupPath(*path);
+    // QDir::rename moves a folder standing under the file's name as well.
+    if (!QDir().rename(*path, backup)) {
+        debugLog(QStringLiteral("Could not set the damaged version file %1 aside (%2)").arg(*path, reason));
+        return;
+    }
+    debugLog(QStringLiteral("Version file %1 failed to load (%2); kept as %3").arg(*path, reason, backup));
+    DownloadService::clearFile(*name); // the bookkeeping of the copy set aside
+    UserNotices::post({QStringLiteral("version_set_aside"),
+                       {{QStringLiteral("version"), versionId}, {QStringLiteral("path"), QDir::toNativeSeparators(backup)}}});
 }
 
 void FetchVerses::evictCache(const QString &versionId)

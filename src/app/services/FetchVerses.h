@@ -4,6 +4,10 @@
 // The raw text of a version is read once per run and kept (cachedJson) until evicted: the built-in
 // "AMH" from its asset, every other version from "<id in lower case>.json" in the application-support
 // folder. A version id becomes a file name only when it is made of letters, digits and "_".
+//
+// A downloaded version file that fails to load (unreadable, too large, not UTF-8, not JSON, not a
+// version text) is moved aside, so that it counts as not downloaded and can be downloaded again; the
+// user is told once.
 
 #include "models/Verse.h"
 
@@ -42,8 +46,21 @@ public:
     static std::optional<QString> versionFileName(const QString &versionId);
     // The file's path in the application-support folder, or nothing for an invalid id.
     static std::optional<QString> versionFilePath(const QString &versionId);
-    // Reads a version file whole and checks it is UTF-8; throws AppError.
+    // Far above any version text (the largest are a few MB); a larger file is refused unread.
+    static constexpr qint64 maxVersionFileBytes = 64LL * 1024 * 1024;
+    // Reads a version file whole and checks its size and that it is UTF-8; throws AppError.
     static QByteArray readVersionFile(const QString &path);
+    // Every verse of the version, read and parsed on the calling thread (any thread). Throws the
+    // failure of the read, "Unsupported JSON format for version: <id>" when the top level is not an
+    // object, "Failed to parse nested format for version: <id>" when it holds no verse.
+    static QList<Verse> loadVersion(const QString &versionId);
+    // What keeps the file from loading as a version text, by the loader's own reading; nothing when
+    // it loads. The downloader checks a version file with it before keeping it.
+    static std::optional<QString> versionFileProblem(const QString &path);
+    // Moves the file of a downloaded version that failed to load aside as "<file>.bak" (".bak.N"
+    // when taken), forgets its raw text and its download bookkeeping, and tells the user. Nothing for
+    // the built-in version or when no file is there.
+    static void setAsideDamagedFile(const QString &versionId, const QString &reason);
 
     static void resetForTests();
 };

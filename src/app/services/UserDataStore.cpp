@@ -4,6 +4,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
+#include "platform/UserNotices.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -19,6 +20,16 @@ QString keptAsideFileName(const QString &key)
         + Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + QStringLiteral(".json");
 }
 
+QString keptAsideFolder()
+{
+    return QDir(Folders::appSupport()).filePath(UserDataStore::keptAsideFolderName());
+}
+
+void tellUser(const char *key)
+{
+    UserNotices::post({QString::fromLatin1(key), {{QStringLiteral("folder"), QDir::toNativeSeparators(keptAsideFolder())}}});
+}
+
 bool writeWholeFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
@@ -32,6 +43,7 @@ void UserDataStore::markUnreadable(const QString &key, const QString &reason)
     debugLog(QStringLiteral("Stored %1 could not be read (%2); it is left as stored and kept aside before it is "
                             "written again")
                  .arg(key, reason));
+    tellUser("storage_user_data_unreadable");
 }
 
 std::optional<OJson> UserDataStore::readObject(const QString &key)
@@ -72,6 +84,7 @@ void UserDataStore::keepEntry(const QString &key, const std::string &entryKey, c
     debugLog(QStringLiteral("Skipped the stored %1 entry \"%2\" (%3); it is kept as stored")
                  .arg(key, Json::toQ(entryKey), reason));
     m_keptEntries[key][entryKey] = stored;
+    tellUser("storage_user_entries_unreadable");
 }
 
 void UserDataStore::forgetEntry(const QString &key, const QString &entryKey)
@@ -93,11 +106,13 @@ bool UserDataStore::prepareWrite(const QString &key)
         m_unreadable.remove(key);
         return true;
     }
-    const QDir folder(QDir(Folders::appSupport()).filePath(keptAsideFolderName()));
+    const QDir folder(keptAsideFolder());
     const QString path = folder.filePath(keptAsideFileName(key));
     if (!QDir().mkpath(folder.path()) || !writeWholeFile(path, PreferenceStore::entryText(*stored))) {
         debugLog(QStringLiteral("Could not keep the unreadable stored %1 aside in %2; it is not overwritten")
                      .arg(key, path));
+        UserNotices::post({QStringLiteral("storage_write_failed"),
+                           {{QStringLiteral("folder"), QDir::toNativeSeparators(folder.path())}}});
         return false;
     }
     debugLog(QStringLiteral("Kept the unreadable stored %1 aside in %2").arg(key, path));

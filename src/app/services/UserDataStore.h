@@ -10,6 +10,8 @@
 // - An entry of a JSON-object key that its reader cannot use is logged and kept as it was stored; it is
 //   written back with the key, unless its reader has since set or removed that entry.
 //
+// Either case is told to the user once (UserNotices), as is a copy that could not be made.
+//
 // Writes go to the preference store at once and in call order, so the last change always wins.
 
 #include "platform/Json.h"

@@ -1,7 +1,5 @@
 #include "services/VersionText.h"
 
-#include "platform/AppError.h"
-
 #include <QStringList>
 #include <algorithm>
 #include <charconv>
@@ -15,14 +13,14 @@ QString toQString(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// Runs a parse, turning simdjson's errors (broken JSON, a value of an unexpected kind) into AppError.
+// Runs a parse, turning simdjson's errors (broken JSON, a value of an unexpected kind) into InvalidJson.
 template<typename Parse>
 auto reportingJsonErrors(Parse parse)
 {
     try {
         return parse();
     } catch (const simdjson::simdjson_error &e) {
-        throw AppError(QStringLiteral("Invalid JSON: ") + QString::fromUtf8(e.what()));
+        throw VersionText::InvalidJson(QStringLiteral("Invalid JSON: ") + QString::fromUtf8(e.what()));
     }
 }
 

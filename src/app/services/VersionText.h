@@ -8,11 +8,14 @@
 // text gives no verse. In the text of a verse-1 entry a heading may stand before "::"; only the parse of
 // one book splits it off (splitHeading).
 //
-// The parses read with simdjson's on-demand API, which keeps document order. Broken JSON throws
-// AppError; a top level that is not an object is reported to the caller, which words its own error.
+// The parses read with simdjson's on-demand API, which keeps document order and walks nested values
+// without recursion (a value nested deeper than its depth limit is broken JSON). Broken JSON throws
+// VersionText::InvalidJson; a top level that is not an object is reported to the caller, which words
+// its own error.
 
 #include "models/Book.h"
 #include "models/Verse.h"
+#include "platform/AppError.h"
 
 #include <QByteArray>
 #include <QList>
@@ -21,6 +24,12 @@
 #include <string_view>
 
 namespace VersionText {
+class InvalidJson : public AppError
+{
+public:
+    using AppError::AppError;
+};
+
 struct VerseKey
 {
     int verse = 1;

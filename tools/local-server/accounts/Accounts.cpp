@@ -1,15 +1,27 @@
 #include "accounts/Accounts.h"
 
+#include "core/ServerClock.h"
+
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QRegularExpression>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
+
 namespace {
 constexpr int saltBytes = 16;
 constexpr int hashBytes = 32;
+
+qint64 &idleLimit()
+{
+    static qint64 ms = 30LL * 24 * 60 * 60 * 1000;
+    return ms;
+}
 
 QByteArray randomBytes(int count)
 {
@@ -31,6 +43,25 @@ QByteArray derive(const QString &password, const QByteArray &salt, int iteration
     return out;
 }
 
+// The threads that derive password hashes: one core fewer than the machine has, so the thread that
+// serves requests always finds one.
+QThreadPool *hashPool()
+{
+    static QThreadPool *pool = [] {
+        auto *threads = new QThreadPool;
+        threads->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+        return threads;
+    }();
+    return pool;
+}
+
+// What an unknown e-mail's password is checked against: the work of a real check, never a match.
+const PasswordHash &noAccountHash()
+{
+    static const PasswordHash hash{randomBytes(saltBytes), randomBytes(hashBytes), Accounts::passwordIterations};
+    return hash;
+}
+
 // Sessions are looked up by the hash of their token, so the store never holds a usable token.
 QString tokenDigest(const QString &token)
 {
@@ -40,7 +71,7 @@ QString tokenDigest(const QString &token)
 Account readAccount(Statement &row)
 {
     return Account{row.integer(0), row.text(1), row.isNull(2) ? QString() : row.text(2),
-                   row.isNull(3) ? QString() : row.text(3)};
+                   row.isNull(3) ? QString() : row.text(3), row.integer(4) != 0};
 }
 
 OJson textOrNull(const QString &text)
@@ -69,12 +100,36 @@ void ensureSchema(ServerStore &store)
                                        " token_digest TEXT PRIMARY KEY,"
                                        " user_id INTEGER NOT NULL REFERENCES users(id),"
                                        " created_ms INTEGER NOT NULL)")});
+    store.ensureSchema(QStringLiteral("accounts: e-mail keys, Google accounts, session use"),
+                       {QStringLiteral("ALTER TABLE users ADD COLUMN email_key TEXT"),
+                        QStringLiteral("ALTER TABLE users ADD COLUMN from_google INTEGER NOT NULL DEFAULT 0"),
+                        QStringLiteral("UPDATE users SET from_google = 1 WHERE hash IS NULL"),
+                        QStringLiteral("ALTER TABLE sessions ADD COLUMN last_used_ms INTEGER NOT NULL DEFAULT 0"),
+                        QStringLiteral("UPDATE sessions SET last_used_ms = created_ms")});
+    // Rows of a store made before the keys existed (the key is Unicode case folding, not SQL's).
+    store.transaction([&store] {
+        Statement rows = store.prepare("SELECT id, email FROM users WHERE email_key IS NULL");
+        while (rows.next())
+            store.prepare("UPDATE users SET email_key = ?1 WHERE id = ?2").bind(1, emailKey(rows.text(1))).bind(2, rows.integer(0)).run();
+    });
+    store.ensureSchema(QStringLiteral("accounts: unique e-mail keys"),
+                       {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS users_email_key ON users(email_key)")});
 }
 
 void clear(ServerStore &store)
 {
     store.prepare("DELETE FROM sessions").run();
     store.prepare("DELETE FROM users").run();
+}
+
+void setSessionIdleLimit(qint64 ms)
+{
+    idleLimit() = ms;
+}
+
+qint64 sessionIdleLimit()
+{
+    return idleLimit();
 }
 
 QString randomHex(int bytes)
@@ -85,13 +140,23 @@ QString randomHex(int bytes)
 bool isPlausibleEmail(const QString &email)
 {
     static const QRegularExpression pattern(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"));
+    if (email.toUcs4().size() > maxEmailLength)
+        return false;
+    for (const QChar c : email)
+        if (c.category() == QChar::Other_Control)
+            return false;
     return pattern.match(email).hasMatch();
+}
+
+QString emailKey(const QString &email)
+{
+    return email.trimmed().normalized(QString::NormalizationForm_C).toCaseFolded();
 }
 
 std::optional<Account> byEmail(ServerStore &store, const QString &email)
 {
-    Statement row = store.prepare("SELECT id, email, name, picture FROM users WHERE email = ?1");
-    row.bind(1, email.trimmed());
+    Statement row = store.prepare("SELECT id, email, name, picture, from_google FROM users WHERE email_key = ?1");
+    row.bind(1, emailKey(email));
     if (!row.next())
         return std::nullopt;
     return readAccount(row);
@@ -99,30 +164,37 @@ std::optional<Account> byEmail(ServerStore &store, const QString &email)
 
 std::optional<Account> byId(ServerStore &store, qint64 id)
 {
-    Statement row = store.prepare("SELECT id, email, name, picture FROM users WHERE id = ?1");
+    Statement row = store.prepare("SELECT id, email, name, picture, from_google FROM users WHERE id = ?1");
     row.bind(1, id);
     if (!row.next())
         return std::nullopt;
     return readAccount(row);
 }
 
-Account create(ServerStore &store, const QString &email, const QString &password, const QString &name)
+Account create(ServerStore &store, const QString &email, const std::optional<PasswordHash> &password,
+               const QString &name)
 {
-    Statement insert = store.prepare("INSERT INTO users (email, created_ms) VALUES (?1, ?2)");
-    insert.bind(1, email.trimmed()).bind(2, QDateTime::currentMSecsSinceEpoch()).run();
+    Statement insert =
+        store.prepare("INSERT INTO users (email, email_key, from_google, created_ms) VALUES (?1, ?2, ?3, ?4)");
+    insert.bind(1, email.trimmed()).bind(2, emailKey(email)).bind(3, password ? 0 : 1);
+    insert.bind(4, ServerClock::nowMs()).run();
     const qint64 id = store.lastInsertId();
     setName(store, id, name);
-    if (!password.isEmpty())
-        setPassword(store, id, password);
+    if (password)
+        setPassword(store, id, *password);
     return *byId(store, id);
 }
 
-void setPassword(ServerStore &store, qint64 userId, const QString &password)
+void setPassword(ServerStore &store, qint64 userId, const PasswordHash &password, const QString &keepToken)
 {
-    const QByteArray salt = randomBytes(saltBytes);
-    Statement update = store.prepare("UPDATE users SET salt = ?1, hash = ?2, iterations = ?3 WHERE id = ?4");
-    update.bindBlob(1, salt).bindBlob(2, derive(password, salt, passwordIterations)).bind(3, passwordIterations);
-    update.bind(4, userId).run();
+    store.transaction([&] {
+        Statement update = store.prepare("UPDATE users SET salt = ?1, hash = ?2, iterations = ?3 WHERE id = ?4");
+        update.bindBlob(1, password.salt).bindBlob(2, password.hash).bind(3, password.iterations);
+        update.bind(4, userId).run();
+        Statement others = store.prepare("DELETE FROM sessions WHERE user_id = ?1 AND token_digest != ?2");
+        // (A digest is 64 hex digits: "-" matches no session.)
+        others.bind(1, userId).bind(2, keepToken.isEmpty() ? QStringLiteral("-") : tokenDigest(keepToken)).run();
+    });
 }
 
 namespace {
@@ -148,27 +220,39 @@ void setPicture(ServerStore &store, qint64 userId, const QString &picture)
     updateText(store, "UPDATE users SET picture = ?1 WHERE id = ?2", userId, picture);
 }
 
-std::optional<Account> verifyPassword(ServerStore &store, const QString &email, const QString &password)
+QFuture<PasswordHash> hashPassword(const QString &password)
 {
-    Statement row = store.prepare("SELECT salt, hash, iterations, id FROM users WHERE email = ?1");
-    row.bind(1, email.trimmed());
-    if (!row.next() || row.isNull(0) || row.isNull(1))
-        return std::nullopt;
-    const QByteArray salt = row.blob(0);
-    const QByteArray stored = row.blob(1);
-    const int iterations = int(row.integer(2));
-    const qint64 id = row.integer(3);
-    const QByteArray given = derive(password, salt, iterations);
-    if (given.size() != stored.size() || CRYPTO_memcmp(given.constData(), stored.constData(), size_t(given.size())) != 0)
-        return std::nullopt;
-    return byId(store, id);
+    return QtConcurrent::run(hashPool(), [password] {
+        const QByteArray salt = randomBytes(saltBytes);
+        return PasswordHash{salt, derive(password, salt, passwordIterations), passwordIterations};
+    });
+}
+
+QFuture<std::optional<qint64>> verifyPassword(ServerStore &store, const QString &email, const QString &password)
+{
+    Statement row = store.prepare("SELECT salt, hash, iterations, id FROM users WHERE email_key = ?1");
+    row.bind(1, emailKey(email));
+    const bool known = row.next() && !row.isNull(0) && !row.isNull(1);
+    const PasswordHash stored =
+        known ? PasswordHash{row.blob(0), row.blob(1), int(row.integer(2))} : noAccountHash();
+    const qint64 id = known ? row.integer(3) : 0;
+    return QtConcurrent::run(hashPool(), [password, stored, known, id]() -> std::optional<qint64> {
+        const QByteArray given = derive(password, stored.salt, stored.iterations);
+        const bool same = given.size() == stored.hash.size()
+            && CRYPTO_memcmp(given.constData(), stored.hash.constData(), size_t(given.size())) == 0;
+        if (!known || !same)
+            return std::nullopt;
+        return id;
+    });
 }
 
 QString startSession(ServerStore &store, qint64 userId)
 {
     const QString token = randomHex(32);
-    Statement insert = store.prepare("INSERT INTO sessions (token_digest, user_id, created_ms) VALUES (?1, ?2, ?3)");
-    insert.bind(1, tokenDigest(token)).bind(2, userId).bind(3, QDateTime::currentMSecsSinceEpoch()).run();
+    const qint64 now = ServerClock::nowMs();
+    Statement insert =
+        store.prepare("INSERT INTO sessions (token_digest, user_id, created_ms, last_used_ms) VALUES (?1, ?2, ?3, ?3)");
+    insert.bind(1, tokenDigest(token)).bind(2, userId).bind(3, now).run();
     return token;
 }
 
@@ -181,11 +265,21 @@ std::optional<Account> fromBearer(ServerStore &store, const Request &request)
     const QString token = QString::fromLatin1(header.mid(prefix.size()).trimmed());
     if (token.isEmpty())
         return std::nullopt;
-    Statement row = store.prepare("SELECT user_id FROM sessions WHERE token_digest = ?1");
-    row.bind(1, tokenDigest(token));
+    const QString digest = tokenDigest(token);
+    Statement row = store.prepare("SELECT user_id, last_used_ms FROM sessions WHERE token_digest = ?1");
+    row.bind(1, digest);
     if (!row.next())
         return std::nullopt;
-    return byId(store, row.integer(0));
+    const qint64 userId = row.integer(0);
+    const qint64 now = ServerClock::nowMs();
+    const qint64 idleFor = now - row.integer(1);
+    if (idleFor > idleLimit()) {
+        store.prepare("DELETE FROM sessions WHERE token_digest = ?1").bind(1, digest).run();
+        return std::nullopt;
+    }
+    if (idleFor > 60 * 1000) // a use is noted to the minute
+        store.prepare("UPDATE sessions SET last_used_ms = ?1 WHERE token_digest = ?2").bind(1, now).bind(2, digest).run();
+    return byId(store, userId);
 }
 
 } // namespace Accounts

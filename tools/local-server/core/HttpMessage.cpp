@@ -28,10 +28,7 @@ QString Request::queryValue(const QString &name) const
 
 std::optional<OJson> Request::json() const
 {
-    OJson value = OJson::parse(body.constBegin(), body.constEnd(), nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded())
-        return std::nullopt;
-    return value;
+    return Json::parse(body);
 }
 
 Response Response::json(int status, const OJson &value)
@@ -56,6 +53,13 @@ Response Response::text(int status, const QString &text)
 Response Response::error(int status, const QString &message)
 {
     return json(status, OJson{{"ok", false}, {"error", message.toStdString()}});
+}
+
+Response Response::deferred(QFuture<Response> future)
+{
+    Response r;
+    r.later = std::make_shared<QFuture<Response>>(std::move(future));
+    return r;
 }
 
 Response &Response::setHeader(const QByteArray &name, const QByteArray &value)
@@ -93,9 +97,11 @@ QByteArray reasonPhrase(int status)
     case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
     case 409: return "Conflict";
     case 413: return "Payload Too Large";
     case 429: return "Too Many Requests";
+    case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
     case 502: return "Bad Gateway";
     case 503: return "Service Unavailable";

@@ -4,6 +4,7 @@
 #include "core/ServerContext.h"
 
 #include <QHttpServerRequest>
+#include <QPointer>
 #include <QTcpSocket>
 #include <cstdio>
 
@@ -37,9 +38,25 @@ Request toRequest(const QHttpServerRequest &request)
 }
 } // namespace
 
-HttpServer::HttpServer(QString name, Router &router, Faults *faults, RequestRecord *record, bool logRequests)
-    : m_name(std::move(name)), m_router(router), m_faults(faults), m_record(record), m_logRequests(logRequests)
+HttpServer::HttpServer(QString name, Router &router, Faults *faults, RequestRecord *record, bool logRequests,
+                       const ConnectionLimits &limits)
+    : m_limits(limits), m_name(std::move(name)), m_router(router), m_faults(faults), m_record(record),
+      m_logRequests(logRequests)
 {
+}
+
+quint16 HttpServer::listen(const QHostAddress &address, quint16 port)
+{
+    auto *server = new GuardedTcpServer(m_limits, this);
+    // Room for bursts of connections (a login burst) while earlier ones are still being answered.
+    server->setListenBacklogSize(1024);
+    server->setMaxPendingConnections(1024);
+    if (!server->listen(address, port)) {
+        delete server;
+        return 0;
+    }
+    bind(server);
+    return server->serverPort();
 }
 
 bool HttpServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket *socket)
@@ -48,14 +65,19 @@ bool HttpServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket
         socket->abort();
         return true;
     }
+    ConnectionGuard::requestTaken(socket);
     const Request request = toRequest(httpRequest);
     if (m_record)
         m_record->add(request);
 
-    std::optional<Fault> fault = m_faults ? m_faults->take(request) : std::nullopt;
+    Exchange exchange;
+    exchange.method = request.method;
+    exchange.encodedPath = request.encodedPath;
+    exchange.keepAlive = request.header("Connection").compare("close", Qt::CaseInsensitive) != 0;
+    exchange.fault = m_faults ? m_faults->take(request) : std::nullopt;
     Response response;
-    if (fault && fault->reply) {
-        response = *fault->reply;
+    if (exchange.fault && exchange.fault->reply) {
+        response = *exchange.fault->reply;
     } else {
         try {
             response = m_router.dispatch(request);
@@ -65,18 +87,38 @@ bool HttpServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket
             response = Response::error(500, QStringLiteral("internal error"));
         }
     }
-    if (fault)
-        fault->applyHeaders(response);
+    if (!response.later) {
+        answer(socket, exchange, std::move(response));
+        return true;
+    }
+    QPointer<QTcpSocket> target(socket);
+    response.later->then(this, [this, target, exchange](QFuture<Response> done) {
+        Response ready;
+        try {
+            ready = done.result();
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s: %s %s failed: %s\n", qPrintable(m_name), exchange.method.constData(),
+                         qPrintable(exchange.encodedPath), e.what());
+            ready = Response::error(500, QStringLiteral("internal error"));
+        }
+        if (target)
+            answer(target, exchange, std::move(ready));
+    });
+    return true;
+}
+
+void HttpServer::answer(QTcpSocket *socket, const Exchange &exchange, Response response)
+{
+    if (exchange.fault)
+        exchange.fault->applyHeaders(response);
     if (m_logRequests) {
         // The path only: queries and headers may carry tokens and e-mail addresses.
-        std::printf("%s %s %s -> %d%s\n", qPrintable(m_name), request.method.constData(),
-                    qPrintable(request.encodedPath), response.status, fault ? " (fault)" : "");
+        std::printf("%s %s %s -> %d%s\n", qPrintable(m_name), exchange.method.constData(),
+                    qPrintable(exchange.encodedPath), response.status, exchange.fault ? " (fault)" : "");
         std::fflush(stdout);
     }
-    const bool keepAlive = request.header("Connection").compare("close", Qt::CaseInsensitive) != 0;
-    ResponseWriter::send(socket, std::move(response), fault ? fault->delivery : Delivery{},
-                         request.method == "HEAD", keepAlive);
-    return true;
+    ResponseWriter::send(socket, std::move(response), exchange.fault ? exchange.fault->delivery : Delivery{},
+                         exchange.method == "HEAD", exchange.keepAlive);
 }
 
 void HttpServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)

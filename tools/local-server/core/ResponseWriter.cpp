@@ -1,5 +1,7 @@
 #include "core/ResponseWriter.h"
 
+#include "core/ConnectionGuard.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QTcpSocket>
@@ -88,5 +90,7 @@ void ResponseWriter::finish()
 {
     if (!m_keepAlive || (!m_headOnly && m_sent < m_response.bodyLength()))
         m_socket->disconnectFromHost(); // after the pending bytes are written
+    else
+        ConnectionGuard::answerSent(m_socket);
     deleteLater();
 }

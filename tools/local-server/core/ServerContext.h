@@ -20,17 +20,28 @@
 #include <functional>
 #include <vector>
 
-// The requests the main port received, oldest first, for tests to check what a client sent.
+// The requests the main port received, oldest first, for tests to check what a client sent. Only
+// small bodies are kept, and never a password: a JSON body is kept without its "password" members,
+// a body over the size limit, or one that is not JSON and names a password, is left out (its size is
+// still given).
 class RequestRecord
 {
 public:
+    static constexpr qsizetype bodyLimit = 16 * 1024;
+
     void add(const Request &request);
+    // [{"method", "target", "headers": [[name, value]], "body", "bodyBytes"}]
     OJson toJson() const;
     void clear() { m_requests.clear(); }
 
 private:
+    struct Entry
+    {
+        Request request; // with the body as kept
+        qint64 bodyBytes = 0;
+    };
     static constexpr size_t limit = 1000; // a long trial run keeps only the latest
-    std::deque<Request> m_requests;
+    std::deque<Entry> m_requests;
 };
 
 struct ServerContext

@@ -10,6 +10,10 @@ void ServerStore::open(const QString &path)
         throw StoreError(QStringLiteral("cannot open %1: %2").arg(path, e.message()));
     }
     prepare("PRAGMA foreign_keys = ON").run();
+    // A write-ahead log synced at checkpoints: a sign-in or a session check does not wait for the disk
+    // (the store of a stand-in server need not survive a power cut).
+    prepare("PRAGMA journal_mode = WAL").run();
+    prepare("PRAGMA synchronous = NORMAL").run();
     prepare("CREATE TABLE IF NOT EXISTS schema_parts (name TEXT PRIMARY KEY, created_at TEXT NOT NULL)").run();
 }
 

@@ -3,36 +3,57 @@
 //   POST register_password {email, password, name?}  -> {ok, token, user}; 400 on bad input, 409 when taken
 //   POST request_password_reset {email}              -> {ok}, whether or not the account exists
 //   POST google_oauth_start                          -> {ok, flowId, authUrl}
-//   GET  google_oauth_poll&flow_id=<id>              -> {ok, status: "pending" | "complete" (token, user) | "expired"}
+//   GET  google_oauth_poll&flow_id=<id>              -> {ok, status: "pending" | "complete" (token, user)
+//                                                        | "error" (error) | "expired"}
 //   GET  me (bearer)                                 -> {ok, user}; 401 without a live session
 //   POST update_profile (bearer) {name, photo?}      -> {ok, user}; 400 bad name or photo, 413 photo too large
 // user = {email, name, picture}, null where there is none.
 //
-// The Google flow: authUrl leads to GET /biblesync/google_oauth_approve?flow_id=<id> on this server,
-// the stand-in of the provider's consent page; visiting it (optionally with &email=&name= to choose
-// the Google identity) approves the flow. The next poll completes it once, with a new session; after
-// that, or 10 minutes after the start, the flow is expired. Profile photos are served under
-// GET /biblesync/avatar/<id>.
+// The Google flow: authUrl leads to GET /biblesync/google_oauth_approve?id=<browser id> on this
+// server, the stand-in of the provider's consent page. The browser id is the flow's own: it never
+// redeems the flow, only the flowId the application polls with does. Visiting the page (optionally
+// with &email=&name= to choose the Google identity) approves the flow for a Google account of that
+// e-mail, made on the spot when there is none; an account that signs in with a password is not
+// linked (the flow ends with an error). The next poll completes the flow once, with a new session;
+// after that, or 10 minutes after the start, the flow is expired. At most 1000 flows wait for their
+// approval and 3 approved flows per account for their poll; older ones are dropped.
+//
+// Reset requests are only recorded (no mail is sent): they expire after an hour, at most 3 per
+// e-mail are kept.
+//
+// Profile photos are decoded as PNG or JPEG images before they are stored, and served under
+// GET /biblesync/avatar/<id> with "X-Content-Type-Options: nosniff".
 //
 // Controls (control port):
-//   POST /control/account/seed {email, password?, name?, picture?} -> {ok, userId}   creates or updates
+//   POST /control/account/seed {email, password?, name?, picture?} -> {ok, userId}   creates or updates;
+//        without a password a new account is a Google account; a new password ends its sessions
 //   POST /control/account/session {email}                         -> {ok, token}    a new session
 //   GET  /control/account/resets                                  -> {ok, resets: [{email, known}]}
 // Failures, delays and other statuses for the next call of an action are faults (/control/fault) on
 // a path such as "/biblesync/sync.php?action=me".
 
 #include "accounts/Accounts.h"
+#include "core/ServerClock.h"
 #include "core/ServerContext.h"
 
-#include <QDateTime>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageReader>
 
 namespace {
 
 constexpr qint64 flowLifetimeMs = 10 * 60 * 1000;
+constexpr int maxWaitingFlows = 1000;
+constexpr int maxApprovedFlowsPerAccount = 3;
+constexpr qint64 resetLifetimeMs = 60 * 60 * 1000;
+constexpr int maxResetsPerEmail = 3;
 constexpr qsizetype maxPhotoBytes = 2097152;
+constexpr int maxPhotoSide = 4096;
 constexpr qsizetype maxNameLength = 80;
 const QString defaultGoogleEmail = QStringLiteral("google.reader@example.com");
 const QString defaultGoogleName = QStringLiteral("Google Reader");
+const QString passwordAccountText =
+    QStringLiteral("This email address signs in with a password. Sign in with your email and password instead.");
 
 QString actionPath(const char *action)
 {
@@ -67,6 +88,11 @@ Response badRequest()
     return Response::error(400, QStringLiteral("The request is not valid."));
 }
 
+Response takenEmail()
+{
+    return Response::error(409, QStringLiteral("An account with this email already exists. Sign in instead."));
+}
+
 Response html(int status, const QString &title, const QString &message)
 {
     Response response;
@@ -89,14 +115,30 @@ bool isHexId(const QString &id)
     return true;
 }
 
-// The image type of the bytes, by their signature: PNG and JPEG only.
+// The image type of the bytes, by their signature (PNG and JPEG only), when they also decode as an
+// image of that type and of a sensible size; empty otherwise.
 QByteArray imageType(const QByteArray &bytes)
 {
-    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
-        return "image/png";
-    if (bytes.startsWith("\xff\xd8\xff"))
-        return "image/jpeg";
-    return {};
+    QByteArray type;
+    QByteArray format;
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n")) {
+        type = "image/png";
+        format = "png";
+    } else if (bytes.startsWith("\xff\xd8\xff")) {
+        type = "image/jpeg";
+        format = "jpeg";
+    } else {
+        return {};
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > maxPhotoSide || size.height() > maxPhotoSide)
+        return {};
+    return reader.read().isNull() ? QByteArray() : type;
 }
 
 Response login(ServerStore &store, const Request &request)
@@ -106,10 +148,14 @@ Response login(ServerStore &store, const Request &request)
     const auto password = body ? stringMember(*body, "password") : std::nullopt;
     if (!email || !password)
         return badRequest();
-    const std::optional<Account> account = Accounts::verifyPassword(store, *email, *password);
-    if (!account)
-        return Response::error(401, QStringLiteral("Incorrect email or password."));
-    return signedIn(store, *account);
+    return Response::deferred(Accounts::verifyPassword(store, *email, *password)
+                                  .then(qApp, [&store](std::optional<qint64> userId) {
+                                      const std::optional<Account> account =
+                                          userId ? Accounts::byId(store, *userId) : std::nullopt;
+                                      if (!account)
+                                          return Response::error(401, QStringLiteral("Incorrect email or password."));
+                                      return signedIn(store, *account);
+                                  }));
 }
 
 Response registerAccount(ServerStore &store, const Request &request)
@@ -128,8 +174,12 @@ Response registerAccount(ServerStore &store, const Request &request)
     if (name.size() > maxNameLength)
         return Response::error(400, QStringLiteral("Use a name of at most 80 characters."));
     if (Accounts::byEmail(store, trimmedEmail))
-        return Response::error(409, QStringLiteral("An account with this email already exists. Sign in instead."));
-    return signedIn(store, Accounts::create(store, trimmedEmail, *password, name));
+        return takenEmail();
+    return Response::deferred(Accounts::hashPassword(*password).then(qApp, [&store, trimmedEmail, name](PasswordHash hash) {
+        if (Accounts::byEmail(store, trimmedEmail)) // registered while the hash was made
+            return takenEmail();
+        return signedIn(store, Accounts::create(store, trimmedEmail, hash, name));
+    }));
 }
 
 Response requestReset(ServerStore &store, const Request &request)
@@ -139,40 +189,56 @@ Response requestReset(ServerStore &store, const Request &request)
     if (!email || !Accounts::isPlausibleEmail(email->trimmed()))
         return Response::error(400, QStringLiteral("Enter a valid email address."));
     // The reply is the same whether or not the account exists, so it tells nobody which e-mails have one.
-    Statement insert = store.prepare("INSERT INTO password_resets (email, known, requested_ms) VALUES (?1, ?2, ?3)");
-    insert.bind(1, email->trimmed()).bind(2, Accounts::byEmail(store, *email) ? 1 : 0);
-    insert.bind(3, QDateTime::currentMSecsSinceEpoch()).run();
+    const QString key = Accounts::emailKey(*email);
+    const qint64 now = ServerClock::nowMs();
+    store.transaction([&] {
+        store.prepare("DELETE FROM password_resets WHERE requested_ms <= ?1").bind(1, now - resetLifetimeMs).run();
+        Statement insert = store.prepare(
+            "INSERT INTO password_resets (email, email_key, known, requested_ms) VALUES (?1, ?2, ?3, ?4)");
+        insert.bind(1, email->trimmed()).bind(2, key).bind(3, Accounts::byEmail(store, *email) ? 1 : 0).bind(4, now);
+        insert.run();
+        Statement bound = store.prepare("DELETE FROM password_resets WHERE email_key = ?1 AND id NOT IN"
+                                        " (SELECT id FROM password_resets WHERE email_key = ?1 ORDER BY id DESC LIMIT ?2)");
+        bound.bind(1, key).bind(2, maxResetsPerEmail).run();
+    });
     return Response::json(200, {{"ok", true}});
+}
+
+void dropExpiredFlows(ServerStore &store)
+{
+    store.prepare("DELETE FROM google_flows WHERE expires_ms <= ?1").bind(1, ServerClock::nowMs()).run();
 }
 
 Response startGoogleFlow(ServerContext &server)
 {
+    ServerStore &store = server.store;
     const QString flowId = Accounts::randomHex(16);
-    Statement insert = server.store.prepare(
-        "INSERT INTO google_flows (id, status, user_id, expires_ms) VALUES (?1, 'pending', NULL, ?2)");
-    insert.bind(1, flowId).bind(2, QDateTime::currentMSecsSinceEpoch() + flowLifetimeMs).run();
-    const QString authUrl = server.baseUrl + QStringLiteral("/biblesync/google_oauth_approve?flow_id=") + flowId;
+    const QString browserId = Accounts::randomHex(16);
+    const qint64 now = ServerClock::nowMs();
+    store.transaction([&] {
+        dropExpiredFlows(store);
+        Statement bound = store.prepare("DELETE FROM google_flows WHERE status = 'pending' AND id NOT IN"
+                                        " (SELECT id FROM google_flows WHERE status = 'pending'"
+                                        "  ORDER BY created_ms DESC, rowid DESC LIMIT ?1)");
+        bound.bind(1, maxWaitingFlows - 1).run();
+        Statement insert = store.prepare("INSERT INTO google_flows (id, browser_id, status, user_id, created_ms, expires_ms)"
+                                         " VALUES (?1, ?2, 'pending', NULL, ?3, ?4)");
+        insert.bind(1, flowId).bind(2, browserId).bind(3, now).bind(4, now + flowLifetimeMs).run();
+    });
+    const QString authUrl = server.baseUrl + QStringLiteral("/biblesync/google_oauth_approve?id=") + browserId;
     return Response::json(200, {{"ok", true}, {"flowId", flowId.toStdString()}, {"authUrl", authUrl.toStdString()}});
-}
-
-// A live flow's status and approved user, after dropping it when its time is up.
-std::optional<std::pair<QString, qint64>> liveFlow(ServerStore &store, const QString &flowId)
-{
-    store.prepare("DELETE FROM google_flows WHERE expires_ms <= ?1").bind(1, QDateTime::currentMSecsSinceEpoch()).run();
-    Statement row = store.prepare("SELECT status, user_id FROM google_flows WHERE id = ?1");
-    row.bind(1, flowId);
-    if (!row.next())
-        return std::nullopt;
-    return std::make_pair(row.text(0), row.isNull(1) ? qint64(0) : row.integer(1));
 }
 
 Response approveGoogleFlow(ServerStore &store, const Request &request)
 {
-    const QString flowId = request.queryValue(QStringLiteral("flow_id"));
-    const auto flow = liveFlow(store, flowId);
-    if (!flow || flow->first != QLatin1String("pending"))
+    const QString browserId = request.queryValue(QStringLiteral("id"));
+    dropExpiredFlows(store);
+    Statement flow = store.prepare("SELECT id FROM google_flows WHERE browser_id = ?1 AND status = 'pending'");
+    flow.bind(1, browserId);
+    if (browserId.isEmpty() || !flow.next())
         return html(404, QStringLiteral("Link expired"),
                     QStringLiteral("This sign-in link has expired. Start Google sign-in again in Veltrane."));
+    const QString flowId = flow.text(0);
     QString email = request.queryValue(QStringLiteral("email")).trimmed();
     QString name = request.queryValue(QStringLiteral("name")).trimmed();
     if (email.isEmpty()) {
@@ -182,10 +248,21 @@ Response approveGoogleFlow(ServerStore &store, const Request &request)
     if (!Accounts::isPlausibleEmail(email))
         return html(400, QStringLiteral("Sign-in failed"), QStringLiteral("That is not a valid email address."));
     std::optional<Account> account = Accounts::byEmail(store, email);
+    if (account && !account->fromGoogle) {
+        Statement refused = store.prepare("UPDATE google_flows SET status = 'error', error = ?1 WHERE id = ?2");
+        refused.bind(1, passwordAccountText).bind(2, flowId).run();
+        return html(409, QStringLiteral("Sign-in failed"), passwordAccountText);
+    }
     if (!account)
-        account = Accounts::create(store, email, QString(), name.left(maxNameLength));
-    Statement update = store.prepare("UPDATE google_flows SET status = 'approved', user_id = ?1 WHERE id = ?2");
-    update.bind(1, account->id).bind(2, flowId).run();
+        account = Accounts::create(store, email, std::nullopt, name.left(maxNameLength));
+    store.transaction([&] {
+        Statement update = store.prepare("UPDATE google_flows SET status = 'approved', user_id = ?1 WHERE id = ?2");
+        update.bind(1, account->id).bind(2, flowId).run();
+        Statement bound = store.prepare("DELETE FROM google_flows WHERE status = 'approved' AND user_id = ?1 AND id NOT IN"
+                                        " (SELECT id FROM google_flows WHERE status = 'approved' AND user_id = ?1"
+                                        "  ORDER BY created_ms DESC, rowid DESC LIMIT ?2)");
+        bound.bind(1, account->id).bind(2, maxApprovedFlowsPerAccount).run();
+    });
     return html(200, QStringLiteral("Signed in with Google"),
                 QStringLiteral("You are signed in as %1. You can close this window and return to Veltrane.").arg(email));
 }
@@ -195,13 +272,20 @@ Response pollGoogleFlow(ServerStore &store, const Request &request)
     const QString flowId = request.queryValue(QStringLiteral("flow_id"));
     if (flowId.isEmpty())
         return badRequest();
-    const auto flow = liveFlow(store, flowId);
-    if (!flow)
+    dropExpiredFlows(store);
+    Statement row = store.prepare("SELECT status, user_id, error FROM google_flows WHERE id = ?1");
+    row.bind(1, flowId);
+    if (!row.next())
         return Response::json(200, {{"ok", true}, {"status", "expired"}});
-    if (flow->first != QLatin1String("approved"))
+    const QString status = row.text(0);
+    if (status == QLatin1String("pending"))
         return Response::json(200, {{"ok", true}, {"status", "pending"}});
-    store.prepare("DELETE FROM google_flows WHERE id = ?1").bind(1, flowId).run(); // completes once
-    const std::optional<Account> account = Accounts::byId(store, flow->second);
+    const qint64 userId = row.isNull(1) ? 0 : row.integer(1);
+    const QString error = row.text(2);
+    store.prepare("DELETE FROM google_flows WHERE id = ?1").bind(1, flowId).run(); // ends once
+    if (status == QLatin1String("error"))
+        return Response::json(200, {{"ok", true}, {"status", "error"}, {"error", error.toStdString()}});
+    const std::optional<Account> account = Accounts::byId(store, userId);
     if (!account)
         return Response::json(200, {{"ok", true}, {"status", "error"}, {"error", "The Google account is gone."}});
     return signedIn(store, *account, {{"ok", true}, {"status", "complete"}});
@@ -268,7 +352,9 @@ Response avatar(ServerStore &store, const Request &request)
         return Response::error(404, QStringLiteral("not found"));
     Response response;
     response.body = row.blob(1);
-    response.headers = {{"Content-Type", row.text(0).toLatin1()}, {"Cache-Control", "no-cache"}};
+    response.headers = {{"Content-Type", row.text(0).toLatin1()},
+                        {"X-Content-Type-Options", "nosniff"},
+                        {"Cache-Control", "no-cache"}};
     return response;
 }
 
@@ -280,18 +366,25 @@ Response seed(ServerStore &store, const Request &request)
         return Response::error(400, QStringLiteral("seed needs a valid email"));
     const QString password = stringMember(*body, "password").value_or(QString());
     const QString name = stringMember(*body, "name").value_or(QString()).trimmed();
-    std::optional<Account> account = Accounts::byEmail(store, *email);
-    if (!account) {
-        account = Accounts::create(store, *email, password, name);
-    } else {
-        if (!password.isEmpty())
-            Accounts::setPassword(store, account->id, password);
-        if (body->contains("name"))
-            Accounts::setName(store, account->id, name);
-    }
-    if (const auto picture = stringMember(*body, "picture"))
-        Accounts::setPicture(store, account->id, *picture);
-    return Response::json(200, {{"ok", true}, {"userId", account->id}});
+    const bool setsName = body->contains("name");
+    const std::optional<QString> picture = stringMember(*body, "picture");
+    auto apply = [&store, email = *email, name, setsName, picture](const std::optional<PasswordHash> &hash) {
+        std::optional<Account> account = Accounts::byEmail(store, email);
+        if (!account) {
+            account = Accounts::create(store, email, hash, name);
+        } else {
+            if (hash)
+                Accounts::setPassword(store, account->id, *hash);
+            if (setsName)
+                Accounts::setName(store, account->id, name);
+        }
+        if (picture)
+            Accounts::setPicture(store, account->id, *picture);
+        return Response::json(200, {{"ok", true}, {"userId", account->id}});
+    };
+    if (password.isEmpty())
+        return apply(std::nullopt);
+    return Response::deferred(Accounts::hashPassword(password).then(qApp, [apply](PasswordHash hash) { return apply(hash); }));
 }
 
 Response newSession(ServerStore &store, const Request &request)
@@ -307,7 +400,8 @@ Response newSession(ServerStore &store, const Request &request)
 Response resets(ServerStore &store)
 {
     OJson list = OJson::array();
-    Statement rows = store.prepare("SELECT email, known FROM password_resets ORDER BY id");
+    Statement rows = store.prepare("SELECT email, known FROM password_resets WHERE requested_ms > ?1 ORDER BY id");
+    rows.bind(1, ServerClock::nowMs() - resetLifetimeMs);
     while (rows.next())
         list.push_back({{"email", rows.text(0).toStdString()}, {"known", rows.integer(1) != 0}});
     return Response::json(200, {{"ok", true}, {"resets", list}});
@@ -326,6 +420,14 @@ const EndpointArea accountArea("account", [](ServerContext &server) {
                         QStringLiteral("CREATE TABLE IF NOT EXISTS avatars ("
                                        " id TEXT PRIMARY KEY, user_id INTEGER NOT NULL, content_type TEXT NOT NULL,"
                                        " bytes BLOB NOT NULL)")});
+    store.ensureSchema(QStringLiteral("account actions: browser ids of flows, e-mail keys of resets"),
+                       {QStringLiteral("DELETE FROM google_flows"),
+                        QStringLiteral("ALTER TABLE google_flows ADD COLUMN browser_id TEXT"),
+                        QStringLiteral("ALTER TABLE google_flows ADD COLUMN created_ms INTEGER NOT NULL DEFAULT 0"),
+                        QStringLiteral("ALTER TABLE google_flows ADD COLUMN error TEXT"),
+                        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS google_flows_browser_id ON google_flows(browser_id)"),
+                        QStringLiteral("ALTER TABLE password_resets ADD COLUMN email_key TEXT"),
+                        QStringLiteral("UPDATE password_resets SET email_key = lower(trim(email))")});
 
     server.api.add("POST", actionPath("login_password"), [&store](const Request &r) { return login(store, r); });
     server.api.add("POST", actionPath("register_password"), [&store](const Request &r) { return registerAccount(store, r); });

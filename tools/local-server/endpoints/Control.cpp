@@ -1,8 +1,11 @@
 // The control surface for tests (control port only): inject faults, reset, read the request record.
 //   POST /control/fault     one fault (see Fault::fromJson)       -> {"ok": true}
 //   POST /control/reset     clears faults, the record and what areas reset -> {"ok": true}
-//   GET  /control/requests  -> {"ok": true, "requests": [{"method", "target", "headers": [[name, value]], "body"}]}
+//   GET  /control/requests  -> {"ok": true, "requests": [{"method", "target", "headers": [[name, value]], "body",
+//                                                          "bodyBytes"}]} (see RequestRecord)
+//   POST /control/clock {"advanceMs": N}   moves the clock of what expires N ms forward (reset: back) -> {"ok": true}
 
+#include "core/ServerClock.h"
 #include "core/ServerContext.h"
 
 namespace {
@@ -22,6 +25,14 @@ const EndpointArea controlArea("control", [](ServerContext &server) {
     });
     server.control.add("GET", QStringLiteral("/control/requests"), [&server](const Request &) {
         return Response::json(200, {{"ok", true}, {"requests", server.requests.toJson()}});
+    });
+    server.control.add("POST", QStringLiteral("/control/clock"), [](const Request &request) {
+        const std::optional<OJson> json = request.json();
+        const std::optional<qint64> advance = json ? Json::intMember(*json, "advanceMs") : std::nullopt;
+        if (!advance || *advance < 0)
+            return Response::error(400, QStringLiteral("clock needs a non-negative advanceMs"));
+        ServerClock::advance(*advance);
+        return Response::json(200, {{"ok", true}});
     });
 });
 } // namespace

@@ -1,5 +1,6 @@
 #include "widgets/common/MessageHost.h"
 
+#include "l10n/AppMessages.h"
 #include "platform/Clock.h"
 
 #include <QJSEngine>
@@ -22,13 +23,22 @@ MessageHost::MessageHost()
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &MessageHost::expireDue);
+    connect(&AppMessages::instance(), &AppMessages::changed, this, [this] {
+        if (m_current && !m_current->key.isEmpty())
+            emit currentChanged();
+    });
+}
+
+QString MessageHost::textOf(const Message &message)
+{
+    return message.key.isEmpty() ? message.text : AppMessages::instance().text(message.key, message.params);
 }
 
 QVariantMap MessageHost::current() const
 {
     if (!m_current)
         return {};
-    return {{"id", m_current->id}, {"text", m_current->text}, {"kind", int(m_current->kind)},
+    return {{"id", m_current->id}, {"text", textOf(*m_current)}, {"kind", int(m_current->kind)},
             {"durationMs", m_current->durationMs}};
 }
 
@@ -42,7 +52,18 @@ QVariantList MessageHost::notices() const
 
 void MessageHost::showSnackBar(const QString &text, int durationMs, Kind kind)
 {
-    m_queue.append({m_nextId++, text, kind, durationMs});
+    enqueue({m_nextId++, text, kind, durationMs, 0, {}, {}});
+}
+
+void MessageHost::showNotice(const QString &key, const QList<std::pair<QString, QString>> &params, int durationMs,
+                             Kind kind)
+{
+    enqueue({m_nextId++, QString(), kind, durationMs, 0, key, params});
+}
+
+void MessageHost::enqueue(const Message &message)
+{
+    m_queue.append(message);
     if (!m_current)
         showNext();
     else
@@ -80,7 +101,7 @@ void MessageHost::showNext()
 
 void MessageHost::showTopTransientMessage()
 {
-    m_notices.append({m_nextId++, switchVersionNotice, Info, noticeDurationMs, Clock::nowMs() + noticeDurationMs});
+    m_notices.append({m_nextId++, switchVersionNotice, Info, noticeDurationMs, Clock::nowMs() + noticeDurationMs, {}, {}});
     scheduleExpiry();
     emit noticesChanged();
 }

@@ -8,6 +8,9 @@
 //
 // Times are measured on the application's Clock: a message leaves once the clock has passed its end.
 // One timer wakes the host at the nearest end; tests move the clock and call expireDue().
+//
+// A bottom message may be given as an interface-string key with parameters (showNotice): its text is
+// looked up when read, so it follows the interface language, also while it is shown.
 
 #include <QList>
 #include <QObject>
@@ -15,6 +18,7 @@
 #include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
+#include <utility>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
@@ -37,6 +41,8 @@ public:
 
     static constexpr int feedbackDurationMs = 3000;
     static constexpr int noticeDurationMs = 3000;
+    // Long enough to read a notice that names a file.
+    static constexpr int storedDataNoticeDurationMs = 10000;
     static inline const QString switchVersionNotice =
         QStringLiteral("Switch to another version first, then update this one.");
 
@@ -49,6 +55,9 @@ public:
 
     // Queues a bottom message; it is shown when the ones before it have gone.
     Q_INVOKABLE void showSnackBar(const QString &text, int durationMs, Kind kind = Plain);
+    // The same for the text of an interface-string key ("@name" replaced by each parameter).
+    void showNotice(const QString &key, const QList<std::pair<QString, QString>> &params, int durationMs,
+                    Kind kind = Plain);
     // Drops every queued message and dismisses the one shown.
     Q_INVOKABLE void clearSnackBars();
     // Dismisses the one shown (the next queued one follows).
@@ -75,7 +84,11 @@ private:
         Kind kind = Plain;
         int durationMs = 0;
         qint64 endsAtMs = 0; // on the Clock, once shown
+        QString key; // when set, the text is the key's in the current language
+        QList<std::pair<QString, QString>> params;
     };
+    static QString textOf(const Message &message);
+    void enqueue(const Message &message);
     MessageHost();
     void showNext();
     // Sets the timer to the nearest end of what is shown.
