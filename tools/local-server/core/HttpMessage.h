@@ -36,7 +36,8 @@ struct Response
     HeaderList headers;
     QByteArray body;
     QString bodyFile; // when set, the body is this file, streamed (body is unused)
-    qint64 bodyFileSize = 0;
+    qint64 bodyFileOffset = 0; // the body starts at this byte of the file (a byte range)
+    qint64 bodyFileSize = 0;   // bytes of the file sent from there
 
     // JSON with Content-Type "application/json; charset=utf-8" (the client decodes by that charset).
     static Response json(int status, const OJson &value);
