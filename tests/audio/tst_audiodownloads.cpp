@@ -145,8 +145,8 @@ private slots:
         QTest::newRow("no reply") << QByteArray(R"({"delayMs": 5000})") << QByteArray();
         QTest::newRow("server error") << QByteArray(R"({"status": 500, "body": "oops"})") << QByteArray();
         QTest::newRow("redirect to a remote http host")
-            << QByteArray(R"({"redirect": "http://192.0.2.1/8/2.mp3"})") << QByteArray();
-        QTest::newRow("redirect to a file") << QByteArray(R"({"redirect": "file:///etc/passwd"})") << QByteArray();
+            << QByteArray("{\"redirect\": \"http://192.0.2.1/8/2.mp3\"}") << QByteArray();
+        QTest::newRow("redirect to a file") << QByteArray("{\"redirect\": \"file:///etc/passwd\"}") << QByteArray();
     }
     void badRepliesLeaveNoChapterFile()
     {

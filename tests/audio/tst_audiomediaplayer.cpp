@@ -125,7 +125,7 @@ private slots:
                                         << QByteArray(R"({"path": "/bibles/app/audio/17/1/1.mp3", "count": 10, "closeAfterBytes": 0})")
                                         << "Unable to play audio. Check your connection and try again.";
         QTest::newRow("stalled HEAD") << "youversion" << 1
-                                      << QByteArray(R"({"path": "/veltrane/bible-data/releases/download/*", "method": "HEAD", "count": 2, "delayMs": 6000})")
+                                      << QByteArray("{\"path\": \"/veltrane/bible-data/releases/download/*\", \"method\": \"HEAD\", \"count\": 2, \"delayMs\": 6000}")
                                       << "Unable to play audio. Check your connection and try again.";
     }
     void failuresEndWithAClearText()

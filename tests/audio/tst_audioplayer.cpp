@@ -67,6 +67,10 @@ private slots:
         QCOMPARE(m_audio->version(), AudioVersion::wordproject);
         QVERIFY(!m_audio->isLoading() && !m_audio->isExpanded() && !m_audio->currentSource() && !m_audio->errorText());
         QCOMPARE(m_audio->mainProvider(), m_reading.get());
+        // Views name the source by the version.
+        QCOMPARE(AudioPlayerProvider::audioSourceFor("AMH", "am"), QStringLiteral("wordproject"));
+        QCOMPARE(AudioPlayerProvider::audioSourceFor("nasv", "en"), QStringLiteral("youversion"));
+        QCOMPARE(AudioPlayerProvider::audioSourceFor("KJV", "en"), QString());
     }
 
     void aDownloadedChapterPlaysWithoutARequest()
@@ -97,33 +101,35 @@ private slots:
         QTest::addColumn<QByteArray>("faults"); // "{primary}" and "{fallback}" stand for the two paths
         QTest::addColumn<bool>("primaryThere");
         QTest::addColumn<bool>("fallbackThere");
-        QTest::addColumn<QString>("streamed"); // primary, fallback, a server path, or "" for none
+        QTest::addColumn<QString>("loaded");   // the address that was loaded: primary, fallback, or "" for none
+        QTest::addColumn<QString>("streamed"); // what the player streams: the same, or a redirect's target path
         QTest::addColumn<QString>("error");
         QTest::addColumn<int>("heads");
-        QTest::newRow("primary") << QByteArray("[]") << true << true << "primary" << "" << 1;
-        QTest::newRow("primary missing: fallback") << QByteArray("[]") << false << true << "fallback" << "" << 2;
-        QTest::newRow("both missing") << QByteArray("[]") << false << false << "" << unavailable << 2;
+        QTest::newRow("primary") << QByteArray("[]") << true << true << "primary" << "primary" << "" << 1;
+        QTest::newRow("primary missing: fallback") << QByteArray("[]") << false << true << "fallback" << "fallback" << "" << 2;
+        QTest::newRow("both missing") << QByteArray("[]") << false << false << "" << "" << unavailable << 2;
         QTest::newRow("redirect followed")
             << QByteArray(R"([{"path": "{primary}", "method": "HEAD", "redirect": "/cdn/GEN_001.mp3"}])") << true << true
-            << "/cdn/GEN_001.mp3" << "" << 1;
+            << "primary" << "/cdn/GEN_001.mp3" << "" << 1;
         QTest::newRow("redirect to a file refused")
-            << QByteArray(R"([{"path": "{primary}", "method": "HEAD", "redirect": "file:///etc/passwd"}])") << true << true
-            << "fallback" << "" << 2;
+            << QByteArray("[{\"path\": \"{primary}\", \"method\": \"HEAD\", \"redirect\": \"file:///etc/passwd\"}]") << true << true
+            << "fallback" << "fallback" << "" << 2;
         QTest::newRow("redirect to a remote http host refused")
-            << QByteArray(R"([{"path": "{primary}", "method": "HEAD", "redirect": "http://192.0.2.1/GEN_001.mp3"}])") << true
-            << false << "" << unavailable << 2;
+            << QByteArray("[{\"path\": \"{primary}\", \"method\": \"HEAD\", \"redirect\": \"http://192.0.2.1/GEN_001.mp3\"}]") << true
+            << false << "" << "" << unavailable << 2;
         QTest::newRow("server error keeps the address")
-            << QByteArray(R"([{"path": "{primary}", "method": "HEAD", "status": 500}])") << true << true << "primary" << "" << 1;
+            << QByteArray(R"([{"path": "{primary}", "method": "HEAD", "status": 500}])") << true << true << "primary" << "primary" << "" << 1;
         QTest::newRow("stalled HEADs give up")
             << QByteArray(R"([{"path": "{primary}", "method": "HEAD", "delayMs": 6000},
                               {"path": "{fallback}", "method": "HEAD", "delayMs": 6000}])")
-            << true << true << "" << unable << 2;
+            << true << true << "" << "" << unable << 2;
     }
     void releaseRecordings()
     {
         QFETCH(QByteArray, faults);
         QFETCH(bool, primaryThere);
         QFETCH(bool, fallbackThere);
+        QFETCH(QString, loaded);
         QFETCH(QString, streamed);
         QFETCH(QString, error);
         QFETCH(int, heads);
@@ -134,17 +140,22 @@ private slots:
         if (fallbackThere)
             m_fixture->putRelease("audio-v1-patch", "GEN_001.mp3", chapterBytes(1));
         faults.replace("{primary}", primary.toUtf8()).replace("{fallback}", fallback.toUtf8());
-        for (const OJson &fault : *Json::parse(faults))
+        const std::optional<OJson> faultList = Json::parse(faults);
+        QVERIFY(faultList && faultList->is_array());
+        for (const OJson &fault : *faultList)
             QVERIFY(server().inject(fault));
 
         testsupport::LogCapture log;
         open(genesis, 1, AudioVersion::youversion);
-        const QString expected = streamed == "primary" ? serverUrl(primary).toString()
-            : streamed == "fallback"                   ? serverUrl(fallback).toString()
-            : streamed.isEmpty()                       ? QString()
-                                                       : serverUrl(streamed).toString();
+        auto urlOf = [&](const QString &which) {
+            return which == "primary" ? serverUrl(primary).toString()
+                : which == "fallback" ? serverUrl(fallback).toString()
+                : which.isEmpty()     ? QString()
+                                      : serverUrl(which).toString();
+        };
+        const QString expected = urlOf(loaded);
         QCOMPARE(m_audio->currentSource().value_or(QString()), expected);
-        QCOMPARE(m_player->sources, expected.isEmpty() ? QStringList() : QStringList{"url:" + expected});
+        QCOMPARE(m_player->sources, expected.isEmpty() ? QStringList() : QStringList{"url:" + urlOf(streamed)});
         QCOMPARE(m_audio->errorText().value_or(QString()), error);
         QVERIFY(!m_audio->isLoading());
         QCOMPARE(m_player->isPlaying(), !expected.isEmpty());
@@ -551,6 +562,7 @@ private slots:
             waitFor(m_reading->setSelectedVersion(versionId));
         AudioDownloadService downloads;
         AudioPlayerPopupState bar(m_reading.get(), m_audio.get(), &downloads);
+        m_player->durationOnLoad.reset(); // no verse in the title
         open(book, 1);
         QVERIFY(bar.isShown());
         QCOMPARE(bar.title(), title);

@@ -193,6 +193,12 @@ void AudioPlayerProvider::seekTo(qint64 positionMs)
     seek(positionMs); // not waited for
 }
 
+QString AudioPlayerProvider::audioSourceFor(const QString &versionId, const QString &language)
+{
+    const std::optional<AudioVersion> source = audioVersionForBible(versionId, language);
+    return source ? audioVersionName(*source) : QString();
+}
+
 QString AudioPlayerProvider::friendlyAudioError(const QString &failure)
 {
     if (failure.contains(QLatin1String("404")))

@@ -92,6 +92,10 @@ public:
     Q_INVOKABLE void toggle(const QString &book, const QString &language, int chapter, const QString &version);
     Q_INVOKABLE void seekTo(qint64 positionMs);
 
+    // The audio source of a version by its name ("youversion", "wordproject"), empty without audio:
+    // what views pass back to openAndPlay and compare with version.
+    Q_INVOKABLE static QString audioSourceFor(const QString &versionId, const QString &language);
+
     // "Audio is unavailable for this chapter." for a failure that mentions 404, else "Unable to play
     // audio. Check your connection and try again."
     static QString friendlyAudioError(const QString &failure);

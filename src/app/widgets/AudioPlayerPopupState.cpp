@@ -33,6 +33,21 @@ AudioPlayerPopupState::AudioPlayerPopupState(MainProvider *reading, AudioPlayerP
     setDownloads(downloads);
 }
 
+MainProvider *AudioPlayerPopupState::reading() const
+{
+    return m_reading;
+}
+
+AudioPlayerProvider *AudioPlayerPopupState::player() const
+{
+    return m_player;
+}
+
+AudioDownloadService *AudioPlayerPopupState::downloads() const
+{
+    return m_downloads;
+}
+
 void AudioPlayerPopupState::setReading(MainProvider *reading)
 {
     if (m_reading == reading)

@@ -23,6 +23,9 @@ class AudioPlayerPopupState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("providers/MainProvider.h")
+    Q_MOC_INCLUDE("providers/AudioPlayerProvider.h")
+    Q_MOC_INCLUDE("services/AudioDownloadService.h")
     Q_PROPERTY(MainProvider *reading READ reading WRITE setReading NOTIFY changed)
     Q_PROPERTY(AudioPlayerProvider *player READ player WRITE setPlayer NOTIFY changed)
     Q_PROPERTY(AudioDownloadService *downloads READ downloads WRITE setDownloads NOTIFY changed)
@@ -53,11 +56,11 @@ public:
     AudioPlayerPopupState(MainProvider *reading, AudioPlayerProvider *player, AudioDownloadService *downloads,
                           QObject *parent = nullptr);
 
-    MainProvider *reading() const { return m_reading; }
+    MainProvider *reading() const;
     void setReading(MainProvider *reading);
-    AudioPlayerProvider *player() const { return m_player; }
+    AudioPlayerProvider *player() const;
     void setPlayer(AudioPlayerProvider *player);
-    AudioDownloadService *downloads() const { return m_downloads; }
+    AudioDownloadService *downloads() const;
     void setDownloads(AudioDownloadService *downloads);
 
     bool isShown() const;
