@@ -1,23 +1,14 @@
 #pragma once
-// The audio tests' world: fresh folders and preference store, a version manifest of AMH (built in),
-// AMN (a second Amharic version with the same book names), NASV (recordings on the release host) and
-// KJV (no audio), the small Amharic text (Genesis 1-3, Exodus 1-3, ...), a verse-timing table, and a
-// local server that stands in for the release-asset host and the outside audio service.
+// The audio tests' world: the reading-state fixture (fresh folders and store, the small Amharic text:
+// Genesis 1-3, Exodus 1-3, ...) with a version manifest of AMH (built in), AMN (a second Amharic
+// version with the same book names), NASV (recordings on the release host) and KJV (no audio), a
+// verse-timing table, and a local server that stands in for the release-asset host and the outside
+// audio service.
 
+#include "../readingstate/ReadingStateFixture.h"
 #include "LocalServer.h"
-#include "TestSupport.h"
-#include "platform/Folders.h"
-#include "platform/Gzip.h"
-#include "providers/MainProvider.h"
 #include "services/AudioSources.h"
 #include "services/AudioTimingService.h"
-#include "services/FetchVerses.h"
-#include "services/ProtectedBibleAsset.h"
-#include "services/VersionService.h"
-#include "utils/TextScramble.h"
-
-#include <QDir>
-#include <QtTest/QtTest>
 
 namespace audiotest {
 
@@ -47,30 +38,22 @@ public:
     explicit Fixture(const QByteArray &timingTable = testsupport::readFile(testsupport::testDataPath("audio/audio_verse_timings.json")))
         : m_server(m_files.path())
     {
-        FetchVerses::resetForTests();
-        ProtectedBibleAsset::resetForTests();
-        VersionService::resetForTests();
-        m_assets.write(VersionService::manifestAssetName(), testsupport::readFile(testsupport::testDataPath("audio/version_manifest.json")));
-        m_assets.write(ProtectedBibleAsset::assetName(), Gzip::gzip(TextScramble::scramble(amharicText())));
-        m_assets.write(AudioTimingService::assetName(), timingTable);
+        m_reading.assets().write(VersionService::manifestAssetName(),
+                                 testsupport::readFile(testsupport::testDataPath("audio/version_manifest.json")));
+        m_reading.assets().write(AudioTimingService::assetName(), timingTable);
         qputenv("VELTRANE_RELEASE_ASSET_BASE", m_server.url(QStringLiteral("/veltrane/bible-data")).toString().toUtf8());
         qputenv("VELTRANE_OUTSIDE_AUDIO_BASE", m_server.baseUrl().toString().toUtf8());
         setAudioNoDataLimitForTests(std::chrono::milliseconds(1500));
     }
-    ~Fixture()
-    {
-        setAudioNoDataLimitForTests({});
-        FetchVerses::resetForTests();
-        ProtectedBibleAsset::resetForTests();
-        VersionService::resetForTests();
-    }
+    ~Fixture() { setAudioNoDataLimitForTests({}); }
 
     testsupport::LocalServer &server() { return m_server; }
     bool isReady() const { return m_server.isReady(); }
 
-    static QByteArray amharicText() { return testsupport::readFile(testsupport::testDataPath("readingstate/amh-mini.json")); }
-    // The text of a downloadable version, put where a download would leave it.
-    static void installVersion(const QString &fileName, const QByteArray &text = amharicText())
+    // The text of a downloadable version (the small Amharic text unless given), put where a download
+    // would leave it.
+    static void installVersion(const QString &fileName,
+                               const QByteArray &text = testsupport::readFile(testsupport::testDataPath("readingstate/amh-mini.json")))
     {
         testsupport::writeFile(QDir(Folders::appSupport()).filePath(fileName), text);
     }
@@ -94,17 +77,10 @@ public:
     }
 
     // A reading state whose initial load has finished, at Genesis 1 of AMH.
-    std::unique_ptr<MainProvider> loadedProvider()
-    {
-        auto provider = std::make_unique<MainProvider>();
-        if (!QTest::qWaitFor([&] { return provider->isInitialized(); }))
-            qWarning("the initial load did not finish");
-        return provider;
-    }
+    std::unique_ptr<MainProvider> loadedProvider() { return readingstate::loadedProvider(); }
 
 private:
-    testsupport::TestFolders m_folders;
-    testsupport::TemporaryAssets m_assets;
+    readingstate::Fixture m_reading; // folders, store, assets and text caches
     QTemporaryDir m_files;
     testsupport::LocalServer m_server;
 };

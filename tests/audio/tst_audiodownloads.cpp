@@ -121,11 +121,12 @@ private slots:
     // Cancelling while chapter 2 is fetched: it is still written, chapter 3 is not asked for.
     void cancelStopsBeforeTheNextChapter()
     {
-        QVERIFY(server().inject({{"path", Json::toStd(Fixture::outsidePath(ruthNumber, 2))}, {"delayMs", 500}}));
+        QVERIFY(server().inject({{"path", Json::toStd(Fixture::outsidePath(ruthNumber, 2))}, {"delayMs", 1000}}));
         connect(m_downloads.get(), &AudioDownloadService::changed, this, [this] {
             const auto progress = m_downloads->progress(AudioVersion::wordproject, ruthIndex);
             if (progress && progress->completed == 1 && !progress->cancelled)
-                QTimer::singleShot(100, m_downloads.get(), [this] { m_downloads->cancel(AudioVersion::wordproject, ruthIndex); });
+                // Once chapter 2's request is on its way.
+                QTimer::singleShot(0, m_downloads.get(), [this] { m_downloads->cancel(AudioVersion::wordproject, ruthIndex); });
         });
         downloadRuth();
         QCOMPARE(ruthOnDisk(), QStringLiteral("1100"));

@@ -71,6 +71,9 @@ private slots:
         QCOMPARE(AudioPlayerProvider::audioSourceFor("AMH", "am"), QStringLiteral("wordproject"));
         QCOMPARE(AudioPlayerProvider::audioSourceFor("nasv", "en"), QStringLiteral("youversion"));
         QCOMPARE(AudioPlayerProvider::audioSourceFor("KJV", "en"), QString());
+        QVERIFY(AudioPlayerProvider::hasAudio("wordproject", genesis, amharic, 50));
+        QVERIFY(!AudioPlayerProvider::hasAudio("wordproject", genesis, amharic, 0));
+        QVERIFY(!AudioPlayerProvider::hasAudio("", genesis, amharic, 1));
     }
 
     void aDownloadedChapterPlaysWithoutARequest()
@@ -391,7 +394,7 @@ private slots:
 
     void aVersionWithoutAudioStopsAndClosesTheBar()
     {
-        Fixture::installVersion("kjv.json", testsupport::readFile(testsupport::testDataPath("readingstate/kjv-mini.json")));
+        readingstate::Fixture::installKjv();
         open(genesis, 1);
         QTRY_VERIFY(m_audio->timing().has_value());
         m_player->setPosition(25000);
@@ -557,7 +560,7 @@ private slots:
         QFETCH(QString, book);
         QFETCH(QString, title);
         QFETCH(QString, error);
-        Fixture::installVersion("kjv.json", testsupport::readFile(testsupport::testDataPath("readingstate/kjv-mini.json")));
+        readingstate::Fixture::installKjv();
         if (versionId != m_reading->selectedVersion())
             waitFor(m_reading->setSelectedVersion(versionId));
         AudioDownloadService downloads;

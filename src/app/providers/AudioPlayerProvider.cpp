@@ -199,6 +199,12 @@ QString AudioPlayerProvider::audioSourceFor(const QString &versionId, const QStr
     return source ? audioVersionName(*source) : QString();
 }
 
+bool AudioPlayerProvider::hasAudio(const QString &source, const QString &book, const QString &language, int chapter)
+{
+    const std::optional<AudioVersion> version = audioVersionFromName(source);
+    return version && audioUrlFor(*version, book, language, chapter).has_value();
+}
+
 QString AudioPlayerProvider::friendlyAudioError(const QString &failure)
 {
     if (failure.contains(QLatin1String("404")))

@@ -95,6 +95,8 @@ public:
     // The audio source of a version by its name ("youversion", "wordproject"), empty without audio:
     // what views pass back to openAndPlay and compare with version.
     Q_INVOKABLE static QString audioSourceFor(const QString &versionId, const QString &language);
+    // Whether the chapter has a recording of that source (by its name).
+    Q_INVOKABLE static bool hasAudio(const QString &source, const QString &book, const QString &language, int chapter);
 
     // "Audio is unavailable for this chapter." for a failure that mentions 404, else "Unable to play
     // audio. Check your connection and try again."
