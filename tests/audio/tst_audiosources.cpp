@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "models/AudioChapterTiming.h"
 #include "platform/AppError.h"
+#include "platform/Json.h"
 #include "services/AudioSources.h"
 #include "services/AudioTimingService.h"
 

@@ -1,6 +1,7 @@
 #include "models/AudioChapterTiming.h"
 
 #include "platform/AppError.h"
+#include "platform/Json.h"
 
 #include <cstdlib>
 #include <limits>

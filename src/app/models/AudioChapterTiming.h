@@ -2,10 +2,11 @@
 // The verse timing of one recorded chapter: where each verse (or verse range, kept as its first verse)
 // starts and ends in the recording, and the length of the recording the timings were measured on.
 
-#include "platform/Json.h"
-
 #include <QList>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
+
+using OJson = nlohmann::ordered_json;
 
 struct AudioVerseTiming
 {

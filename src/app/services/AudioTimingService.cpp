@@ -1,6 +1,7 @@
 #include "services/AudioTimingService.h"
 
 #include "platform/Folders.h"
+#include "platform/Json.h"
 
 #include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
