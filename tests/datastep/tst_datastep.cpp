@@ -1,6 +1,7 @@
 // The data step's converter: SWORD dumps into the version text format and the words of Christ into
-// red-letter spans.
+// red-letter spans; spoken chapters timed from their sample counts.
 
+#include "AudioChapters.h"
 #include "SwordText.h"
 #include "TestSupport.h"
 
@@ -106,6 +107,50 @@ private slots:
         const SwordText::OJson &runs = spans["Matthew:26:36"];
         QCOMPARE(runs.size(), size_t(3));
         QCOMPARE(runs[1]["isRed"].get<bool>(), true);
+    }
+
+    void verseKeysOfSpokenChapters_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("one verse") << "3" << 3 << 3;
+        QTest::newRow("merged verses") << "14-15" << 14 << 15;
+        QTest::newRow("reversed range") << "15-14" << 0 << 0;
+        QTest::newRow("not a number") << "title" << 0 << 0;
+        QTest::newRow("zero") << "0" << 0 << 0;
+    }
+    void verseKeysOfSpokenChapters()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QCOMPARE(AudioChapters::verseNumbers(key), std::make_pair(first, last));
+    }
+
+    // Lead-in, then each verse followed by its pause; a merged entry keeps its last verse.
+    void spokenChaptersAreTimedFromTheirSamples()
+    {
+        using AudioChapters::sampleRate;
+        const QList<AudioChapters::SpokenVerse> verses = {{1, 1, sampleRate * 2}, {2, 3, sampleRate / 2}};
+        const AudioChapters::OJson timing = AudioChapters::chapterTiming(verses);
+        const auto expected = AudioChapters::OJson::parse(R"({"durationMs": 3800, "verses": [
+            {"verse": 1, "startMs": 300, "endMs": 2300},
+            {"verse": 2, "verseEnd": 3, "startMs": 2800, "endMs": 3300}]})");
+        QCOMPARE(QString::fromStdString(timing.dump()), QString::fromStdString(expected.dump()));
+    }
+
+    void wavSamplesRoundTrip()
+    {
+        const QByteArray samples("\x01\x00\xff\x7f\x10\x20", 6);
+        const QByteArray wav = AudioChapters::wavFile(samples);
+        QCOMPARE(wav.size(), 44 + samples.size());
+        QCOMPARE(AudioChapters::wavSamples(wav), samples);
+        // espeak-ng writing to a pipe leaves the sizes unfilled: the data runs to the end.
+        QByteArray piped = wav;
+        piped.replace(40, 4, QByteArray("\xff\xff\xff\x7f", 4));
+        QCOMPARE(AudioChapters::wavSamples(piped), samples);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, AudioChapters::wavSamples("not a wav file"));
     }
 };
 

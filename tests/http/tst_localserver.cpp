@@ -132,6 +132,55 @@ private slots:
         QCOMPARE(parseRawReply(rest).body, QByteArray("fine"));
     }
 
+    // A media player seeking in a stream asks for byte ranges.
+    void answersByteRanges_data()
+    {
+        QTest::addColumn<QByteArray>("extraHeaders");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentRange");
+        QTest::newRow("from and to") << QByteArray("Range: bytes=2-5\r\n") << 206 << QByteArray("2345") << QByteArray("bytes 2-5/10");
+        QTest::newRow("to the end") << QByteArray("Range: bytes=7-\r\n") << 206 << QByteArray("789") << QByteArray("bytes 7-9/10");
+        QTest::newRow("last bytes") << QByteArray("Range: bytes=-3\r\n") << 206 << QByteArray("789") << QByteArray("bytes 7-9/10");
+        QTest::newRow("end beyond the file") << QByteArray("Range: bytes=8-99\r\n") << 206 << QByteArray("89") << QByteArray("bytes 8-9/10");
+        QTest::newRow("from the start") << QByteArray("Range: bytes=0-\r\n") << 206 << QByteArray("0123456789") << QByteArray("bytes 0-9/10");
+        QTest::newRow("beyond the end") << QByteArray("Range: bytes=10-\r\n") << 416 << QByteArray() << QByteArray("bytes */10");
+        QTest::newRow("several ranges: whole file") << QByteArray("Range: bytes=0-1,4-5\r\n") << 200 << QByteArray("0123456789") << QByteArray();
+        QTest::newRow("malformed: whole file") << QByteArray("Range: bytes=5-2\r\n") << 200 << QByteArray("0123456789") << QByteArray();
+        QTest::newRow("other unit: whole file") << QByteArray("Range: items=1-2\r\n") << 200 << QByteArray("0123456789") << QByteArray();
+        QTest::newRow("stale If-Range: whole file") << QByteArray("Range: bytes=2-5\r\nIf-Range: \"old\"\r\n") << 200
+                                                    << QByteArray("0123456789") << QByteArray();
+    }
+    void answersByteRanges()
+    {
+        QFETCH(QByteArray, extraHeaders);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentRange);
+        m_server->putFile("media/digits.mp3", "0123456789");
+        const testsupport::RawReply reply = parseRawReply(rawExchange(
+            m_server->port(),
+            "GET /media/digits.mp3 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + extraHeaders + "\r\n"));
+        QCOMPARE(reply.status, status);
+        QCOMPARE(reply.header("Content-Range"), contentRange);
+        if (status != 416) {
+            QCOMPARE(reply.body, body);
+            QCOMPARE(reply.header("Content-Length"), QByteArray::number(body.size()));
+            QCOMPARE(reply.header("Accept-Ranges"), QByteArray("bytes"));
+        }
+    }
+
+    void aRangeMatchingIfRangeIsServed()
+    {
+        m_server->putFile("media/digits.mp3", "0123456789");
+        const HttpResponse head = testsupport::waitFor(HttpClient::head(m_server->url("/media/digits.mp3")));
+        const testsupport::RawReply reply = parseRawReply(rawExchange(
+            m_server->port(), "GET /media/digits.mp3 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nRange: bytes=1-2\r\nIf-Range: "
+                                  + head.header("ETag") + "\r\n\r\n"));
+        QCOMPARE(reply.status, 206);
+        QCOMPARE(reply.body, QByteArray("12"));
+    }
+
     void pathsOutsideTheFolderAreRefused_data()
     {
         QTest::addColumn<QByteArray>("target");

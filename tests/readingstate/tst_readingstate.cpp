@@ -1,9 +1,11 @@
 // The reading state's main roads: the initial load (stored or fallback version, user data, history,
 // the last position restored through the book-name mapping, failures and the retry), initialize, the
-// current chapter and its saved keys, split view, scroll controllers, cross references, search flag.
+// current chapter and its saved keys, the next and previous chapter, split view, scroll controllers,
+// cross references, search flag.
 
 #include "ReadingStateFixture.h"
 #include "platform/PreferenceStore.h"
+#include "services/NavigationService.h"
 
 #include <QSignalSpy>
 
@@ -245,6 +247,40 @@ private slots:
         QCOMPARE(selectionChanged.count(), selection ? 1 : 0);
         QCOMPARE(currentVerseChanged.count(), currentVerse ? 1 : 0);
         QCOMPARE(marksChanged.count(), marks ? 1 : 0);
+    }
+
+    // The previous or next chapter: the same book's neighbour, else the neighbouring key of the list.
+    void goingToTheNextOrPreviousChapter_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("next in the book") << "ኦሪት ዘፍጥረት 1" << true << "ኦሪት ዘፍጥረት 2" << "";
+        QTest::newRow("next book") << "ኦሪት ዘፍጥረት 3" << true << "ኦሪት ዘጸአት 1" << "";
+        QTest::newRow("back into the previous book") << "ኦሪት ዘጸአት 1" << false << "ኦሪት ዘፍጥረት 3" << "";
+        QTest::newRow("chapter missing in the book: next key") << "መዝሙረ ዳዊት 1" << true << "መዝሙረ ዳዊት 23" << "";
+        QTest::newRow("book with a blank, back") << "የማቴዎስ ወንጌል 5" << false << "መዝሙረ ዳዊት 23" << "";
+        QTest::newRow("nothing before the first") << "ኦሪት ዘፍጥረት 1" << false << "ኦሪት ዘፍጥረት 1" << "No previous chapter found";
+        QTest::newRow("nothing after the last") << "የማቴዎስ ወንጌል 5" << true << "የማቴዎስ ወንጌል 5" << "No next chapter found";
+    }
+    void goingToTheNextOrPreviousChapter()
+    {
+        QFETCH(QString, from);
+        QFETCH(bool, forward);
+        QFETCH(QString, to);
+        QFETCH(QString, logged);
+        const auto provider = loadedProvider();
+        provider->setCurrentIndex(int(provider->chapterKeys().indexOf(from)));
+        PageController pages; // no page view attached: the move of the view is skipped
+        LogCapture log;
+        testsupport::waitFor(NavigationService::handleNavigation(forward, *provider, &pages));
+        QCOMPARE(provider->chapterKeys().value(provider->currentIndex()), to);
+        QCOMPARE(provider->currentVerse()->book() + ' ' + QString::number(provider->currentVerse()->chapter()), to);
+        if (logged.isEmpty())
+            QCOMPARE(provider->getRecentHistory("AMH").value(0), to);
+        else
+            QVERIFY(log.contains(logged));
     }
 
     void splitView()

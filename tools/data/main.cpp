@@ -1,13 +1,17 @@
 // The data step: writes the built-in assets and the version files that the local server offers.
 //
 //   veltrane-datastep --amh FILE --assets DIR --release-dir DIR [--mod2imp PATH --sword ID=MODULE ...]
+//   veltrane-datastep --amh FILE --audio-timings FILE --server-files DIR --espeak PATH --lame PATH
 //
 // --amh          the Amharic version text: gzip-compressed JSON (amh.json.gz) or plain JSON (the sample)
 // --assets       receives bibles/amh.bin, version_manifest.json, red_letter_spans.json
 // --release-dir  receives <id in lower case>.json for every SWORD version converted
 // --sword        a version to convert from a SWORD module with mod2imp, e.g. KJV=engKJV2006eb; the
 //                red-letter spans come from the KJV
+// --audio-timings  the second form: speaks chapters of the Amharic text into MP3 files of the outside
+//                audio service under --server-files and writes their verse timings to this file
 
+#include "AudioChapters.h"
 #include "SwordText.h"
 #include "platform/Gzip.h"
 #include "utils/TextScramble.h"
@@ -110,7 +114,7 @@ OJson manifestEntry(const VersionInfo &info)
 
 int run(const QStringList &arguments)
 {
-    QString amhPath, assetsDir, releaseDir, mod2imp;
+    QString amhPath, assetsDir, releaseDir, mod2imp, audioTimings, serverFiles, espeak, lame;
     QList<QPair<QString, QString>> swordVersions; // id, module
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &option = arguments.at(i);
@@ -123,11 +127,28 @@ int run(const QStringList &arguments)
             releaseDir = value;
         else if (option == u"--mod2imp")
             mod2imp = value;
+        else if (option == u"--audio-timings")
+            audioTimings = value;
+        else if (option == u"--server-files")
+            serverFiles = value;
+        else if (option == u"--espeak")
+            espeak = value;
+        else if (option == u"--lame")
+            lame = value;
         else if (option == u"--sword" && value.contains(QLatin1Char('=')))
             swordVersions.append({value.section(QLatin1Char('='), 0, 0), value.section(QLatin1Char('='), 1)});
         else
             fail(QStringLiteral("unknown option %1").arg(option));
         ++i;
+    }
+    if (!audioTimings.isEmpty()) {
+        if (amhPath.isEmpty() || serverFiles.isEmpty() || espeak.isEmpty() || lame.isEmpty())
+            fail(QStringLiteral("--amh, --server-files, --espeak and --lame are required with --audio-timings"));
+        const QByteArray text = readAmharicText(amhPath);
+        const OJson timings = AudioChapters::speakChapters(OJson::parse(text.constData(), text.constData() + text.size()),
+                                                           serverFiles, espeak, lame);
+        writeFile(audioTimings, dump(timings));
+        return 0;
     }
     if (amhPath.isEmpty() || assetsDir.isEmpty() || releaseDir.isEmpty())
         fail(QStringLiteral("--amh, --assets and --release-dir are required"));

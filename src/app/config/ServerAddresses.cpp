@@ -24,4 +24,9 @@ QString releaseAssetBase()
 {
     return configured("VELTRANE_RELEASE_ASSET_BASE", buildconfig::releaseAssetBase);
 }
+
+QString outsideAudioBase()
+{
+    return configured("VELTRANE_OUTSIDE_AUDIO_BASE", buildconfig::outsideAudioBase);
+}
 } // namespace ServerAddresses

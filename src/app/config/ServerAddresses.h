@@ -16,4 +16,7 @@ QString accountServerBase();
 
 // Scheme, host and repository path of the release-asset file host (VELTRANE_RELEASE_ASSET_BASE).
 QString releaseAssetBase();
+
+// Scheme and host of the outside audio-Bible service (VELTRANE_OUTSIDE_AUDIO_BASE).
+QString outsideAudioBase();
 } // namespace ServerAddresses

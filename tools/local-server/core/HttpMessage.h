@@ -38,7 +38,8 @@ struct Response
     HeaderList headers;
     QByteArray body;
     QString bodyFile; // when set, the body is this file, streamed (body is unused)
-    qint64 bodyFileSize = 0;
+    qint64 bodyFileOffset = 0; // the body starts at this byte of the file (a byte range)
+    qint64 bodyFileSize = 0;   // bytes of the file sent from there
     // A reply still being worked out on another thread: the server sends what the future gives (its
     // failure as 500). The future's continuation must come back to the server's thread.
     std::shared_ptr<QFuture<Response>> later;

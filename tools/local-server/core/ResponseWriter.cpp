@@ -56,7 +56,7 @@ void ResponseWriter::begin()
     } else {
         m_body = std::make_unique<QFile>(m_response.bodyFile);
     }
-    if (!m_body->open(QIODevice::ReadOnly)) {
+    if (!m_body->open(QIODevice::ReadOnly) || (m_response.bodyFileOffset > 0 && !m_body->seek(m_response.bodyFileOffset))) {
         m_socket->abort(); // the head promised a body that cannot be read
         return;
     }

@@ -1,6 +1,8 @@
 // Static files: GET or HEAD of any path not claimed by another area serves the file at the same
 // relative path under the files folder (release assets, audio chapters, installers), with
-// Content-Type, ETag and Last-Modified.
+// Content-Type, ETag and Last-Modified. A single byte range ("Range: bytes=a-b", "a-" or "-n") is
+// answered with 206 and that part, as a media player seeking in a stream asks; an If-Range that no
+// longer names the file, several ranges or a malformed header get the whole file.
 
 #include "core/ServerContext.h"
 
@@ -57,6 +59,47 @@ QByteArray entityTag(const QFileInfo &info)
         + QByteArray::number(info.lastModified().toMSecsSinceEpoch(), 16) + '"';
 }
 
+struct ByteRange
+{
+    qint64 first = 0;
+    qint64 last = 0; // inclusive
+};
+
+// The one range a Range header asks for within a file of the given size: nothing when the header is
+// absent, malformed or asks for several ranges (the whole file is sent then); a range whose first
+// byte lies beyond the end is returned as it is, for a 416.
+std::optional<ByteRange> requestedRange(const QByteArray &header, qint64 size)
+{
+    const QByteArray value = header.trimmed();
+    if (!value.startsWith("bytes=") || value.contains(','))
+        return std::nullopt;
+    const QByteArray spec = value.mid(6).trimmed();
+    const qsizetype dash = spec.indexOf('-');
+    if (dash < 0)
+        return std::nullopt;
+    const QByteArray from = spec.left(dash).trimmed();
+    const QByteArray to = spec.mid(dash + 1).trimmed();
+    bool ok = false;
+    if (from.isEmpty()) { // the last n bytes
+        const qint64 count = to.toLongLong(&ok);
+        if (!ok || count <= 0)
+            return std::nullopt;
+        return ByteRange{std::max<qint64>(0, size - count), size - 1};
+    }
+    ByteRange range;
+    range.first = from.toLongLong(&ok);
+    if (!ok || range.first < 0)
+        return std::nullopt;
+    range.last = size - 1;
+    if (!to.isEmpty()) {
+        range.last = to.toLongLong(&ok);
+        if (!ok || range.last < range.first)
+            return std::nullopt;
+        range.last = std::min(range.last, size - 1);
+    }
+    return range;
+}
+
 Response serveFile(const QString &filesDir, const Request &request)
 {
     const std::optional<QString> relative = relativeFilePath(request.path);
@@ -68,9 +111,30 @@ Response serveFile(const QString &filesDir, const Request &request)
     Response response;
     response.bodyFile = info.filePath();
     response.bodyFileSize = info.size();
+    const QByteArray etag = entityTag(info);
+    const QByteArray modified = httpDate(info.lastModified());
     response.headers = {{"Content-Type", contentTypeFor(info.fileName())},
-                        {"ETag", entityTag(info)},
-                        {"Last-Modified", httpDate(info.lastModified())}};
+                        {"ETag", etag},
+                        {"Last-Modified", modified},
+                        {"Accept-Ranges", "bytes"}};
+
+    const QByteArray ifRange = request.header("If-Range").trimmed();
+    if (!ifRange.isEmpty() && ifRange != etag && ifRange != modified)
+        return response;
+    const std::optional<ByteRange> range = requestedRange(request.header("Range"), info.size());
+    if (!range)
+        return response;
+    const QByteArray total = QByteArray::number(info.size());
+    if (range->first >= info.size()) {
+        Response refused = Response::error(416, QStringLiteral("range not satisfiable"));
+        refused.setHeader("Content-Range", "bytes */" + total);
+        return refused;
+    }
+    response.status = 206;
+    response.bodyFileOffset = range->first;
+    response.bodyFileSize = range->last - range->first + 1;
+    response.setHeader("Content-Range",
+                       "bytes " + QByteArray::number(range->first) + '-' + QByteArray::number(range->last) + '/' + total);
     return response;
 }
 

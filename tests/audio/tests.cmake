@@ -1,0 +1,4 @@
+veltrane_add_test(tst_audiosources SOURCES audio/tst_audiosources.cpp)
+veltrane_add_test(tst_audioplayer SOURCES audio/tst_audioplayer.cpp audio/AudioTestFixture.h)
+veltrane_add_test(tst_audiodownloads SOURCES audio/tst_audiodownloads.cpp audio/AudioTestFixture.h)
+veltrane_add_test(tst_audiomediaplayer SOURCES audio/tst_audiomediaplayer.cpp audio/AudioTestFixture.h)
