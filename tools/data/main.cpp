@@ -7,9 +7,13 @@
 // --release-dir  receives <id in lower case>.json for every SWORD version converted
 // --sword        a version to convert from a SWORD module with mod2imp, e.g. KJV=engKJV2006eb; the
 //                red-letter spans come from the KJV
+// --naves        the SWORD module of Nave's Topical Bible ("Nave"): assets/topics/topics.json, whole
+//                chapters counted in the KJV's verses (so the KJV must be converted too)
 
+#include "NaveTopics.h"
 #include "SwordText.h"
 #include "platform/Gzip.h"
+#include "utils/BookNameTables.h"
 #include "utils/TextScramble.h"
 
 #include <QCoreApplication>
@@ -98,6 +102,20 @@ QByteArray runMod2imp(const QString &mod2imp, const QString &module)
     return output;
 }
 
+// (book index, chapter) -> the chapter's last verse.
+NaveTopics::Versification versificationOf(const QList<SwordText::VerseRecord> &verses)
+{
+    QHash<QString, int> bookIndex;
+    for (int i = 0; i < 66; ++i)
+        bookIndex.insert(QString::fromUtf16(canonicalBooks[i].english), i);
+    NaveTopics::Versification versification;
+    for (const SwordText::VerseRecord &verse : verses) {
+        int &last = versification[{bookIndex.value(verse.book), verse.chapter}];
+        last = std::max(last, verse.verse);
+    }
+    return versification;
+}
+
 OJson manifestEntry(const VersionInfo &info)
 {
     return {{"id", info.id},
@@ -110,7 +128,7 @@ OJson manifestEntry(const VersionInfo &info)
 
 int run(const QStringList &arguments)
 {
-    QString amhPath, assetsDir, releaseDir, mod2imp;
+    QString amhPath, assetsDir, releaseDir, mod2imp, navesModule;
     QList<QPair<QString, QString>> swordVersions; // id, module
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &option = arguments.at(i);
@@ -123,6 +141,8 @@ int run(const QStringList &arguments)
             releaseDir = value;
         else if (option == u"--mod2imp")
             mod2imp = value;
+        else if (option == u"--naves")
+            navesModule = value;
         else if (option == u"--sword" && value.contains(QLatin1Char('=')))
             swordVersions.append({value.section(QLatin1Char('='), 0, 0), value.section(QLatin1Char('='), 1)});
         else
@@ -138,6 +158,7 @@ int run(const QStringList &arguments)
 
     QStringList converted;
     OJson spans = OJson::object();
+    NaveTopics::Versification kjvVersification;
     for (const auto &[id, module] : swordVersions) {
         if (mod2imp.isEmpty())
             fail(QStringLiteral("--mod2imp is needed to convert %1").arg(module));
@@ -147,11 +168,28 @@ int run(const QStringList &arguments)
         writeFile(QDir(releaseDir).filePath(id.toLower() + QStringLiteral(".json")), dump(SwordText::versionJson(verses)));
         std::printf("data step: %s from %s: %lld verses\n", qPrintable(id), qPrintable(module),
                     static_cast<long long>(verses.size()));
-        if (id == u"KJV")
+        if (id == u"KJV") {
             spans = SwordText::redLetterSpans(verses);
+            kjvVersification = versificationOf(verses);
+        }
         converted << id;
     }
     writeFile(assets.filePath(QStringLiteral("red_letter_spans.json")), dump(spans));
+
+    if (!navesModule.isEmpty()) {
+        if (kjvVersification.isEmpty())
+            fail(QStringLiteral("the topics need the KJV (--sword KJV=...) for whole-chapter references"));
+        NaveTopics::Counts counts;
+        const OJson topics = NaveTopics::topicsJson(NaveTopics::parseDump(runMod2imp(mod2imp, navesModule)),
+                                                    kjvVersification, &counts);
+        if (counts.topics == 0)
+            fail(navesModule + QStringLiteral(" gave no topics"));
+        writeFile(assets.filePath(QStringLiteral("topics/topics.json")), dump(topics));
+        std::printf("data step: topics from %s: %d entries, %d topics with %d references, %d pointers, "
+                    "%d references outside the 66 books left out\n",
+                    qPrintable(navesModule), counts.entries, counts.topics, counts.references, counts.pointers,
+                    counts.droppedReferences);
+    }
 
     OJson entries = OJson::array();
     for (const VersionInfo &info : knownVersions)
