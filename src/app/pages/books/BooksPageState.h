@@ -16,6 +16,7 @@
 #include <optional>
 
 class MainProvider;
+Q_MOC_INCLUDE("providers/MainProvider.h")
 
 // The books listed: the current testament's, or every book matching the search text.
 class BookListModel : public QAbstractListModel

@@ -31,6 +31,7 @@
 #include <optional>
 
 class MainProvider;
+Q_MOC_INCLUDE("providers/MainProvider.h")
 struct SearchIndexSlot;
 
 class SearchPageState : public QObject

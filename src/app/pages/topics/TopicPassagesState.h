@@ -11,6 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class MainProvider;
+Q_MOC_INCLUDE("providers/MainProvider.h")
 
 // Rows are handed to the view a page at a time as it scrolls (a topic may have thousands).
 class TopicPassagesModel : public QAbstractListModel

@@ -15,6 +15,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class MainProvider;
+Q_MOC_INCLUDE("providers/MainProvider.h")
 
 // The topics shown, one row per card.
 class TopicListModel : public QAbstractListModel
