@@ -125,7 +125,8 @@ private slots:
         const auto label = [&](int i) { return topics[i]["labels"]["en"]; };
         const auto tags = [&](int i) {
             QStringList list;
-            for (const auto &tag : label(i)["tags"])
+            const nlohmann::ordered_json entry = label(i);
+            for (const auto &tag : entry["tags"])
                 list << QString::fromStdString(tag.get<std::string>());
             return list;
         };

@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(state.results()->count(), 1);
         QSignalSpy finished(&state, &SearchPageState::searchFinished);
         state.selectFilter(SearchPageState::Fuzzy);
-        QVERIFY(finished.wait());
+        QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty(); }));
         QCOMPARE(provider->enableFuzzySearch(), false);
         QCOMPARE(PreferenceStore::instance().getBool(QStringLiteral("enableFuzzySearch")), false);
         QCOMPARE(state.results()->count(), 0);
@@ -263,7 +263,7 @@ private slots:
         QVERIFY(state.showHistory());
         QSignalSpy finished(&state, &SearchPageState::searchFinished);
         state.searchHistoryEntry(QStringLiteral("wept"));
-        QVERIFY(finished.wait());
+        QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty(); }));
         QCOMPARE(state.queryText(), QStringLiteral("wept"));
         QCOMPARE(references(state), QStringList{QStringLiteral("John 11:35")});
         QCOMPARE(state.history()->entries(), (QStringList{QStringLiteral("wept"), QStringLiteral("light")}));
@@ -300,7 +300,7 @@ private slots:
         QSignalSpy finished(&state, &SearchPageState::searchFinished);
         state.onQueryChanged(QStringLiteral("lov"));
         state.onQueryChanged(QStringLiteral("love"));
-        QVERIFY(finished.wait());
+        QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty(); }));
         QCOMPARE(started.size(), 1);
         QCOMPARE(started.first().at(1).toString(), QStringLiteral("love"));
         QCOMPARE(state.results()->count(), 3);

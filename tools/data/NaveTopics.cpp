@@ -197,7 +197,7 @@ nlohmann::ordered_json topicsJson(const QList<Entry> &entries, const Versificati
             continue;
         ++tally.pointers;
         QStringList targets = entry.targets;
-        static const QRegularExpression plainSee(QStringLiteral("^See (.+)$"));
+        static const QRegularExpression plainSee(QStringLiteral("^(?:→ *)?See (.+)$"));
         if (targets.isEmpty())
             if (const QString named = plainSee.match(entry.plainText).captured(1).trimmed(); entryByName.contains(named))
                 targets << named;

@@ -97,40 +97,73 @@ std::optional<SearchHits> SearchIndex::findPassage(const PassageSearch &passage,
     return hits;
 }
 
+void SearchIndex::countInBlock(const QStringMatcher &term, int first, int last, bool wholeWords,
+                               QList<int> &counts) const
+{
+    const qsizetype length = term.pattern().size();
+    const qsizetype begin = m_offsets.at(first);
+    const QStringView block = QStringView(m_forms).mid(begin, m_offsets.at(last) - begin);
+    int row = first;
+    qsizetype position = 0;
+    for (;;) {
+        const qsizetype found = term.indexIn(block, position);
+        if (found < 0)
+            return;
+        position = found + length;
+        // No term holds a '\n', so every occurrence lies inside one verse's form.
+        const qsizetype at = begin + found;
+        while (m_offsets.at(row + 1) <= at)
+            ++row;
+        if (wholeWords) {
+            const bool startsWord = at == m_offsets.at(row) || m_forms.at(at - 1) == u' ';
+            const QChar after = m_forms.at(at + length); // at most the form's closing '\n'
+            if (!startsWord || (after != u' ' && after != u'\n'))
+                continue;
+        }
+        ++counts[row - first];
+    }
+}
+
 std::optional<SearchHits> SearchIndex::findWords(const SearchQuery &query, const QList<bool> &bookIncluded,
                                                  const std::atomic<bool> *cancel) const
 {
     SearchHits hits;
     if (query.searchForm.isEmpty() || query.terms.isEmpty())
         return hits;
+    const bool allWords = query.mode == SearchMatchMode::allWords;
     // For every words the longest term is tried first: it rules out most verses soonest.
     QStringList terms = query.terms;
-    if (query.mode == SearchMatchMode::allWords)
+    if (allWords)
         std::stable_sort(terms.begin(), terms.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
     QList<QStringMatcher> matchers;
     for (const QString &term : std::as_const(terms))
         matchers.append(QStringMatcher(term, Qt::CaseSensitive));
     const bool wholeWords = query.mode == SearchMatchMode::exactWord;
 
-    for (int row = 0; row < size(); ++row) {
-        if (cancelled(cancel, row))
+    // A block of verses at a time, each term found by one sweep over the block's forms; for every
+    // words, the other terms are then looked for only in the verses that hold the first.
+    const qsizetype swept = allWords ? 1 : matchers.size();
+    QList<int> counts(cancelCheckInterval);
+    for (int first = 0; first < size(); first += cancelCheckInterval) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
             return std::nullopt;
-        if (!bookIncluded.at(m_bookIds.at(row)))
-            continue;
-        const QStringView form = searchForm(row);
-        int count = 0;
-        if (query.mode == SearchMatchMode::allWords) {
-            const bool all = std::all_of(matchers.cbegin(), matchers.cend(),
-                                         [&](const QStringMatcher &m) { return m.indexIn(form) >= 0; });
-            if (all) {
-                for (const QStringMatcher &matcher : std::as_const(matchers))
-                    count += countOccurrences(form, matcher, false);
+        const int last = std::min(size(), first + cancelCheckInterval);
+        std::fill(counts.begin(), counts.end(), 0);
+        for (qsizetype t = 0; t < swept; ++t)
+            countInBlock(matchers.at(t), first, last, wholeWords, counts);
+        for (int row = first; row < last; ++row) {
+            int count = counts.at(row - first);
+            if (count == 0 || !bookIncluded.at(m_bookIds.at(row)))
+                continue;
+            if (allWords) {
+                const QStringView form = searchForm(row);
+                const bool all = std::all_of(matchers.cbegin() + 1, matchers.cend(),
+                                             [&](const QStringMatcher &m) { return m.indexIn(form) >= 0; });
+                if (!all)
+                    continue;
+                for (qsizetype t = 1; t < matchers.size(); ++t)
+                    count += countOccurrences(form, matchers.at(t), false);
             }
-        } else {
-            for (const QStringMatcher &matcher : std::as_const(matchers))
-                count += countOccurrences(form, matcher, wholeWords);
-        }
-        if (count > 0) {
             hits.rows.append(row);
             hits.totalMatches += count;
         }

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <optional>
 
+class QStringMatcher;
 class Verse;
 
 struct SearchHits
@@ -52,6 +53,8 @@ public:
 private:
     std::optional<SearchHits> findWords(const SearchQuery &query, const QList<bool> &bookIncluded,
                                         const std::atomic<bool> *cancel) const;
+    // Adds to counts[row - first] the occurrences of the term in each verse of rows [first, last).
+    void countInBlock(const QStringMatcher &term, int first, int last, bool wholeWords, QList<int> &counts) const;
     std::optional<SearchHits> findPassage(const PassageSearch &passage, const QList<bool> &bookIncluded,
                                           const std::atomic<bool> *cancel) const;
 
