@@ -1,7 +1,9 @@
-// The data step's converter: SWORD dumps into the version text format and the words of Christ into
-// red-letter spans; spoken chapters timed from their sample counts.
+// The data step's converter: SWORD dumps into the version text format, the words of Christ into
+// red-letter spans, Nave's Topical Bible into the built-in topics; spoken chapters timed from their
+// sample counts.
 
 #include "AudioChapters.h"
+#include "NaveTopics.h"
 #include "SwordText.h"
 #include "TestSupport.h"
 
@@ -151,6 +153,78 @@ private slots:
         piped.replace(40, 4, QByteArray("\xff\xff\xff\x7f", 4));
         QCOMPARE(AudioChapters::wavSamples(piped), samples);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, AudioChapters::wavSamples("not a wav file"));
+    }
+
+    void naveTopics()
+    {
+        const NaveTopics::Versification versification{{{1, 28}, 43}};
+        NaveTopics::Counts counts;
+        const nlohmann::ordered_json topics
+            = NaveTopics::topicsJson(NaveTopics::parseDump(readFile(testDataPath("datastep/nave-sample.imp"))), versification, &counts);
+        QCOMPARE(counts.entries, 7);
+        QCOMPARE(counts.pointers, 2);
+        QCOMPARE(counts.topics, 4);
+        QCOMPARE(counts.references, 10);
+        QCOMPARE(counts.droppedReferences, 2); // Prayer of Azariah, Wisdom
+        QCOMPARE(int(topics.size()), 4);
+
+        const auto label = [&](int i) { return topics[i]["labels"]["en"]; };
+        const auto tags = [&](int i) {
+            QStringList list;
+            const nlohmann::ordered_json entry = label(i);
+            for (const auto &tag : entry["tags"])
+                list << QString::fromStdString(tag.get<std::string>());
+            return list;
+        };
+        const auto references = [&](int i) {
+            QStringList list;
+            for (const auto &r : topics[i]["references"])
+                list << QStringLiteral("%1 %2:%3-%4:%5").arg(r["bookIndex"].get<int>()).arg(r["chapter"].get<int>())
+                            .arg(r["verse"].get<int>()).arg(r["endChapter"].get<int>()).arg(r["endVerse"].get<int>());
+            return list;
+        };
+
+        QCOMPARE(topics[0]["id"].get<int>(), 1);
+        QCOMPARE(topics[0]["type"].get<int>(), 1);
+        QCOMPARE(label(0)["name"].get<std::string>(), "Abed-Nego");
+        QCOMPARE(label(0)["alphabet_category"].get<std::string>(), "A");
+        QCOMPARE(tags(0), (QStringList{"Also called AZARIAH", "A Jewish captive in Babylon"}));
+        QCOMPARE(references(0), (QStringList{"26 1:6-1:20", "26 2:17-2:17", "26 2:49-2:49", "26 3:12-3:30", "57 11:34-11:34"}));
+
+        // A pointer's name is a tag of its target; a repeated reference is kept once; a whole chapter
+        // spans the KJV's verses; entities are decoded.
+        QCOMPARE(label(1)["name"].get<std::string>(), "Nebo");
+        QCOMPARE(tags(1), (QStringList{"A mountain east of the Jordan", "The breastplate",
+                                       QStringLiteral("Copyists were called \u201Cscribes.\u201D"), "Abarim"}));
+        QCOMPARE(references(1), (QStringList{"4 32:49-32:49", "4 34:1-34:1", "1 28:1-28:43"}));
+        QCOMPARE(label(2)["name"].get<std::string>(), "Purse");
+        QCOMPARE(tags(2), (QStringList{"A bag for money", "Bag"})); // "See PURSE" without a link
+        QCOMPARE(label(3)["name"].get<std::string>(), "David's Mighty Men");
+        QCOMPARE(tags(3), (QStringList{"See also NEBO", "Listed"}));
+    }
+
+    void osisReferences_data()
+    {
+        QTest::addColumn<QString>("osis");
+        QTest::addColumn<QString>("reference"); // empty: left out
+        QTest::newRow("verse") << "John.3.16" << "42 3:16-3:16";
+        QTest::newRow("range") << "Gen.1.1-Gen.1.3" << "0 1:1-1:3";
+        QTest::newRow("whole chapter") << "Exod.28" << "1 28:1-28:43";
+        QTest::newRow("whole chapter the KJV lacks") << "Exod.99" << "";
+        QTest::newRow("outside the 66 books") << "Wis.1.1" << "";
+        QTest::newRow("across books") << "Gen.50.26-Exod.1.1" << "";
+        QTest::newRow("backwards") << "Gen.1.3-Gen.1.1" << "";
+        QTest::newRow("not a reference") << "Gen" << "";
+    }
+
+    void osisReferences()
+    {
+        QFETCH(QString, osis);
+        QFETCH(QString, reference);
+        const std::optional<NaveTopics::Reference> r = NaveTopics::parseOsisRef(osis, {{{1, 28}, 43}});
+        QCOMPARE(r ? QStringLiteral("%1 %2:%3-%4:%5").arg(r->bookIndex).arg(r->chapter).arg(r->verse).arg(r->endChapter).arg(r->endVerse)
+                   : QString(),
+                 reference);
     }
 };
 

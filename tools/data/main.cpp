@@ -10,10 +10,14 @@
 //                red-letter spans come from the KJV
 // --audio-timings  the second form: speaks chapters of the Amharic text into MP3 files of the outside
 //                audio service under --server-files and writes their verse timings to this file
+// --naves        the SWORD module of Nave's Topical Bible ("Nave"): assets/topics/topics.json, whole
+//                chapters counted in the KJV's verses (so the KJV must be converted too)
 
 #include "AudioChapters.h"
+#include "NaveTopics.h"
 #include "SwordText.h"
 #include "platform/Gzip.h"
+#include "utils/BookNameTables.h"
 #include "utils/TextScramble.h"
 
 #include <QCoreApplication>
@@ -102,6 +106,20 @@ QByteArray runMod2imp(const QString &mod2imp, const QString &module)
     return output;
 }
 
+// (book index, chapter) -> the chapter's last verse.
+NaveTopics::Versification versificationOf(const QList<SwordText::VerseRecord> &verses)
+{
+    QHash<QString, int> bookIndex;
+    for (int i = 0; i < 66; ++i)
+        bookIndex.insert(QString::fromUtf16(canonicalBooks[i].english), i);
+    NaveTopics::Versification versification;
+    for (const SwordText::VerseRecord &verse : verses) {
+        int &last = versification[{bookIndex.value(verse.book), verse.chapter}];
+        last = std::max(last, verse.verse);
+    }
+    return versification;
+}
+
 OJson manifestEntry(const VersionInfo &info)
 {
     return {{"id", info.id},
@@ -114,7 +132,7 @@ OJson manifestEntry(const VersionInfo &info)
 
 int run(const QStringList &arguments)
 {
-    QString amhPath, assetsDir, releaseDir, mod2imp, audioTimings, serverFiles, espeak, lame;
+    QString amhPath, assetsDir, releaseDir, mod2imp, audioTimings, serverFiles, espeak, lame, navesModule;
     QList<QPair<QString, QString>> swordVersions; // id, module
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &option = arguments.at(i);
@@ -135,6 +153,8 @@ int run(const QStringList &arguments)
             espeak = value;
         else if (option == u"--lame")
             lame = value;
+        else if (option == u"--naves")
+            navesModule = value;
         else if (option == u"--sword" && value.contains(QLatin1Char('=')))
             swordVersions.append({value.section(QLatin1Char('='), 0, 0), value.section(QLatin1Char('='), 1)});
         else
@@ -159,6 +179,7 @@ int run(const QStringList &arguments)
 
     QStringList converted;
     OJson spans = OJson::object();
+    NaveTopics::Versification kjvVersification;
     for (const auto &[id, module] : swordVersions) {
         if (mod2imp.isEmpty())
             fail(QStringLiteral("--mod2imp is needed to convert %1").arg(module));
@@ -168,11 +189,28 @@ int run(const QStringList &arguments)
         writeFile(QDir(releaseDir).filePath(id.toLower() + QStringLiteral(".json")), dump(SwordText::versionJson(verses)));
         std::printf("data step: %s from %s: %lld verses\n", qPrintable(id), qPrintable(module),
                     static_cast<long long>(verses.size()));
-        if (id == u"KJV")
+        if (id == u"KJV") {
             spans = SwordText::redLetterSpans(verses);
+            kjvVersification = versificationOf(verses);
+        }
         converted << id;
     }
     writeFile(assets.filePath(QStringLiteral("red_letter_spans.json")), dump(spans));
+
+    if (!navesModule.isEmpty()) {
+        if (kjvVersification.isEmpty())
+            fail(QStringLiteral("the topics need the KJV (--sword KJV=...) for whole-chapter references"));
+        NaveTopics::Counts counts;
+        const OJson topics = NaveTopics::topicsJson(NaveTopics::parseDump(runMod2imp(mod2imp, navesModule)),
+                                                    kjvVersification, &counts);
+        if (counts.topics == 0)
+            fail(navesModule + QStringLiteral(" gave no topics"));
+        writeFile(assets.filePath(QStringLiteral("topics/topics.json")), dump(topics));
+        std::printf("data step: topics from %s: %d entries, %d topics with %d references, %d pointers, "
+                    "%d references outside the 66 books left out\n",
+                    qPrintable(navesModule), counts.entries, counts.topics, counts.references, counts.pointers,
+                    counts.droppedReferences);
+    }
 
     OJson entries = OJson::array();
     for (const VersionInfo &info : knownVersions)

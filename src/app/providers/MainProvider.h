@@ -169,7 +169,16 @@ public:
     // ---- search ----
     bool enableFuzzySearch() const { return m_enableFuzzySearch; }
     Q_INVOKABLE void setFuzzySearchEnabled(bool enabled);
+    // The search page's query was cleared, or a search of it was applied: listeners are told, nothing
+    // is kept.
     Q_INVOKABLE void clearSearchState() { emit changed(); }
+    void updateSearchResults(const QString &query, const QList<Verse> &results, int totalMatches)
+    {
+        Q_UNUSED(query);
+        Q_UNUSED(results);
+        Q_UNUSED(totalMatches);
+        emit changed();
+    }
 
     // ---- selection ----
     const QList<Verse> &selectedVerses() const { return m_selectedVerses; }
