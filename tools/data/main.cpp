@@ -1,13 +1,17 @@
 // The data step: writes the built-in assets and the version files that the local server offers.
 //
 //   veltrane-datastep --amh FILE --assets DIR --release-dir DIR [--mod2imp PATH --sword ID=MODULE ...]
+//                     [--cross-references MODULE]
 //
 // --amh          the Amharic version text: gzip-compressed JSON (amh.json.gz) or plain JSON (the sample)
 // --assets       receives bibles/amh.bin, version_manifest.json, red_letter_spans.json
 // --release-dir  receives <id in lower case>.json for every SWORD version converted
 // --sword        a version to convert from a SWORD module with mod2imp, e.g. KJV=engKJV2006eb; the
 //                red-letter spans come from the KJV
+// --cross-references  a SWORD commentary whose notes' scripture references become
+//                cross_references.sqlite in the release folder; needs the KJV among the --sword versions
 
+#include "CrossReferences.h"
 #include "SwordText.h"
 #include "platform/Gzip.h"
 #include "utils/TextScramble.h"
@@ -98,6 +102,20 @@ QByteArray runMod2imp(const QString &mod2imp, const QString &module)
     return output;
 }
 
+void writeCrossReferences(const QString &mod2imp, const QString &module, const QList<SwordText::VerseRecord> &kjvVerses,
+                          const QString &path)
+{
+    if (kjvVerses.isEmpty())
+        fail(QStringLiteral("--cross-references needs the KJV among the --sword versions"));
+    const CrossReferences::Result result =
+        CrossReferences::fromNotes(runMod2imp(mod2imp, module), CrossReferences::Versification::of(kjvVerses));
+    CrossReferences::writeDatabase(path, result.links);
+    std::printf("data step: cross references from %s: %lld links from %d verses; skipped %d unreadable forms, "
+                "%d references to or from verses the KJV lacks, %d self-links, %d repeats\n",
+                qPrintable(module), static_cast<long long>(result.links.size()), result.linkedVerses(),
+                result.skipped.unreadable, result.skipped.missingVerses, result.skipped.selfLinks, result.skipped.repeats);
+}
+
 OJson manifestEntry(const VersionInfo &info)
 {
     return {{"id", info.id},
@@ -110,7 +128,7 @@ OJson manifestEntry(const VersionInfo &info)
 
 int run(const QStringList &arguments)
 {
-    QString amhPath, assetsDir, releaseDir, mod2imp;
+    QString amhPath, assetsDir, releaseDir, mod2imp, notesModule;
     QList<QPair<QString, QString>> swordVersions; // id, module
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &option = arguments.at(i);
@@ -123,6 +141,8 @@ int run(const QStringList &arguments)
             releaseDir = value;
         else if (option == u"--mod2imp")
             mod2imp = value;
+        else if (option == u"--cross-references")
+            notesModule = value;
         else if (option == u"--sword" && value.contains(QLatin1Char('=')))
             swordVersions.append({value.section(QLatin1Char('='), 0, 0), value.section(QLatin1Char('='), 1)});
         else
@@ -138,6 +158,7 @@ int run(const QStringList &arguments)
 
     QStringList converted;
     OJson spans = OJson::object();
+    QList<SwordText::VerseRecord> kjvVerses;
     for (const auto &[id, module] : swordVersions) {
         if (mod2imp.isEmpty())
             fail(QStringLiteral("--mod2imp is needed to convert %1").arg(module));
@@ -147,11 +168,15 @@ int run(const QStringList &arguments)
         writeFile(QDir(releaseDir).filePath(id.toLower() + QStringLiteral(".json")), dump(SwordText::versionJson(verses)));
         std::printf("data step: %s from %s: %lld verses\n", qPrintable(id), qPrintable(module),
                     static_cast<long long>(verses.size()));
-        if (id == u"KJV")
+        if (id == u"KJV") {
             spans = SwordText::redLetterSpans(verses);
+            kjvVerses = verses;
+        }
         converted << id;
     }
     writeFile(assets.filePath(QStringLiteral("red_letter_spans.json")), dump(spans));
+    if (!notesModule.isEmpty())
+        writeCrossReferences(mod2imp, notesModule, kjvVerses, QDir(releaseDir).filePath(QStringLiteral("cross_references.sqlite")));
 
     OJson entries = OJson::array();
     for (const VersionInfo &info : knownVersions)
