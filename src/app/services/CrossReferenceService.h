@@ -28,6 +28,9 @@ public:
     static QList<CrossReference> getCrossReferencesForVerse(const QMap<QString, QList<CrossReference>> &all,
                                                             const QString &key);
     static bool hasCrossReferenceForVerse(const QSet<QString> &keys, const QString &key) { return keys.contains(key); }
+    // What the reader shows for an unusable database, offering to download it again
+    // (CrossReferenceServiceSqlite::discardDatabase, then the download dialog).
+    static QString unusableMessage() { return QStringLiteral("Cross-reference database could not be opened"); }
 
     static void resetForTests();
 };

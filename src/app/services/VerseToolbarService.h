@@ -56,7 +56,7 @@ public:
     QList<VerseActionDefinition> getMoreActions() const;
     static std::optional<VerseActionDefinition> getAction(const QString &id);
     // The rail's ids: the front order, with "more" appended when it lacks it.
-    QStringList railActionIds() const;
+    Q_INVOKABLE QStringList railActionIds() const;
 
     // Moves an action to just before the first "more" (to the end without one); unknown ids change nothing.
     Q_INVOKABLE void bringToFront(const QString &id);
