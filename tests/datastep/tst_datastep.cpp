@@ -1,11 +1,16 @@
 // The data step's converter: SWORD dumps into the version text format, the words of Christ into
-// red-letter spans, Nave's Topical Bible into the built-in topics; spoken chapters timed from their
-// sample counts.
+// red-letter spans, Nave's Topical Bible into the built-in topics, a commentary's scripture references
+// into the cross-reference database; spoken chapters timed from their sample counts.
 
 #include "AudioChapters.h"
+#include "CrossReferences.h"
 #include "NaveTopics.h"
 #include "SwordText.h"
 #include "TestSupport.h"
+#include "platform/Sqlite.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <QtTest/QtTest>
 
@@ -15,6 +20,33 @@ namespace {
 QList<SwordText::VerseRecord> sampleVerses()
 {
     return SwordText::parseDump(readFile(testDataPath("datastep/sample.imp")));
+}
+
+// The verses the cross-reference tests know: whole chapters of a few books.
+CrossReferences::Versification someVerses()
+{
+    const struct
+    {
+        const char *book;
+        int chapter;
+        int verses;
+    } chapters[] = {{"Genesis", 1, 31}, {"Genesis", 29, 35}, {"Genesis", 30, 43}, {"Genesis", 31, 55},
+                    {"Matthew", 4, 25}, {"Matthew", 10, 42}, {"Mark", 2, 28},   {"Luke", 15, 32},
+                    {"John", 3, 36},    {"John", 15, 27},   {"Revelation", 4, 11}, {"Revelation", 11, 19}};
+    QList<SwordText::VerseRecord> records;
+    for (const auto &chapter : chapters)
+        for (int verse = 1; verse <= chapter.verses; ++verse)
+            records.append({QString::fromLatin1(chapter.book), chapter.chapter, verse, {}});
+    return CrossReferences::Versification::of(records);
+}
+
+// A dump of one note on the verse whose markup names the references.
+QByteArray noteDump(const QString &verse, const QStringList &osisRefs)
+{
+    QString dump = QStringLiteral("$$$[ Testament 1 Heading ]\n<milestone/>\n$$$") + verse + QLatin1Char('\n');
+    for (const QString &ref : osisRefs)
+        dump += QStringLiteral("see <reference osisRef=\"%1\">%1</reference>; ").arg(ref);
+    return (dump + QStringLiteral("\n$$$John 3:17\n\n")).toUtf8();
 }
 
 QString describeRuns(const QList<SwordText::Run> &runs)
@@ -225,6 +257,105 @@ private slots:
         QCOMPARE(r ? QStringLiteral("%1 %2:%3-%4:%5").arg(r->bookIndex).arg(r->chapter).arg(r->verse).arg(r->endChapter).arg(r->endVerse)
                    : QString(),
                  reference);
+    }
+
+    // ---- cross references from the notes of a commentary ----
+
+    void crossReferenceForms_data()
+    {
+        QTest::addColumn<QString>("osisRef");
+        QTest::addColumn<QStringList>("targets");
+        QTest::addColumn<QList<int>>("skipped"); // unreadable, missing verses, self-links, repeats
+        using L = QList<int>;
+        QTest::newRow("verse") << "mt 10:6" << QStringList{"Matt.10.6"} << L{0, 0, 0, 0};
+        QTest::newRow("range in a chapter") << "joh 15:22-24" << QStringList{"John.15.22-John.15.24"} << L{0, 0, 0, 0};
+        QTest::newRow("range over chapters") << "ge 29:1-ge 31:55" << QStringList{"Gen.29.1-Gen.31.55"} << L{0, 0, 0, 0};
+        QTest::newRow("several in one") << "lu 15:4 lu 15:6 lu 15:32"
+                                        << QStringList{"Luke.15.4", "Luke.15.6", "Luke.15.32"} << L{0, 0, 0, 0};
+        QTest::newRow("pointer to another note") << "Scofield:Mt 4:8" << QStringList{"Matt.4.8"} << L{0, 0, 0, 0};
+        QTest::newRow("whole chapter") << "ge 1" << QStringList{"Gen.1.1-Gen.1.31"} << L{0, 0, 0, 0};
+        QTest::newRow("book carried on") << "Rev 4:1 11:1" << QStringList{"Rev.4.1", "Rev.11.1"} << L{0, 0, 0, 0};
+        QTest::newRow("code spelled out") << "Gen 30:2" << QStringList{"Gen.30.2"} << L{0, 0, 0, 0};
+        QTest::newRow("dot instead of colon") << "Mt 19.51" << QStringList{} << L{1, 0, 0, 0};
+        QTest::newRow("no book") << "4:24" << QStringList{} << L{1, 0, 0, 0};
+        QTest::newRow("unknown book") << "xy 1:1" << QStringList{} << L{1, 0, 0, 0};
+        QTest::newRow("backwards range") << "joh 15:24-22" << QStringList{} << L{1, 0, 0, 0};
+        QTest::newRow("range into another book") << "ge 31:1-mt 4:1" << QStringList{} << L{1, 0, 0, 0};
+        QTest::newRow("double range") << "ge 29:23-ge 30:1-3" << QStringList{} << L{1, 0, 0, 0};
+        QTest::newRow("number too long") << "mt 99999999999:1" << QStringList{} << L{1, 0, 0, 0};
+        QTest::newRow("verse the KJV lacks") << "joh 2111:5" << QStringList{} << L{0, 1, 0, 0};
+        QTest::newRow("range end the KJV lacks") << "joh 15:20-40" << QStringList{} << L{0, 1, 0, 0};
+        QTest::newRow("the verse itself") << "joh 3:16" << QStringList{} << L{0, 0, 1, 0};
+        QTest::newRow("a passage holding the verse") << "joh 3:14-18" << QStringList{} << L{0, 0, 1, 0};
+        QTest::newRow("repeat") << "mt 10:6 Scofield:mt 10:6" << QStringList{"Matt.10.6"} << L{0, 0, 0, 1};
+    }
+    void crossReferenceForms()
+    {
+        QFETCH(QString, osisRef);
+        QFETCH(QStringList, targets);
+        QFETCH(QList<int>, skipped);
+        const CrossReferences::Result result = CrossReferences::fromNotes(noteDump("John 3:16", {osisRef}), someVerses());
+        QStringList found;
+        for (const CrossReferences::Link &link : result.links) {
+            QCOMPARE(link.from, QStringLiteral("John.3.16"));
+            found << link.to;
+        }
+        QCOMPARE(found, targets);
+        QCOMPARE((QList<int>{result.skipped.unreadable, result.skipped.missingVerses, result.skipped.selfLinks,
+                             result.skipped.repeats}),
+                 skipped);
+    }
+
+    void notesOnVersesTheKjvLacksAreSkipped()
+    {
+        const CrossReferences::Result result = CrossReferences::fromNotes(noteDump("John 3:0", {"mt 10:6 lu 15:4"}), someVerses());
+        QVERIFY(result.links.isEmpty());
+        QCOMPARE(result.skipped.missingVerses, 2);
+    }
+
+    void crossReferenceDatabase()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("cross_references.sqlite");
+        testsupport::writeFile(path, "an older copy");
+        const CrossReferences::Result result =
+            CrossReferences::fromNotes(noteDump("John 3:16", {"mr 2:22", "mt 10:6 lu 15:4"}), someVerses());
+        CrossReferences::writeDatabase(path, result.links);
+        QCOMPARE(result.linkedVerses(), 1);
+
+        SqliteConnection db(path, SqliteConnection::Mode::ReadOnly);
+        SqliteStatement rows = db.prepare("SELECT from_verse, to_verse, votes FROM cross_references ORDER BY rowid");
+        QStringList found;
+        while (rows.next()) {
+            QCOMPARE(rows.integer(2), qint64(0));
+            found << rows.text(0) + " " + rows.text(1);
+        }
+        QCOMPARE(found, QStringList({"John.3.16 Mark.2.22", "John.3.16 Matt.10.6", "John.3.16 Luke.15.4"}));
+        SqliteStatement plan = db.prepare("EXPLAIN QUERY PLAN SELECT to_verse FROM cross_references WHERE from_verse = 'x'");
+        QVERIFY(plan.next());
+        QVERIFY2(plan.text(3).contains("USING INDEX"), qPrintable(plan.text(3)));
+        QVERIFY(!QFile::exists(path + ".part"));
+    }
+
+    // The database the build made from the installed commentary.
+    void builtCrossReferences()
+    {
+        const QString path = QDir(qEnvironmentVariable("VELTRANE_SERVER_FILES"))
+                                 .filePath("veltrane/bible-data/releases/download/v1.0/cross_references.sqlite");
+        if (!QFile::exists(path))
+            QSKIP("cross_references.sqlite was not built (no SWORD commentary)");
+        SqliteConnection db(path, SqliteConnection::Mode::ReadOnly);
+        SqliteStatement counts = db.prepare("SELECT COUNT(*), COUNT(DISTINCT from_verse) FROM cross_references");
+        QVERIFY(counts.next());
+        QVERIFY2(counts.integer(0) > 10000 && counts.integer(0) < 10400, qPrintable(counts.text(0)));
+        QVERIFY2(counts.integer(1) > 2700 && counts.integer(1) < 2800, qPrintable(counts.text(1)));
+        SqliteStatement john = db.prepare("SELECT to_verse FROM cross_references WHERE from_verse = 'John.3.16'");
+        QStringList targets;
+        while (john.next())
+            targets << john.text(0);
+        targets.sort();
+        QCOMPARE(targets, QStringList({"Luke.15.32", "Luke.15.4", "Luke.15.6", "Mark.2.22", "Matt.10.6", "Matt.15.24",
+                                       "Matt.18.11", "Matt.4.8"}));
     }
 };
 

@@ -1,6 +1,7 @@
 // The data step: writes the built-in assets and the version files that the local server offers.
 //
 //   veltrane-datastep --amh FILE --assets DIR --release-dir DIR [--mod2imp PATH --sword ID=MODULE ...]
+//                     [--cross-references MODULE]
 //   veltrane-datastep --amh FILE --audio-timings FILE --server-files DIR --espeak PATH --lame PATH
 //
 // --amh          the Amharic version text: gzip-compressed JSON (amh.json.gz) or plain JSON (the sample)
@@ -12,8 +13,11 @@
 //                audio service under --server-files and writes their verse timings to this file
 // --naves        the SWORD module of Nave's Topical Bible ("Nave"): assets/topics/topics.json, whole
 //                chapters counted in the KJV's verses (so the KJV must be converted too)
+// --cross-references  a SWORD commentary whose notes' scripture references become
+//                cross_references.sqlite in the release folder; needs the KJV among the --sword versions
 
 #include "AudioChapters.h"
+#include "CrossReferences.h"
 #include "NaveTopics.h"
 #include "SwordText.h"
 #include "platform/Gzip.h"
@@ -120,6 +124,20 @@ NaveTopics::Versification versificationOf(const QList<SwordText::VerseRecord> &v
     return versification;
 }
 
+void writeCrossReferences(const QString &mod2imp, const QString &module, const QList<SwordText::VerseRecord> &kjvVerses,
+                          const QString &path)
+{
+    if (kjvVerses.isEmpty())
+        fail(QStringLiteral("--cross-references needs the KJV among the --sword versions"));
+    const CrossReferences::Result result =
+        CrossReferences::fromNotes(runMod2imp(mod2imp, module), CrossReferences::Versification::of(kjvVerses));
+    CrossReferences::writeDatabase(path, result.links);
+    std::printf("data step: cross references from %s: %lld links from %d verses; skipped %d unreadable forms, "
+                "%d references to or from verses the KJV lacks, %d self-links, %d repeats\n",
+                qPrintable(module), static_cast<long long>(result.links.size()), result.linkedVerses(),
+                result.skipped.unreadable, result.skipped.missingVerses, result.skipped.selfLinks, result.skipped.repeats);
+}
+
 OJson manifestEntry(const VersionInfo &info)
 {
     return {{"id", info.id},
@@ -132,7 +150,7 @@ OJson manifestEntry(const VersionInfo &info)
 
 int run(const QStringList &arguments)
 {
-    QString amhPath, assetsDir, releaseDir, mod2imp, audioTimings, serverFiles, espeak, lame, navesModule;
+    QString amhPath, assetsDir, releaseDir, mod2imp, audioTimings, serverFiles, espeak, lame, navesModule, notesModule;
     QList<QPair<QString, QString>> swordVersions; // id, module
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &option = arguments.at(i);
@@ -155,6 +173,8 @@ int run(const QStringList &arguments)
             lame = value;
         else if (option == u"--naves")
             navesModule = value;
+        else if (option == u"--cross-references")
+            notesModule = value;
         else if (option == u"--sword" && value.contains(QLatin1Char('=')))
             swordVersions.append({value.section(QLatin1Char('='), 0, 0), value.section(QLatin1Char('='), 1)});
         else
@@ -180,6 +200,7 @@ int run(const QStringList &arguments)
     QStringList converted;
     OJson spans = OJson::object();
     NaveTopics::Versification kjvVersification;
+    QList<SwordText::VerseRecord> kjvVerses;
     for (const auto &[id, module] : swordVersions) {
         if (mod2imp.isEmpty())
             fail(QStringLiteral("--mod2imp is needed to convert %1").arg(module));
@@ -192,10 +213,13 @@ int run(const QStringList &arguments)
         if (id == u"KJV") {
             spans = SwordText::redLetterSpans(verses);
             kjvVersification = versificationOf(verses);
+            kjvVerses = verses;
         }
         converted << id;
     }
     writeFile(assets.filePath(QStringLiteral("red_letter_spans.json")), dump(spans));
+    if (!notesModule.isEmpty())
+        writeCrossReferences(mod2imp, notesModule, kjvVerses, QDir(releaseDir).filePath(QStringLiteral("cross_references.sqlite")));
 
     if (!navesModule.isEmpty()) {
         if (kjvVersification.isEmpty())

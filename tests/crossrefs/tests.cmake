@@ -1,0 +1,1 @@
+veltrane_add_test(tst_crossreferences SOURCES crossrefs/tst_crossreferences.cpp)

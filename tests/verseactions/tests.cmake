@@ -1,0 +1,1 @@
+veltrane_add_test(tst_verseactions SOURCES verseactions/tst_verseactions.cpp)
