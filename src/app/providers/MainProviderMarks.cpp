@@ -139,6 +139,35 @@ void MainProvider::unmarkVerse(const QString &key)
     emit changed();
 }
 
+void MainProvider::removeMarkedEntry(const Verse &entry)
+{
+    const int first = entry.verse();
+    const int last = std::max(first, entry.verseEnd().value_or(first));
+    QStringList keys;
+    for (int verse = first; verse <= last; ++verse)
+        keys.append(BookmarkManager::singleKey(entry.book(), entry.chapter(), verse));
+    keys.append(BookmarkManager::verseKey(entry));
+    for (const QString &marked : m_markedVerses.values()) {
+        const std::optional<VerseRange> range = BookmarkManager::parseRangeKey(marked);
+        if (range && range->book == entry.book() && range->chapter == entry.chapter() && range->start >= first
+            && range->end <= last)
+            keys.append(marked);
+    }
+    for (const QString &removed : std::as_const(keys)) {
+        m_markedVerses.remove(removed);
+        m_verseColors.remove(removed);
+        m_verseMarkDates.remove(removed);
+        m_verseTags.remove(removed);
+        m_userData.forgetEntry(key::verseColors, removed);
+        m_userData.forgetEntry(key::verseMarkDates, removed);
+        m_userData.forgetEntry(key::verseTags, removed);
+    }
+    rebuildAllTags();
+    saveMarkedVerses();
+    ++m_marksRevision;
+    emit changed();
+}
+
 void MainProvider::setVerseTags(const QString &key, const QStringList &tags)
 {
     if (tags.isEmpty()) {

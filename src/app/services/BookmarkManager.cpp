@@ -70,3 +70,13 @@ void BookmarkManager::unmarkSelectedVerses(MainProvider &provider)
         unmarkVerse(provider, verse);
     provider.clearSelectedVerses();
 }
+
+void BookmarkManager::tagSelectedVerses(MainProvider &provider, const QStringList &tags)
+{
+    const QList<Verse> selection = provider.selectedVerses();
+    if (selection.isEmpty())
+        return;
+    for (const Verse &verse : selection)
+        provider.setVerseTags(verseKey(verse), tags);
+    provider.clearSelectedVerses();
+}

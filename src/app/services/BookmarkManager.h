@@ -35,4 +35,7 @@ public:
     // Marks (unmarks) each verse of the selection in its order, then clears the selection.
     static void markSelectedVerses(MainProvider &provider, QRgb colour);
     static void unmarkSelectedVerses(MainProvider &provider);
+    // The tag dialog's answer for the reader's selection: the same list replaces the tags of every
+    // selected verse, then the selection is cleared. Nothing when the selection has gone meanwhile.
+    static void tagSelectedVerses(MainProvider &provider, const QStringList &tags);
 };

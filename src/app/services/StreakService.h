@@ -1,7 +1,7 @@
 #pragma once
 // The reading streak.
 //
-// This build does not count reading days yet: initializeStreak completes at once and stores nothing.
+// This build does not count reading days yet: its operations complete at once and store nothing.
 
 #include <QCoro/QCoroTask>
 
@@ -10,4 +10,7 @@ class StreakService
 public:
     // Counts the current local day for the reading streak.
     static QCoro::Task<> initializeStreak() { co_return; }
+    // Counts the current local day as a reading day. Screens that count a visit start it without
+    // waiting; its failure is never shown.
+    static QCoro::Task<> checkAndUpdateStreak() { co_return; }
 };
