@@ -1,6 +1,7 @@
 #include "pages/marked/MarkedVersesPageState.h"
 
 #include "platform/ShareService.h"
+#include "providers/FollowProvider.h"
 #include "services/BookmarkManager.h"
 #include "services/StreakService.h"
 #include "styles/VerseCardStylePreset.h"
@@ -84,13 +85,8 @@ MarkedVersesPageState::MarkedVersesPageState(QObject *parent)
 
 void MarkedVersesPageState::setProvider(MainProvider *provider)
 {
-    if (m_provider == provider)
+    if (!followProvider(m_provider, provider, this, &MarkedVersesPageState::refresh))
         return;
-    if (m_provider)
-        disconnect(m_provider, nullptr, this, nullptr);
-    m_provider = provider;
-    if (m_provider)
-        connect(m_provider, &MainProvider::changed, this, &MarkedVersesPageState::refresh);
     m_cacheKey.reset();
     emit providerChanged();
     refresh();
@@ -122,7 +118,6 @@ void MarkedVersesPageState::setSelectedTag(const QString &tag)
         return;
     m_selectedTag = tag;
     emit filterChanged();
-    refreshTagChips();
     refresh();
 }
 

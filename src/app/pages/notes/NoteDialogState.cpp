@@ -1,5 +1,6 @@
 #include "pages/notes/NoteDialogState.h"
 
+#include "providers/FollowProvider.h"
 #include "services/BookmarkManager.h"
 #include "services/NoteService.h"
 #include "utils/NoteReference.h"
@@ -11,13 +12,8 @@ NoteDialogState::NoteDialogState(QObject *parent) : QObject(parent) {}
 
 void NoteDialogState::setProvider(MainProvider *provider)
 {
-    if (m_provider == provider)
+    if (!followProvider(m_provider, provider, this, &NoteDialogState::changed))
         return;
-    if (m_provider)
-        disconnect(m_provider, nullptr, this, nullptr);
-    m_provider = provider;
-    if (m_provider)
-        connect(m_provider, &MainProvider::changed, this, &NoteDialogState::changed); // the folder chips
     emit changed();
 }
 

@@ -1,6 +1,7 @@
 #include "pages/notes/NotesPageState.h"
 
 #include "platform/ShareService.h"
+#include "providers/FollowProvider.h"
 #include "services/StreakService.h"
 
 #include <QLocale>
@@ -68,13 +69,8 @@ NotesPageState::NotesPageState(QObject *parent)
 
 void NotesPageState::setProvider(MainProvider *provider)
 {
-    if (m_provider == provider)
+    if (!followProvider(m_provider, provider, this, &NotesPageState::refresh))
         return;
-    if (m_provider)
-        disconnect(m_provider, nullptr, this, nullptr);
-    m_provider = provider;
-    if (m_provider)
-        connect(m_provider, &MainProvider::changed, this, &NotesPageState::refresh);
     emit providerChanged();
     refresh();
 }

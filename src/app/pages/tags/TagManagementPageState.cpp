@@ -1,5 +1,7 @@
 #include "pages/tags/TagManagementPageState.h"
 
+#include "providers/FollowProvider.h"
+
 #include <algorithm>
 
 QHash<int, QByteArray> TagUsageModel::roleNames() const
@@ -26,13 +28,8 @@ TagManagementPageState::TagManagementPageState(QObject *parent) : QObject(parent
 
 void TagManagementPageState::setProvider(MainProvider *provider)
 {
-    if (m_provider == provider)
+    if (!followProvider(m_provider, provider, this, &TagManagementPageState::refresh))
         return;
-    if (m_provider)
-        disconnect(m_provider, nullptr, this, nullptr);
-    m_provider = provider;
-    if (m_provider)
-        connect(m_provider, &MainProvider::changed, this, &TagManagementPageState::refresh);
     emit providerChanged();
     refresh();
 }

@@ -1,18 +1,15 @@
 #include "pages/tags/TagSelectorDialogState.h"
 
+#include "providers/FollowProvider.h"
+
 #include <algorithm>
 
 TagSelectorDialogState::TagSelectorDialogState(QObject *parent) : QObject(parent), m_chips(new ChipListModel(this)) {}
 
 void TagSelectorDialogState::setProvider(MainProvider *provider)
 {
-    if (m_provider == provider)
+    if (!followProvider(m_provider, provider, this, &TagSelectorDialogState::refreshChips))
         return;
-    if (m_provider)
-        disconnect(m_provider, nullptr, this, nullptr);
-    m_provider = provider;
-    if (m_provider)
-        connect(m_provider, &MainProvider::changed, this, &TagSelectorDialogState::refreshChips);
     emit providerChanged();
     reset();
 }
