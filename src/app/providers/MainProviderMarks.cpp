@@ -254,19 +254,36 @@ QList<Verse> MainProvider::getMarkedVerses(const QList<Verse> &verses) const
 
     QList<Verse> result;
     if (!m_markedVerses.isEmpty()) {
-        QSet<QString> singles;
-        QList<VerseRange> ranges;
+        // The marks by book and chapter, so that each verse costs two lookups, not a pass over the ranges.
+        struct ChapterMarks
+        {
+            QSet<int> verses;
+            QList<VerseRange> ranges;
+        };
+        QHash<QString, QHash<int, ChapterMarks>> marks;
         for (const QString &key : m_markedVerses.values()) {
-            if (std::optional<VerseRange> range = BookmarkManager::parseRangeKey(key))
-                ranges.append(*range);
-            else
-                singles.insert(key);
+            if (std::optional<VerseRange> range = BookmarkManager::parseRangeKey(key)) {
+                marks[range->book][range->chapter].ranges.append(*range);
+            } else if (std::optional<VerseRange> single = BookmarkManager::parseSingleKey(key)) {
+                marks[single->book][single->chapter].verses.insert(single->start);
+            }
         }
+        const QString *lastBook = nullptr;
+        const QHash<int, ChapterMarks> *bookMarks = nullptr;
         for (const Verse &verse : verses) {
-            const QString single = BookmarkManager::singleKey(verse.book(), verse.chapter(), verse.verse());
-            const bool marked = singles.contains(single)
-                || (verse.verseEnd() && singles.contains(single + QLatin1Char('-') + QString::number(*verse.verseEnd())))
-                || std::any_of(ranges.cbegin(), ranges.cend(), [&verse](const VerseRange &r) { return r.contains(verse); });
+            if (!lastBook || *lastBook != verse.book()) {
+                lastBook = &verse.book();
+                const auto it = marks.constFind(verse.book());
+                bookMarks = it == marks.constEnd() ? nullptr : &*it;
+            }
+            if (!bookMarks)
+                continue;
+            const auto chapter = bookMarks->constFind(verse.chapter());
+            if (chapter == bookMarks->constEnd())
+                continue;
+            const bool marked = chapter->verses.contains(verse.verse())
+                || std::any_of(chapter->ranges.cbegin(), chapter->ranges.cend(),
+                               [&verse](const VerseRange &r) { return r.contains(verse); });
             if (marked)
                 result.append(verse);
         }
