@@ -39,6 +39,19 @@ private:
     QList<Verse> m_verses;
 };
 
+// The baseline: the bare model reset with the marked verses of the version (a copy of the list each
+// time); the median of a few resets.
+double bareModelNanoseconds(MainProvider &provider)
+{
+    const QList<Verse> verses = provider.getMarkedVerses(provider.verses());
+    BareVerseModel model;
+    std::vector<double> times;
+    for (int i = 0; i < 25; ++i)
+        times.push_back(nanosecondsPerCall([&] { model.setVerses(QList<Verse>(verses.cbegin(), verses.cend())); }, 1));
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
 // A temporary application-support folder with kjv.json selected and 1,000 marks, for the life of the
 // object; the provider on it, loaded.
 class MarkedKjv
@@ -56,6 +69,7 @@ public:
         provider = std::make_unique<MainProvider>();
         while (!provider->isInitialized())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        baseline = bareModelNanoseconds(*provider);
     }
     ~MarkedKjv()
     {
@@ -65,6 +79,7 @@ public:
     }
 
     std::unique_ptr<MainProvider> provider;
+    double baseline = 0; // nanoseconds of a bare model reset with the marked verses
 
 private:
     // Every 31st verse of the books' chapters as a single mark, with every fourth place a run of four
@@ -114,22 +129,17 @@ private:
     QTemporaryDir m_root;
 };
 
-// The baseline: the bare model reset with the marked verses of the version (a copy of the list each
-// time); the median of a few resets.
-double bareModelNanoseconds(MainProvider &provider)
+bool haveKjv(benchmark::State &state)
 {
-    const QList<Verse> verses = provider.getMarkedVerses(provider.verses());
-    BareVerseModel model;
-    std::vector<double> times;
-    for (int i = 0; i < 25; ++i)
-        times.push_back(nanosecondsPerCall([&] { model.setVerses(QList<Verse>(verses.cbegin(), verses.cend())); }, 1));
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2];
+    if (!kjvText().isEmpty())
+        return true;
+    state.SkipWithError("kjv.json not found");
+    return false;
 }
 
-void report(benchmark::State &state, double elapsed, double baseline, const MarkedKjv &data,
-            const MarkedVersesPageState &page)
+void report(benchmark::State &state, double elapsed, const MarkedKjv &data, const MarkedVersesPageState &page)
 {
+    const double baseline = data.baseline;
     const double perCall = elapsed / double(state.iterations());
     state.counters["x_baseline"] = perCall / baseline;
     state.counters["ms"] = perCall / 1e6;
@@ -141,31 +151,25 @@ void report(benchmark::State &state, double elapsed, double baseline, const Mark
 
 void BM_WholeList(benchmark::State &state)
 {
-    if (kjvText().isEmpty()) {
-        state.SkipWithError("kjv.json not found");
+    if (!haveKjv(state))
         return;
-    }
     MarkedKjv data;
     MainProvider &provider = *data.provider;
-    const double baseline = bareModelNanoseconds(provider);
     double elapsed = 0;
     std::unique_ptr<MarkedVersesPageState> page;
     for (auto _ : state) {
         page = std::make_unique<MarkedVersesPageState>();
         elapsed += nanosecondsPerCall([&] { page->setProvider(&provider); }, 1);
     }
-    report(state, elapsed, baseline, data, *page);
+    report(state, elapsed, data, *page);
 }
 BENCHMARK(BM_WholeList)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 void BM_OneSearchLetter(benchmark::State &state)
 {
-    if (kjvText().isEmpty()) {
-        state.SkipWithError("kjv.json not found");
+    if (!haveKjv(state))
         return;
-    }
     MarkedKjv data;
-    const double baseline = bareModelNanoseconds(*data.provider);
     MarkedVersesPageState page;
     page.setProvider(data.provider.get());
     page.setSearching(true);
@@ -174,19 +178,16 @@ void BM_OneSearchLetter(benchmark::State &state)
         page.setSearchQuery(QString());
         elapsed += nanosecondsPerCall([&] { page.setSearchQuery(QStringLiteral("l")); }, 1);
     }
-    report(state, elapsed, baseline, data, page);
+    report(state, elapsed, data, page);
 }
 BENCHMARK(BM_OneSearchLetter)->Unit(benchmark::kMicrosecond);
 
 void BM_RebuildAfterOneMark(benchmark::State &state)
 {
-    if (kjvText().isEmpty()) {
-        state.SkipWithError("kjv.json not found");
+    if (!haveKjv(state))
         return;
-    }
     MarkedKjv data;
     MainProvider &provider = *data.provider;
-    const double baseline = bareModelNanoseconds(provider);
     MarkedVersesPageState page;
     page.setProvider(&provider);
     double elapsed = 0;
@@ -198,7 +199,7 @@ void BM_RebuildAfterOneMark(benchmark::State &state)
         elapsed += nanosecondsPerCall([&] { provider.markVerse(key, 0xFFEC407A); }, 1);
         provider.unmarkVerse(key);
     }
-    report(state, elapsed, baseline, data, page);
+    report(state, elapsed, data, page);
 }
 BENCHMARK(BM_RebuildAfterOneMark)->Unit(benchmark::kMicrosecond);
 } // namespace
