@@ -275,6 +275,8 @@ private slots:
         QTest::newRow("a range entry through a covering range") << QStringList{"Genesis-1-6-9"}
                                                                 << QStringList{"Genesis-1-6", "Genesis-1-7-8"};
         QTest::newRow("other chapter of the range's book") << QStringList{"Genesis-2-1-1"} << QStringList{"Genesis-2-1"};
+        QTest::newRow("keys written otherwise are other keys") << QStringList{"Genesis-01-2", "genesis-1-3", "Genesis-1-+4"}
+                                                               << QStringList{};
     }
     void markedVersesAmongAList()
     {

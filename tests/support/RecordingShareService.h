@@ -13,9 +13,14 @@ public:
     RecordingShareService() { ShareService::setInstance(this); }
     ~RecordingShareService() override { ShareService::setInstance(nullptr); }
 
-    void shareText(const QString &text) override { sharedTexts.append(text); }
+    void shareText(const QString &text, const QString &subject = QString()) override
+    {
+        sharedTexts.append(text);
+        sharedSubjects.append(subject);
+    }
 
     QStringList sharedTexts;
+    QStringList sharedSubjects;
 };
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/UserNotices.h"
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -105,6 +106,14 @@ void writeFile(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         QFAIL(qPrintable(QStringLiteral("cannot write ") + path));
     file.write(bytes);
+}
+
+QStringList column(const QAbstractItemModel *model, int role)
+{
+    QStringList out;
+    for (int row = 0; row < model->rowCount(); ++row)
+        out.append(model->index(row, 0).data(role).toString());
+    return out;
 }
 
 } // namespace testsupport

@@ -3,6 +3,8 @@
 
 #include "TestMain.h"
 
+class QAbstractItemModel;
+
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
@@ -143,5 +145,8 @@ QString testDataPath(const QString &relative);
 QString buildDataDir();
 QByteArray readFile(const QString &path);
 void writeFile(const QString &path, const QByteArray &bytes);
+
+// One role of every row of a list model, as text.
+QStringList column(const QAbstractItemModel *model, int role);
 
 } // namespace testsupport

@@ -23,7 +23,8 @@ int daysBetween(const QDate &a, const QDate &b) { return int(a.daysTo(b)); }
 
 QDateTime nextLocalMidnight()
 {
-    return QDateTime(today().addDays(1), QTime(0, 0));
+    // Where a clock change skips midnight, the day starts at the first moment it has.
+    return today().addDays(1).startOfDay();
 }
 
 void setNowForTests(const QDateTime &moment)

@@ -30,7 +30,7 @@ QString DesktopShareService::copiedNotice()
     return QStringLiteral("Copied to the clipboard — paste it where you want to share it");
 }
 
-void DesktopShareService::shareText(const QString &text)
+void DesktopShareService::shareText(const QString &text, const QString &)
 {
     // The clipboard needs a GUI application (tools and some tests run without one).
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))

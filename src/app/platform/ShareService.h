@@ -1,9 +1,9 @@
 #pragma once
-// The system share sheet for text.
+// The system share sheet for text, with an optional subject (the title a mail or a note takes).
 //
 // This desktop has no share sheet (Windows has one, Linux none), so the production service does what a
-// desktop user expects of "Share": it puts the text on the clipboard and announces it with a short
-// message ("Copied to the clipboard — paste it where you want to share it"), which the application's
+// desktop user expects of "Share": it puts the text on the clipboard (the subject has no place there)
+// and announces it with a short message ("Copied to the clipboard — paste it where you want to share it"), which the application's
 // message host shows. Tests install a recording fake with setInstance.
 
 #include <QObject>
@@ -21,7 +21,7 @@ public:
     static void setInstance(ShareService *service);
 
     // Hands the text over without waiting for the user.
-    virtual void shareText(const QString &text) = 0;
+    virtual void shareText(const QString &text, const QString &subject = QString()) = 0;
 
 signals:
     // A short message for the user about what the share did.
@@ -34,6 +34,6 @@ class DesktopShareService : public ShareService
     Q_OBJECT
 public:
     using ShareService::ShareService;
-    void shareText(const QString &text) override;
+    void shareText(const QString &text, const QString &subject = QString()) override;
     static QString copiedNotice();
 };

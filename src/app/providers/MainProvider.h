@@ -203,6 +203,11 @@ public:
     // Removes the key's mark, colour, date and tags; a range key also unmarks each of its verses (their
     // tags stay).
     void unmarkVerse(const QString &key);
+    // Removes an entry of the marked-verses list (a verse, or a run of verses merged): the mark, colour,
+    // date and tags of each of its verses' single keys, of its own key, and of every marked range key of
+    // that chapter lying inside it, so that nothing keeps it listed. A range reaching beyond the entry
+    // stays: removing it would unmark verses nobody chose. One save, one notification.
+    void removeMarkedEntry(const Verse &entry);
     // An empty list removes the key's tags (and its mark when it has no colour); any other list is kept
     // without repeats and marks the key.
     void setVerseTags(const QString &key, const QStringList &tags);
@@ -219,11 +224,12 @@ public:
     const OrderedMap<QString> &verseNotes() const { return m_verseNotes; }
     const OrderedMap<NoteMetadata> &noteMetadata() const { return m_noteMetadata; }
     // Stores a note with new metadata (title and folder trimmed, tags cleaned, created and updated now),
-    // replacing any note under the key.
-    void addVerseNote(const QString &key, const QString &text, const QString &folder = {},
+    // replacing any note under the key. True when the note reached the store's file.
+    bool addVerseNote(const QString &key, const QString &text, const QString &folder = {},
                       const QStringList &tags = {}, const QString &title = {});
-    // Replaces an existing note, keeping its creation time; nothing when the key has no note.
-    void updateVerseNote(const QString &key, const QString &text, const QString &folder = {},
+    // Replaces an existing note, keeping its creation time; nothing when the key has no note. True
+    // when the note reached the store's file (or there was nothing to store).
+    bool updateVerseNote(const QString &key, const QString &text, const QString &folder = {},
                          const QStringList &tags = {}, const QString &title = {});
     void deleteVerseNote(const QString &key);
     // Tags of all note metadata that are not blank, as stored; folders trimmed, without the empty one.
@@ -273,9 +279,9 @@ private:
     void readStoredMarks();
     void saveMarkedVerses();
     void rebuildAllTags();
-    void saveNotes();
-    void saveNoteMetadata();
-    void setNote(const QString &key, const QString &text, const QString &folder, const QStringList &tags,
+    bool saveNotes();
+    bool saveNoteMetadata();
+    bool setNote(const QString &key, const QString &text, const QString &folder, const QStringList &tags,
                  const QString &title, const QDateTime &createdAt, const QDateTime &updatedAt);
     static QString historyKey(const QString &versionId);
 

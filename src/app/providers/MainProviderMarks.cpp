@@ -141,6 +141,35 @@ void MainProvider::unmarkVerse(const QString &key)
     notify();
 }
 
+void MainProvider::removeMarkedEntry(const Verse &entry)
+{
+    const int first = entry.verse();
+    const int last = std::max(first, entry.verseEnd().value_or(first));
+    QStringList keys;
+    for (int verse = first; verse <= last; ++verse)
+        keys.append(BookmarkManager::singleKey(entry.book(), entry.chapter(), verse));
+    keys.append(BookmarkManager::verseKey(entry));
+    for (const QString &marked : m_markedVerses.values()) {
+        const std::optional<VerseRange> range = BookmarkManager::parseRangeKey(marked);
+        if (range && range->book == entry.book() && range->chapter == entry.chapter() && range->start >= first
+            && range->end <= last)
+            keys.append(marked);
+    }
+    for (const QString &removed : std::as_const(keys)) {
+        m_markedVerses.remove(removed);
+        m_verseColors.remove(removed);
+        m_verseMarkDates.remove(removed);
+        m_verseTags.remove(removed);
+        m_userData.forgetEntry(key::verseColors, removed);
+        m_userData.forgetEntry(key::verseMarkDates, removed);
+        m_userData.forgetEntry(key::verseTags, removed);
+    }
+    rebuildAllTags();
+    saveMarkedVerses();
+    ++m_marksRevision;
+    notify();
+}
+
 void MainProvider::setVerseTags(const QString &key, const QStringList &tags)
 {
     if (tags.isEmpty()) {
@@ -227,19 +256,36 @@ QList<Verse> MainProvider::getMarkedVerses(const QList<Verse> &verses) const
 
     QList<Verse> result;
     if (!m_markedVerses.isEmpty()) {
-        QSet<QString> singles;
-        QList<VerseRange> ranges;
+        // The marks by book and chapter, so that each verse costs two lookups, not a pass over the ranges.
+        struct ChapterMarks
+        {
+            QSet<int> verses;
+            QList<VerseRange> ranges;
+        };
+        QHash<QString, QHash<int, ChapterMarks>> marks;
         for (const QString &key : m_markedVerses.values()) {
-            if (std::optional<VerseRange> range = BookmarkManager::parseRangeKey(key))
-                ranges.append(*range);
-            else
-                singles.insert(key);
+            if (std::optional<VerseRange> range = BookmarkManager::parseRangeKey(key)) {
+                marks[range->book][range->chapter].ranges.append(*range);
+            } else if (std::optional<VerseRange> single = BookmarkManager::parseSingleKey(key)) {
+                marks[single->book][single->chapter].verses.insert(single->start);
+            }
         }
+        const QString *lastBook = nullptr;
+        const QHash<int, ChapterMarks> *bookMarks = nullptr;
         for (const Verse &verse : verses) {
-            const QString single = BookmarkManager::singleKey(verse.book(), verse.chapter(), verse.verse());
-            const bool marked = singles.contains(single)
-                || (verse.verseEnd() && singles.contains(single + QLatin1Char('-') + QString::number(*verse.verseEnd())))
-                || std::any_of(ranges.cbegin(), ranges.cend(), [&verse](const VerseRange &r) { return r.contains(verse); });
+            if (!lastBook || *lastBook != verse.book()) {
+                lastBook = &verse.book();
+                const auto it = marks.constFind(verse.book());
+                bookMarks = it == marks.constEnd() ? nullptr : &*it;
+            }
+            if (!bookMarks)
+                continue;
+            const auto chapter = bookMarks->constFind(verse.chapter());
+            if (chapter == bookMarks->constEnd())
+                continue;
+            const bool marked = chapter->verses.contains(verse.verse())
+                || std::any_of(chapter->ranges.cbegin(), chapter->ranges.cend(),
+                               [&verse](const VerseRange &r) { return r.contains(verse); });
             if (marked)
                 result.append(verse);
         }

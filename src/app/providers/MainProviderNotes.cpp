@@ -22,31 +22,32 @@ QStringList MainProvider::cleanNoteTags(const QStringList &tags)
     return cleaned.values();
 }
 
-void MainProvider::setNote(const QString &key, const QString &text, const QString &folder, const QStringList &tags,
+bool MainProvider::setNote(const QString &key, const QString &text, const QString &folder, const QStringList &tags,
                            const QString &title, const QDateTime &createdAt, const QDateTime &updatedAt)
 {
     m_verseNotes.insert(key, text);
     m_noteMetadata.insert(key, NoteMetadata{title.trimmed(), folder.trimmed(), cleanNoteTags(tags), createdAt, updatedAt});
-    saveNotes();
-    saveNoteMetadata();
+    const bool notesWritten = saveNotes();
+    const bool metadataWritten = saveNoteMetadata();
     notify();
+    return notesWritten && metadataWritten && UserDataStore::flushToFile();
 }
 
-void MainProvider::addVerseNote(const QString &key, const QString &text, const QString &folder,
+bool MainProvider::addVerseNote(const QString &key, const QString &text, const QString &folder,
                                 const QStringList &tags, const QString &title)
 {
     const QDateTime now = Clock::now();
-    setNote(key, text, folder, tags, title, now, now);
+    return setNote(key, text, folder, tags, title, now, now);
 }
 
-void MainProvider::updateVerseNote(const QString &key, const QString &text, const QString &folder,
+bool MainProvider::updateVerseNote(const QString &key, const QString &text, const QString &folder,
                                    const QStringList &tags, const QString &title)
 {
     if (!m_verseNotes.contains(key))
-        return;
+        return true;
     const QDateTime now = Clock::now();
     const NoteMetadata *previous = m_noteMetadata.find(key);
-    setNote(key, text, folder, tags, title, previous ? previous->createdAt : now, now);
+    return setNote(key, text, folder, tags, title, previous ? previous->createdAt : now, now);
 }
 
 void MainProvider::deleteVerseNote(const QString &key)
@@ -107,15 +108,15 @@ void MainProvider::loadNoteMetadata(const OJson &entries)
     notify();
 }
 
-void MainProvider::saveNotes()
+bool MainProvider::saveNotes()
 {
     OJson notes = OJson::object();
     for (const QString &key : m_verseNotes.keys())
         notes[Json::toStd(key)] = Json::toStd(*m_verseNotes.find(key));
-    m_userData.writeObject(notesKey, std::move(notes));
+    return m_userData.writeObject(notesKey, std::move(notes));
 }
 
-void MainProvider::saveNoteMetadata()
+bool MainProvider::saveNoteMetadata()
 {
-    NoteService::saveMetadata(m_noteMetadata, m_userData);
+    return NoteService::saveMetadata(m_noteMetadata, m_userData);
 }

@@ -30,6 +30,22 @@ std::optional<VerseRange> BookmarkManager::parseRangeKey(const QString &key)
     return VerseRange{parts.mid(0, parts.size() - 3).join(QLatin1Char('-')), numbers[0], numbers[1], numbers[2]};
 }
 
+std::optional<VerseRange> BookmarkManager::parseSingleKey(const QString &key)
+{
+    const qsizetype verseDash = key.lastIndexOf(QLatin1Char('-'));
+    const qsizetype chapterDash = verseDash > 0 ? key.lastIndexOf(QLatin1Char('-'), verseDash - 1) : -1;
+    if (chapterDash < 0)
+        return std::nullopt;
+    bool chapterOk = false;
+    bool verseOk = false;
+    const int chapter = key.mid(chapterDash + 1, verseDash - chapterDash - 1).toInt(&chapterOk);
+    const int verse = key.mid(verseDash + 1).toInt(&verseOk);
+    const QString book = key.left(chapterDash);
+    if (!chapterOk || !verseOk || singleKey(book, chapter, verse) != key)
+        return std::nullopt;
+    return VerseRange{book, chapter, verse, verse};
+}
+
 const QList<QRgb> &BookmarkManager::markerColors()
 {
     static const QList<QRgb> colors{0xFF42A5F5, 0xFF66BB6A, 0xFFEC407A, 0xFFAB47BC,
@@ -68,5 +84,15 @@ void BookmarkManager::unmarkSelectedVerses(MainProvider &provider)
     const QList<Verse> selection = provider.selectedVerses();
     for (const Verse &verse : selection)
         unmarkVerse(provider, verse);
+    provider.clearSelectedVerses();
+}
+
+void BookmarkManager::tagSelectedVerses(MainProvider &provider, const QStringList &tags)
+{
+    const QList<Verse> selection = provider.selectedVerses();
+    if (selection.isEmpty())
+        return;
+    for (const Verse &verse : selection)
+        provider.setVerseTags(verseKey(verse), tags);
     provider.clearSelectedVerses();
 }

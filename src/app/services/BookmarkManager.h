@@ -25,6 +25,9 @@ public:
     static QString singleKey(const QString &book, int chapter, int verse);
     // The range a range key names; nothing for a single-verse key.
     static std::optional<VerseRange> parseRangeKey(const QString &key);
+    // The verse a single key names exactly as singleKey writes it (the range of that one verse); nothing
+    // for any other key.
+    static std::optional<VerseRange> parseSingleKey(const QString &key);
 
     // The eight highlight colours (ARGB) in the order the selection toolbar shows them, and their names.
     static const QList<QRgb> &markerColors();
@@ -35,4 +38,7 @@ public:
     // Marks (unmarks) each verse of the selection in its order, then clears the selection.
     static void markSelectedVerses(MainProvider &provider, QRgb colour);
     static void unmarkSelectedVerses(MainProvider &provider);
+    // The tag dialog's answer for the reader's selection: the same list replaces the tags of every
+    // selected verse, then the selection is cleared. Nothing when the selection has gone meanwhile.
+    static void tagSelectedVerses(MainProvider &provider, const QStringList &tags);
 };

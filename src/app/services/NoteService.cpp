@@ -21,12 +21,12 @@ void NoteService::loadNotes(MainProvider &provider)
         provider.loadNoteMetadata(*metadata);
 }
 
-void NoteService::saveMetadata(const OrderedMap<NoteMetadata> &metadata, UserDataStore &store)
+bool NoteService::saveMetadata(const OrderedMap<NoteMetadata> &metadata, UserDataStore &store)
 {
     OJson entries = OJson::object();
     for (const QString &key : metadata.keys())
         entries[Json::toStd(key)] = metadata.find(key)->toJson();
-    store.writeObject(storedMetadataKey, std::move(entries));
+    return store.writeObject(storedMetadataKey, std::move(entries));
 }
 
 NoteDraft NoteService::draftFor(const MainProvider &provider, const Verse &verse,

@@ -33,8 +33,8 @@ public:
     // "verseNoteMetadata" (emptied when absent, left as it is when unreadable). Entries that cannot be
     // used are skipped, logged and kept in the store. Never throws.
     static void loadNotes(MainProvider &provider);
-    // Writes the whole metadata map to "verseNoteMetadata", keys in map order.
-    static void saveMetadata(const OrderedMap<NoteMetadata> &metadata, UserDataStore &store);
+    // Writes the whole metadata map to "verseNoteMetadata", keys in map order; false when held back.
+    static bool saveMetadata(const OrderedMap<NoteMetadata> &metadata, UserDataStore &store);
 
     // The editor's starting fields for a verse: the given note text, and the given metadata or, when none
     // is given for an existing note, the metadata the provider holds for it. (The reader opens the editor with

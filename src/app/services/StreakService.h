@@ -10,6 +10,7 @@ class StreakService
 public:
     // Counts the current local day for the reading streak.
     static QCoro::Task<> initializeStreak() { co_return; }
-    // Counts the current local day after a reading action (a search, a chapter read).
+    // Counts the current local day as a reading day. Screens that count a visit start it without
+    // waiting; its failure is never shown.
     static QCoro::Task<> checkAndUpdateStreak() { co_return; }
 };

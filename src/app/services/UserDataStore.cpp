@@ -46,24 +46,41 @@ void UserDataStore::markUnreadable(const QString &key, const QString &reason)
     tellUser("storage_user_data_unreadable");
 }
 
-std::optional<OJson> UserDataStore::readObject(const QString &key)
+std::optional<OJson> UserDataStore::readJson(const QString &key, bool expectArray)
 {
     m_keptEntries.remove(key);
     m_unreadable.remove(key);
     if (!PreferenceStore::instance().contains(key))
-        return OJson::object();
+        return expectArray ? OJson::array() : OJson::object();
     const std::optional<QString> text = PreferenceStore::instance().getString(key);
     if (!text) {
         markUnreadable(key, QStringLiteral("not text"));
         return std::nullopt;
     }
     QString error;
-    std::optional<OJson> object = Json::parse(text->toUtf8(), &error);
-    if (!object || !object->is_object()) {
-        markUnreadable(key, object ? QStringLiteral("not a JSON object") : error);
+    std::optional<OJson> value = Json::parse(text->toUtf8(), &error);
+    if (!value || (expectArray ? !value->is_array() : !value->is_object())) {
+        const QString kind = expectArray ? QStringLiteral("not a JSON array") : QStringLiteral("not a JSON object");
+        markUnreadable(key, value ? kind : error);
         return std::nullopt;
     }
-    return object;
+    return value;
+}
+
+std::optional<OJson> UserDataStore::readObject(const QString &key)
+{
+    return readJson(key, false);
+}
+
+std::optional<OJson> UserDataStore::readArray(const QString &key)
+{
+    return readJson(key, true);
+}
+
+void UserDataStore::logSkippedElement(const QString &key, qsizetype index, const QString &reason)
+{
+    debugLog(QStringLiteral("Skipped the stored %1 element %2 (%3); it is kept as stored")
+                 .arg(key, QString::number(index), reason));
 }
 
 std::optional<QStringList> UserDataStore::readList(const QString &key)
@@ -120,10 +137,10 @@ bool UserDataStore::prepareWrite(const QString &key)
     return true;
 }
 
-void UserDataStore::writeObject(const QString &key, OJson entries)
+bool UserDataStore::writeObject(const QString &key, OJson entries)
 {
     if (!prepareWrite(key))
-        return;
+        return false;
     if (const auto kept = m_keptEntries.find(key); kept != m_keptEntries.end()) {
         OJson stillKept = OJson::object();
         for (auto it = kept->begin(); it != kept->end(); ++it) {
@@ -138,12 +155,23 @@ void UserDataStore::writeObject(const QString &key, OJson entries)
             *kept = std::move(stillKept);
     }
     PreferenceStore::instance().setString(key, QString::fromUtf8(Json::dump(entries)));
+    return true;
 }
 
-void UserDataStore::writeList(const QString &key, const QStringList &list)
+bool UserDataStore::writeList(const QString &key, const QStringList &list)
 {
-    if (prepareWrite(key))
-        PreferenceStore::instance().setStringList(key, list);
+    if (!prepareWrite(key))
+        return false;
+    PreferenceStore::instance().setStringList(key, list);
+    return true;
+}
+
+bool UserDataStore::writeArray(const QString &key, const OJson &array)
+{
+    if (!prepareWrite(key))
+        return false;
+    PreferenceStore::instance().setString(key, QString::fromUtf8(Json::dump(array)));
+    return true;
 }
 
 void UserDataStore::remove(const QString &key)
@@ -151,4 +179,9 @@ void UserDataStore::remove(const QString &key)
     if (prepareWrite(key))
         PreferenceStore::instance().remove(key);
     m_keptEntries.remove(key);
+}
+
+bool UserDataStore::flushToFile()
+{
+    return PreferenceStore::instance().flush();
 }

@@ -1,0 +1,132 @@
+#include "pages/notes/NoteDialogState.h"
+
+#include "providers/FollowProvider.h"
+#include "services/BookmarkManager.h"
+#include "services/NoteService.h"
+#include "utils/NoteReference.h"
+#include "utils/ReferenceLabel.h"
+
+#include <algorithm>
+
+NoteDialogState::NoteDialogState(QObject *parent) : QObject(parent) {}
+
+void NoteDialogState::setProvider(MainProvider *provider)
+{
+    if (!followProvider(m_provider, provider, this, &NoteDialogState::changed))
+        return;
+    emit changed();
+}
+
+void NoteDialogState::start(const Verse &verse, const std::optional<QString> &existingText,
+                            const std::optional<NoteMetadata> &existingMetadata)
+{
+    m_verse = verse;
+    NoteDraft draft;
+    if (m_provider) {
+        draft = NoteService::draftFor(*m_provider, verse, existingText, existingMetadata);
+    } else {
+        draft.editing = existingText.has_value();
+        draft.text = existingText.value_or(QString());
+    }
+    m_editing = draft.editing;
+    m_title = draft.title;
+    m_text = draft.text;
+    m_folder = draft.folder;
+    m_tags = draft.tags;
+    m_noteError.clear();
+    m_saveError.clear();
+    emit changed();
+}
+
+void NoteDialogState::startForVerse(const QString &book, int chapter, int verse, int verseEnd)
+{
+    const Verse target(book, chapter, verse, QString(), verseEnd > 0 ? std::optional<int>(verseEnd) : std::nullopt);
+    std::optional<QString> existing;
+    if (m_provider) {
+        if (const QString *text = m_provider->verseNotes().find(BookmarkManager::verseKey(target)))
+            existing = *text;
+    }
+    start(target, existing);
+}
+
+bool NoteDialogState::startForNote(const QString &noteKey)
+{
+    const std::optional<NoteReference> reference = NoteReference::tryParse(noteKey);
+    if (!reference || !m_provider)
+        return false;
+    std::optional<NoteMetadata> metadata;
+    if (const NoteMetadata *stored = m_provider->noteMetadata().find(noteKey))
+        metadata = *stored;
+    start(reference->toVerse(), m_provider->verseNotes().value(noteKey), metadata);
+    return true;
+}
+
+QString NoteDialogState::heading() const
+{
+    return m_editing ? QStringLiteral("Edit note") : QStringLiteral("Add note");
+}
+
+QString NoteDialogState::reference() const
+{
+    return ReferenceLabel::of(m_verse);
+}
+
+void NoteDialogState::setTitle(const QString &title)
+{
+    if (m_title == title)
+        return;
+    m_title = title;
+    emit changed();
+}
+
+void NoteDialogState::setText(const QString &text)
+{
+    if (m_text == text)
+        return;
+    m_text = text;
+    emit changed();
+}
+
+void NoteDialogState::setFolder(const QString &folder)
+{
+    if (m_folder == folder)
+        return;
+    m_folder = folder;
+    emit changed();
+}
+
+void NoteDialogState::setTags(const QString &tags)
+{
+    if (m_tags == tags)
+        return;
+    m_tags = tags;
+    emit changed();
+}
+
+QStringList NoteDialogState::folders() const
+{
+    QStringList names = m_provider ? m_provider->noteFolders() : QStringList();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool NoteDialogState::save()
+{
+    m_saveError.clear();
+    m_noteError = m_text.trimmed().isEmpty() ? emptyNoteMessage : QString();
+    if (!m_noteError.isEmpty() || !m_provider) {
+        emit changed();
+        return false;
+    }
+    const QString key = BookmarkManager::verseKey(m_verse);
+    const QStringList tags = NoteDraft{.tags = m_tags}.tagList();
+    const QString text = m_text.trimmed();
+    // A note deleted meanwhile is added again: updating it would drop what was typed.
+    const bool stored = m_editing && m_provider->verseNotes().contains(key)
+        ? m_provider->updateVerseNote(key, text, m_folder, tags, m_title)
+        : m_provider->addVerseNote(key, text, m_folder, tags, m_title);
+    if (!stored)
+        m_saveError = notSavedMessage;
+    emit changed();
+    return stored;
+}

@@ -1,0 +1,301 @@
+#include "pages/notes/NotesPageState.h"
+
+#include "platform/ShareService.h"
+#include "providers/FollowProvider.h"
+#include "services/StreakService.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace {
+QString updatedLabelOf(const QDateTime &updatedAt)
+{
+    static const QLocale unitedStates(QLocale::English, QLocale::UnitedStates);
+    return unitedStates.toString(updatedAt.date(), QStringLiteral("MMM d, yyyy"));
+}
+
+QStringList sorted(QStringList names)
+{
+    std::sort(names.begin(), names.end());
+    return names;
+}
+} // namespace
+
+// ---- the list model ----
+
+QHash<int, QByteArray> NoteListModel::roleNames() const
+{
+    return {
+        {NoteKeyRole, "noteKey"},       {TitleRole, "title"}, {ReferenceRole, "reference"},
+        {TextRole, "text"},             {HasMetadataRole, "hasMetadata"}, {FolderRole, "folder"},
+        {TagsRole, "tags"},             {UpdatedLabelRole, "updatedLabel"}, {CanEditRole, "canEdit"},
+    };
+}
+
+QVariant NoteListModel::dataFor(const NoteRow &row, int role) const
+{
+    switch (role) {
+    case NoteKeyRole:
+        return row.noteKey;
+    case Qt::DisplayRole:
+    case TitleRole:
+        return row.title;
+    case ReferenceRole:
+        return row.reference;
+    case TextRole:
+        return row.text;
+    case HasMetadataRole:
+        return row.hasMetadata;
+    case FolderRole:
+        return row.folder;
+    case TagsRole:
+        return row.tags;
+    case UpdatedLabelRole:
+        return row.updatedLabel;
+    case CanEditRole:
+        return row.canEdit;
+    default:
+        return {};
+    }
+}
+
+// ---- the state ----
+
+NotesPageState::NotesPageState(QObject *parent)
+    : QObject(parent), m_notes(new NoteListModel(this)), m_chips(new ChipListModel(this))
+{
+    StreakService::checkAndUpdateStreak(); // not waited for; a failure is not shown
+}
+
+void NotesPageState::setProvider(MainProvider *provider)
+{
+    if (!followProvider(m_provider, provider, this, &NotesPageState::refresh))
+        return;
+    emit providerChanged();
+    refresh();
+}
+
+void NotesPageState::setQuery(const QString &query)
+{
+    if (m_query == query)
+        return;
+    m_query = query;
+    emit filterChanged();
+    refresh();
+}
+
+void NotesPageState::setSort(Sort sort)
+{
+    if (m_sort == sort)
+        return;
+    m_sort = sort;
+    emit filterChanged();
+    refresh();
+}
+
+QStringList NotesPageState::sortLabels()
+{
+    return {QStringLiteral("Recently edited"), QStringLiteral("Recently created"),
+            QStringLiteral("Scripture reference"), QStringLiteral("Title")};
+}
+
+void NotesPageState::toggleFolder(const QString &folder)
+{
+    m_folderFilter = m_folderFilter == folder ? QString() : folder;
+    m_tagFilter.clear();
+    emit filterChanged();
+    refresh();
+}
+
+void NotesPageState::toggleTag(const QString &tag)
+{
+    m_tagFilter = m_tagFilter == tag ? QString() : tag;
+    m_folderFilter.clear();
+    emit filterChanged();
+    refresh();
+}
+
+void NotesPageState::clearFilters()
+{
+    if (!hasFilter())
+        return;
+    m_folderFilter.clear();
+    m_tagFilter.clear();
+    emit filterChanged();
+    refresh();
+}
+
+void NotesPageState::refresh()
+{
+    if (!m_provider) {
+        m_visible.clear();
+        m_notes->setRows({});
+        m_chips->setRows({});
+        return;
+    }
+
+    QList<Chip> chips;
+    for (const QString &folder : sorted(m_provider->noteFolders()))
+        chips.append({folder, QStringLiteral("folder"), folder == m_folderFilter});
+    for (const QString &tag : sorted(m_provider->noteTags()))
+        chips.append({tag, QStringLiteral("tag"), tag == m_tagFilter});
+    m_chips->setRows(std::move(chips));
+
+    m_visible = filteredNotes(m_provider->verseNotes(), m_provider->noteMetadata(),
+                              {m_query, m_folderFilter, m_tagFilter, m_sort});
+    QList<NoteRow> rows;
+    rows.reserve(m_visible.size());
+    for (const NoteItem &item : std::as_const(m_visible)) {
+        NoteRow row;
+        row.noteKey = item.key;
+        row.title = titleOf(item);
+        row.reference = labelOf(item);
+        row.text = item.text;
+        row.canEdit = item.reference.has_value();
+        if (item.metadata) {
+            row.hasMetadata = true;
+            row.folder = item.metadata->folder;
+            row.tags = item.metadata->tags;
+            row.updatedLabel = updatedLabelOf(item.metadata->updatedAt);
+        }
+        rows.append(std::move(row));
+    }
+    m_notes->setRows(std::move(rows));
+    if (m_hasNotes != !m_provider->verseNotes().isEmpty()) {
+        m_hasNotes = !m_hasNotes;
+        emit listChanged();
+    }
+}
+
+std::optional<NoteItem> NotesPageState::itemFor(const QString &noteKey) const
+{
+    for (const NoteItem &item : m_visible)
+        if (item.key == noteKey)
+            return item;
+    return std::nullopt;
+}
+
+void NotesPageState::shareNote(const QString &noteKey)
+{
+    if (const std::optional<NoteItem> item = itemFor(noteKey))
+        share({*item});
+}
+
+void NotesPageState::exportVisible()
+{
+    share(m_visible);
+}
+
+void NotesPageState::share(const QList<NoteItem> &items)
+{
+    if (!items.isEmpty())
+        ShareService::instance().shareText(shareTextOf(items), shareSubjectOf(items));
+}
+
+QString NotesPageState::deleteQuestion(const QString &noteKey) const
+{
+    const std::optional<NoteReference> reference = NoteReference::tryParse(noteKey);
+    return QStringLiteral("Delete the note for %1?").arg(reference ? reference->label() : noteKey);
+}
+
+void NotesPageState::deleteNote(const QString &noteKey)
+{
+    if (m_provider)
+        m_provider->deleteVerseNote(noteKey);
+}
+
+// ---- the list's rules ----
+
+QList<NoteItem> NotesPageState::filteredNotes(const OrderedMap<QString> &notes, const OrderedMap<NoteMetadata> &metadata,
+                                              const Filter &filter)
+{
+    const QString q = filter.query.trimmed().toLower();
+    QList<NoteItem> items;
+    for (const QString &key : notes.keys()) {
+        NoteItem item{key, *notes.find(key), std::nullopt, NoteReference::tryParse(key)};
+        if (const NoteMetadata *stored = metadata.find(key))
+            item.metadata = *stored;
+        if (!filter.folder.isEmpty() && (!item.metadata || item.metadata->folder != filter.folder))
+            continue;
+        if (!filter.tag.isEmpty() && (!item.metadata || !item.metadata->tags.contains(filter.tag)))
+            continue;
+        if (!q.isEmpty()) {
+            QStringList fields{item.text, labelOf(item)};
+            if (item.metadata)
+                fields << item.metadata->title << item.metadata->folder << item.metadata->tags;
+            if (std::none_of(fields.cbegin(), fields.cend(), [&q](const QString &field) { return field.toLower().contains(q); }))
+                continue;
+        }
+        items.append(std::move(item));
+    }
+
+    switch (filter.sort) {
+    case Sort::Updated:
+        std::stable_sort(items.begin(), items.end(), [](const NoteItem &a, const NoteItem &b) { return dateOf(a) > dateOf(b); });
+        break;
+    case Sort::Created:
+        std::stable_sort(items.begin(), items.end(),
+                         [](const NoteItem &a, const NoteItem &b) { return createdOf(a) > createdOf(b); });
+        break;
+    case Sort::Scripture:
+        std::stable_sort(items.begin(), items.end(), [](const NoteItem &a, const NoteItem &b) { return labelOf(a) < labelOf(b); });
+        break;
+    case Sort::Title:
+        std::stable_sort(items.begin(), items.end(),
+                         [](const NoteItem &a, const NoteItem &b) { return titleOf(a).toLower() < titleOf(b).toLower(); });
+        break;
+    }
+    return items;
+}
+
+QString NotesPageState::labelOf(const NoteItem &item)
+{
+    return item.reference ? item.reference->label() : item.key;
+}
+
+QString NotesPageState::titleOf(const NoteItem &item)
+{
+    if (item.metadata && !item.metadata->title.trimmed().isEmpty())
+        return item.metadata->title.trimmed();
+    if (item.reference)
+        return item.reference->label();
+    return QStringLiteral("Untitled note");
+}
+
+QDateTime NotesPageState::createdOf(const NoteItem &item)
+{
+    return item.metadata ? item.metadata->createdAt : QDateTime::fromMSecsSinceEpoch(0);
+}
+
+QDateTime NotesPageState::dateOf(const NoteItem &item)
+{
+    return item.metadata ? item.metadata->updatedAt : QDateTime::fromMSecsSinceEpoch(0);
+}
+
+QString NotesPageState::shareText(const NoteItem &item)
+{
+    QString text;
+    if (item.metadata && !item.metadata->title.trimmed().isEmpty())
+        text += item.metadata->title.trimmed() + QLatin1Char('\n');
+    text += labelOf(item) + QLatin1Char('\n') + item.text;
+    if (item.metadata && !item.metadata->tags.isEmpty()) {
+        QStringList hashed;
+        for (const QString &tag : item.metadata->tags)
+            hashed.append(QLatin1Char('#') + tag);
+        text += QStringLiteral("\n\n") + hashed.join(QLatin1Char(' '));
+    }
+    return text.trimmed();
+}
+
+QString NotesPageState::shareTextOf(const QList<NoteItem> &items)
+{
+    QStringList texts;
+    for (const NoteItem &item : items)
+        texts.append(shareText(item));
+    return texts.join(QStringLiteral("\n\n---\n\n"));
+}
+
+QString NotesPageState::shareSubjectOf(const QList<NoteItem> &items)
+{
+    return items.size() == 1 ? titleOf(items.constFirst()) : QStringLiteral("Bible study notes");
+}

@@ -1,0 +1,111 @@
+#include "pages/prayer/AddPrayerSheetState.h"
+
+#include "services/PrayerJournalService.h"
+
+AddPrayerSheetState::AddPrayerSheetState(QObject *parent) : QObject(parent) {}
+
+void AddPrayerSheetState::startAdding(const QStringList &initialVerses)
+{
+    m_editing.reset();
+    m_addedByFailedSave = false;
+    m_title.clear();
+    m_body.clear();
+    m_answerNote.clear();
+    m_verses = initialVerses;
+    m_saveError.clear();
+    emit changed();
+}
+
+bool AddPrayerSheetState::startEditing(const QString &id)
+{
+    for (const PrayerEntry &entry : PrayerJournalService::load().entries) {
+        if (entry.id == id) {
+            startEditing(entry);
+            return true;
+        }
+    }
+    return false;
+}
+
+void AddPrayerSheetState::startEditing(const PrayerEntry &entry)
+{
+    m_editing = entry;
+    m_addedByFailedSave = false;
+    m_title = entry.title;
+    m_body = entry.body;
+    m_answerNote = entry.answerNote;
+    m_verses = entry.linkedVerses;
+    m_saveError.clear();
+    emit changed();
+}
+
+QString AddPrayerSheetState::heading() const
+{
+    return editing() && !m_addedByFailedSave ? QStringLiteral("Edit Prayer") : QStringLiteral("Add Prayer");
+}
+
+QString AddPrayerSheetState::saveLabel() const
+{
+    return editing() && !m_addedByFailedSave ? QStringLiteral("Update Prayer") : QStringLiteral("Save Prayer");
+}
+
+void AddPrayerSheetState::setTitle(const QString &title)
+{
+    if (m_title == title)
+        return;
+    m_title = title;
+    emit changed();
+}
+
+void AddPrayerSheetState::setBody(const QString &body)
+{
+    if (m_body == body)
+        return;
+    m_body = body;
+    emit changed();
+}
+
+void AddPrayerSheetState::setAnswerNote(const QString &note)
+{
+    if (m_answerNote == note)
+        return;
+    m_answerNote = note;
+    emit changed();
+}
+
+void AddPrayerSheetState::removeVerse(int index)
+{
+    if (index < 0 || index >= m_verses.size())
+        return;
+    m_verses.removeAt(index);
+    emit changed();
+}
+
+bool AddPrayerSheetState::save()
+{
+    const QString title = m_title.trimmed();
+    if (title.isEmpty())
+        return false;
+    bool stored = false;
+    if (!m_editing) {
+        const PrayerJournalService::Added added = PrayerJournalService::add(title, m_body.trimmed(), m_verses);
+        stored = added.stored;
+        if (!stored) {
+            // Saving again stores this prayer, not a second one.
+            m_editing = added.entry;
+            m_addedByFailedSave = true;
+        }
+    } else {
+        PrayerEntry entry = *m_editing;
+        entry.title = title;
+        entry.body = m_body.trimmed();
+        entry.linkedVerses = m_verses;
+        entry.answerNote = m_answerNote.trimmed();
+        stored = PrayerJournalService::update(entry);
+    }
+    m_saveError = stored ? QString() : notSavedMessage;
+    emit changed();
+    if (stored)
+        emit saved();
+    return stored;
+}

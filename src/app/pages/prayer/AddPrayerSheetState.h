@@ -1,0 +1,74 @@
+#pragma once
+// The state of the add and edit sheet of the prayer journal: title, prayer and (for an answered
+// prayer) answer-note fields, the linked verses, and the save. The save stores the prayer itself, so
+// the sheet closes only once the prayer is in the store; when it did not get there, the sheet stays
+// open with its fields, saveError says so, and saving again stores the same prayer rather than a
+// second one. A prayer deleted meanwhile is stored again rather than dropped.
+
+#include "models/PrayerEntry.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+class AddPrayerSheetState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool editing READ editing NOTIFY changed)
+    // "Add Prayer" / "Edit Prayer", and "Save Prayer" / "Update Prayer".
+    Q_PROPERTY(QString heading READ heading NOTIFY changed)
+    Q_PROPERTY(QString saveLabel READ saveLabel NOTIFY changed)
+    // Only an answered prayer being edited shows the answer-note field.
+    Q_PROPERTY(bool showsAnswerNote READ showsAnswerNote NOTIFY changed)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
+    Q_PROPERTY(QString body READ body WRITE setBody NOTIFY changed)
+    Q_PROPERTY(QString answerNote READ answerNote WRITE setAnswerNote NOTIFY changed)
+    Q_PROPERTY(QStringList verses READ verses NOTIFY changed)
+    Q_PROPERTY(QString saveError READ saveError NOTIFY changed)
+
+public:
+    static inline const QString notSavedMessage = QStringLiteral("Your prayer could not be saved. Please try again.");
+
+    explicit AddPrayerSheetState(QObject *parent = nullptr);
+
+    // A new prayer starting with the given linked verses.
+    Q_INVOKABLE void startAdding(const QStringList &initialVerses = {});
+    // The stored prayer with the id; false when there is none.
+    Q_INVOKABLE bool startEditing(const QString &id);
+    void startEditing(const PrayerEntry &entry);
+
+    bool editing() const { return m_editing.has_value(); }
+    QString heading() const;
+    QString saveLabel() const;
+    bool showsAnswerNote() const { return m_editing && m_editing->isAnswered(); }
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    QString body() const { return m_body; }
+    void setBody(const QString &body);
+    QString answerNote() const { return m_answerNote; }
+    void setAnswerNote(const QString &note);
+    QStringList verses() const { return m_verses; }
+    QString saveError() const { return m_saveError; }
+
+    // A verse chip's delete icon.
+    Q_INVOKABLE void removeVerse(int index);
+    // "Save Prayer" / "Update Prayer": true when the prayer is stored and the sheet may close. A blank
+    // title does nothing.
+    Q_INVOKABLE bool save();
+
+signals:
+    void changed();
+    // The prayer was stored (the page then reads the journal again).
+    void saved();
+
+private:
+    std::optional<PrayerEntry> m_editing; // the prayer being edited, or added by a save that failed
+    bool m_addedByFailedSave = false;
+    QString m_title;
+    QString m_body;
+    QString m_answerNote;
+    QStringList m_verses;
+    QString m_saveError;
+};

@@ -1,0 +1,101 @@
+#include "pages/tags/TagManagementPageState.h"
+
+#include "providers/FollowProvider.h"
+
+#include <algorithm>
+
+QHash<int, QByteArray> TagUsageModel::roleNames() const
+{
+    return {{NameRole, "name"}, {CountRole, "count"}, {CountLabelRole, "countLabel"}};
+}
+
+QVariant TagUsageModel::dataFor(const TagUsage &usage, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+    case NameRole:
+        return usage.name;
+    case CountRole:
+        return usage.count;
+    case CountLabelRole:
+        return TagManagementPageState::countLabel(usage.count);
+    default:
+        return {};
+    }
+}
+
+TagManagementPageState::TagManagementPageState(QObject *parent) : QObject(parent), m_tags(new TagUsageModel(this)) {}
+
+void TagManagementPageState::setProvider(MainProvider *provider)
+{
+    if (!followProvider(m_provider, provider, this, &TagManagementPageState::refresh))
+        return;
+    emit providerChanged();
+    refresh();
+}
+
+void TagManagementPageState::setNewTag(const QString &text)
+{
+    if (m_newTag == text)
+        return;
+    m_newTag = text;
+    emit newTagChanged();
+}
+
+void TagManagementPageState::refresh()
+{
+    if (!m_provider) {
+        m_tags->setRows({});
+        return;
+    }
+    QStringList names = m_provider->allTags().values();
+    std::sort(names.begin(), names.end());
+    const QHash<QString, int> counts = usageCounts(m_provider->verseTags());
+    QList<TagUsage> rows;
+    rows.reserve(names.size());
+    for (const QString &name : std::as_const(names))
+        rows.append({name, counts.value(name)});
+    m_tags->setRows(std::move(rows));
+}
+
+void TagManagementPageState::addTag()
+{
+    const QString tag = m_newTag.trimmed();
+    if (tag.isEmpty() || !m_provider)
+        return;
+    m_provider->addUserTag(tag);
+    setNewTag(QString());
+}
+
+void TagManagementPageState::renameTag(const QString &tag, const QString &answer)
+{
+    const QString renamed = answer.trimmed();
+    if (renamed.isEmpty() || renamed == tag || !m_provider)
+        return;
+    m_provider->renameTag(tag, renamed);
+}
+
+void TagManagementPageState::deleteTag(const QString &tag)
+{
+    if (m_provider)
+        m_provider->deleteTag(tag);
+}
+
+QString TagManagementPageState::deleteQuestion(const QString &tag)
+{
+    return QStringLiteral("Remove tag \"%1\" from all verses?").arg(tag);
+}
+
+QHash<QString, int> TagManagementPageState::usageCounts(const OrderedMap<QStringList> &verseTags)
+{
+    QHash<QString, int> counts;
+    for (const QString &key : verseTags.keys())
+        for (const QString &tag : *verseTags.find(key))
+            ++counts[tag];
+    return counts;
+}
+
+QString TagManagementPageState::countLabel(int count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" verse") : QStringLiteral(" verses"));
+}

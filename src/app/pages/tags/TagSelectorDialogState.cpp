@@ -1,0 +1,79 @@
+#include "pages/tags/TagSelectorDialogState.h"
+
+#include "providers/FollowProvider.h"
+
+#include <algorithm>
+
+TagSelectorDialogState::TagSelectorDialogState(QObject *parent) : QObject(parent), m_chips(new ChipListModel(this)) {}
+
+void TagSelectorDialogState::setProvider(MainProvider *provider)
+{
+    if (!followProvider(m_provider, provider, this, &TagSelectorDialogState::refreshChips))
+        return;
+    emit providerChanged();
+    reset();
+}
+
+void TagSelectorDialogState::setVerseKey(const QString &key)
+{
+    if (m_verseKey == key)
+        return;
+    m_verseKey = key;
+    emit verseKeyChanged();
+    reset();
+}
+
+void TagSelectorDialogState::reset()
+{
+    m_selected = m_provider ? m_provider->getVerseTags(m_verseKey) : QStringList();
+    emit selectionChanged();
+    refreshChips();
+}
+
+void TagSelectorDialogState::refreshChips()
+{
+    QStringList names = m_provider ? m_provider->allTags().values() : QStringList();
+    std::sort(names.begin(), names.end());
+    QList<Chip> chips;
+    chips.reserve(names.size());
+    for (const QString &name : std::as_const(names))
+        chips.append({name, QStringLiteral("tag"), m_selected.contains(name)});
+    m_chips->setRows(std::move(chips));
+}
+
+void TagSelectorDialogState::toggle(const QString &tag)
+{
+    if (!m_selected.removeOne(tag))
+        m_selected.append(tag);
+    emit selectionChanged();
+    refreshChips();
+}
+
+void TagSelectorDialogState::openingTagManager()
+{
+    m_keyTagsBeforeManager = m_provider ? m_provider->getVerseTags(m_verseKey) : QStringList();
+}
+
+void TagSelectorDialogState::backFromTagManager()
+{
+    if (!m_provider)
+        return;
+    const OrderedStringSet &allTags = m_provider->allTags();
+    const QStringList keyTags = m_provider->getVerseTags(m_verseKey);
+    QStringList gained;
+    for (const QString &tag : keyTags)
+        if (!m_keyTagsBeforeManager.contains(tag) && !m_selected.contains(tag))
+            gained.append(tag);
+
+    QStringList selected;
+    for (const QString &tag : std::as_const(m_selected)) {
+        if (allTags.contains(tag))
+            selected.append(tag);
+        else if (!gained.isEmpty() && m_keyTagsBeforeManager.contains(tag))
+            selected.append(gained.takeFirst()); // renamed: the new name takes the old one's place
+    }
+    selected.append(gained);
+    m_selected = selected;
+    emit selectionChanged();
+    refreshChips();
+}

@@ -1,0 +1,5 @@
+veltrane_add_test(tst_markedverses SOURCES records/tst_markedverses.cpp)
+veltrane_add_test(tst_memorization SOURCES records/tst_memorization.cpp)
+veltrane_add_test(tst_prayerjournal SOURCES records/tst_prayerjournal.cpp)
+veltrane_add_test(tst_recordstorage SOURCES records/tst_recordstorage.cpp)
+veltrane_add_test(tst_notespage SOURCES records/tst_notespage.cpp)

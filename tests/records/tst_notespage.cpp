@@ -1,0 +1,299 @@
+// Notes: the notes page (search, folder and tag chips, the four orders, references read from note
+// keys, sharing and export, delete) and the note editor (adding, editing from the page and from the
+// reader, the tags field, the check of the note, a note deleted meanwhile).
+
+#include "RecordingShareService.h"
+#include "TestSupport.h"
+#include "pages/notes/NoteDialogState.h"
+#include "pages/notes/NotesPageState.h"
+#include "platform/Clock.h"
+#include "platform/PreferenceStore.h"
+
+#include <QtTest/QtTest>
+
+using namespace testsupport;
+
+namespace {
+const QDateTime may1(QDate(2024, 5, 1), QTime(8, 0));
+
+// Notes added a minute apart, in this order: key, text, title, folder, tags.
+struct NoteSpec
+{
+    QString key;
+    QString text;
+    QString title;
+    QString folder;
+    QStringList tags;
+};
+
+void addNotes(MainProvider &provider, const QList<NoteSpec> &notes)
+{
+    for (const NoteSpec &note : notes) {
+        provider.addVerseNote(note.key, note.text, note.folder, note.tags, note.title);
+        Clock::advanceForTests(60'000);
+    }
+}
+
+const QList<NoteSpec> sampleNotes{
+    {"Genesis-1-2", "the spirit moved", "Creation", "Study", {"faith"}},
+    {"Genesis-10-1", "the nations", "", "Sermons", {"history"}},
+    {"Genesis-2-4-7", "the garden", "  ", "", {}},
+    {"Exodus-3-14", "I AM", "the name", "Study", {"faith", "names"}},
+};
+} // namespace
+
+class TestNotesPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_folders = std::make_unique<TestFolders>();
+        Clock::setNowForTests(may1);
+    }
+    void cleanup()
+    {
+        Clock::resetForTests();
+        m_folders.reset();
+    }
+
+    void references_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("label"); // empty: none
+        QTest::newRow("verse") << "Genesis-1-2" << "Genesis 1:2";
+        QTest::newRow("range") << "Genesis-1-2-4" << "Genesis 1:2-4";
+        QTest::newRow("book with blanks") << "1 Samuel-3-4" << "1 Samuel 3:4";
+        QTest::newRow("book with a hyphen") << "Song-of-Songs-2-1" << "Song-of-Songs 2:1";
+        QTest::newRow("Amharic") << "የዮሐንስ ወንጌል-3-14-15" << "የዮሐንስ ወንጌል 3:14-15";
+        QTest::newRow("no book") << "1-2" << "";
+        QTest::newRow("two numbers only after nothing") << "-1-2" << " 1:2";
+        QTest::newRow("not numbers") << "Genesis-one-2" << "";
+        QTest::newRow("a sign is not a digit") << "Genesis-+1-2" << "";
+        QTest::newRow("a word") << "reflections" << "";
+    }
+    void references()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, label);
+        const std::optional<NoteReference> reference = NoteReference::tryParse(key);
+        QCOMPARE(reference ? reference->label() : QString(), label);
+    }
+
+    void filtering_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QStringList>("titles"); // recently edited first
+        QTest::newRow("everything") << "" << "" << "" << QStringList({"the name", "Genesis 2:4-7", "Genesis 10:1", "Creation", "Untitled note"});
+        QTest::newRow("blanks only") << "   " << "" << "" << QStringList({"the name", "Genesis 2:4-7", "Genesis 10:1", "Creation", "Untitled note"});
+        QTest::newRow("text") << "GARDEN" << "" << "" << QStringList{"Genesis 2:4-7"};
+        QTest::newRow("title") << "creat" << "" << "" << QStringList{"Creation"};
+        QTest::newRow("folder") << "sermons" << "" << "" << QStringList{"Genesis 10:1"};
+        QTest::newRow("tag") << "histo" << "" << "" << QStringList{"Genesis 10:1"};
+        QTest::newRow("book and chapter") << " genesis 1" << "" << "" << QStringList({"Genesis 10:1", "Creation"});
+        QTest::newRow("folder chip") << "" << "Study" << "" << QStringList({"the name", "Creation"});
+        QTest::newRow("tag chip") << "" << "" << "faith" << QStringList({"the name", "Creation"});
+        QTest::newRow("tag chip and search") << "spirit" << "" << "faith" << QStringList{"Creation"};
+    }
+    void filtering()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, folder);
+        QFETCH(QString, tag);
+        MainProvider provider(MainProvider::InitialLoad::Skip);
+        provider.loadVerseNotes(OJson::parse(R"({"reflections": "no verse, no metadata"})"));
+        addNotes(provider, sampleNotes);
+        NotesPageState page;
+        page.setProvider(&provider);
+        page.setQuery(query);
+        if (!folder.isEmpty())
+            page.toggleFolder(folder);
+        if (!tag.isEmpty())
+            page.toggleTag(tag);
+        QTEST(column(page.notes(), NoteListModel::TitleRole), "titles");
+    }
+
+    void sorting_data()
+    {
+        QTest::addColumn<NotesPageState::Sort>("sort");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("recently edited") << NotesPageState::Sort::Updated
+                                         << QStringList({"Genesis-1-2", "Exodus-3-14", "Genesis-10-1", "reflections"});
+        QTest::newRow("recently created") << NotesPageState::Sort::Created
+                                          << QStringList({"Exodus-3-14", "Genesis-10-1", "Genesis-1-2", "reflections"});
+        // Chapter 10 before chapter 2, by code units.
+        QTest::newRow("scripture") << NotesPageState::Sort::Scripture
+                                   << QStringList({"Exodus-3-14", "Genesis-10-1", "Genesis-1-2", "reflections"});
+        QTest::newRow("title") << NotesPageState::Sort::Title
+                               << QStringList({"Genesis-10-1", "Exodus-3-14", "reflections", "Genesis-1-2"});
+    }
+    void sorting()
+    {
+        QFETCH(NotesPageState::Sort, sort);
+        MainProvider provider(MainProvider::InitialLoad::Skip);
+        provider.loadVerseNotes(OJson::parse(R"({"reflections": "no metadata"})"));
+        addNotes(provider, {{"Genesis-1-2", "a", "zeal", "", {}}, {"Genesis-10-1", "b", "", "", {}}, {"Exodus-3-14", "c", "Name", "", {}}});
+        provider.updateVerseNote("Genesis-1-2", "a, edited", "", {}, "zeal");
+        NotesPageState page;
+        page.setProvider(&provider);
+        page.setSort(sort);
+        QTEST(column(page.notes(), NoteListModel::NoteKeyRole), "keys");
+        QCOMPARE(NotesPageState::sortLabels().at(int(sort)),
+                 QStringList({"Recently edited", "Recently created", "Scripture reference", "Title"}).at(int(sort)));
+    }
+
+    void chipsAndRows()
+    {
+        MainProvider provider(MainProvider::InitialLoad::Skip);
+        addNotes(provider, sampleNotes);
+        NotesPageState page;
+        page.setProvider(&provider);
+        QVERIFY(page.hasNotes());
+        QCOMPARE(column(page.chips(), ChipListModel::NameRole), QStringList({"Sermons", "Study", "faith", "history", "names"}));
+        QCOMPARE(column(page.chips(), ChipListModel::KindRole), QStringList({"folder", "folder", "tag", "tag", "tag"}));
+
+        page.toggleFolder("Study");
+        QVERIFY(page.hasFilter());
+        page.toggleTag("faith"); // replaces the folder filter
+        QCOMPARE(page.folderFilter(), QString());
+        QCOMPARE(page.tagFilter(), QString("faith"));
+        QCOMPARE(column(page.chips(), ChipListModel::SelectedRole), QStringList({"false", "false", "true", "false", "false"}));
+        page.toggleTag("faith"); // again: cleared
+        QVERIFY(!page.hasFilter());
+
+        const int row = int(column(page.notes(), NoteListModel::NoteKeyRole).indexOf("Exodus-3-14"));
+        const QModelIndex exodus = page.notes()->index(row, 0);
+        QCOMPARE(exodus.data(NoteListModel::ReferenceRole).toString(), QString("Exodus 3:14"));
+        QCOMPARE(exodus.data(NoteListModel::FolderRole).toString(), QString("Study"));
+        QCOMPARE(exodus.data(NoteListModel::TagsRole).toStringList(), QStringList({"faith", "names"}));
+        QCOMPARE(exodus.data(NoteListModel::UpdatedLabelRole).toString(), QString("May 1, 2024"));
+        QVERIFY(exodus.data(NoteListModel::CanEditRole).toBool());
+
+        // A note without metadata or verse: no chips, no editing, the key as its reference.
+        provider.loadVerseNotes(OJson::parse(R"({"reflections": "text"})"));
+        const QModelIndex loose = page.notes()->index(0, 0);
+        QCOMPARE(loose.data(NoteListModel::TitleRole).toString(), QString("Untitled note"));
+        QCOMPARE(loose.data(NoteListModel::ReferenceRole).toString(), QString("reflections"));
+        QVERIFY(!loose.data(NoteListModel::HasMetadataRole).toBool());
+        QVERIFY(!loose.data(NoteListModel::CanEditRole).toBool());
+        NoteDialogState dialog;
+        dialog.setProvider(&provider);
+        QVERIFY(!dialog.startForNote("reflections"));
+
+        provider.loadVerseNotes(OJson::object());
+        QVERIFY(!page.hasNotes());
+    }
+
+    void sharing()
+    {
+        RecordingShareService share;
+        MainProvider provider(MainProvider::InitialLoad::Skip);
+        addNotes(provider, {{"Genesis-1-2", "  the spirit moved\n", " Creation ", "Study", {"faith", "hope"}},
+                            {"Genesis-2-4-7", "the garden", "", "", {}}});
+        provider.loadVerseNotes(OJson::parse(R"({"Genesis-1-2": "  the spirit moved\n", "Genesis-2-4-7": "the garden", "loose": "x"})"));
+        NotesPageState page;
+        page.setProvider(&provider);
+        page.setSort(NotesPageState::Sort::Scripture);
+
+        page.shareNote("Genesis-1-2");
+        QCOMPARE(share.sharedTexts.last(), QString("Creation\nGenesis 1:2\n  the spirit moved\n\n\n#faith #hope"));
+        QCOMPARE(share.sharedSubjects.last(), QString("Creation"));
+        page.shareNote("loose");
+        QCOMPARE(share.sharedTexts.last(), QString("loose\nx"));
+        QCOMPARE(share.sharedSubjects.last(), QString("Untitled note"));
+
+        page.exportVisible();
+        QCOMPARE(share.sharedTexts.last(), QString("Creation\nGenesis 1:2\n  the spirit moved\n\n\n#faith #hope\n\n---\n\n"
+                                                   "Genesis 2:4-7\nthe garden\n\n---\n\nloose\nx"));
+        QCOMPARE(share.sharedSubjects.last(), QString("Bible study notes"));
+        page.setQuery("nothing matches");
+        const qsizetype shared = share.sharedTexts.size();
+        page.exportVisible(); // nothing visible: nothing shared
+        QCOMPARE(share.sharedTexts.size(), shared);
+
+        QCOMPARE(page.deleteQuestion("Genesis-2-4-7"), QString("Delete the note for Genesis 2:4-7?"));
+        QCOMPARE(page.deleteQuestion("loose"), QString("Delete the note for loose?"));
+        page.deleteNote("Genesis-2-4-7");
+        QVERIFY(!provider.verseNotes().contains("Genesis-2-4-7"));
+        QVERIFY(!provider.noteMetadata().contains("Genesis-2-4-7"));
+    }
+
+    // ---- the note editor ----
+
+    void addingANote()
+    {
+        MainProvider provider(MainProvider::InitialLoad::Skip);
+        addNotes(provider, {{"Exodus-1-1", "x", "", "Study", {}}, {"Exodus-1-2", "y", "", " Promises ", {}}});
+        NoteDialogState dialog;
+        dialog.setProvider(&provider);
+        dialog.startForVerse("Genesis", 1, 2, 4);
+        QVERIFY(!dialog.editing());
+        QCOMPARE(dialog.heading(), QString("Add note"));
+        QCOMPARE(dialog.reference(), QString("Genesis 1:2-4"));
+        QCOMPARE(dialog.folders(), QStringList({"Promises", "Study"}));
+
+        dialog.setText("  \n ");
+        QVERIFY(!dialog.save());
+        QCOMPARE(dialog.noteError(), QString("Please enter a note"));
+        QVERIFY(!provider.verseNotes().contains("Genesis-1-2-4"));
+
+        dialog.setText("  first line\nsecond line  ");
+        dialog.chooseFolder("Study");
+        dialog.setTags(" faith , , hope,faith, Faith ");
+        dialog.setTitle(" Light ");
+        QVERIFY(dialog.save());
+        QCOMPARE(dialog.noteError(), QString());
+        QCOMPARE(provider.verseNotes().value("Genesis-1-2-4"), QString("first line\nsecond line"));
+        const NoteMetadata metadata = provider.noteMetadata().value("Genesis-1-2-4");
+        QCOMPARE(metadata.title, QString("Light"));
+        QCOMPARE(metadata.folder, QString("Study"));
+        QCOMPARE(metadata.tags, QStringList({"faith", "hope", "Faith"}));
+    }
+
+    void editingANote()
+    {
+        MainProvider provider(MainProvider::InitialLoad::Skip);
+        addNotes(provider, {{"Genesis-1-2", "old text", "Title", "Study", {"faith", "hope"}}});
+        const QDateTime created = provider.noteMetadata().value("Genesis-1-2").createdAt;
+
+        // From the reader: the stored title, folder and tags are kept.
+        NoteDialogState fromReader;
+        fromReader.setProvider(&provider);
+        fromReader.startForVerse("Genesis", 1, 2);
+        QVERIFY(fromReader.editing());
+        QCOMPARE(fromReader.heading(), QString("Edit note"));
+        QCOMPARE(fromReader.text(), QString("old text"));
+        QCOMPARE(fromReader.title(), QString("Title"));
+        QCOMPARE(fromReader.folder(), QString("Study"));
+        QCOMPARE(fromReader.tags(), QString("faith, hope"));
+        fromReader.setText("new text");
+        QVERIFY(fromReader.save());
+        NoteMetadata metadata = provider.noteMetadata().value("Genesis-1-2");
+        QCOMPARE(metadata.title, QString("Title"));
+        QCOMPARE(metadata.tags, QStringList({"faith", "hope"}));
+        QCOMPARE(metadata.createdAt, created);
+        QCOMPARE(metadata.updatedAt, Clock::now());
+
+        // From the page.
+        NoteDialogState fromPage;
+        fromPage.setProvider(&provider);
+        QVERIFY(fromPage.startForNote("Genesis-1-2"));
+        QCOMPARE(fromPage.reference(), QString("Genesis 1:2"));
+        QCOMPARE(fromPage.text(), QString("new text"));
+        fromPage.setFolder("Sermons");
+
+        // Deleted meanwhile (another page, a restore): saving stores it again.
+        provider.deleteVerseNote("Genesis-1-2");
+        QVERIFY(fromPage.save());
+        QCOMPARE(provider.verseNotes().value("Genesis-1-2"), QString("new text"));
+        QCOMPARE(provider.noteMetadata().value("Genesis-1-2").folder, QString("Sermons"));
+    }
+
+private:
+    std::unique_ptr<TestFolders> m_folders;
+};
+
+VELTRANE_TEST_GUILESS_MAIN(TestNotesPage)
+#include "tst_notespage.moc"

@@ -1,0 +1,235 @@
+// Memorization cards and prayers stored by others (a sync, a backup, an older program): elements that
+// cannot be read are skipped and kept in their place, a value that is not a list is kept aside before
+// it is written over, and the pages still load. And a store that cannot write: the note editor and the
+// prayer sheet keep what was typed and say so, and saving again stores one prayer, not two.
+
+#include "TestSupport.h"
+#include "pages/memorization/MemorizationPageState.h"
+#include "pages/notes/NoteDialogState.h"
+#include "pages/prayer/AddPrayerSheetState.h"
+#include "pages/prayer/PrayerJournalPageState.h"
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/Folders.h"
+#include "platform/PreferenceStore.h"
+#include "services/MemorizationService.h"
+#include "services/PrayerJournalService.h"
+#include "services/UserDataStore.h"
+
+#include <QDir>
+#include <QtTest/QtTest>
+
+using namespace testsupport;
+
+namespace {
+PreferenceStore &prefs()
+{
+    return PreferenceStore::instance();
+}
+
+OJson storedArray(const QString &key)
+{
+    return Json::parse(prefs().getString(key).value_or(QString()).toUtf8()).value_or(OJson());
+}
+
+// The elements of a stored array that are not readable records (in order).
+OJson unreadableElements(const OJson &array, bool cards)
+{
+    OJson out = OJson::array();
+    for (const OJson &element : array) {
+        try {
+            cards ? (void)MemorizationCard::fromJson(element) : (void)PrayerEntry::fromJson(element);
+        } catch (const AppError &) {
+            out.push_back(element);
+        }
+    }
+    return out;
+}
+
+QStringList keptAsideFiles()
+{
+    return QDir(QDir(Folders::appSupport()).filePath(UserDataStore::keptAsideFolderName()))
+        .entryList(QDir::Files, QDir::Name);
+}
+
+QString preferencesPath()
+{
+    return QDir(Folders::appSupport()).filePath(PreferenceStore::defaultFileName());
+}
+} // namespace
+
+class TestRecordStorage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_folders = std::make_unique<TestFolders>();
+        Clock::setNowForTests(QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
+    }
+    void cleanup()
+    {
+        Clock::resetForTests();
+        m_folders.reset();
+    }
+
+    void unreadableElementsAreKeptInTheirPlace()
+    {
+        PreferenceStore::resetInstanceForTests();
+        writeFile(preferencesPath(), readFile(testDataPath("records/damaged-records.json")));
+        const OJson badCards = unreadableElements(storedArray(MemorizationService::storeKey()), true);
+        const OJson badPrayers = unreadableElements(storedArray(PrayerJournalService::storeKey()), false);
+        QCOMPARE(badCards.size(), size_t(3));
+        QCOMPARE(badPrayers.size(), size_t(3));
+
+        LogCapture log;
+        MemorizationPageState cards;
+        cards.load();
+        QCOMPARE(cards.allTabTitle(), QString("All Verses (2)"));
+        QCOMPARE(cards.loadProblem(), MemorizationPageState::unreadableMessage);
+        PrayerJournalPageState prayers;
+        prayers.loadEntries();
+        QCOMPARE(prayers.activeTabTitle(), QString("Active (1)"));
+        QCOMPARE(prayers.answeredTabTitle(), QString("Answered (1)"));
+        QCOMPARE(prayers.loadProblem(), PrayerJournalPageState::unreadableMessage);
+        QVERIFY(log.contains("Skipped the stored memorization_cards element 1"));
+        QVERIFY(log.contains("Skipped the stored prayer_journal element 3"));
+        // The counts of the dashboard never fail.
+        QCOMPARE(MemorizationService::summary().saved, 5);
+        QCOMPARE(PrayerJournalService::countActive(), 2);
+
+        // An add, a grade and a delete.
+        QCOMPARE(MemorizationService::add("Psalms-23-1", "Psalms 23:1", "The LORD is my shepherd", "KJV"),
+                 MemorizationService::AddResult::Added);
+        cards.load();
+        cards.toggleReveal();
+        cards.grade(MemorizationPageState::Grade::Good);
+        cards.remove("Exodus-1-1");
+        PrayerJournalService::add("New", "", {});
+        prayers.markAnswered("1");
+        prayers.deleteEntry("4");
+
+        const OJson storedCards = storedArray(MemorizationService::storeKey());
+        QCOMPARE(storedCards.size(), size_t(5)); // the new card, Genesis-1-1, the three unreadable in place
+        QCOMPARE(storedCards[0]["id"], OJson("Psalms-23-1"));
+        QCOMPARE(storedCards[0]["repetitions"], OJson(1));
+        QCOMPARE(storedCards[1]["id"], OJson("Genesis-1-1"));
+        QCOMPARE(unreadableElements(storedCards, true), badCards);
+        const OJson storedPrayers = storedArray(PrayerJournalService::storeKey());
+        QCOMPARE(unreadableElements(storedPrayers, false), badPrayers);
+        QCOMPARE(storedPrayers.size(), size_t(5)); // the new prayer, 1 (answered), the three unreadable
+        QCOMPARE(storedPrayers[1]["status"], OJson("answered"));
+        QVERIFY(keptAsideFiles().isEmpty());
+    }
+
+    void valuesThatAreNotLists_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("asText"); // else stored as a number
+        QTest::newRow("cards, an object") << MemorizationService::storeKey() << true;
+        QTest::newRow("cards, a number") << MemorizationService::storeKey() << false;
+        QTest::newRow("prayers, an object") << PrayerJournalService::storeKey() << true;
+        QTest::newRow("prayers, a number") << PrayerJournalService::storeKey() << false;
+    }
+    void valuesThatAreNotLists()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, asText);
+        if (asText)
+            prefs().setString(key, R"({"cards": "somewhere else"})");
+        else
+            prefs().setInt(key, 7);
+        const PreferenceStore::Value before = *prefs().value(key);
+        const bool cards = key == MemorizationService::storeKey();
+
+        MemorizationPageState memorization;
+        memorization.load();
+        PrayerJournalPageState prayers;
+        prayers.loadEntries();
+        QCOMPARE((cards ? memorization.loadProblem() : prayers.loadProblem()).isEmpty(), false);
+        QCOMPARE(MemorizationService::summary().saved, 0);
+        QCOMPARE(PrayerJournalService::countActive(), 0);
+        QCOMPARE(*prefs().value(key), before); // reading writes nothing
+
+        // Something in the way of the folder for kept values: the key is not written.
+        const QString keptFolder = QDir(Folders::appSupport()).filePath(UserDataStore::keptAsideFolderName());
+        writeFile(keptFolder, "in the way");
+        const bool storedWhileBlocked = cards ? MemorizationService::add("Genesis-1-1", "Genesis 1:1", "t", "KJV")
+                                                    == MemorizationService::AddResult::Added
+                                              : PrayerJournalService::add("Blocked", "", {}).stored;
+        QVERIFY(!storedWhileBlocked);
+        QCOMPARE(*prefs().value(key), before);
+
+        QVERIFY(QFile::remove(keptFolder));
+        if (cards)
+            QCOMPARE(MemorizationService::add("Genesis-1-1", "Genesis 1:1", "t", "KJV"), MemorizationService::AddResult::Added);
+        else
+            QVERIFY(PrayerJournalService::add("Kept", "", {}).stored);
+        QCOMPARE(keptAsideFiles().size(), 1);
+        QCOMPARE(storedArray(key).size(), size_t(1));
+        const OJson kept = *Json::parse(readFile(QDir(keptFolder).filePath(keptAsideFiles().first())));
+        QCOMPARE(kept, *Json::parse(PreferenceStore::entryText(before)));
+    }
+
+    void storeThatCannotWrite_data()
+    {
+        QTest::addColumn<bool>("readOnly"); // the file cannot be read: the store writes nothing
+        QTest::newRow("read-only store") << true;
+        QTest::newRow("failed write") << false;
+    }
+    void storeThatCannotWrite()
+    {
+        QFETCH(bool, readOnly);
+        PreferenceStore::resetInstanceForTests();
+        if (readOnly) {
+            QVERIFY(QDir().mkpath(preferencesPath()));
+            QVERIFY(!prefs().loadProblem().isEmpty());
+        } else {
+            prefs().setBool("touched", true);
+            QVERIFY(prefs().flush());
+            QVERIFY(QFile::remove(preferencesPath()));
+            QVERIFY(QDir().mkpath(preferencesPath())); // a folder where the file goes: the write fails
+        }
+
+        // The prayer sheet stays open with its text; saving again adds no second prayer.
+        AddPrayerSheetState sheet;
+        sheet.startAdding({"John 3:16"});
+        sheet.setTitle("Peace");
+        sheet.setBody("for the family");
+        QVERIFY(!sheet.save());
+        QCOMPARE(sheet.saveError(), AddPrayerSheetState::notSavedMessage);
+        QCOMPARE(sheet.title(), QString("Peace"));
+        QCOMPARE(sheet.body(), QString("for the family"));
+        QVERIFY(!sheet.save());
+        QCOMPARE(PrayerJournalService::load().entries.size(), 1);
+
+        // The note editor, from the reader.
+        MainProvider provider(MainProvider::InitialLoad::Skip);
+        NoteDialogState note;
+        note.setProvider(&provider);
+        note.startForVerse("Genesis", 1, 1);
+        note.setText("A thought");
+        QVERIFY(!note.save());
+        QCOMPARE(note.saveError(), NoteDialogState::notSavedMessage);
+        QCOMPARE(note.text(), QString("A thought"));
+
+        QCOMPARE(MemorizationService::add("Genesis-1-1", "Genesis 1:1", "t", "KJV"), MemorizationService::AddResult::NotStored);
+
+        // Once the store can write again, the same save goes through.
+        if (!readOnly) {
+            QVERIFY(QDir(preferencesPath()).removeRecursively());
+            QVERIFY(sheet.save());
+            QVERIFY(note.save());
+            QCOMPARE(PrayerJournalService::load().entries.size(), 1);
+            PreferenceStore file(preferencesPath());
+            QVERIFY(file.getString(PrayerJournalService::storeKey()).value_or(QString()).contains("Peace"));
+            QVERIFY(file.getString("verseNotes").value_or(QString()).contains("A thought"));
+        }
+    }
+
+private:
+    std::unique_ptr<TestFolders> m_folders;
+};
+
+VELTRANE_TEST_GUILESS_MAIN(TestRecordStorage)
+#include "tst_recordstorage.moc"
