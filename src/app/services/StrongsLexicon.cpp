@@ -3,13 +3,14 @@
 #include "platform/AppError.h"
 #include "platform/BackgroundWorker.h"
 #include "platform/Folders.h"
-#include "platform/Json.h"
 
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <memory>
 #include <optional>
+#include <simdjson.h>
+#include <string_view>
 
 namespace {
 using Entries = QHash<QString, QVariantMap>;
@@ -26,25 +27,42 @@ LexiconState &state()
     return lexicon;
 }
 
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The entries and their text values; an entry that is not an object, and values that are not text, are
+// passed over.
 SharedEntries readLexicon(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("The Strong's lexicon could not be read: ") + file.errorString());
-    QString error;
-    const std::optional<OJson> json = Json::parse(file.readAll(), &error);
-    if (!json || !json->is_object())
-        throw AppError(QStringLiteral("The Strong's lexicon is not a JSON object") + (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
+    const QByteArray bytes = file.readAll();
     auto entries = std::make_shared<Entries>();
-    entries->reserve(qsizetype(json->size()));
-    for (auto it = json->begin(); it != json->end(); ++it) {
-        if (!it.value().is_object())
-            continue;
-        QVariantMap entry;
-        for (auto field = it.value().begin(); field != it.value().end(); ++field)
-            if (const std::optional<QString> text = Json::textOf(field.value()))
-                entry.insert(Json::toQ(field.key()), *text);
-        entries->insert(Json::toQ(it.key()), entry);
+    try {
+        const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
+        simdjson::ondemand::parser parser;
+        simdjson::ondemand::document document = parser.iterate(padded);
+        if (document.type() != simdjson::ondemand::json_type::object)
+            throw AppError(QStringLiteral("The Strong's lexicon is not a JSON object"));
+        for (auto field : document.get_object()) {
+            const QString id = toQString(field.unescaped_key());
+            simdjson::ondemand::value value = field.value();
+            if (value.type() != simdjson::ondemand::json_type::object)
+                continue;
+            QVariantMap entry;
+            for (auto member : value.get_object()) {
+                const QString key = toQString(member.unescaped_key());
+                simdjson::ondemand::value text = member.value();
+                if (text.type() == simdjson::ondemand::json_type::string)
+                    entry.insert(key, toQString(text.get_string()));
+            }
+            entries->insert(id, entry);
+        }
+    } catch (const simdjson::simdjson_error &e) {
+        throw AppError(QStringLiteral("The Strong's lexicon is not a JSON object: ") + QString::fromUtf8(e.what()));
     }
     return entries;
 }

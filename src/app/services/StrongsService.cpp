@@ -9,6 +9,7 @@
 #include "services/DownloadService.h"
 #include "services/FetchVerses.h"
 #include "services/StrongsLexicon.h"
+#include "services/VersionText.h"
 #include "utils/BookNameMapping.h"
 
 #include <QFile>
@@ -29,21 +30,12 @@ QString groupedKey(const QString &book, const QString &chapter, const QString &v
     return book + QChar(0x1f) + chapter + QChar(0x1f) + verse;
 }
 
-// The built-in Amharic text, decoded once: books in file order, each chapter's entries in file order.
-struct AmharicChapter
-{
-    bool isObject = false;
-    QList<QPair<QString, std::optional<QString>>> entries; // verse key -> text
-};
-struct AmharicBook
-{
-    bool isObject = false;
-    QHash<QString, AmharicChapter> chapters;
-};
+// The built-in Amharic text, decoded once: book names in file order, and each chapter's verses (and
+// ranges) in file order.
 struct AmharicIndex
 {
-    QStringList bookKeys;
-    QHash<QString, AmharicBook> books;
+    QStringList books;
+    QHash<QString, QHash<int, QList<Verse>>> chapters; // book -> chapter -> verses
 };
 
 struct FacadeState
@@ -92,32 +84,14 @@ std::shared_ptr<const GroupedMap> readGrouped(const QString &path)
 
 std::shared_ptr<const AmharicIndex> readAmharic(const QByteArray &bytes)
 {
-    QString error;
-    const std::optional<OJson> json = Json::parse(bytes, &error);
-    if (!json || !json->is_object())
-        throw AppError(QStringLiteral("the Amharic text is not a JSON object ") + error);
+    const std::optional<QList<Verse>> verses = VersionText::parseVersion(bytes);
+    if (!verses)
+        throw AppError(QStringLiteral("the Amharic text is not a JSON object"));
     auto index = std::make_shared<AmharicIndex>();
-    for (auto book = json->begin(); book != json->end(); ++book) {
-        const QString bookKey = Json::toQ(book.key());
-        AmharicBook &entry = index->books[bookKey];
-        index->bookKeys.append(bookKey);
-        entry.isObject = book.value().is_object();
-        if (!entry.isObject)
-            continue;
-        for (auto chapter = book.value().begin(); chapter != book.value().end(); ++chapter) {
-            AmharicChapter &verses = entry.chapters[Json::toQ(chapter.key())];
-            verses.isObject = chapter.value().is_object();
-            if (!verses.isObject)
-                continue;
-            for (auto verse = chapter.value().begin(); verse != chapter.value().end(); ++verse) {
-                std::optional<QString> text;
-                if (verse.value().is_string())
-                    text = Json::toQ(verse.value().get<std::string>());
-                else if (const OJson *field = Json::member(verse.value(), "text"))
-                    text = Json::textOf(*field);
-                verses.entries.append({Json::toQ(verse.key()), text});
-            }
-        }
+    for (const Verse &verse : *verses) {
+        if (!index->chapters.contains(verse.book()))
+            index->books.append(verse.book());
+        index->chapters[verse.book()][verse.chapter()].append(verse);
     }
     return index;
 }
@@ -145,48 +119,28 @@ QCoro::Task<std::shared_ptr<const AmharicIndex>> amharicIndex()
     }
 }
 
-// The verse's entry of a chapter: the verse's own key, else the first range "a-b" that holds it.
-std::optional<QString> amharicEntry(const AmharicChapter &chapter, int verse)
-{
-    const QString key = QString::number(verse);
-    for (const auto &[entryKey, text] : chapter.entries)
-        if (entryKey == key)
-            return text;
-    for (const auto &[entryKey, text] : chapter.entries) {
-        const QStringList parts = entryKey.split(QLatin1Char('-'));
-        bool firstOk = false, lastOk = false;
-        const int first = parts.first().toInt(&firstOk);
-        const int last = parts.last().toInt(&lastOk);
-        if (firstOk && lastOk && first <= verse && verse <= last)
-            return text;
-    }
-    return std::nullopt;
-}
-
+// The verse's text in the chapter: the entry of the verse alone, else the first range that holds it.
 std::optional<QString> lookUpAmharic(const AmharicIndex &index, const QString &book, int chapter, int verse)
 {
-    const AmharicBook *found = nullptr;
+    QString found;
     for (const QString &key : {localizedBookName(book, QStringLiteral("am")), book}) {
-        const auto it = index.books.constFind(key);
-        if (it != index.books.constEnd()) {
-            found = &*it;
+        if (index.chapters.contains(key)) {
+            found = key;
             break;
         }
     }
-    if (!found) {
-        for (const QString &key : index.bookKeys) {
-            if (matchesBibleBook(key, book)) {
-                found = &*index.books.constFind(key);
-                break;
-            }
-        }
+    for (qsizetype i = 0; found.isEmpty() && i < index.books.size(); ++i) {
+        if (matchesBibleBook(index.books.at(i), book))
+            found = index.books.at(i);
     }
-    if (!found || !found->isObject)
-        return std::nullopt;
-    const auto chapterIt = found->chapters.constFind(QString::number(chapter));
-    if (chapterIt == found->chapters.constEnd() || !chapterIt->isObject)
-        return std::nullopt;
-    return amharicEntry(*chapterIt, verse);
+    const QList<Verse> verses = index.chapters.value(found).value(chapter);
+    for (const Verse &entry : verses)
+        if (entry.verse() == verse && !entry.verseEnd())
+            return entry.text();
+    for (const Verse &entry : verses)
+        if (entry.verse() <= verse && verse <= entry.verseEnd().value_or(entry.verse()))
+            return entry.text();
+    return std::nullopt;
 }
 
 // The first sources: the study database (opened when none is held) and the grouped file.

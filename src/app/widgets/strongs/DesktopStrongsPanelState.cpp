@@ -1,26 +1,7 @@
 #include "widgets/strongs/DesktopStrongsPanelState.h"
 
-#include "platform/DebugLog.h"
 #include "services/StrongsService.h"
-
-#include <QPointer>
-#include <functional>
-
-namespace {
-// Asks for the entry and hands it to the panel while it still shows the id.
-QCoro::Task<> loadEntry(QPointer<DesktopStrongsPanelState> panel, QString id,
-                        std::function<void(DesktopStrongsPanelState *, const QVariantMap &)> apply)
-{
-    std::optional<QVariantMap> entry;
-    try {
-        entry = co_await StrongsService::getEntry(id);
-    } catch (const std::exception &e) {
-        debugLog(QStringLiteral("Strong's panel: the entry of %1 could not be loaded: %2").arg(id, errorText(e)));
-    }
-    if (panel && panel->selectedId() == id)
-        apply(panel.data(), entry.value_or(QVariantMap()));
-}
-} // namespace
+#include "widgets/strongs/DeliverWhileAlive.h"
 
 int StrongsTokenModel::rowCount(const QModelIndex &parent) const
 {
@@ -164,11 +145,15 @@ void DesktopStrongsPanelState::selectId(const QString &id)
     m_isLoading = true;
     m_tokens.setSelectedId(id);
     emit selectionChanged();
-    loadEntry(this, id, [](DesktopStrongsPanelState *panel, const QVariantMap &entry) {
-        panel->m_entry = entry;
-        panel->m_isLoading = false;
-        emit panel->selectionChanged();
-    });
+    deliverWhileAlive<DesktopStrongsPanelState, std::optional<QVariantMap>>(
+        this, StrongsService::getEntry(id), QStringLiteral("Strong's panel: the entry could not be loaded: "),
+        [id](DesktopStrongsPanelState *panel, const std::optional<std::optional<QVariantMap>> &entry) {
+            if (panel->selectedId() != id)
+                return; // another word was chosen meanwhile
+            panel->m_entry = entry.value_or(std::nullopt).value_or(QVariantMap());
+            panel->m_isLoading = false;
+            emit panel->selectionChanged();
+        });
 }
 
 void DesktopStrongsPanelState::selectToken(int row)

@@ -1,16 +1,15 @@
 #include "widgets/strongs/OccurrenceVerseState.h"
 
-#include "platform/DebugLog.h"
 #include "platform/ShareService.h"
 #include "providers/MainProvider.h"
 #include "services/StrongsService.h"
 #include "utils/BookAbbreviations.h"
 #include "utils/BookNameMapping.h"
 #include "widgets/common/MessageHost.h"
+#include "widgets/strongs/DeliverWhileAlive.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <functional>
 
 namespace {
 struct Texts
@@ -20,9 +19,8 @@ struct Texts
 };
 
 // Loads both texts; a text whose load fails counts as none.
-QCoro::Task<> loadTexts(QPointer<OccurrenceVerseState> card, QString book, int chapter, int verse,
-                        std::optional<QString> givenKjv, QPointer<MainProvider> provider,
-                        std::function<void(OccurrenceVerseState *, const Texts &)> apply)
+QCoro::Task<Texts> loadTexts(QString book, int chapter, int verse, std::optional<QString> givenKjv,
+                             QPointer<MainProvider> provider)
 {
     Texts texts;
     texts.kjv = givenKjv;
@@ -38,8 +36,7 @@ QCoro::Task<> loadTexts(QPointer<OccurrenceVerseState> card, QString book, int c
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Strong's occurrence: the Amharic text could not be loaded: ") + errorText(e));
     }
-    if (card)
-        apply(card.data(), texts);
+    co_return texts;
 }
 
 QString reference(const QString &bookName, int chapter, int verse)
@@ -101,15 +98,17 @@ void OccurrenceVerseState::load()
     if (m_occurrence.isEmpty())
         return;
     const QVariant given = m_occurrence.value(QStringLiteral("text"));
-    loadTexts(this, book(), chapter(), verse(), given.isValid() ? std::optional<QString>(given.toString()) : std::nullopt,
-              m_provider, [load](OccurrenceVerseState *card, const Texts &texts) {
-                  if (load != card->m_load)
-                      return;
-                  card->m_textKjv = texts.kjv;
-                  card->m_textAmh = texts.amharic;
-                  card->m_loaded = true;
-                  emit card->changed();
-              });
+    const std::optional<QString> givenKjv = given.isValid() ? std::optional<QString>(given.toString()) : std::nullopt;
+    deliverWhileAlive<OccurrenceVerseState, Texts>(
+        this, loadTexts(book(), chapter(), verse(), givenKjv, m_provider), QStringLiteral("Strong's occurrence: "),
+        [load](OccurrenceVerseState *card, const std::optional<Texts> &texts) {
+            if (load != card->m_load)
+                return; // a later occurrence or language is loading
+            card->m_textKjv = texts ? texts->kjv : std::nullopt;
+            card->m_textAmh = texts ? texts->amharic : std::nullopt;
+            card->m_loaded = true;
+            emit card->changed();
+        });
 }
 
 QString OccurrenceVerseState::bookInSelectedLanguage(const QString &englishBook, const MainProvider *provider)

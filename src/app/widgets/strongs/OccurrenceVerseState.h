@@ -78,10 +78,11 @@ public:
     // The English book name in the language of the provider's selected version ("en" without one).
     static QString bookInSelectedLanguage(const QString &englishBook, const MainProvider *provider);
 
-    static QString loadingText() { return QStringLiteral("Loading verse\u2026"); }
-    static QString unavailableText() { return QStringLiteral("Verse text unavailable."); }
-    static QString noAmharicText() { return QStringLiteral("የአማርኛ ጥቅስ አልተገኘም።"); }
-    static QString copiedText() { return QStringLiteral("ጥቅሱ ተቀድቷል (Verse copied)"); }
+    // Fixed texts of the card.
+    Q_INVOKABLE static QString loadingText() { return QStringLiteral("Loading verse\u2026"); }
+    Q_INVOKABLE static QString unavailableText() { return QStringLiteral("Verse text unavailable."); }
+    Q_INVOKABLE static QString noAmharicText() { return QStringLiteral("የአማርኛ ጥቅስ አልተገኘም።"); }
+    Q_INVOKABLE static QString copiedText() { return QStringLiteral("ጥቅሱ ተቀድቷል (Verse copied)"); }
 
 signals:
     void changed();

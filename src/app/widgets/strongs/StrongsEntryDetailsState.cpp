@@ -1,30 +1,11 @@
 #include "widgets/strongs/StrongsEntryDetailsState.h"
 
-#include "platform/DebugLog.h"
 #include "services/StrongsLexicon.h"
 #include "services/StrongsService.h"
+#include "widgets/strongs/DeliverWhileAlive.h"
 
-#include <QPointer>
 #include <QRegularExpression>
 #include <algorithm>
-#include <functional>
-
-namespace {
-// Runs a request and hands its result (nothing when it failed) to the state while it lives.
-template<typename Result>
-QCoro::Task<> deliver(QPointer<StrongsEntryDetailsState> state, QCoro::Task<Result> request,
-                      std::function<void(StrongsEntryDetailsState *, const std::optional<Result> &)> apply)
-{
-    std::optional<Result> result;
-    try {
-        result = co_await std::move(request);
-    } catch (const std::exception &e) {
-        debugLog(QStringLiteral("Strong's entry view: a load failed: ") + errorText(e));
-    }
-    if (state)
-        apply(state.data(), result);
-}
-} // namespace
 
 int StrongsOccurrenceModel::rowCount(const QModelIndex &parent) const
 {
@@ -203,12 +184,14 @@ void StrongsEntryDetailsState::load()
     emit entryChanged();
     emit occurrencesChanged();
 
-    deliver<QVariantMap>(this, StrongsLexicon::entry(m_strongsId),
-                         [load](StrongsEntryDetailsState *state, const std::optional<QVariantMap> &lexicon) {
-                             state->lexiconLoaded(load, lexicon);
-                         });
-    deliver<QList<StrongsOccurrence>>(
+    deliverWhileAlive<StrongsEntryDetailsState, QVariantMap>(
+        this, StrongsLexicon::entry(m_strongsId), QStringLiteral("Strong's entry view: the lexicon could not load: "),
+        [load](StrongsEntryDetailsState *state, const std::optional<QVariantMap> &lexicon) {
+            state->lexiconLoaded(load, lexicon);
+        });
+    deliverWhileAlive<StrongsEntryDetailsState, QList<StrongsOccurrence>>(
         this, StrongsService::getOccurrences(StrongsLexicon::normalize(m_strongsId)),
+        QStringLiteral("Strong's entry view: the occurrences could not load: "),
         [load](StrongsEntryDetailsState *state, const std::optional<QList<StrongsOccurrence>> &occurrences) {
             state->occurrencesLoaded(load, occurrences);
         });
