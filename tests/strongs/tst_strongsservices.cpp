@@ -240,7 +240,7 @@ private slots:
     {
         QVERIFY(Fixture::installDatabase());
         Fixture::installGrouped();
-        StudyDatabase *database = awaited(StudyDatabase::shared());
+        const std::shared_ptr<StudyDatabase> database = awaited(StudyDatabase::shared());
         QVERIFY(database);
         using namespace study;
         awaited(database->putVerseMapRows({{autoId, "Jud", 1, 1, "01", "G2455"}, {autoId, "Jud", 1, 1, "03", "G1401"},
@@ -425,7 +425,7 @@ private slots:
         QVERIFY(QDir(StudyDatabase::defaultPath()).removeRecursively());
         auto third = StudyDatabase::shared();
         auto fourth = StudyDatabase::shared();
-        StudyDatabase *opened = awaited(std::move(third));
+        const std::shared_ptr<StudyDatabase> opened = awaited(std::move(third));
         QVERIFY(opened);
         QCOMPARE(awaited(std::move(fourth)), opened);
         QCOMPARE(awaited(StudyDatabase::shared()), opened);

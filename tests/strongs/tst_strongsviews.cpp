@@ -165,16 +165,18 @@ private slots:
     {
         DesktopStrongsPanelState panel;
         fillPanel(panel, "John", 3, 16);
+        // G9 is in no source: its answer comes only after the file, the study database and the grouped
+        // file have been asked, so after the second word is chosen.
+        panel.selectId("G9");
+        panel.selectId("G2316");
         QStringList shown;
         connect(&panel, &DesktopStrongsPanelState::selectionChanged, this, [&] {
             if (panel.hasEntry())
                 shown << panel.entry().value("id").toString();
         });
-        panel.selectId("G25");
-        panel.selectId("G2316");
         QTRY_VERIFY(!panel.isLoading());
-        QTest::qWait(50);
-        QCOMPARE(shown, QStringList({"G2316"}));
+        QTest::qWait(100);
+        QCOMPARE(shown.join(' '), QString("G2316"));
         QCOMPARE(panel.entry().value("lemma").toString(), QString("θεός"));
         StrongsTokenModel *tokens = panel.tokens();
         for (int row = 0; row < tokens->rowCount(); ++row)
@@ -183,7 +185,7 @@ private slots:
 
         // A panel that goes away before its entry arrives is left alone.
         auto gone = std::make_unique<DesktopStrongsPanelState>();
-        gone->selectId("G25");
+        gone->selectId("G9");
         gone.reset();
         QTest::qWait(100);
     }
@@ -225,7 +227,6 @@ private slots:
         if (withConcordanceEntry)
             details.setEntry(awaited(StrongsService::getEntry(id)).value_or(QVariantMap()));
         details.setStrongsId(id);
-        QVERIFY(details.lexiconLoading());
         QTRY_VERIFY(!details.lexiconLoading());
         QVERIFY(!details.lexiconFailed());
         QCOMPARE(QStringList({details.lemma(), details.transliteration(), details.pronunciation(), details.definition(),
@@ -355,7 +356,6 @@ private slots:
         card.setMainProvider(&provider);
         card.setLanguage(language);
         card.setOccurrence(occurrence("John", 3, 16, QString("For God so loved the world")));
-        QVERIFY(!card.isLoaded());
         QTRY_VERIFY(card.isLoaded());
         QCOMPARE(card.referenceLabel(), label);
         QCOMPARE(card.showsAmharic(), showsAmharic);

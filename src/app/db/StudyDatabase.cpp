@@ -180,7 +180,7 @@ QList<Record> recordsOfVerse(SqliteConnection &connection, const QString &book, 
 namespace {
 struct SharedDatabase
 {
-    std::unique_ptr<StudyDatabase> instance;
+    std::shared_ptr<StudyDatabase> instance;
     std::optional<QFuture<void>> opening; // finishes when the open in flight has ended
     int generation = 0;                   // moved on by resetSharedForTests
 };
@@ -208,11 +208,12 @@ QCoro::Task<> openSharedDatabase(std::shared_ptr<QPromise<void>> done, int gener
 }
 } // namespace
 
-QCoro::Task<StudyDatabase *> StudyDatabase::shared()
+QCoro::Task<std::shared_ptr<StudyDatabase>> StudyDatabase::shared()
 {
+    // Copies: QCoro moves from an lvalue given to co_return.
     SharedDatabase &state = sharedDatabase();
     if (state.instance)
-        co_return state.instance.get();
+        co_return std::shared_ptr<StudyDatabase>(state.instance);
     QFuture<void> opening;
     if (state.opening) {
         opening = *state.opening;
@@ -224,7 +225,7 @@ QCoro::Task<StudyDatabase *> StudyDatabase::shared()
         openSharedDatabase(done, state.generation);
     }
     co_await opening;
-    co_return sharedDatabase().instance.get();
+    co_return std::shared_ptr<StudyDatabase>(sharedDatabase().instance);
 }
 
 void StudyDatabase::resetSharedForTests()

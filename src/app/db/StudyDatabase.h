@@ -31,10 +31,11 @@ public:
 
     // The one instance of the process over defaultPath(), shared by the study services: opened by the
     // first call and kept until the process ends. Callers that arrive while the open runs get its
-    // outcome. When the open fails nothing is reported, the caller gets nullptr, and the next call
-    // tries again.
-    static QCoro::Task<StudyDatabase *> shared();
-    // Tests: forgets the shared instance (an open still running is then ignored).
+    // outcome. When the open fails nothing is reported, the caller gets null, and the next call tries
+    // again.
+    static QCoro::Task<std::shared_ptr<StudyDatabase>> shared();
+    // Tests: forgets the shared instance (callers still using it keep it; an open still running is
+    // then ignored).
     static void resetSharedForTests();
 
     // The word positions of a verse, in stored order.

@@ -146,7 +146,7 @@ std::optional<QString> lookUpAmharic(const AmharicIndex &index, const QString &b
 // The first sources: the study database (opened when none is held) and the grouped file.
 struct Fallbacks
 {
-    StudyDatabase *database = nullptr;
+    std::shared_ptr<StudyDatabase> database;
     std::shared_ptr<const GroupedMap> grouped;
 };
 
