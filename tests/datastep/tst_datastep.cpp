@@ -1,10 +1,13 @@
 // The data step's converter: SWORD dumps into the version text format, the words of Christ into
 // red-letter spans, Nave's Topical Bible into the built-in topics, a commentary's scripture references
-// into the cross-reference database; spoken chapters timed from their sample counts.
+// into the cross-reference database, the Strong's numbers and dictionaries into strongs.sqlite, the
+// grouped file and the lexicon; spoken chapters timed from their sample counts; then the files the
+// build made from Debian's modules.
 
 #include "AudioChapters.h"
 #include "CrossReferences.h"
 #include "NaveTopics.h"
+#include "StrongsData.h"
 #include "SwordText.h"
 #include "TestSupport.h"
 #include "platform/Sqlite.h"
@@ -12,6 +15,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QtTest/QtTest>
 
 using namespace testsupport;
@@ -47,6 +52,31 @@ QByteArray noteDump(const QString &verse, const QStringList &osisRefs)
     for (const QString &ref : osisRefs)
         dump += QStringLiteral("see <reference osisRef=\"%1\">%1</reference>; ").arg(ref);
     return (dump + QStringLiteral("\n$$$John 3:17\n\n")).toUtf8();
+}
+
+QString withoutTags(QString text)
+{
+    static const QRegularExpression tag(QStringLiteral("\\[\\[[HG][0-9]+\\]\\]"));
+    return text.remove(tag);
+}
+
+QList<StrongsData::LexiconEntry> sampleDictionaries()
+{
+    return StrongsData::parseDictionary(readFile(testDataPath("datastep/strongs-hebrew.imp")), true)
+         + StrongsData::parseDictionary(readFile(testDataPath("datastep/strongs-greek.imp")), false);
+}
+
+QString releaseFile(const QString &name)
+{
+    return QDir(qEnvironmentVariable("VELTRANE_SERVER_FILES")).filePath("veltrane/bible-data/releases/download/v1.0/" + name);
+}
+
+qint64 scalar(SqliteConnection &db, const char *sql, const QString &parameter = {})
+{
+    SqliteStatement statement = db.prepare(sql);
+    if (!parameter.isNull())
+        statement.bind(1, parameter);
+    return statement.next() ? statement.integer(0) : -1;
 }
 
 QString describeRuns(const QList<SwordText::Run> &runs)
@@ -356,6 +386,218 @@ private slots:
         targets.sort();
         QCOMPARE(targets, QStringList({"Luke.15.32", "Luke.15.4", "Luke.15.6", "Mark.2.22", "Matt.10.6", "Matt.15.24",
                                        "Matt.18.11", "Matt.4.8"}));
+    }
+
+    void strongsTags_data()
+    {
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QString>("tagged");
+        QTest::newRow("tags after the words, none for words added")
+            << "Genesis 1:4" << "And God[[H430]] saw[[H7200]] the light[[H216]], that[[H3588]] it was good[[H2896]].";
+        QTest::newRow("a left-out note between tagged words")
+            << "Genesis 4:1" << "The[[H853]] man knew[[H3045]] Eve[[H2332]] his wife. She conceived, and bore Cain, and said, “I have gotten a man.”";
+        QTest::newRow("words of a title are not tagged; a word without a number neither")
+            << "Psalms 3:1" << "LORD[[H3068]], how are they increased! Many are they.";
+        QTest::newRow("red words") << "Matthew 4:4" << "But[[G1161]] he answered, “It is written, ‘Man shall not live by bread alone.’”";
+    }
+    void strongsTags()
+    {
+        QFETCH(QString, reference);
+        QFETCH(QString, tagged);
+        for (const SwordText::VerseRecord &record : sampleVerses()) {
+            QCOMPARE(withoutTags(record.content.taggedText), record.content.text());
+            if (QStringLiteral("%1 %2:%3").arg(record.book).arg(record.chapter).arg(record.verse) == reference)
+                QCOMPARE(record.content.taggedText, tagged);
+        }
+    }
+
+    void lemmaIds()
+    {
+        QCOMPARE(SwordText::strongIdsOfLemma("strong:G0025"), QStringList({"G25"}));
+        QCOMPARE(SwordText::strongIdsOfLemma("strong:H0853 strong:H1961 lemma.TR:x"), QStringList({"H853", "H1961"}));
+        QCOMPARE(SwordText::strongIdsOfLemma("strong:H0000"), QStringList({"H0"}));
+        QCOMPARE(SwordText::strongIdsOfLemma("morph:x"), QStringList());
+    }
+
+    void renderingsMostFrequentFirst()
+    {
+        const SwordText::ConvertedVerse first = SwordText::convertMarkup(
+            "<w lemma=\"strong:G2316\">god</w> <w lemma=\"strong:G2316\">God</w> <w lemma=\"strong:G2889\">the world</w>");
+        const SwordText::ConvertedVerse second = SwordText::convertMarkup("<w lemma=\"strong:G2316\">God</w>’s");
+        const QList<SwordText::VerseRecord> verses{{"John", 1, 1, first}, {"John", 1, 2, second}};
+        const QHash<QString, QStringList> usage = StrongsData::renderings(verses);
+        QCOMPARE(usage.value("G2316"), QStringList({"God", "god"}));
+        QCOMPARE(usage.value("G2889"), QStringList({"the world"}));
+        QCOMPARE(StrongsData::verseCounts(verses).value("G2316"), 2);
+        QCOMPARE(second.taggedText, QString("God[[G2316]]’s"));
+    }
+
+    void unbrace_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("lost commas") << "{angels} X {exceeding} God" << "angels, X exceeding, God";
+        QTest::newRow("inside brackets") << "(gods) ({-dess} {-ly}) X" << "(gods) (-dess, -ly), X";
+        QTest::newRow("before punctuation") << "{God} god. {lost}." << "God, god. lost.";
+        QTest::newRow("at the end") << "{great}" << "great";
+        QTest::newRow("unclosed") << "{open" << "{open";
+    }
+    void unbrace()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(StrongsData::unbrace(text), expected);
+    }
+
+    void dictionaryEntries_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QStringList>("fields"); // lemma, translit, pron, derivation, strongs_def, kjv_def
+        QTest::newRow("H430") << "H430"
+            << QStringList{"אלהים", "'ĕlôhîym", "el-o-heem'", "Plural of H433",
+                           "gods in the ordinary sense; but specifically used (in the plural thus, especially with the "
+                           "article) of the supreme God; occasionally applied by way of deference to magistrates; and "
+                           "sometimes as a superlative",
+                           "angels, X exceeding, God (gods) (-dess, -ly), X (very) great, judges, X mighty."};
+        QTest::newRow("H433: two forms") << "H433"
+            << QStringList{"אלהּ אלוהּ", "'ĕlôahh 'ĕlôahh", "el-o'-ah, el-o'-ah", "(The second form is rare)",
+                           "probably prolonged (emphatically) from H410; a deity or the deity", "God, god. See H430."};
+        QTest::newRow("H1") << "H1"
+            << QStringList{"אב", "'âb", "awb", "A primitive word",
+                           "father in a literal and immediate, or figurative and remote application",
+                           "chief, (fore-) father ([-less]), X patrimony, principal. Compare names in \"Abi-\""};
+        QTest::newRow("G25: derivation before the definition") << "G25"
+            << QStringList{"ἀγαπάω", "agapáō", "ag-ap-ah'-o", "perhaps from ἄγαν ágan (much) [or compare H5689]",
+                           "to love (in a social or moral sense)", "(be-)love(-ed). Compare G5368."};
+        QTest::newRow("G26: derivation in its own element") << "G26"
+            << QStringList{"ἀγάπη", "agápē", "ag-ah'-pay", "from G25",
+                           "love, i.e. affection or benevolence; specially (plural) a love-feast",
+                           "(feast of) charity(-ably), dear, love."};
+        QTest::newRow("G574: renderings after a semicolon") << "G574"
+            << QStringList{"ἁπλῶς", "haplōs", "hap-loce'", "adverb from G573 (in the objective sense of G572)",
+                           "bountifully", "liberally."};
+    }
+    void dictionaryEntries()
+    {
+        QFETCH(QString, id);
+        QFETCH(QStringList, fields);
+        for (const StrongsData::LexiconEntry &entry : sampleDictionaries()) {
+            if (entry.id() != id)
+                continue;
+            QCOMPARE(QStringList({entry.lemma, entry.translit, entry.pron, entry.derivation, entry.strongsDef, entry.kjvDef}),
+                     fields);
+            return;
+        }
+        QFAIL("entry not found");
+    }
+
+    void strongsFilesFromTheSample()
+    {
+        const QList<SwordText::VerseRecord> verses = sampleVerses();
+        const QList<StrongsData::LexiconEntry> entries = sampleDictionaries();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("strongs.sqlite");
+        StrongsData::writeDatabase(path, verses, entries);
+        SqliteConnection db(path, SqliteConnection::Mode::ReadOnly);
+        QCOMPARE(scalar(db, "SELECT COUNT(*) FROM chapters"), 66);
+        QCOMPARE(scalar(db, "SELECT _id FROM chapters WHERE title = ?1", "Song of Solomon"), 22);
+        QCOMPARE(scalar(db, "SELECT COUNT(*) FROM texts"), verses.size());
+        QCOMPARE(scalar(db, "SELECT COUNT(*) FROM strongs"), entries.size());
+        QCOMPARE(scalar(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'texts_verse'"), 1);
+        SqliteStatement journal = db.prepare("PRAGMA journal_mode");
+        QVERIFY(journal.next());
+        QCOMPARE(journal.text(0), QString("delete"));
+        SqliteStatement description = db.prepare("SELECT description FROM strongs WHERE number = 430 AND is_hebrew = 1");
+        QVERIFY(description.next());
+        QCOMPARE(description.text(0), QString("wrd::אלהים$trans::'ĕlôhîym$pron::el-o-heem'$definition::gods in the ordinary sense; "
+                                              "but specifically used (in the plural thus, especially with the article) of the "
+                                              "supreme God; occasionally applied by way of deference to magistrates; and "
+                                              "sometimes as a superlative$usage::God"));
+        QCOMPARE(scalar(db, "SELECT verses FROM strongs_usage WHERE id = ?1", "H430"),
+                 scalar(db, "SELECT COUNT(*) FROM texts WHERE text LIKE ?1", "%[[H430]]%"));
+
+        const SwordText::OJson grouped = StrongsData::groupedJson(verses);
+        QCOMPARE(grouped["Genesis"]["1"]["4"]["text"].get<std::string>(), std::string("And God saw the light, that it was good."));
+        QCOMPARE(grouped["Genesis"]["1"]["4"]["strongs"].size(), size_t(5));
+        const SwordText::OJson lexicon = StrongsData::lexiconJson(entries);
+        QCOMPARE(lexicon["G25"]["strongs_def"].get<std::string>(), std::string("to love (in a social or moral sense)"));
+        QVERIFY(!lexicon["H433"].contains("nothing"));
+    }
+
+    // The files the build made from Debian's modules.
+    void builtStrongsDatabaseMatchesTheKjv()
+    {
+        if (!QFile::exists(releaseFile("strongs.sqlite")) || !QFile::exists(releaseFile("kjv.json")))
+            QSKIP("strongs.sqlite was not built (no SWORD modules)");
+        const QByteArray kjvBytes = readFile(releaseFile("kjv.json"));
+        const SwordText::OJson kjv = SwordText::OJson::parse(kjvBytes.constData(), kjvBytes.constData() + kjvBytes.size());
+        SqliteConnection db(releaseFile("strongs.sqlite"), SqliteConnection::Mode::ReadOnly);
+
+        // Every verse, its tags removed, is kjv.json's text.
+        SqliteStatement rows = db.prepare("SELECT c.title, t.chapter_num, t.rank, t.text FROM texts t JOIN chapters c ON c._id = t.chapter_id");
+        qint64 compared = 0;
+        QHash<QString, int> verses; // id -> verses holding it, counted from the texts
+        static const QRegularExpression tag(QStringLiteral("\\[\\[([HG][0-9]+)\\]\\]"));
+        while (rows.next()) {
+            const SwordText::OJson &entry = kjv.at(rows.text(0).toStdString()).at(QString::number(rows.integer(1)).toStdString())
+                                                .at(QString::number(rows.integer(2)).toStdString());
+            const QString expected = QString::fromStdString(entry.is_string() ? entry.get<std::string>() : entry.at("text").get<std::string>());
+            const QString tagged = rows.text(3);
+            if (withoutTags(tagged) != expected)
+                QFAIL(qPrintable(QStringLiteral("%1 %2:%3 differs").arg(rows.text(0)).arg(rows.integer(1)).arg(rows.integer(2))));
+            QSet<QString> ids;
+            QRegularExpressionMatchIterator it = tag.globalMatch(tagged);
+            while (it.hasNext())
+                ids.insert(it.next().captured(1));
+            for (const QString &id : ids)
+                ++verses[id];
+            ++compared;
+        }
+        qint64 kjvVerses = 0;
+        for (const auto &book : kjv)
+            for (const auto &chapter : book)
+                kjvVerses += qint64(chapter.size());
+        QCOMPARE(compared, kjvVerses);
+
+        QCOMPARE(scalar(db, "SELECT COUNT(*) FROM texts WHERE text LIKE ?1", "%[[G2316]]%"), 1171);
+        // The usage table holds exactly the counts of the texts, and agrees with the LIKE count.
+        QCOMPARE(scalar(db, "SELECT COUNT(*) FROM strongs_usage"), verses.size());
+        SqliteStatement usage = db.prepare("SELECT id, verses FROM strongs_usage");
+        while (usage.next())
+            QCOMPARE(usage.integer(1), verses.value(usage.text(0)));
+        for (const char *id : {"G2316", "H430", "G25", "H853", "G3588"})
+            QCOMPARE(scalar(db, "SELECT verses FROM strongs_usage WHERE id = ?1", id),
+                     scalar(db, "SELECT COUNT(*) FROM texts WHERE text LIKE ?1", QStringLiteral("%[[%1]]%").arg(id)));
+
+        SqliteStatement john = db.prepare("SELECT text FROM texts WHERE chapter_id = 43 AND chapter_num = 3 AND rank = 16");
+        QVERIFY(john.next());
+        QVERIFY(john.text(0).startsWith("For[[G1063]] God[[G2316]] so[[G3779]] loved[[G25]] the world[[G2889]],"));
+        SqliteStatement god = db.prepare("SELECT description FROM strongs WHERE number = 2316 AND is_hebrew = 0");
+        QVERIFY(god.next());
+        QVERIFY2(god.text(0).contains("$usage::God, "), qPrintable(god.text(0)));
+        QCOMPARE(scalar(db, "SELECT COUNT(*) FROM strongs WHERE is_hebrew = 1"), 8674);
+    }
+
+    void builtGroupedFileAndLexicon()
+    {
+        if (!QFile::exists(releaseFile("kjv_strongs_grouped.json")))
+            QSKIP("kjv_strongs_grouped.json was not built (no SWORD modules)");
+        const QByteArray groupedBytes = readFile(releaseFile("kjv_strongs_grouped.json"));
+        const auto grouped = SwordText::OJson::parse(groupedBytes.constData(), groupedBytes.constData() + groupedBytes.size());
+        const auto &john = grouped.at("John").at("3").at("16");
+        QVERIFY(QString::fromStdString(john.at("text").get<std::string>()).startsWith("For God so loved the world, that he gave"));
+        QCOMPARE(john.at("strongs").at(0).get<std::string>(), std::string("G1063"));
+        QCOMPARE(john.at("strongs").at(3).get<std::string>(), std::string("G25"));
+
+        const QByteArray lexiconBytes = readFile(QDir(buildDataDir()).filePath("assets/strongs_lexicon.json"));
+        const auto lexicon = SwordText::OJson::parse(lexiconBytes.constData(), lexiconBytes.constData() + lexiconBytes.size());
+        QCOMPARE(lexicon.at("H430").at("lemma").get<std::string>(), std::string("אלהים"));
+        QCOMPARE(lexicon.at("H430").at("derivation").get<std::string>(), std::string("Plural of H433"));
+        QCOMPARE(lexicon.at("G25").at("translit").get<std::string>(), std::string("agapáō"));
+        QVERIFY(lexicon.size() > 14000);
+        const QByteArray notice = readFile(QDir(buildDataDir()).filePath("assets/strongs_lexicon_NOTICE.txt"));
+        QVERIFY(notice.contains("sword-dict-strongs-hebrew"));
+        QVERIFY(notice.contains("public"));
     }
 };
 

@@ -71,7 +71,9 @@ QString decodeEntities(const QString &text)
 
 // Collapses white space to single blanks, drops paragraph signs and trims, keeping each character's
 // colour; then joins characters of one colour into runs (a run of blanks alone joins the run before).
-QList<Run> toRuns(const QString &chars, const QList<bool> &red)
+// The tagged text is the same text with the tags written after the characters they follow.
+QList<Run> toRuns(const QString &chars, const QList<bool> &red, const QHash<qsizetype, QString> &tagsAfter,
+                  QString &tagged)
 {
     QString text;
     QList<bool> flags;
@@ -89,10 +91,13 @@ QList<Run> toRuns(const QString &chars, const QList<bool> &red)
         }
         if (pendingSpace && !text.isEmpty()) {
             text.append(QLatin1Char(' '));
+            tagged.append(QLatin1Char(' '));
             flags.append(spaceRed);
         }
         pendingSpace = false;
         text.append(c);
+        tagged.append(c);
+        tagged.append(tagsAfter.value(i));
         flags.append(red.at(i));
     }
     QList<Run> runs;
@@ -144,6 +149,28 @@ bool ConvertedVerse::hasRedWords() const
     return std::any_of(runs.begin(), runs.end(), [](const Run &run) { return run.isRed; });
 }
 
+QStringList ConvertedVerse::strongIds() const
+{
+    QStringList ids;
+    for (const StrongWord &word : strongWords)
+        for (const QString &id : word.ids)
+            if (!ids.contains(id))
+                ids.append(id);
+    return ids;
+}
+
+QStringList strongIdsOfLemma(const QString &lemma)
+{
+    static const QRegularExpression entry(QStringLiteral("^strong:([HG])0*([0-9]+)$"));
+    QStringList ids;
+    for (const QString &part : lemma.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = entry.match(part);
+        if (m.hasMatch())
+            ids.append(m.captured(1) + QString::number(m.captured(2).toLongLong()));
+    }
+    return ids;
+}
+
 ConvertedVerse convertMarkup(const QString &markup)
 {
     QString chars;       // the words, with the colour of each character in red
@@ -155,6 +182,29 @@ ConvertedVerse convertMarkup(const QString &markup)
     bool inTitle = false;
     bool titleTaken = false; // a title before the words is taken once; later ones are left out
     bool afterLeftOut = false; // an element's content was just left out
+    struct OpenWord
+    {
+        QStringList ids;
+        qsizetype start = 0;
+        bool inText = false; // among the verse's words, not in a title
+    };
+    QList<OpenWord> openWords;
+    QList<StrongWord> strongWords;
+    QHash<qsizetype, QString> tagsAfter; // index in chars -> tags written after that character
+    // The tags go after the last character of the element's words; an element without words joins
+    // the word before it.
+    auto tagWord = [&](const OpenWord &word) {
+        if (!word.inText || word.ids.isEmpty())
+            return;
+        qsizetype last = chars.size() - 1;
+        while (last >= 0 && (chars.at(last).isSpace() || chars.at(last) == QChar(0x00B6)))
+            --last;
+        if (last < 0)
+            return;
+        for (const QString &id : word.ids)
+            tagsAfter[last] += QStringLiteral("[[") + id + QStringLiteral("]]");
+        strongWords.append({word.ids, collapsed(chars.mid(word.start))});
+    };
 
     auto append = [&](const QString &text) {
         const bool isRed = std::find(jesusQuotes.begin(), jesusQuotes.end(), true) != jesusQuotes.end();
@@ -211,6 +261,16 @@ ConvertedVerse convertMarkup(const QString &markup)
             }
             continue;
         }
+        if (tag.name == u"w") {
+            OpenWord word{strongIdsOfLemma(tag.attribute(QStringLiteral("lemma"))), chars.size(), !inTitle};
+            if (tag.selfClosing)
+                tagWord(word);
+            else if (!tag.closing)
+                openWords.append(word);
+            else if (!openWords.isEmpty())
+                tagWord(openWords.takeLast());
+            continue;
+        }
         if (tag.name == u"q" && !tag.selfClosing) {
             if (tag.closing) {
                 if (!jesusQuotes.isEmpty())
@@ -225,7 +285,8 @@ ConvertedVerse convertMarkup(const QString &markup)
     }
     ConvertedVerse verse;
     verse.title = collapsed(title);
-    verse.runs = toRuns(chars, red);
+    verse.runs = toRuns(chars, red, tagsAfter, verse.taggedText);
+    verse.strongWords = strongWords;
     return verse;
 }
 

@@ -1,14 +1,18 @@
 // The data step: writes the built-in assets and the version files that the local server offers.
 //
 //   veltrane-datastep --amh FILE --assets DIR --release-dir DIR [--mod2imp PATH --sword ID=MODULE ...]
-//                     [--cross-references MODULE]
+//                     [--cross-references MODULE] [--strongs HEBREW_MODULE,GREEK_MODULE]
 //   veltrane-datastep --amh FILE --audio-timings FILE --server-files DIR --espeak PATH --lame PATH
 //
 // --amh          the Amharic version text: gzip-compressed JSON (amh.json.gz) or plain JSON (the sample)
-// --assets       receives bibles/amh.bin, version_manifest.json, red_letter_spans.json
-// --release-dir  receives <id in lower case>.json for every SWORD version converted
+// --assets       receives bibles/amh.bin, version_manifest.json, red_letter_spans.json,
+//                strongs_lexicon.json and strongs_lexicon_NOTICE.txt
+// --release-dir  receives <id in lower case>.json for every SWORD version converted, and with --strongs
+//                strongs.sqlite and kjv_strongs_grouped.json
 // --sword        a version to convert from a SWORD module with mod2imp, e.g. KJV=engKJV2006eb; the
-//                red-letter spans come from the KJV
+//                red-letter spans and the Strong's numbers come from the KJV
+// --strongs      the SWORD dictionary modules of Strong's Hebrew and Greek (StrongsHebrew,StrongsGreek);
+//                without them the lexicon asset is empty
 // --audio-timings  the second form: speaks chapters of the Amharic text into MP3 files of the outside
 //                audio service under --server-files and writes their verse timings to this file
 // --naves        the SWORD module of Nave's Topical Bible ("Nave"): assets/topics/topics.json, whole
@@ -19,6 +23,7 @@
 #include "AudioChapters.h"
 #include "CrossReferences.h"
 #include "NaveTopics.h"
+#include "StrongsData.h"
 #include "SwordText.h"
 #include "platform/Gzip.h"
 #include "utils/BookNameTables.h"
@@ -148,9 +153,44 @@ OJson manifestEntry(const VersionInfo &info)
             {"cover_image", ""}};
 }
 
+// The packages the Strong's data comes from, with their terms as Debian states them.
+QByteArray strongsNotice(bool withDictionaries)
+{
+    struct Source
+    {
+        const char *package;
+        const char *supplies;
+    };
+    const Source sources[] = {
+        {"sword-text-kjv", "the King James Version text with the Strong's number of each word (module engKJV2006eb)"},
+        {"sword-dict-strongs-hebrew", "Strong's Hebrew dictionary: Hebrew words, transliterations, pronunciations and "
+                                      "definitions (module StrongsHebrew)"},
+        {"sword-dict-strongs-greek", "Strong's Greek dictionary: Greek words, transliterations, pronunciations, "
+                                     "derivations and definitions (module StrongsGreek)"},
+    };
+    QByteArray text = "Dictionary sources\n\n"
+                      "The Strong's numbers, the concordance and the offline dictionary of this program are "
+                      "taken from James Strong's Exhaustive Concordance of the Bible (1890) and its Dictionaries of "
+                      "Hebrew and Greek Words, as published in the public domain in the following Debian packages. "
+                      "Derivations and definitions are shown as the dictionaries give them; the lists of KJV "
+                      "renderings are counted from the King James text.\n";
+    if (!withDictionaries)
+        text += "\nThis build was made without the dictionaries; the offline dictionary is empty.\n";
+    for (const Source &source : sources) {
+        text += QByteArray("\n== ") + source.package + " ==\n" + source.supplies + ".\n";
+        QFile copyright(QStringLiteral("/usr/share/doc/%1/copyright").arg(QLatin1String(source.package)));
+        if (copyright.open(QIODevice::ReadOnly))
+            text += "\n" + copyright.readAll().trimmed() + "\n";
+        else
+            text += "Terms: public domain.\n";
+    }
+    return text;
+}
+
 int run(const QStringList &arguments)
 {
     QString amhPath, assetsDir, releaseDir, mod2imp, audioTimings, serverFiles, espeak, lame, navesModule, notesModule;
+    QStringList strongsModules; // Hebrew, Greek
     QList<QPair<QString, QString>> swordVersions; // id, module
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &option = arguments.at(i);
@@ -175,6 +215,8 @@ int run(const QStringList &arguments)
             navesModule = value;
         else if (option == u"--cross-references")
             notesModule = value;
+        else if (option == u"--strongs" && value.count(QLatin1Char(',')) == 1)
+            strongsModules = value.split(QLatin1Char(','));
         else if (option == u"--sword" && value.contains(QLatin1Char('=')))
             swordVersions.append({value.section(QLatin1Char('='), 0, 0), value.section(QLatin1Char('='), 1)});
         else
@@ -235,6 +277,23 @@ int run(const QStringList &arguments)
                     qPrintable(navesModule), counts.entries, counts.topics, counts.references, counts.pointers,
                     counts.droppedReferences);
     }
+
+    QList<StrongsData::LexiconEntry> lexicon;
+    if (!strongsModules.isEmpty()) {
+        if (mod2imp.isEmpty())
+            fail(QStringLiteral("--mod2imp is needed for the Strong's dictionaries"));
+        lexicon = StrongsData::parseDictionary(runMod2imp(mod2imp, strongsModules.at(0)), true);
+        lexicon += StrongsData::parseDictionary(runMod2imp(mod2imp, strongsModules.at(1)), false);
+        std::printf("data step: Strong's dictionaries: %lld entries\n", static_cast<long long>(lexicon.size()));
+        if (kjvVerses.isEmpty())
+            fail(QStringLiteral("the Strong's data needs the KJV (--sword KJV=...)"));
+        const QString databasePath = QDir(releaseDir).filePath(QStringLiteral("strongs.sqlite"));
+        StrongsData::writeDatabase(databasePath, kjvVerses, lexicon);
+        std::printf("data step: wrote %s\n", qPrintable(databasePath));
+        writeFile(QDir(releaseDir).filePath(QStringLiteral("kjv_strongs_grouped.json")), dump(StrongsData::groupedJson(kjvVerses)));
+    }
+    writeFile(assets.filePath(QStringLiteral("strongs_lexicon.json")), dump(StrongsData::lexiconJson(lexicon)));
+    writeFile(assets.filePath(QStringLiteral("strongs_lexicon_NOTICE.txt")), strongsNotice(!lexicon.isEmpty()));
 
     OJson entries = OJson::array();
     for (const VersionInfo &info : knownVersions)

@@ -6,6 +6,9 @@
 #include "platform/Sqlite.h"
 
 #include <QDir>
+#include <QFuture>
+#include <QPromise>
+#include <QCoro/QCoroFuture>
 
 using namespace study;
 
@@ -173,6 +176,65 @@ QList<Record> recordsOfVerse(SqliteConnection &connection, const QString &book, 
     return readAll<Record>(select);
 }
 } // namespace
+
+namespace {
+struct SharedDatabase
+{
+    std::shared_ptr<StudyDatabase> instance;
+    std::optional<QFuture<void>> opening; // finishes when the open in flight has ended
+    int generation = 0;                   // moved on by resetSharedForTests
+};
+
+SharedDatabase &sharedDatabase()
+{
+    static SharedDatabase state;
+    return state;
+}
+
+QCoro::Task<> openSharedDatabase(std::shared_ptr<QPromise<void>> done, int generation)
+{
+    std::unique_ptr<StudyDatabase> database;
+    try {
+        database = co_await StudyDatabase::open(StudyDatabase::defaultPath());
+    } catch (const std::exception &) {
+        // Silent: the callers go on with their other sources and the next call tries again.
+    }
+    SharedDatabase &state = sharedDatabase();
+    if (state.generation == generation) {
+        state.instance = std::move(database);
+        state.opening.reset();
+    }
+    done->finish();
+}
+} // namespace
+
+QCoro::Task<std::shared_ptr<StudyDatabase>> StudyDatabase::shared()
+{
+    // Copies: QCoro moves from an lvalue given to co_return.
+    SharedDatabase &state = sharedDatabase();
+    if (state.instance)
+        co_return std::shared_ptr<StudyDatabase>(state.instance);
+    QFuture<void> opening;
+    if (state.opening) {
+        opening = *state.opening;
+    } else {
+        auto done = std::make_shared<QPromise<void>>();
+        done->start();
+        opening = done->future();
+        state.opening = opening;
+        openSharedDatabase(done, state.generation);
+    }
+    co_await opening;
+    co_return std::shared_ptr<StudyDatabase>(sharedDatabase().instance);
+}
+
+void StudyDatabase::resetSharedForTests()
+{
+    SharedDatabase &state = sharedDatabase();
+    state.instance.reset();
+    state.opening.reset();
+    ++state.generation;
+}
 
 QString StudyDatabase::defaultPath()
 {

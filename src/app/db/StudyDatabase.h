@@ -29,6 +29,15 @@ public:
     static QCoro::Task<std::unique_ptr<StudyDatabase>> open(QString path);
     ~StudyDatabase(); // waits for the operation in progress
 
+    // The one instance of the process over defaultPath(), shared by the study services: opened by the
+    // first call and kept until the process ends. Callers that arrive while the open runs get its
+    // outcome. When the open fails nothing is reported, the caller gets null, and the next call tries
+    // again.
+    static QCoro::Task<std::shared_ptr<StudyDatabase>> shared();
+    // Tests: forgets the shared instance (callers still using it keep it; an open still running is
+    // then ignored).
+    static void resetSharedForTests();
+
     // The word positions of a verse, in stored order.
     QCoro::Task<QList<study::VerseMapRow>> verseMapRows(QString bookAbbr, qint64 chapter, qint64 verse);
     // The first stored text of a verse.

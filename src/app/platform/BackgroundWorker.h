@@ -34,6 +34,20 @@ QCoro::Task<std::invoke_result_t<F>> runIn(QThreadPool *pool, F fn)
     }
 }
 
+// Awaits the result of a worker's future, which several callers may share (a load done once for all);
+// an exception of the function reaches each of them as itself.
+template<typename T>
+QCoro::Task<T> awaitResult(QFuture<T> future)
+{
+    try {
+        co_return co_await future;
+    } catch (const QUnhandledException &e) {
+        if (e.exception())
+            std::rethrow_exception(e.exception());
+        throw;
+    }
+}
+
 template<typename F>
 QCoro::Task<std::invoke_result_t<F>> run(F fn)
 {

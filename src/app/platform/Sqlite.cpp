@@ -7,10 +7,16 @@
 namespace {
 [[noreturn]] void fail(sqlite3 *db, const char *what)
 {
-    throw AppError(QStringLiteral("%1: %2").arg(QLatin1String(what),
-                                               db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no database")));
+    throw SqliteError(QStringLiteral("%1: %2").arg(QLatin1String(what),
+                                                  db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no database")),
+                      db ? sqlite3_errcode(db) & 0xff : SQLITE_MISUSE);
 }
 } // namespace
+
+bool SqliteError::isDamage() const
+{
+    return m_code == SQLITE_CORRUPT || m_code == SQLITE_NOTADB;
+}
 
 SqliteStatement::SqliteStatement(sqlite3 *db, const char *sql) : m_db(db)
 {
@@ -130,9 +136,10 @@ SqliteConnection::SqliteConnection(const QString &path, Mode mode)
     const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        const int code = m_db ? sqlite3_errcode(m_db) & 0xff : SQLITE_NOMEM;
         sqlite3_close_v2(m_db);
         m_db = nullptr;
-        throw AppError(QStringLiteral("SQLite open: %1").arg(message));
+        throw SqliteError(QStringLiteral("SQLite open: %1").arg(message), code);
     }
     sqlite3_busy_timeout(m_db, 5000); // another program holding the file briefly is waited for
     if (mode == Mode::ReadOnly) {

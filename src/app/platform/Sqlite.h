@@ -2,7 +2,7 @@
 // The SQLite layer, on SQLite's C interface, of the application and of the local server. Every
 // statement is prepared, and values reach it only as bound parameters. A connection is used by one
 // thread at a time; the owner decides which (the study database keeps one worker thread for its
-// connection). Failures arrive as AppError with SQLite's own message.
+// connection). Failures arrive as SqliteError (an AppError) with SQLite's own message and code.
 
 #include <QByteArray>
 #include <QString>
@@ -10,8 +10,23 @@
 #include <memory>
 #include <optional>
 
+#include "platform/AppError.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
+
+// A failure of SQLite, with its primary result code (SQLITE_CORRUPT, SQLITE_NOTADB, ...).
+class SqliteError : public AppError
+{
+public:
+    SqliteError(const QString &message, int code) : AppError(message), m_code(code) {}
+    int code() const { return m_code; }
+    // Whether the code says the file is not a sound database (damaged, or not a database at all).
+    bool isDamage() const;
+
+private:
+    int m_code;
+};
 
 class SqliteStatement
 {

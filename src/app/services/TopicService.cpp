@@ -110,7 +110,7 @@ struct ServiceState
     int generation = 0; // of the load in flight
 };
 
-ServiceState &state()
+ServiceState &topicState()
 {
     static ServiceState s;
     return s;
@@ -259,7 +259,7 @@ QList<TopicPassage> readTopicPassages(const QByteArray &json, const QList<TopicR
 
 QCoro::Task<TopicList> TopicService::load()
 {
-    ServiceState &s = state();
+    ServiceState &s = topicState();
     if (s.cached)
         co_return s.cached;
     if (!s.inFlight) {
@@ -269,7 +269,7 @@ QCoro::Task<TopicList> TopicService::load()
     const QFuture<LoadResult> future = *s.inFlight;
     const int generation = s.generation;
     const LoadResult result = co_await future;
-    ServiceState &after = state();
+    ServiceState &after = topicState();
     if (after.inFlight && after.generation == generation) {
         after.inFlight.reset();
         if (result.topics)
@@ -282,12 +282,12 @@ QCoro::Task<TopicList> TopicService::load()
 
 TopicList TopicService::cachedTopics()
 {
-    return state().cached;
+    return topicState().cached;
 }
 
 void TopicService::resetForTests()
 {
-    ServiceState &s = state();
+    ServiceState &s = topicState();
     s.cached.reset();
     s.inFlight.reset();
     ++s.generation; // a load still running is not kept
