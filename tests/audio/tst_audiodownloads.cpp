@@ -156,9 +156,9 @@ private slots:
         if (!body.isEmpty())
             putRuth(2, body);
         if (!fault.isEmpty()) {
-            OJson spec = *Json::parse(fault);
-            spec["path"] = Json::toStd(Fixture::outsidePath(ruthNumber, 2));
-            QVERIFY(server().inject(spec));
+            OJson injected = *Json::parse(fault);
+            injected["path"] = Json::toStd(Fixture::outsidePath(ruthNumber, 2));
+            QVERIFY(server().inject(injected));
         }
         downloadRuth();
         QCOMPARE(ruthOnDisk(), QStringLiteral("1000"));

@@ -24,20 +24,20 @@ const QRgb blue = 0xFF42A5F5;
 const QRgb red = 0xFFEC407A;
 
 // "Genesis 1:3" or "Genesis 1:14-15", with the text "t3" / "t14".
-Verse verseOf(const QString &spec)
+Verse verseOf(const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral(R"(^(.+) (\d+):(\d+)(?:-(\d+))?$)"));
-    const QRegularExpressionMatch m = pattern.match(spec);
+    const QRegularExpressionMatch m = pattern.match(text);
     Q_ASSERT(m.hasMatch());
     const std::optional<int> end = m.capturedLength(4) ? std::optional<int>(m.captured(4).toInt()) : std::nullopt;
     return Verse(m.captured(1), m.captured(2).toInt(), m.captured(3).toInt(), " t" + m.captured(3) + " ", end);
 }
 
-QList<Verse> versesOf(const QStringList &specs)
+QList<Verse> versesOf(const QStringList &written)
 {
     QList<Verse> verses;
-    for (const QString &spec : specs)
-        verses.append(verseOf(spec));
+    for (const QString &text : written)
+        verses.append(verseOf(text));
     return verses;
 }
 

@@ -17,7 +17,7 @@ namespace {
 const QDateTime may1(QDate(2024, 5, 1), QTime(8, 0));
 
 // Notes added a minute apart, in this order: key, text, title, folder, tags.
-struct NoteSpec
+struct SampleNote
 {
     QString key;
     QString text;
@@ -26,15 +26,15 @@ struct NoteSpec
     QStringList tags;
 };
 
-void addNotes(MainProvider &provider, const QList<NoteSpec> &notes)
+void addNotes(MainProvider &provider, const QList<SampleNote> &notes)
 {
-    for (const NoteSpec &note : notes) {
+    for (const SampleNote &note : notes) {
         provider.addVerseNote(note.key, note.text, note.folder, note.tags, note.title);
         Clock::advanceForTests(60'000);
     }
 }
 
-const QList<NoteSpec> sampleNotes{
+const QList<SampleNote> sampleNotes{
     {"Genesis-1-2", "the spirit moved", "Creation", "Study", {"faith"}},
     {"Genesis-10-1", "the nations", "", "Sermons", {"history"}},
     {"Genesis-2-4-7", "the garden", "  ", "", {}},
