@@ -30,6 +30,8 @@ struct ReaderViewWorld
     {
         SystemAppearance::setDarkForTests(dark);
         colors.initialize();
+        if (dark)
+            colors.setThemeMode(Appearance::ThemeMode::Dark);
         fonts = std::make_unique<FontProvider>();
         theme = std::make_unique<AppTheme>(&colors, fonts.get());
         provider = loadedProvider();
@@ -151,7 +153,7 @@ private slots:
         QTRY_VERIFY(reader.find("secondaryPane")->property("count").toInt() == 31);
         reader.save("split-" + size + "-" + look);
         world.provider->setVerticalSplit(false);
-        QTRY_VERIFY(reader.find("splitControls"));
+        QTRY_VERIFY(reader.find("secondaryPane")->y() > 0); // stacked: the second pane below
         reader.save("split-stacked-" + size + "-" + look);
     }
 };

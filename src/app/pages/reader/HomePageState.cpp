@@ -336,11 +336,11 @@ void HomePageState::refreshBody(bool retryFailedLoad)
         } else if (!verses.isEmpty()) {
             m_body = Chapter;
             m_shownVerses = verses;
-            const bool chapterChanged = key != m_shownKey || version != m_shownVersion || index != m_shownIndex;
+            const bool isNewChapter = key != m_shownKey || version != m_shownVersion || index != m_shownIndex;
             m_shownKey = key;
             m_shownVersion = version;
             m_shownIndex = index;
-            if (chapterChanged) {
+            if (isNewChapter) {
                 provider.addToHistory(version, key);
                 storeScrollPosition();
             }
@@ -357,9 +357,12 @@ void HomePageState::refreshBody(bool retryFailedLoad)
     if (m_body != Chapter && m_body != Split)
         m_shownVerses.clear();
     m_refreshing = false;
-    if (m_body != before || m_shownKey != beforeKey || m_shownVersion != beforeVersion
-        || m_shownVerses.size() != beforeVerseCount)
+    const bool shownChanged = m_shownKey != beforeKey || m_shownVersion != beforeVersion
+        || m_shownVerses.size() != beforeVerseCount;
+    if (m_body != before || shownChanged)
         emit changed();
+    if (shownChanged)
+        emit chapterChanged();
 }
 
 void HomePageState::ensureChapterLoaded(const QString &chapterKey)

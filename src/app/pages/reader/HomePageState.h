@@ -45,13 +45,13 @@ class HomePageState : public QObject
     Q_PROPERTY(bool isLoadingChapter READ isLoadingChapter NOTIFY changed)
     Q_PROPERTY(int body READ bodyValue NOTIFY changed) // a Body value
     Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
-    Q_PROPERTY(QString shownChapterKey READ shownChapterKey NOTIFY changed)
-    Q_PROPERTY(QStringList shownVerseTexts READ shownVerseTexts NOTIFY changed)
+    Q_PROPERTY(QString shownChapterKey READ shownChapterKey NOTIFY chapterChanged)
+    Q_PROPERTY(QStringList shownVerseTexts READ shownVerseTexts NOTIFY chapterChanged)
     Q_PROPERTY(QString failureText READ failureText NOTIFY changed)
     // The back action has something of the page's own to close (handleBack).
     Q_PROPERTY(bool hasBackAction READ hasBackAction NOTIFY changed)
     // The scroll position of the shown chapter's list.
-    Q_PROPERTY(ScrollController *shownController READ shownScrollController NOTIFY changed)
+    Q_PROPERTY(ScrollController *shownController READ shownScrollController NOTIFY chapterChanged)
 
 public:
     // What the reading area shows: a progress indicator, the empty text, the chapter, the split view.
@@ -156,6 +156,8 @@ public:
 
 signals:
     void changed();
+    // The chapter shown (its key, version or verses) changed.
+    void chapterChanged();
     void loadingFinished();
     // The view shows the version sheet: title, the id shown as selected and the one to leave out.
     void versionSheetRequested(const QString &title, const QString &selectedId, const QString &otherId);

@@ -138,7 +138,13 @@ void SplitViewWidgetState::refresh()
     }
     bindScrollControllers();
     if (primaryChanged || secondaryChanged)
+        emit panesChanged();
+    const QString layoutId = provider.selectedVersion() + QLatin1Char('|') + secondary + QLatin1Char('|')
+        + QString::number(provider.isVerticalSplit());
+    if (primaryChanged || secondaryChanged || layoutId != m_layoutId) {
+        m_layoutId = layoutId;
         emit changed();
+    }
 }
 
 // ---- splitter ----
@@ -186,7 +192,7 @@ void SplitViewWidgetState::bindScrollControllers()
     connect(primary, &ScrollController::offsetChanged, this, [this] { onPaneScroll(Primary); });
     connect(secondary, &ScrollController::offsetChanged, this, [this] { onPaneScroll(Secondary); });
     queueSync(Primary);
-    emit changed();
+    emit panesChanged();
 }
 
 void SplitViewWidgetState::removeScrollSync()

@@ -29,14 +29,14 @@ class SplitViewWidgetState : public QObject
     Q_PROPERTY(QString primaryVersion READ primaryVersion NOTIFY changed)
     Q_PROPERTY(QString secondaryVersion READ secondaryVersion NOTIFY changed)
     Q_PROPERTY(bool isVerticalSplit READ isVerticalSplit NOTIFY changed)
-    Q_PROPERTY(QString primaryChapterKey READ primaryChapterKey NOTIFY changed)
-    Q_PROPERTY(QString secondaryChapterKey READ secondaryChapterKey NOTIFY changed)
-    Q_PROPERTY(QStringList primaryVerseTexts READ primaryVerseTexts NOTIFY changed)
-    Q_PROPERTY(QStringList secondaryVerseTexts READ secondaryVerseTexts NOTIFY changed)
+    Q_PROPERTY(QString primaryChapterKey READ primaryChapterKey NOTIFY panesChanged)
+    Q_PROPERTY(QString secondaryChapterKey READ secondaryChapterKey NOTIFY panesChanged)
+    Q_PROPERTY(QStringList primaryVerseTexts READ primaryVerseTexts NOTIFY panesChanged)
+    Q_PROPERTY(QStringList secondaryVerseTexts READ secondaryVerseTexts NOTIFY panesChanged)
     Q_PROPERTY(double splitRatio READ splitRatio NOTIFY changed)
     Q_PROPERTY(bool splitterMovable READ splitterMovable NOTIFY changed)
-    Q_PROPERTY(ScrollController *primaryController READ primaryController NOTIFY changed)
-    Q_PROPERTY(ScrollController *secondaryController READ secondaryController NOTIFY changed)
+    Q_PROPERTY(ScrollController *primaryController READ primaryController NOTIFY panesChanged)
+    Q_PROPERTY(ScrollController *secondaryController READ secondaryController NOTIFY panesChanged)
 
 public:
     enum Pane { Primary, Secondary };
@@ -99,6 +99,8 @@ public:
 
 signals:
     void changed();
+    // A pane's chapter, verses or scroll controller changed.
+    void panesChanged();
     void versionSheetRequested(int pane, const QString &title, const QString &selectedId, const QString &otherId);
 
 private:
@@ -130,4 +132,5 @@ private:
     bool m_applyingSync = false;
     double m_swipeDx = 0;
     double m_swipeDy = 0;
+    QString m_layoutId; // versions and orientation last announced
 };

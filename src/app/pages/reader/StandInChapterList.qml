@@ -27,18 +27,29 @@ ListView {
         if (!controller)
             return
         controller.attached = true
+        restoring = true
         Qt.callLater(() => {
             if (list.controller)
                 list.contentY = list.originY + Math.min(list.controller.offset,
                                                         Math.max(0, list.contentHeight - list.height))
+            restoring = false
         })
+    }
+    // Moves asked for elsewhere (the split view's other pane).
+    Connections {
+        target: list.controller
+        function onOffsetChanged() {
+            if (!list.restoring && Math.abs(list.contentY - list.originY - list.controller.offset) > 0.5)
+                list.contentY = list.originY + list.controller.offset
+        }
     }
     Component.onDestruction: if (controller) controller.attached = false
 
+    property bool restoring: false
     property real lastY: 0
     onContentYChanged: {
         const offset = contentY - originY
-        if (controller && (moving || dragging))
+        if (controller && !restoring)
             controller.offset = offset
         if (moving)
             scrolled(contentY - lastY, offset, offset < 0 || offset > Math.max(0, contentHeight - height))
