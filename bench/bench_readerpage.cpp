@@ -11,6 +11,7 @@
 #include "styles/AppTheme.h"
 
 #include <QGuiApplication>
+#include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -61,21 +62,26 @@ ReaderWorld &world()
 template<typename Ready>
 void showUntilDrawn(const QByteArray &qml, Ready drawn)
 {
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bench-%1.qml").arg(qHash(qml)));
+    if (!QFile::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(qml);
+    }
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view.resize(800, 900);
     bool swapped = false;
     QObject::connect(&view, &QQuickWindow::frameSwapped, [&swapped] { swapped = true; });
-    QQmlComponent component(view.engine());
-    component.setData(qml, QUrl());
-    auto *root = qobject_cast<QQuickItem *>(component.create());
-    if (!root) {
-        qWarning() << component.errors();
+    view.setSource(QUrl::fromLocalFile(path));
+    if (!view.rootObject()) {
+        qWarning() << view.errors();
         return;
     }
-    view.setContent(QUrl(), &component, root);
     view.show();
-    (void)QTest::qWaitFor([&] { return swapped && drawn(root); }, 30000);
+    (void)QTest::qWaitFor([&] { return swapped && drawn(view.rootObject()); }, 30000);
 }
 
 const QByteArray readerQml = "import QtQuick\nimport Veltrane\n"

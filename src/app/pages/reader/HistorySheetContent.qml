@@ -122,7 +122,8 @@ Popup {
         }
     }
 
-    Dialog {
+    // Not part of the sheet's content (its size would follow the dialog's).
+    readonly property Dialog confirm: Dialog {
         id: confirm
         objectName: "clearHistoryDialog"
         parent: T.Overlay.overlay
@@ -131,18 +132,25 @@ Popup {
         width: Math.min(parent ? parent.width - 48 : 360, 360)
         title: "Clear History"
         Label {
-            width: parent.width
+            width: confirm.availableWidth
             wrapMode: Text.WordWrap
             text: "Are you sure you want to clear your reading history? This action cannot be undone."
         }
         footer: DialogButtonBox {
-            Button { text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button {
+                text: "Cancel"
+                flat: true
+                onClicked: confirm.close()
+            }
             Button {
                 objectName: "confirmClearHistory"
                 text: "Clear History"
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                highlighted: true
+                onClicked: {
+                    confirm.close()
+                    content.clearHistory()
+                }
             }
         }
-        onAccepted: content.clearHistory()
     }
 }

@@ -38,17 +38,24 @@ AppExitScope {
         function onChanged() { state.showSearchPage() }
     }
 
-    // Paused while the window is hidden or minimised; resumed when shown and active.
+    // Paused while the window is hidden or minimised; resumed when shown and active. (The window is
+    // read only through its signal's argument: it may be on its way out.)
+    property int windowVisibility: Window.Windowed
     Connections {
         target: page.Window.window
         ignoreUnknownSignals: true
-        function onVisibilityChanged() { page.reportWindowState() }
-        function onActiveChanged() { page.reportWindowState() }
+        function onVisibilityChanged(visibility) {
+            page.windowVisibility = visibility
+            page.reportWindowState()
+        }
+    }
+    Connections {
+        target: Qt.application
+        function onStateChanged() { page.reportWindowState() }
     }
     function reportWindowState() {
-        const w = page.Window.window
-        if (w)
-            state.setWindowState(w.visible && w.visibility !== Window.Minimized, w.active)
+        state.setWindowState(windowVisibility !== Window.Hidden && windowVisibility !== Window.Minimized,
+                             Qt.application.state === Qt.ApplicationActive)
     }
 
     // The list that the keys scroll: the single view's, or the focused pane's.
