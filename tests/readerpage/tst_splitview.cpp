@@ -143,6 +143,36 @@ private slots:
         QCOMPARE(split.splitRatio(), 0.5);
     }
 
+    void swipesOverTheSplitViewMoveBothPanes()
+    {
+        Fixture fixture;
+        if (!Fixture::installKjv())
+            QSKIP("kjv.json was not built (no SWORD module)");
+        auto provider = loadedProvider();
+        VersionService::initializeVersion("KJV", *provider);
+        provider->setSplitView(true, QStringLiteral("KJV"));
+        SplitViewWidgetState split;
+        split.setProvider(provider.get());
+        split.dragStarted();
+        split.dragUpdated(-100, 80); // too diagonal
+        QVERIFY(!split.dragEnded(-900));
+        split.dragStarted();
+        split.dragUpdated(-300, 20);
+        QVERIFY(split.dragEnded(-900));
+        QTRY_COMPARE(split.primaryChapterKey(), QStringLiteral("ኦሪት ዘፍጥረት 2"));
+        QCOMPARE(split.secondaryChapterKey(), QStringLiteral("Genesis 2"));
+    }
+
+    void aVersionNotListedReadsAsTheFirstListedOrEnglish()
+    {
+        Fixture fixture;
+        MainProvider bare(MainProvider::InitialLoad::Skip); // no versions listed
+        QCOMPARE(SplitViewWidgetState::versionLanguage(bare, "AMH"), QStringLiteral("en"));
+        auto provider = loadedProvider();
+        QCOMPARE(SplitViewWidgetState::versionLanguage(*provider, "NOPE"), QStringLiteral("am"));
+        QCOMPARE(SplitViewWidgetState::versionLanguage(*provider, "KJV"), QStringLiteral("en"));
+    }
+
     void panesHaveTheirVersionSheets()
     {
         Fixture fixture;
