@@ -172,6 +172,13 @@ private slots:
         QVERIFY(app.find("appNavigator"));
         QVERIFY(!app.find("accountSignInScreen"));
         QVERIFY(app.auth()->hasToken());
+        // After the splash screen, the Bible destination reads the built-in Amharic text.
+        const auto readerTitle = [&app] {
+            QQuickItem *title = app.findShown(QStringLiteral("readerTitle"));
+            return title ? title->property("text").toString() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(readerTitle(), QStringLiteral("ኦሪት ዘፍጥረት 1"), 30000);
+        QTRY_VERIFY(app.findShown(QStringLiteral("chapterList"))->property("count").toInt() > 20);
     }
 
     void enterInRegistrationModeMovesOnInsteadOfSubmitting()

@@ -196,6 +196,17 @@ void MainProvider::addBookVerses(const QString &versionId, const QString &bookNa
     notify();
 }
 
+void MainProvider::unloadBookForTests(const QString &versionId, const QString &bookName)
+{
+    QList<Verse> kept = m_versionVerses.value(versionId);
+    kept.removeIf([&bookName](const Verse &verse) { return verse.book() == bookName; });
+    m_versionVerses.insert(versionId, kept);
+    m_loadedBooks[versionId].remove(bookName);
+    if (versionId == m_selectedVersion)
+        m_versesByChapter = groupVersesByChapter(kept);
+    notify();
+}
+
 bool MainProvider::isBookLoaded(const QString &versionId, const QString &bookName) const
 {
     const auto it = m_loadedBooks.constFind(versionId);

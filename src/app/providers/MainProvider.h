@@ -103,6 +103,9 @@ public:
     // in the version's book order (the kept book list), or goes last when that order is unknown.
     void addBookVerses(const QString &versionId, const QString &bookName, const QList<Verse> &verses);
     bool isBookLoaded(const QString &versionId, const QString &bookName) const;
+    // Tests: drops a book's verses and its loaded mark but keeps its chapter keys, as in a version
+    // whose books are merged one by one.
+    void unloadBookForTests(const QString &versionId, const QString &bookName);
     // One chapter parsed from the version's raw text, in text order; empty on any failure.
     QList<Verse> loadChapterVerses(const QString &versionId, const QString &chapterKey) const;
     // Loads a chapter of the selected version that the chapter map lacks, and keeps it (even empty).

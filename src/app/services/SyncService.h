@@ -37,6 +37,9 @@ public:
     QCoro::Task<bool> runSync(bool updateUi = true);
     // How many cycles runSync has started.
     int cyclesStarted() const { return m_cyclesStarted; }
+    // The quiet push when the application goes to the background. This build only counts the calls.
+    void pushQuiet() { ++m_quietPushes; }
+    int quietPushes() const { return m_quietPushes; }
 
     // Called by a cycle once merged server data are in the preference store (start-up sets it).
     void setOnDataApplied(std::function<void()> hook) { m_onDataApplied = std::move(hook); }
@@ -51,6 +54,7 @@ private:
     AuthService *m_auth;
     State m_state = State::Idle;
     int m_cyclesStarted = 0;
+    int m_quietPushes = 0;
     std::function<void()> m_onDataApplied;
 };
 

@@ -1,16 +1,266 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Window
 import Veltrane
 
-// Destination 1, the reader. The Bible reader is not part of this version yet: the page says so in its
-// frame. It takes the reader's fields so that the splash screen and the workspace can build it.
-PlaceholderDestinationPage {
+// Destination 1, the reader: the current chapter of the selected version, or two versions in split
+// view, under a bar with the chapter moves, the history, split view and reading settings. The logic is
+// HomePageState's; the reading body here is a plain list of verse texts until the chapter view lands.
+AppExitScope {
+    id: page
     objectName: "homePage"
-    destinationIndex: 1
-    icon: "menu_book"
-    title: AppMessages.t("nav_bible")
-    message: AppMessages.t("placeholder_reader_message")
 
     property bool startTour: false
     property var initialVerse: null
     property SearchRequests searchRequests: null
+
+    readonly property bool glass: ColorProvider.glassUiEnabled
+    readonly property bool floating: ColorProvider.floatingNavBar
+    readonly property bool desktop: DesktopLayout.enabled(page.Window.width)
+    readonly property bool pageLoading: state.isLoading || MainProvider.isLoading || !MainProvider.isInitialized
+    isAmharic: ColorProvider.appLanguage === "am"
+    backHandler: state.hasBackAction ? function() { state.handleBack() } : null
+
+    HomePageState {
+        id: state
+        provider: MainProvider
+        startTour: page.startTour
+        initialVerse: page.initialVerse
+        fullScreenReading: ColorProvider.fullScreenReading
+        desktopLayout: page.desktop
+        onHistorySheetRequested: history => historySheet.openWith(history)
+        onVersionSheetRequested: (title, selectedId, otherId) => versionSheet.openFor(-1, title, selectedId, otherId)
+    }
+    Component.onCompleted: if (state.provider) state.start()
+
+    Connections {
+        target: page.searchRequests
+        function onChanged() { state.showSearchPage() }
+    }
+
+    // Paused while the window is hidden or minimised; resumed when shown and active. (The window is
+    // read only through its signal's argument: it may be on its way out.)
+    property int windowVisibility: Window.Windowed
+    Connections {
+        target: page.Window.window
+        ignoreUnknownSignals: true
+        function onVisibilityChanged(visibility) {
+            page.windowVisibility = visibility
+            page.reportWindowState()
+        }
+    }
+    Connections {
+        target: Qt.application
+        function onStateChanged() { page.reportWindowState() }
+    }
+    function reportWindowState() {
+        state.setWindowState(windowVisibility !== Window.Hidden && windowVisibility !== Window.Minimized,
+                             Qt.application.state === Qt.ApplicationActive)
+    }
+
+    // The list that the keys scroll: the single view's, or the focused pane's.
+    property ListView focusedList: state.body === HomePageState.Split ? splitLoader.item?.focusedList ?? null
+                                                                      : chapterList
+    focus: true
+    Keys.onPressed: event => {
+        if (historySheet.opened || versionSheet.opened || page.pageLoading)
+            return
+        const list = page.focusedList
+        const step = 60
+        switch (event.key) {
+        case Qt.Key_Left:
+        case Qt.Key_Right:
+            if (event.modifiers & Qt.AltModifier)
+                return
+            state.navigate(event.key === Qt.Key_Right)
+            break
+        case Qt.Key_Escape:
+            if (!state.isFullScreen)
+                return
+            state.restoreChrome()
+            break
+        case Qt.Key_Up:
+        case Qt.Key_Down:
+        case Qt.Key_PageUp:
+        case Qt.Key_PageDown:
+        case Qt.Key_Home:
+        case Qt.Key_End:
+            if (!list)
+                return
+            page.scrollList(list, event.key, step)
+            break
+        default:
+            return
+        }
+        event.accepted = true
+    }
+    function scrollList(list, key, step) {
+        const top = list.originY
+        const bottom = Math.max(top, list.contentHeight + list.originY - list.height)
+        let y = list.contentY
+        if (key === Qt.Key_Up) y -= step
+        else if (key === Qt.Key_Down) y += step
+        else if (key === Qt.Key_PageUp) y -= list.height * 0.9
+        else if (key === Qt.Key_PageDown) y += list.height * 0.9
+        else if (key === Qt.Key_Home) y = top
+        else y = bottom
+        list.contentY = Math.max(top, Math.min(bottom, y))
+    }
+    Shortcut {
+        sequences: ["Ctrl+K", "Meta+K"]
+        enabled: page.visible && !historySheet.opened && !versionSheet.opened
+        onActivated: state.showSearchPage()
+    }
+
+    DestinationScaffold {
+        id: frame
+        anchors.fill: parent
+        selectedIndex: 1
+        navigator: page.navigator
+        showNavigation: state.chromeVisible
+        hasSearch: true
+        onSearch: state.showSearchPage()
+        backgroundColor: page.glass ? "transparent" : AppTheme.scaffoldBackground
+        extendBody: page.floating
+        appBar: state.chromeVisible && !page.pageLoading ? standInBar : null
+        bottomNavigationBar: CustomBottomNavigationBar {
+            selectedIndex: 1
+            floating: page.floating
+            blurSource: backdrop
+            navigator: page.navigator
+            route: page.route
+            insideDestinationPage: true
+            visible: state.chromeVisible
+        }
+
+        BibleGlassBackdrop {
+            id: backdrop
+            anchors.fill: parent
+            visible: page.glass
+        }
+
+        Item {
+            id: readingArea
+            objectName: "readingArea"
+            anchors.fill: parent
+            anchors.bottomMargin: frame.extendBody && frame.barShown && state.chromeVisible
+                                  ? Destinations.bottomExtent(Destinations.textScale, true, 0) : 0
+
+            BusyIndicator {
+                objectName: "readerLoading"
+                anchors.centerIn: parent
+                running: visible
+                visible: page.pageLoading || state.body === HomePageState.Loading
+            }
+
+            Label {
+                objectName: "readerEmptyText"
+                anchors.centerIn: parent
+                width: parent.width - 48
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                visible: !page.pageLoading && state.body === HomePageState.Empty
+                text: state.emptyText
+                color: AppTheme.colors.onSurfaceVariant
+            }
+
+            StandInChapterList {
+                id: chapterList
+                objectName: "chapterList"
+                anchors.fill: parent
+                visible: !page.pageLoading && state.body === HomePageState.Chapter
+                chapterKey: state.shownChapterKey
+                texts: state.shownVerseTexts
+                fontSize: state.fontSize
+                controller: visible ? state.shownController : null
+                onVerseTapped: row => state.tapVerse(row)
+                onMovementStarted: state.scrollStarted()
+                onMovementEnded: state.scrollEnded(contentY - originY)
+                onScrolled: (delta, offset, outOfRange) => state.scrollUpdated(delta, offset, outOfRange)
+            }
+
+            Loader {
+                id: splitLoader
+                anchors.fill: parent
+                active: !page.pageLoading && state.body === HomePageState.Split
+                sourceComponent: StandInSplitView {
+                    onVersionSheetRequested: (pane, title, selectedId, otherId) => versionSheet.openFor(pane, title, selectedId, otherId)
+                }
+            }
+
+            // Touch points and horizontal drags for the chapter swipe.
+            PointHandler {
+                onActiveChanged: active ? state.pointerDown() : state.pointerUp()
+            }
+            DragHandler {
+                id: swipe
+                target: null
+                yAxis.enabled: false
+                enabled: state.body === HomePageState.Chapter
+                property point last
+                onActiveChanged: {
+                    if (active) {
+                        last = centroid.position
+                        state.dragStarted()
+                    } else {
+                        state.dragEnded(centroid.velocity.x)
+                    }
+                }
+                onCentroidChanged: {
+                    if (!active)
+                        return
+                    state.dragUpdated(centroid.position.x - last.x, centroid.position.y - last.y)
+                    last = centroid.position
+                }
+            }
+
+            // Leaves full screen.
+            RoundButton {
+                objectName: "exitFullScreen"
+                visible: ColorProvider.fullScreenReading && !state.chromeVisible
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.margins: 12
+                padding: 8
+                text: "⤡"
+                palette.button: Qt.rgba(0, 0, 0, 0.35)
+                palette.buttonText: "white"
+                onClicked: state.toggleFullScreen()
+            }
+        }
+    }
+
+    ReadingSettingsLauncher {
+        id: readingSettings
+    }
+    property Item standInBar: ReaderStandInBar {
+        objectName: "readerBar"
+        chapterTitle: state.body === HomePageState.Split ? MainProvider.selectedVersion + " | " + MainProvider.secondaryVersion
+                                                          : state.shownChapterKey
+        versionId: MainProvider.selectedVersion
+        splitOn: MainProvider.isSplitView
+        onPrevious: state.navigate(false)
+        onNext: state.navigate(true)
+        onHistory: state.showHistorySheet()
+        onSplitView: state.toggleSplitView()
+        onVersion: state.showVersionSheet()
+        onReadingSettings: readingSettings.show(page)
+    }
+
+    HistorySheetContent {
+        id: historySheet
+    }
+
+    StandInVersionSheet {
+        id: versionSheet
+        versions: state.versionsOnDevice()
+        onChosen: (pane, versionId) => {
+            if (pane < 0 && title === "Select Second Version")
+                state.chooseSecondVersion(versionId)
+            else if (pane < 0)
+                state.chooseVersion(versionId)
+            else if (splitLoader.item)
+                splitLoader.item.choose(pane, versionId)
+        }
+    }
 }

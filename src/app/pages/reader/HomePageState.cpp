@@ -1,0 +1,676 @@
+#include "pages/reader/HomePageState.h"
+
+#include "models/ChapterKey.h"
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/DebugLog.h"
+#include "platform/PreferenceStore.h"
+#include "platform/WakeLock.h"
+#include "providers/ColorProvider.h"
+#include "providers/MainProvider.h"
+#include "services/FetchVerses.h"
+#include "services/NavigationService.h"
+#include "services/ReadLastIndex.h"
+#include "services/StreakService.h"
+#include "services/SyncService.h"
+#include "services/VersionService.h"
+#include "utils/BookNameMapping.h"
+#include "widgets/common/MessageHost.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const Logger &homePageLog()
+{
+    static const Logger logger(QStringLiteral("HomePage"));
+    return logger;
+}
+
+namespace homeKey {
+const QString fontSize = QStringLiteral("fontSize");
+const QString selectedVersion = QStringLiteral("selectedVersion");
+const QString lastBook = QStringLiteral("lastBook");
+const QString lastChapter = QStringLiteral("lastChapter");
+} // namespace homeKey
+
+constexpr int failureSnackBarMs = 4000;
+} // namespace
+
+HomePageState::HomePageState(QObject *parent) : QObject(parent) {}
+
+HomePageState::~HomePageState()
+{
+    if (!m_isLoading)
+        storeScrollPosition();
+}
+
+void HomePageState::setProvider(MainProvider *provider)
+{
+    if (provider == m_provider)
+        return;
+    if (m_provider)
+        disconnect(m_provider, nullptr, this, nullptr);
+    m_provider = provider;
+    if (m_provider) {
+        connect(m_provider, &MainProvider::changed, this, [this] { refreshBody(); });
+        connect(m_provider, &MainProvider::selectionChanged, this, &HomePageState::changed);
+    }
+    emit changed();
+    refreshBody();
+}
+
+QVariant HomePageState::initialVerseValue() const
+{
+    return m_initialVerse ? QVariant::fromValue(*m_initialVerse) : QVariant();
+}
+
+void HomePageState::setInitialVerse(const QVariant &verse)
+{
+    setInitialVerse(verse.canConvert<Verse>() && !verse.isNull() ? std::optional<Verse>(verse.value<Verse>())
+                                                                  : std::nullopt);
+}
+
+void HomePageState::setInitialVerse(const std::optional<Verse> &verse)
+{
+    m_initialVerse = verse;
+    emit changed();
+}
+
+void HomePageState::setStartTour(bool start)
+{
+    if (start == m_startTour)
+        return;
+    m_startTour = start;
+    emit changed();
+}
+
+void HomePageState::setFullScreenReading(bool enabled)
+{
+    if (enabled == m_fullScreenReading)
+        return;
+    m_fullScreenReading = enabled;
+    emit changed();
+}
+
+void HomePageState::setDesktopLayout(bool enabled)
+{
+    if (enabled == m_desktopLayout)
+        return;
+    m_desktopLayout = enabled;
+    emit changed();
+}
+
+QString HomePageState::emptyText()
+{
+    return QStringLiteral("No verses available for this version.");
+}
+
+QStringList HomePageState::shownVerseTexts() const
+{
+    QStringList texts;
+    texts.reserve(m_shownVerses.size());
+    for (const Verse &verse : m_shownVerses) {
+        const QString number = verse.verseEnd() ? QStringLiteral("%1-%2").arg(verse.verse()).arg(*verse.verseEnd())
+                                                : QString::number(verse.verse());
+        texts.append(number + QLatin1Char(' ') + verse.text());
+    }
+    return texts;
+}
+
+// ---- start-up ----
+
+void HomePageState::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    initializeApp();
+    maybeStartTour();
+}
+
+QCoro::Task<> HomePageState::initializeApp()
+{
+    QPointer<HomePageState> self(this);
+    std::optional<QString> failure;
+    try {
+        co_await loadPreferences();
+        if (!self)
+            co_return;
+        co_await setupProviders();
+        if (!self)
+            co_return;
+        loadInitialData();
+    } catch (const std::exception &e) {
+        failure = errorText(e);
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        homePageLog().error(QStringLiteral("Initialization error: ") + *failure);
+        handleError(QStringLiteral("Failed to initialize app"), *failure);
+    }
+    m_isLoading = false;
+    emit changed();
+    refreshBody();
+    emit loadingFinished();
+}
+
+QCoro::Task<> HomePageState::loadPreferences()
+{
+    QPointer<HomePageState> self(this);
+    PreferenceStore &prefs = PreferenceStore::instance();
+    m_fontSize = prefs.getNumber(homeKey::fontSize).value_or(16.0);
+    if (ColorProvider *colors = ProvidedInstance<ColorProvider>::get())
+        colors->setFontSize(m_fontSize);
+    emit changed();
+
+    // The stored position is read before anything below moves the reader (which saves its own).
+    m_storedLastBook = prefs.getString(homeKey::lastBook).value_or(QString());
+    m_storedLastChapter = int(prefs.getInt(homeKey::lastChapter).value_or(1));
+    m_storedIndex = ReadLastIndex::execute();
+
+    if (!m_provider)
+        throw AppError(QStringLiteral("No reading state"));
+    QPointer<MainProvider> provider = m_provider;
+    const QString version = prefs.getString(homeKey::selectedVersion).value_or(QStringLiteral("AMH"));
+    co_await provider->setSelectedVersion(version);
+    if (!self || !provider)
+        co_return;
+    provider->initialize();
+
+    const QString genesis = version == u"AMH" ? QStringLiteral("ኦሪት ዘፍጥረት 1") : QStringLiteral("Genesis 1");
+    const QStringList &keys = provider->chapterKeys();
+    const auto first = std::find_if(keys.cbegin(), keys.cend(), [&genesis](const QString &key) { return key.startsWith(genesis); });
+    const int genesisIndex = first == keys.cend() ? 0 : int(first - keys.cbegin());
+    provider->setCurrentIndex(m_storedIndex ? int(*m_storedIndex) : genesisIndex);
+}
+
+QCoro::Task<> HomePageState::setupProviders()
+{
+    if (!m_provider)
+        throw AppError(QStringLiteral("No reading state"));
+    m_provider->setPageController(&m_pageController);
+    m_provider->initialize();
+    co_return;
+}
+
+void HomePageState::loadInitialData()
+{
+    if (!m_provider->isInitialized())
+        m_provider->initialize();
+    initializeData();
+    checkAndUpdateStreak();
+}
+
+void HomePageState::initializeData()
+{
+    MainProvider &provider = *m_provider;
+    try {
+        if (!provider.isInitialized())
+            provider.initialize();
+        if (provider.chapterKeys().isEmpty()) {
+            homePageLog().warning(QStringLiteral("The version has no chapters to show"));
+            return;
+        }
+        if (m_initialVerse)
+            navigateToInitialVerse(*m_initialVerse);
+        else
+            loadLastPosition();
+    } catch (const std::exception &e) {
+        homePageLog().error(QStringLiteral("Data initialization error: ") + errorText(e));
+        if (provider.chapterKeys().isEmpty())
+            throw;
+        NavigationService::navigateToChapter(provider, 0, provider.chapterKeys().first(), &m_pageController);
+    }
+}
+
+void HomePageState::loadLastPosition()
+{
+    MainProvider &provider = *m_provider;
+    const QStringList keys = provider.chapterKeys();
+    try {
+        int target = -1;
+        if (!m_storedLastBook.isEmpty()) {
+            const std::optional<BibleVersion> version = provider.availableVersion(provider.selectedVersion());
+            target = findChapterIndex(keys, m_storedLastBook, m_storedLastChapter,
+                                      version ? version->language : QStringLiteral("am"));
+        }
+        if (target == -1) {
+            const qint64 stored = m_storedIndex.value_or(0);
+            target = stored >= 0 && stored < keys.size() ? int(stored) : 0;
+        }
+        if (target < 0 || target >= keys.size()) {
+            homePageLog().warning(QStringLiteral("Invalid target index: %1, falling back to 0").arg(target));
+            NavigationService::navigateToChapter(provider, 0, keys.first(), &m_pageController);
+            return;
+        }
+        NavigationService::navigateToChapter(provider, target, keys.at(target), &m_pageController);
+        const double offset = PreferenceStore::instance().getNumber(scrollPositionKey).value_or(0);
+        // The list takes the offset when it attaches.
+        provider.scrollControllerFor(provider.selectedVersion(), target)->setOffset(offset);
+    } catch (const std::exception &e) {
+        homePageLog().error(QStringLiteral("Error loading last position: ") + errorText(e));
+        NavigationService::navigateToChapter(provider, 0, keys.first(), &m_pageController);
+    }
+}
+
+void HomePageState::navigateToInitialVerse(const Verse &verse)
+{
+    MainProvider &provider = *m_provider;
+    const QString key = verse.chapterKey();
+    const int index = int(provider.chapterKeys().indexOf(key));
+    if (index < 0) {
+        homePageLog().warning(QStringLiteral("Target verse not found: ") + key + QLatin1Char(':')
+                              + QString::number(verse.verse()));
+        NavigationService::navigateToChapter(provider, 0, provider.chapterKeys().first(), &m_pageController);
+        return;
+    }
+    NavigationService::navigateToChapter(provider, index, key, &m_pageController);
+    const QList<Verse> chapter = provider.versesByChapter().value(key);
+    const auto found = std::find(chapter.cbegin(), chapter.cend(), verse);
+    const Verse shown = found == chapter.cend() ? verse : *found;
+    provider.setCurrentVerse(shown);
+    provider.clearSelectedVerses();
+    provider.toggleVerse(true, shown);
+}
+
+void HomePageState::checkAndUpdateStreak()
+{
+    ++m_streakChecks;
+    [](QPointer<HomePageState> self) -> QCoro::Task<> {
+        try {
+            co_await StreakService::checkAndUpdateStreak();
+            if (self)
+                homePageLog().info(QStringLiteral("Reading streak checked"));
+        } catch (const std::exception &e) {
+            homePageLog().error(QStringLiteral("Failed to update streak: ") + errorText(e));
+        }
+    }(this);
+}
+
+void HomePageState::maybeStartTour()
+{
+    // The interactive tour is not part of this build: the request is remembered, nothing is stored.
+    if (!m_startTour || m_tourRequested)
+        return;
+    m_tourRequested = true;
+    m_navIndex = 1;
+    emit changed();
+}
+
+void HomePageState::handleError(const QString &message, const QString &error)
+{
+    homePageLog().error(message + QStringLiteral(": ") + error);
+    m_failureText = message + QStringLiteral(": ") + error;
+    MessageHost::instance().showSnackBar(m_failureText, failureSnackBarMs, MessageHost::Error);
+    emit changed();
+}
+
+// ---- the reading area ----
+
+void HomePageState::refreshBody(bool retryFailedLoad)
+{
+    if (!m_provider || m_refreshing)
+        return;
+    m_refreshing = true;
+    MainProvider &provider = *m_provider;
+    const Body before = m_body;
+    const QString beforeKey = m_shownKey;
+    const QString beforeVersion = m_shownVersion;
+    const qsizetype beforeVerseCount = m_shownVerses.size();
+
+    const QStringList &keys = provider.chapterKeys();
+    if (m_isLoading || provider.isLoading() || !provider.isInitialized()) {
+        m_body = Loading;
+    } else if (provider.verses().isEmpty() || keys.isEmpty()) {
+        m_body = Empty;
+    } else {
+        const int index = std::clamp(provider.currentIndex(), 0, int(keys.size()) - 1);
+        const QString key = keys.at(index);
+        const QString version = provider.selectedVersion();
+        const QList<Verse> verses = provider.versesByChapter().value(key);
+        if (provider.isSplitView()) {
+            m_body = Split; // the split view keeps the history of its panes
+            m_shownVerses.clear();
+        } else if (!verses.isEmpty()) {
+            m_body = Chapter;
+            m_shownVerses = verses;
+            const bool isNewChapter = key != m_shownKey || version != m_shownVersion || index != m_shownIndex;
+            m_shownKey = key;
+            m_shownVersion = version;
+            m_shownIndex = index;
+            if (isNewChapter) {
+                provider.addToHistory(version, key);
+                storeScrollPosition();
+            }
+        } else {
+            const QString book = ChapterKey::bookOf(key);
+            const QString loadId = version + QLatin1Char('|') + book;
+            const bool settled = provider.isBookLoaded(version, book) || m_failedBook == loadId;
+            if (!m_isLoadingChapter && (!settled || retryFailedLoad))
+                ensureChapterLoaded(key);
+            m_body = m_isLoadingChapter || !(provider.isBookLoaded(version, book) || m_failedBook == loadId) ? Loading : Empty;
+            m_shownVerses.clear();
+        }
+    }
+    if (m_body != Chapter && m_body != Split)
+        m_shownVerses.clear();
+    m_refreshing = false;
+    const bool shownChanged = m_shownKey != beforeKey || m_shownVersion != beforeVersion
+        || m_shownVerses.size() != beforeVerseCount;
+    if (m_body != before || shownChanged)
+        emit changed();
+    if (shownChanged)
+        emit chapterChanged();
+}
+
+void HomePageState::ensureChapterLoaded(const QString &chapterKey)
+{
+    if (m_isLoadingChapter || !m_provider)
+        return;
+    if (chapterKey.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() <= 1)
+        return;
+    const QString book = ChapterKey::bookOf(chapterKey);
+    const QString version = m_provider->selectedVersion();
+    if (m_provider->isBookLoaded(version, book))
+        return;
+    m_isLoadingChapter = true;
+    m_failedBook.clear();
+    ++m_bookLoads;
+    [](QPointer<HomePageState> self, QPointer<MainProvider> provider, QString book, QString version) -> QCoro::Task<> {
+        bool failed = false;
+        try {
+            co_await FetchVerses::fetchBook(book, provider.data(), version);
+        } catch (const std::exception &e) {
+            failed = true;
+            homePageLog().error(QStringLiteral("Failed to load ") + book + QStringLiteral(": ") + errorText(e));
+        }
+        if (!self)
+            co_return;
+        self->m_isLoadingChapter = false;
+        // A load that failed, or that merged nothing, is not started again until the next rebuild.
+        if (failed || !provider || !provider->isBookLoaded(version, book))
+            self->m_failedBook = version + QLatin1Char('|') + book;
+        self->refreshBody(false);
+        emit self->changed();
+    }(this, m_provider, book, version);
+}
+
+// ---- chapter moves ----
+
+void HomePageState::navigate(bool next)
+{
+    navigateAndWait(next);
+}
+
+QCoro::Task<> HomePageState::navigateAndWait(bool next)
+{
+    if (!m_provider)
+        co_return;
+    m_provider->clearSelectedVerses();
+    co_await NavigationService::handleNavigation(next, *m_provider, &m_pageController);
+}
+
+void HomePageState::pointerDown()
+{
+    m_pointerCount = m_pointerCount < 0 ? 1 : m_pointerCount + 1;
+}
+
+void HomePageState::pointerUp()
+{
+    m_pointerCount = std::max(0, m_pointerCount - 1);
+}
+
+void HomePageState::dragStarted()
+{
+    m_swipeDx = 0;
+    m_swipeDy = 0;
+}
+
+void HomePageState::dragUpdated(double dx, double dy)
+{
+    m_swipeDx += dx;
+    m_swipeDy += dy;
+}
+
+bool HomePageState::isChapterSwipe(double velocity, double dx, double dy)
+{
+    return velocity != 0 && std::abs(velocity) >= swipeMinVelocity && std::abs(dx) > swipeDominance * std::abs(dy);
+}
+
+bool HomePageState::dragEnded(double velocity)
+{
+    if (m_pointerCount >= 2 || !isChapterSwipe(velocity, m_swipeDx, m_swipeDy))
+        return false;
+    navigate(velocity < 0);
+    return true;
+}
+
+// ---- chrome ----
+
+void HomePageState::scrollStarted()
+{
+    m_scrollAccumulated = 0;
+}
+
+void HomePageState::scrollEnded(double offset)
+{
+    m_scrollAccumulated = 0;
+    if (ScrollController *controller = shownScrollController())
+        controller->setOffset(offset);
+    storeScrollPosition();
+}
+
+// Small jitters decide nothing; a sustained scroll down hides, a scroll up or the top shows.
+std::optional<bool> HomePageState::scrollDecision(double delta, double offset)
+{
+    if (!std::isfinite(delta) || !std::isfinite(offset))
+        return std::nullopt;
+    if (offset <= 24) {
+        m_scrollAccumulated = 0;
+        return true;
+    }
+    if (delta == 0)
+        return std::nullopt;
+    if (std::signbit(m_scrollAccumulated) != std::signbit(delta))
+        m_scrollAccumulated = 0;
+    m_scrollAccumulated += delta;
+    if (m_scrollAccumulated <= -32) {
+        m_scrollAccumulated = 0;
+        return true;
+    }
+    if (offset > 70 && m_scrollAccumulated >= 48) {
+        m_scrollAccumulated = 0;
+        return false;
+    }
+    return std::nullopt;
+}
+
+void HomePageState::scrollUpdated(double delta, double offset, bool outOfRange)
+{
+    if (m_desktopLayout || outOfRange || m_pointerCount > 1)
+        return;
+    const std::optional<bool> show = scrollDecision(delta, offset);
+    if (!show)
+        return;
+    if (*show != m_headerExpanded || (m_fullScreenReading && *show != m_chromeVisible))
+        setChrome(m_fullScreenReading ? *show : m_chromeVisible, *show, m_isFullScreen);
+}
+
+void HomePageState::setChrome(bool visible, bool expanded, bool fullScreen)
+{
+    if (visible == m_chromeVisible && expanded == m_headerExpanded && fullScreen == m_isFullScreen)
+        return;
+    m_chromeVisible = visible;
+    m_headerExpanded = expanded;
+    m_isFullScreen = fullScreen;
+    emit changed();
+}
+
+void HomePageState::toggleFullScreen()
+{
+    if (!m_fullScreenReading)
+        return;
+    const bool fullScreen = !m_isFullScreen;
+    setChrome(!fullScreen, m_headerExpanded, fullScreen);
+}
+
+void HomePageState::restoreChrome()
+{
+    setChrome(true, true, false);
+}
+
+void HomePageState::tapVerse(int row)
+{
+    if (row < 0 || row >= m_shownVerses.size())
+        return;
+    handleVerseTap(m_shownVerses.at(row), row + m_shownIndex * int(m_shownVerses.size()));
+}
+
+void HomePageState::handleVerseTap(const Verse &verse, int globalIndex)
+{
+    if (!m_provider)
+        return;
+    if (m_fullScreenReading) {
+        const qint64 now = Clock::nowMs();
+        if (m_lastVerseTapMs && now - *m_lastVerseTapMs < doubleTapMs) {
+            m_lastVerseTapMs.reset();
+            toggleFullScreen();
+            return;
+        }
+        m_lastVerseTapMs = now;
+    }
+    homePageLog().info(QStringLiteral("Verse tapped: %1 %2:%3 (%4), index %5, split view %6")
+                           .arg(verse.book())
+                           .arg(verse.chapter())
+                           .arg(verse.verse())
+                           .arg(m_provider->selectedVersion())
+                           .arg(globalIndex)
+                           .arg(m_provider->isSplitView() ? m_provider->secondaryVersion() : QStringLiteral("off")));
+    m_provider->toggleVerse(false, verse);
+    homePageLog().info(QStringLiteral("Selected verses count: %1").arg(m_provider->selectedVerses().size()));
+}
+
+bool HomePageState::hasBackAction() const
+{
+    return (m_provider && !m_provider->selectedVerses().isEmpty()) || !m_chromeVisible || m_isFullScreen;
+}
+
+bool HomePageState::handleBack()
+{
+    if (m_provider && !m_provider->selectedVerses().isEmpty()) {
+        m_provider->clearSelectedVerses();
+        return true;
+    }
+    if ((m_chromeVisible && m_isFullScreen) || !m_chromeVisible) {
+        restoreChrome();
+        return true;
+    }
+    return false;
+}
+
+// ---- pause and resume ----
+
+void HomePageState::setWindowState(bool shown, bool active)
+{
+    didChangeAppLifecycleState(!shown ? Lifecycle::Paused : active ? Lifecycle::Resumed : Lifecycle::Inactive);
+}
+
+void HomePageState::didChangeAppLifecycleState(Lifecycle state)
+{
+    if (state == m_lifecycle)
+        return;
+    const Lifecycle before = m_lifecycle;
+    m_lifecycle = state;
+    if (state == Lifecycle::Paused) {
+        storeScrollPosition();
+        WakeLock::setEnabled(false);
+        if (SyncService *sync = ProvidedInstance<SyncService>::get())
+            sync->pushQuiet();
+    } else if (state == Lifecycle::Resumed && before == Lifecycle::Paused) {
+        checkAndUpdateStreak();
+        if (ColorProvider *colors = ProvidedInstance<ColorProvider>::get())
+            colors->applyWakeLockSetting();
+    }
+}
+
+ScrollController *HomePageState::shownScrollController() const
+{
+    if (!m_provider || m_shownIndex < 0 || m_shownVersion.isEmpty())
+        return nullptr;
+    return m_provider->scrollControllerFor(m_shownVersion, m_shownIndex);
+}
+
+void HomePageState::storeScrollPosition()
+{
+    if (ScrollController *controller = shownScrollController())
+        PreferenceStore::instance().setDouble(scrollPositionKey, controller->offset());
+}
+
+// ---- the bars' actions ----
+
+void HomePageState::toggleSplitView()
+{
+    if (!m_provider)
+        return;
+    m_provider->clearSelectedVerses();
+    if (m_provider->isSplitView()) {
+        m_provider->setSplitView(false);
+        return;
+    }
+    emit versionSheetRequested(QStringLiteral("Select Second Version"), m_provider->secondaryVersion(),
+                               m_provider->selectedVersion());
+}
+
+void HomePageState::chooseSecondVersion(const QString &versionId)
+{
+    if (!m_provider || versionId.isEmpty())
+        return;
+    try {
+        VersionService::initializeVersion(versionId, *m_provider);
+    } catch (const std::exception &) {
+        return; // logged by the version service; split view stays off
+    }
+    m_provider->setSplitView(true, versionId);
+}
+
+void HomePageState::showHistorySheet()
+{
+    if (!m_provider)
+        return;
+    m_provider->clearSelectedVerses();
+    emit historySheetRequested(m_provider->getRecentHistory(m_provider->selectedVersion()));
+}
+
+void HomePageState::showVersionSheet()
+{
+    if (!m_provider)
+        return;
+    m_provider->clearSelectedVerses();
+    emit versionSheetRequested(QString(), m_provider->selectedVersion(), QString());
+}
+
+void HomePageState::showSearchPage()
+{
+    if (m_provider)
+        m_provider->clearSelectedVerses();
+    emit searchRequested();
+}
+
+QStringList HomePageState::versionsOnDevice() const
+{
+    QStringList ids;
+    if (!m_provider)
+        return ids;
+    for (const BibleVersion &version : m_provider->availableVersions())
+        if (FetchVerses::isVersionReady(version.id))
+            ids.append(version.id);
+    return ids;
+}
+
+void HomePageState::chooseVersion(const QString &versionId)
+{
+    if (m_provider && !versionId.isEmpty())
+        VersionService::handleVersionChange(versionId, m_provider, &m_pageController);
+}

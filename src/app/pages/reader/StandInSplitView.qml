@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Veltrane
+
+// The split view, with plain lists of verse texts for its panes until the chapter view lands: the
+// primary pane left or on top, the secondary right or below, the control bar on the splitter.
+Item {
+    id: view
+    objectName: "splitView"
+
+    signal versionSheetRequested(int pane, string title, string selectedId, string otherId)
+    function choose(pane, versionId) { split.choosePaneVersion(pane, versionId) }
+    property ListView focusedList: secondary.activeFocus ? secondary : primary
+
+    SplitViewWidgetState {
+        id: split
+        provider: MainProvider
+        onVersionSheetRequested: (pane, title, selectedId, otherId) => view.versionSheetRequested(pane, title, selectedId, otherId)
+    }
+    readonly property bool vertical: split.isVerticalSplit
+    readonly property real extent: vertical ? width : height
+
+    StandInChapterList {
+        id: primary
+        objectName: "primaryPane"
+        x: 0
+        y: 0
+        width: view.vertical ? view.width * split.splitRatio - 1 : view.width
+        height: view.vertical ? view.height : view.height * split.splitRatio - 1
+        chapterKey: split.primaryChapterKey
+        texts: split.primaryVerseTexts
+        controller: split.primaryController
+        onContentHeightChanged: split.setPaneExtent(SplitViewWidgetState.Primary, 0, Math.max(0, contentHeight - height))
+        onHeightChanged: split.setPaneExtent(SplitViewWidgetState.Primary, 0, Math.max(0, contentHeight - height))
+        onDraggingChanged: dragging ? split.paneDragged(SplitViewWidgetState.Primary) : split.paneScrollEnded(SplitViewWidgetState.Primary)
+    }
+    StandInChapterList {
+        id: secondary
+        objectName: "secondaryPane"
+        x: view.vertical ? view.width * split.splitRatio + 1 : 0
+        y: view.vertical ? 0 : view.height * split.splitRatio + 1
+        width: view.vertical ? view.width - x : view.width
+        height: view.vertical ? view.height : view.height - y
+        chapterKey: split.secondaryChapterKey
+        texts: split.secondaryVerseTexts
+        controller: split.secondaryController
+        onContentHeightChanged: split.setPaneExtent(SplitViewWidgetState.Secondary, 0, Math.max(0, contentHeight - height))
+        onHeightChanged: split.setPaneExtent(SplitViewWidgetState.Secondary, 0, Math.max(0, contentHeight - height))
+        onDraggingChanged: dragging ? split.paneDragged(SplitViewWidgetState.Secondary) : split.paneScrollEnded(SplitViewWidgetState.Secondary)
+    }
+
+    Rectangle {
+        color: AppTheme.colors.outlineVariant
+        x: view.vertical ? view.width * split.splitRatio - 1 : 0
+        y: view.vertical ? 0 : view.height * split.splitRatio - 1
+        width: view.vertical ? 2 : view.width
+        height: view.vertical ? view.height : 2
+    }
+
+    // The control bar on the splitter.
+    Rectangle {
+        objectName: "splitControls"
+        radius: 20
+        color: AppTheme.colors.surfaceContainerHighest
+        width: view.vertical ? 56 : controls.implicitWidth + 16
+        height: view.vertical ? controls.implicitHeight + 16 : 40
+        x: view.vertical ? view.width * split.splitRatio - 28 : (view.width - width) / 2
+        y: view.vertical ? (view.height - height) / 2 : view.height * split.splitRatio - 20
+
+        Grid {
+            id: controls
+            anchors.centerIn: parent
+            columns: view.vertical ? 1 : 4
+            spacing: 4
+            ToolButton {
+                text: split.primaryVersion
+                rotation: view.vertical ? 90 : 0
+                onClicked: split.showVersionSheet(SplitViewWidgetState.Primary)
+            }
+            ToolButton {
+                text: view.vertical ? "⇅" : "⇄"
+                onClicked: split.toggleOrientation()
+                ToolTip.visible: hovered
+                ToolTip.text: view.vertical ? "Switch to horizontal split" : "Switch to vertical split"
+            }
+            ToolButton {
+                objectName: "splitterLock"
+                text: split.splitterMovable ? "🔓" : "🔒"
+                onClicked: split.toggleSplitterLock()
+                ToolTip.visible: hovered
+                ToolTip.text: split.splitterMovable ? "Lock splitter position" : "Make splitter movable"
+            }
+            ToolButton {
+                text: split.secondaryVersion
+                rotation: view.vertical ? 270 : 0
+                onClicked: split.showVersionSheet(SplitViewWidgetState.Secondary)
+            }
+        }
+        DragHandler {
+            target: null
+            enabled: split.splitterMovable
+            cursorShape: view.vertical ? Qt.SizeHorCursor : Qt.SizeVerCursor
+            property real last: 0
+            onActiveChanged: last = view.vertical ? centroid.scenePosition.x : centroid.scenePosition.y
+            onCentroidChanged: {
+                if (!active)
+                    return
+                const now = view.vertical ? centroid.scenePosition.x : centroid.scenePosition.y
+                split.dragSplitter(now - last, view.extent)
+                last = now
+            }
+        }
+    }
+
+    // The chapter swipe over both panes.
+    DragHandler {
+        target: null
+        yAxis.enabled: false
+        property point last
+        onActiveChanged: {
+            if (active) {
+                last = centroid.position
+                split.dragStarted()
+            } else {
+                split.dragEnded(centroid.velocity.x)
+            }
+        }
+        onCentroidChanged: {
+            if (!active)
+                return
+            split.dragUpdated(centroid.position.x - last.x, centroid.position.y - last.y)
+            last = centroid.position
+        }
+    }
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The reader page's world: fresh folders and store, the built-in Amharic text and version manifest of
+// the build, and the data step's kjv.json to put in place as the downloaded KJV.
+
+#include "TestSupport.h"
+#include "pages/reader/HomePageState.h"
+#include "platform/Folders.h"
+#include "platform/PreferenceStore.h"
+#include "providers/MainProvider.h"
+#include "services/FetchVerses.h"
+#include "services/ProtectedBibleAsset.h"
+#include "services/VersionService.h"
+#include "widgets/common/MessageHost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest/QtTest>
+#include <memory>
+
+namespace readerpage {
+
+inline const QString genesis1 = QStringLiteral("ኦሪት ዘፍጥረት 1");
+inline const QString malachi4 = QStringLiteral("ትንቢተ ሚልክያስ 4");
+inline const QString matthew1 = QStringLiteral("የማቴዎስ ወንጌል 1");
+
+class Fixture
+{
+public:
+    Fixture()
+    {
+        reset();
+        MessageHost::instance().resetForTests();
+    }
+    ~Fixture()
+    {
+        reset();
+        MessageHost::instance().resetForTests();
+    }
+
+    // The data step's KJV text as the downloaded kjv.json; false when the build has none.
+    static bool installKjv()
+    {
+        const QString served = QDir(qEnvironmentVariable("VELTRANE_SERVER_FILES"))
+                                   .filePath(QStringLiteral("veltrane/bible-data/releases/download/v1.0/kjv.json"));
+        return QFile::exists(served) && QFile::copy(served, QDir(Folders::appSupport()).filePath(QStringLiteral("kjv.json")));
+    }
+
+private:
+    static void reset()
+    {
+        FetchVerses::resetForTests();
+        ProtectedBibleAsset::resetForTests();
+        VersionService::resetForTests();
+    }
+
+    testsupport::TestFolders m_folders;
+};
+
+// A reading state whose initial load has finished.
+inline std::unique_ptr<MainProvider> loadedProvider()
+{
+    auto provider = std::make_unique<MainProvider>();
+    if (!QTest::qWaitFor([&] { return provider->isInitialized(); }, 30000))
+        qWarning("the initial load did not finish");
+    return provider;
+}
+
+// A reader page on the provider whose start-up has finished.
+inline std::unique_ptr<HomePageState> startedPage(MainProvider &provider, const std::optional<Verse> &initialVerse = std::nullopt)
+{
+    auto page = std::make_unique<HomePageState>();
+    page->setProvider(&provider);
+    page->setInitialVerse(initialVerse);
+    page->start();
+    if (!QTest::qWaitFor([&] { return !page->isLoading(); }, 30000))
+        qWarning("the reader's start-up did not finish");
+    return page;
+}
+
+inline QString currentKey(const MainProvider &provider)
+{
+    return provider.chapterKeys().value(provider.currentIndex());
+}
+
+inline QString messageText()
+{
+    return MessageHost::instance().current().value(QStringLiteral("text")).toString();
+}
+
+} // namespace readerpage

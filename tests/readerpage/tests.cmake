@@ -1,0 +1,5 @@
+veltrane_add_test(tst_readerstartup SOURCES readerpage/tst_readerstartup.cpp readerpage/ReaderPageFixture.h)
+veltrane_add_test(tst_readerbody SOURCES readerpage/tst_readerbody.cpp readerpage/ReaderPageFixture.h)
+veltrane_add_test(tst_splitview SOURCES readerpage/tst_splitview.cpp readerpage/ReaderPageFixture.h)
+veltrane_add_test(tst_historysheet SOURCES readerpage/tst_historysheet.cpp readerpage/ReaderPageFixture.h)
+veltrane_add_test(tst_readerview SOURCES readerpage/tst_readerview.cpp readerpage/ReaderPageFixture.h)
