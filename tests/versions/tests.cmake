@@ -1,0 +1,3 @@
+veltrane_add_test(tst_versionsheets SOURCES versions/tst_versionsheets.cpp versions/VersionSheetFixture.h)
+veltrane_add_test(tst_versiondownloads SOURCES versions/tst_versiondownloads.cpp versions/VersionSheetFixture.h)
+veltrane_add_test(tst_readerchrome SOURCES versions/tst_readerchrome.cpp versions/VersionSheetFixture.h)
