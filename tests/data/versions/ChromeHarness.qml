@@ -17,8 +17,6 @@ Item {
     property var releaseSelection: null
     property var lastSheet: null
 
-    Rectangle { anchors.fill: parent; color: AppTheme.scaffoldBackground }
-
     AppBarWidget {
         id: appBar
         objectName: "appBar"
@@ -47,11 +45,12 @@ Item {
         id: backdrop
         anchors.fill: parent
         z: -1
+        Rectangle { anchors.fill: parent; color: AppTheme.scaffoldBackground }
         Column {
             anchors.centerIn: parent
-            spacing: 12
+            spacing: 10
             Repeater {
-                model: 8
+                model: 24
                 Text {
                     text: "In the beginning God created the heaven and the earth."
                     font.pixelSize: 20
@@ -66,6 +65,7 @@ Item {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         mainProvider: MainProvider
         audioPlayer: harness.audioPlayer
+        blurSource: backdrop
         onNavigate: next => MainProvider.setCurrentIndex(MainProvider.currentIndex + (next ? 1 : -1))
     }
 

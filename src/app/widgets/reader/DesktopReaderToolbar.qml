@@ -97,6 +97,12 @@ Item {
         ToolTip.text: tip
         ToolTip.delay: 450
         contentItem: AppIcon { name: iconButton.iconName; size: 21; color: AppTheme.colors.onSurfaceVariant }
+        background: Rectangle {
+            implicitWidth: 40
+            implicitHeight: 40
+            radius: 20
+            color: iconButton.hovered ? BibleGlass.withOpacity(AppTheme.colors.onSurface, 0.08) : "transparent"
+        }
     }
 
     readonly property font font: AppTheme.text.bodyMedium.font
@@ -145,6 +151,11 @@ Item {
                     spacing: 6
                     AppIcon { name: "chrome_reader_mode"; size: 20; color: AppTheme.colors.primary; anchors.verticalCenter: parent.verticalCenter }
                     Text { text: "Study tools"; font: AppTheme.text.labelLarge.font; color: AppTheme.colors.primary; anchors.verticalCenter: parent.verticalCenter }
+                }
+                background: Rectangle {
+                    implicitHeight: 40
+                    radius: 20
+                    color: studyButton.hovered ? BibleGlass.withOpacity(AppTheme.colors.primary, 0.08) : "transparent"
                 }
             }
         }

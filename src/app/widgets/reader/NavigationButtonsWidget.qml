@@ -42,10 +42,26 @@ Item {
             }
             Rectangle {
                 anchors.fill: parent
+                visible: !pills.glass
                 radius: height / 2
-                color: pills.glass ? BibleGlass.control : AppTheme.colors.surfaceContainerHigh
+                color: AppTheme.colors.surfaceContainerHigh
                 border.width: 1
-                border.color: pills.glass ? BibleGlass.stroke : BibleGlass.withOpacity(AppTheme.colors.outlineVariant, 0.5)
+                border.color: BibleGlass.withOpacity(AppTheme.colors.outlineVariant, 0.5)
+            }
+            GlassBackdropBlur {
+                anchors.fill: parent
+                source: pills.glass ? pills.blurSource : null
+                sigma: 6
+                radius: height / 2
+            }
+            GlassSurface {
+                anchors.fill: parent
+                visible: pills.glass
+                radius: height / 2
+                fillColor: "transparent"
+                gradient: BibleGlass.navigationGradient
+                borderColor: BibleGlass.stroke
+                borderWidth: 1
             }
         }
     }

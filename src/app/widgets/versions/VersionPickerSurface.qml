@@ -53,6 +53,7 @@ Flickable {
                 ToolTip.visible: hovered
                 ToolTip.text: "Close version picker"
                 contentItem: AppIcon { name: "close"; size: 22; color: AppTheme.colors.onSurfaceVariant }
+                background: Rectangle { implicitWidth: 40; implicitHeight: 40; radius: 20; color: parent.hovered ? BibleGlass.withOpacity(AppTheme.colors.onSurface, 0.08) : "transparent" }
                 onClicked: surface.closeRequested()
             }
         }
@@ -99,6 +100,7 @@ Flickable {
                 ToolTip.visible: hovered
                 ToolTip.text: "Clear search"
                 contentItem: AppIcon { name: "close"; size: 18; color: AppTheme.colors.onSurfaceVariant }
+                background: Item {}
                 onClicked: {
                     search.clear()
                     surface.searchEdited("")

@@ -207,6 +207,7 @@ AbstractButton {
             ToolTip.visible: hovered
             ToolTip.text: "Cancel download"
             contentItem: AppIcon { name: "close"; size: 22; color: AppTheme.colors.error }
+            background: Rectangle { implicitWidth: 40; implicitHeight: 40; radius: 20; color: BibleGlass.withOpacity(AppTheme.colors.error, 0.08) }
             onClicked: row.cancelPressed(row.versionId)
         }
     }
