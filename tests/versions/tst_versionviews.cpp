@@ -157,9 +157,11 @@ private slots:
         Scene scene("KJV");
         scene.fonts->setUseGeezNumbers(true);
         QVERIFY(scene.show(1280, 800));
-        QVERIFY(scene.find("desktop-reader-toolbar"));
-        QCOMPARE(scene.find("desktop-book-picker")->property("text").toString(), QString("Genesis 1"));
-        QCOMPARE(scene.find("desktop-version-picker")->property("text").toString(), QString("King James Version"));
+        QQuickItem *toolbar = scene.find("desktop-reader-toolbar");
+        QVERIFY(toolbar);
+        QVERIFY(toolbar->property("oneRow").toBool());
+        QCOMPARE(scene.text("desktop-book-picker"), QString("Genesis 1"));
+        QCOMPARE(scene.text("desktop-version-picker"), QString("King James Version"));
         QCOMPARE(scene.text("chapterPillText"), QString("Chapter 1"));
         QVERIFY(!scene.find("audioPill"));
         QQuickItem *previous = scene.find("previousChapterPill");
@@ -167,9 +169,9 @@ private slots:
         QTRY_COMPARE(previous->opacity(), 0.4);
         scene.click("nextChapterPill");
         QTRY_COMPARE(scene.main->currentIndex(), 1);
-        QTRY_COMPARE(scene.find("desktop-book-picker")->property("text").toString(), QString("Genesis 2"));
+        QTRY_COMPARE(scene.text("desktop-book-picker"), QString("Genesis 2"));
         scene.main->setCurrentVerse(std::nullopt);
-        QTRY_COMPARE(scene.find("desktop-book-picker")->property("text").toString(), QString("Choose passage"));
+        QTRY_COMPARE(scene.text("desktop-book-picker"), QString("Choose passage"));
 
         testsupport::waitFor(VersionService::handleVersionChange("AMH", scene.main.get(), nullptr));
         scene.main->setCurrentIndex(2);
@@ -178,6 +180,15 @@ private slots:
         scene.main->setCurrentIndex(int(scene.main->chapterKeys().size()) - 1);
         QTRY_VERIFY(!scene.find("nextChapterPill")->isEnabled());
         QTRY_VERIFY(scene.find("audioPill")); // the Amharic recordings
+
+        // Below 800 pixels the buttons go under the pickers.
+        scene.root()->setProperty("desktop", true);
+        scene.view.resize(760, 800);
+        QTRY_VERIFY(!toolbar->property("oneRow").toBool());
+        QQuickItem *search = testsupport::findItem(toolbar, "desktopSearchButton");
+        QQuickItem *passage = testsupport::findItem(toolbar, "desktop-book-picker");
+        QVERIFY(search && passage);
+        QTRY_VERIFY(search->mapToScene({0, 0}).y() > passage->mapToScene({0, 0}).y() + 20);
     }
 
     // The reader's sheet: filters, then a tap on KJV switches to the same book and chapter and the

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
 import Veltrane
 
 // One version of a version sheet: cover, name with its language badge and "UPDATE", description,
@@ -63,13 +64,24 @@ AbstractButton {
                 fillMode: Image.PreserveAspectFit
             }
             Rectangle {
+                id: generatedCover
                 anchors.fill: parent
                 visible: coverImage.status !== Image.Ready
                 radius: row.readerSheet ? 8 : 10
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: row.coverColor }
-                    GradientStop { position: 1; color: Qt.rgba(row.coverColor.r * 0.78, row.coverColor.g * 0.78, row.coverColor.b * 0.78, 1) }
+                color: row.coverColor
+                layer.enabled: true
+                layer.effect: OpacityMask {
+                    maskSource: Rectangle { width: generatedCover.width; height: generatedCover.height; radius: generatedCover.radius }
+                }
+                // From the top-left corner in the cover colour to the bottom-right one darkened by 22 %.
+                LinearGradient {
+                    anchors.fill: parent
+                    start: Qt.point(0, 0)
+                    end: Qt.point(width, height)
+                    gradient: Gradient {
+                        GradientStop { position: 0; color: row.coverColor }
+                        GradientStop { position: 1; color: Qt.rgba(row.coverColor.r * 0.78, row.coverColor.g * 0.78, row.coverColor.b * 0.78, 1) }
+                    }
                 }
                 Text {
                     anchors.centerIn: parent
