@@ -367,6 +367,59 @@ private slots:
         DownloadService::cancelDownload("kjv.json"); // nothing runs: nothing happens
     }
 
+    // A replacing download fetches a newer copy over a present file: the file changes only when the
+    // new copy is complete; a failed or cancelled one leaves the old file and its validators.
+    void replacingDownload_data()
+    {
+        QTest::addColumn<QByteArray>("fault");
+        QTest::addColumn<bool>("cancelIt");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("complete") << QByteArray() << false << true;
+        QTest::newRow("cut off in every attempt") << QByteArray(R"({"closeAfterBytes":500,"count":10})") << false << false;
+        QTest::newRow("not valid JSON") << QByteArray(R"({"body":"not a version text","count":10})") << false << false;
+        QTest::newRow("cancelled") << QByteArray(R"({"stallAfterBytes":3000})") << true << false;
+    }
+    void replacingDownload()
+    {
+        QFETCH(QByteArray, fault);
+        QFETCH(bool, cancelIt);
+        QFETCH(bool, replaced);
+        putRelease("kjv.json", m_version);
+        testsupport::waitFor(DownloadService::ensureFile("kjv.json"));
+        PreferenceStore &store = PreferenceStore::instance();
+        const std::optional<QString> oldEtag = store.getString(DownloadService::etagKey("kjv.json"));
+        store.setInt(DownloadService::checkedAtKey("kjv.json"), Clock::nowMs());
+        store.setBool(DownloadService::cachedUpdateKey("kjv.json"), true);
+        const QByteArray newer = QByteArray(m_version).replace("heaven ", "heavens ");
+        putRelease("kjv.json", newer);
+        if (!fault.isEmpty()) {
+            OJson injected = *Json::parse(fault);
+            injected["path"] = Json::toStd(releasePath + "kjv.json");
+            injected["method"] = "GET";
+            QVERIFY(m_server->inject(injected));
+        }
+
+        QFuture<QString> future = DownloadService::startReplacingDownload("kjv.json");
+        QFuture<QString> joined = DownloadService::startDownload("kjv.json"); // the same download, not a second one
+        if (cancelIt) {
+            QTRY_VERIFY(DownloadService::currentProgress("kjv.json").value_or(DownloadProgress()).received > 0);
+            DownloadService::cancelDownload("kjv.json");
+        }
+        const QString failure = failureOf(future);
+        QCOMPARE(failure.isEmpty(), replaced);
+        QCOMPARE(failureOf(joined), failure);
+        QVERIFY(!hasPart("kjv.json"));
+        QCOMPARE(testsupport::readFile(DownloadService::localPath("kjv.json")), replaced ? newer : m_version);
+        if (replaced) {
+            QVERIFY(store.getString(DownloadService::etagKey("kjv.json")) != oldEtag);
+            QVERIFY(!store.contains(DownloadService::cachedUpdateKey("kjv.json")));
+            QCOMPARE(testsupport::waitFor(DownloadService::hasRemoteUpdate("kjv.json")), false);
+        } else {
+            QCOMPARE(store.getString(DownloadService::etagKey("kjv.json")), oldEtag);
+            QCOMPARE(store.getBool(DownloadService::cachedUpdateKey("kjv.json")), std::optional<bool>(true));
+        }
+    }
+
     void oneDownloadSharedByItsCallers()
     {
         QVERIFY(m_server->inject({{"path", Json::toStd(releasePath + "kjv.json")}, {"delayMs", 300}}));

@@ -64,6 +64,7 @@ struct ActiveDownload
     QFuture<QString> future;                     // shared by every caller
     // Its flag is the download's "cancelled"; every attempt's transfer ends when it fires.
     std::shared_ptr<HttpCancel> cancel = std::make_shared<HttpCancel>();
+    bool replacing = false; // a copy on the device is replaced, not kept
 };
 
 QHash<QString, std::shared_ptr<ActiveDownload>> &activeDownloads()
@@ -166,7 +167,7 @@ void markRemoteMetadata(const QString &fileName, const HttpResponse &response)
 QCoro::Task<QString> ensureFileSingleAttempt(QString fileName, std::shared_ptr<ActiveDownload> active)
 {
     const QString path = DownloadService::localPath(fileName);
-    if (QFileInfo::exists(path))
+    if (!active->replacing && QFileInfo::exists(path))
         co_return path;
     const QString partPath = path + QStringLiteral(".part");
     QFile::remove(partPath);
@@ -221,6 +222,12 @@ QCoro::Task<QString> ensureFileSingleAttempt(QString fileName, std::shared_ptr<A
     if (!moveIntoPlace(partPath, path))
         throw failure(QStringLiteral("Download could not be saved for ") + fileName);
     markRemoteMetadata(fileName, response);
+    if (active->replacing) {
+        // The update answer was about the copy just replaced.
+        PreferenceStore &store = PreferenceStore::instance();
+        store.remove(DownloadService::checkedAtKey(fileName));
+        store.remove(DownloadService::cachedUpdateKey(fileName));
+    }
     co_return path;
 }
 
@@ -234,7 +241,7 @@ QCoro::Task<> pauseUnlessCancelled(milliseconds delay, std::shared_ptr<HttpCance
 // Up to three attempts, the second after 2 s and the third after 4 s; none after a cancel.
 QCoro::Task<QString> downloadWithRetries(QString fileName, std::shared_ptr<ActiveDownload> active)
 {
-    if (!DownloadService::isDownloaded(fileName))
+    if (active->replacing || !DownloadService::isDownloaded(fileName))
         checkedRemoteUrl(fileName); // a bad name or address is not worth retrying
     constexpr int attempts = 3;
     for (int attempt = 1;; ++attempt) {
@@ -331,10 +338,21 @@ QCoro::Task<QString> DownloadService::ensureFile(QString fileName, ProgressCallb
 
 QFuture<QString> DownloadService::startDownload(const QString &fileName)
 {
+    return startManagedDownload(fileName, false);
+}
+
+QFuture<QString> DownloadService::startReplacingDownload(const QString &fileName)
+{
+    return startManagedDownload(fileName, true);
+}
+
+QFuture<QString> DownloadService::startManagedDownload(const QString &fileName, bool replacing)
+{
     auto &map = activeDownloads();
     if (const auto running = map.value(fileName))
         return running->future;
     auto active = std::make_shared<ActiveDownload>();
+    active->replacing = replacing;
     active->promise.start();
     active->future = active->promise.future();
     map.insert(fileName, active);

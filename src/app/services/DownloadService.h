@@ -94,6 +94,11 @@ public:
     static QCoro::Task<QString> ensureFile(QString fileName, ProgressCallback onProgress = {});
     // Joins the running managed download of the file, or starts one. The future gives the path.
     static QFuture<QString> startDownload(const QString &fileName);
+    // The same for a newer copy of a downloaded file: it is fetched even when the file is there, and
+    // renamed over the old one only when complete and checked, with the validators of the new copy
+    // and no update answer kept. On a failure or a cancel the old file stays as it was. Joins a
+    // download of the file already running.
+    static QFuture<QString> startReplacingDownload(const QString &fileName);
     // The running managed download's records, or null when none runs.
     static DownloadStream *progressStream(const QString &fileName);
     // The last record of the running managed download, or nothing.
@@ -134,4 +139,7 @@ public:
     // Tests: shorter pauses and inactivity limit (zero restores the defaults).
     static void setTimingForTests(std::chrono::milliseconds retryUnit, std::chrono::milliseconds inactivity);
     static void resetForTests();
+
+private:
+    static QFuture<QString> startManagedDownload(const QString &fileName, bool replacing);
 };

@@ -23,6 +23,10 @@ const QHash<QString, char16_t> &codepoints()
         {"person_outline", 0xe7ff}, {"search", 0xe8b6},           {"system_update", 0xe62a},
         {"text_fields", 0xe262},   {"tune", 0xe429},              {"view_agenda", 0xe8e9},
         {"view_sidebar", 0xf114},  {"arrow_drop_down", 0xe5c5},   {"blur_circular", 0xe3a2},
+        {"translate", 0xe8e2},     {"history", 0xe889},           {"view_column", 0xe8ec},
+        {"school", 0xe80c},        {"headphones", 0xf01f},        {"pause_circle_filled", 0xe035},
+        {"download", 0xf090},      {"update", 0xe923},            {"refresh", 0xe5d5},
+        {"chrome_reader_mode", 0xe86d},
     };
     return table;
 }

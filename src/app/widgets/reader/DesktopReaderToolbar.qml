@@ -1,0 +1,163 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Veltrane
+
+// The reader's toolbar on the desktop layout: the passage and version pickers, and buttons for
+// search, parallel reading, history, reading settings and the study tools panel. From 800 pixels of
+// width on everything stands in one row; narrower, the buttons go under the pickers. It keeps no
+// state: every button calls back into the reader page.
+Item {
+    id: toolbar
+    objectName: glass ? "desktop-reader-toolbar-glass" : "desktop-reader-toolbar"
+
+    property MainProvider mainProvider
+    property Item blurSource: null
+
+    signal booksRequested()
+    signal versionRequested()
+    signal searchRequested()
+    signal splitViewRequested()
+    signal historyRequested()
+    signal settingsRequested()
+    signal studyToolsRequested()
+
+    readonly property bool glass: ColorProvider !== null && ColorProvider.glassUiEnabled
+    readonly property bool oneRow: width >= 800
+    readonly property ReaderChromeState chrome: ReaderChromeState {
+        mainProvider: toolbar.mainProvider
+        fontProvider: FontProvider
+    }
+
+    implicitHeight: layout.implicitHeight + 24
+
+    Rectangle {
+        anchors.fill: parent
+        visible: !toolbar.glass
+        color: AppTheme.colors.surface
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            height: 1
+            color: BibleGlass.withOpacity(AppTheme.colors.outlineVariant, 0.45)
+        }
+    }
+    GlassBackdropBlur {
+        anchors.fill: parent
+        visible: toolbar.glass
+        source: toolbar.glass ? toolbar.blurSource : null
+        sigma: 6
+        radius: 36
+    }
+    GlassSurface {
+        anchors.fill: parent
+        visible: toolbar.glass
+        radius: 36
+        fillColor: "transparent"
+        gradient: BibleGlass.navigationGradient
+        borderColor: BibleGlass.stroke
+        borderWidth: 1
+    }
+
+    component Picker: AbstractButton {
+        id: picker
+        property string iconName
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        implicitHeight: 40
+        leftPadding: 14
+        rightPadding: 10
+        hoverEnabled: true
+        contentItem: RowLayout {
+            spacing: 8
+            AppIcon { name: picker.iconName; size: 18; color: AppTheme.colors.primary }
+            Text {
+                Layout.fillWidth: true
+                text: picker.text
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font: toolbar.font
+                color: AppTheme.colors.onSurface
+            }
+            AppIcon { name: "arrow_drop_down"; size: 20; color: AppTheme.colors.onSurfaceVariant }
+        }
+        background: Rectangle {
+            radius: height / 2
+            color: toolbar.glass ? BibleGlass.control : (picker.hovered ? BibleGlass.withOpacity(AppTheme.colors.primary, 0.06) : "transparent")
+            border.width: 1
+            border.color: toolbar.glass ? BibleGlass.stroke : BibleGlass.withOpacity(AppTheme.colors.outlineVariant, 0.6)
+        }
+    }
+
+    component IconButton: ToolButton {
+        id: iconButton
+        property string iconName
+        property string tip
+        Accessible.name: tip
+        ToolTip.visible: hovered
+        ToolTip.text: tip
+        ToolTip.delay: 450
+        contentItem: AppIcon { name: iconButton.iconName; size: 21; color: AppTheme.colors.onSurfaceVariant }
+        background: Rectangle {
+            implicitWidth: 40
+            implicitHeight: 40
+            radius: 20
+            color: iconButton.hovered ? BibleGlass.withOpacity(AppTheme.colors.onSurface, 0.08) : "transparent"
+        }
+    }
+
+    readonly property font font: AppTheme.text.bodyMedium.font
+
+    GridLayout {
+        id: layout
+        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        columns: toolbar.oneRow ? 2 : 1
+        columnSpacing: 16
+        rowSpacing: 12
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            DesktopNavigationToggle { sidebar: true; Layout.rightMargin: visible ? 8 : 0 }
+            Picker {
+                objectName: "desktop-book-picker"
+                iconName: "auto_stories"
+                text: toolbar.chrome.passageLabel
+                onClicked: toolbar.booksRequested()
+            }
+            Item { width: 12 }
+            Picker {
+                objectName: "desktop-version-picker"
+                iconName: "translate"
+                text: toolbar.chrome.desktopVersionLabel
+                onClicked: toolbar.versionRequested()
+            }
+        }
+
+        Flow {
+            Layout.fillWidth: !toolbar.oneRow
+            Layout.preferredWidth: toolbar.oneRow ? implicitWidth : -1
+            spacing: 8
+            IconButton { objectName: "desktopSearchButton"; iconName: "search"; tip: "Search Bible"; onClicked: toolbar.searchRequested() }
+            IconButton { objectName: "desktopSplitButton"; iconName: "view_column"; tip: "Parallel reading"; onClicked: toolbar.splitViewRequested() }
+            IconButton { objectName: "desktopHistoryButton"; iconName: "history"; tip: "Reading history"; onClicked: toolbar.historyRequested() }
+            IconButton { objectName: "desktopSettingsButton"; iconName: "tune"; tip: "Reading settings"; onClicked: toolbar.settingsRequested() }
+            ToolButton {
+                id: studyButton
+                objectName: "desktopStudyToolsButton"
+                onClicked: toolbar.studyToolsRequested()
+                contentItem: Row {
+                    spacing: 6
+                    AppIcon { name: "chrome_reader_mode"; size: 20; color: AppTheme.colors.primary; anchors.verticalCenter: parent.verticalCenter }
+                    Text { text: "Study tools"; font: AppTheme.text.labelLarge.font; color: AppTheme.colors.primary; anchors.verticalCenter: parent.verticalCenter }
+                }
+                background: Rectangle {
+                    implicitHeight: 40
+                    radius: 20
+                    color: studyButton.hovered ? BibleGlass.withOpacity(AppTheme.colors.primary, 0.08) : "transparent"
+                }
+            }
+        }
+    }
+}

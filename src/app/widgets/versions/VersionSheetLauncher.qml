@@ -1,0 +1,43 @@
+import QtQuick
+import Veltrane
+
+// Opens the version sheets over the window of `context`; each returns at once with the sheet, which
+// goes away by itself once closed. The reader page holds one launcher.
+//
+//     launcher.showVersionSelectionSheet(item, MainProvider.secondaryVersion, MainProvider.selectedVersion,
+//                                        id => ..., MainProvider, "Select Second Version")
+QtObject {
+    id: launcher
+
+    readonly property Component selectorSheet: Component { VersionSelectorSheet {} }
+    readonly property Component selectionSheet: Component { VersionSelectionSheet {} }
+
+    // The window's top view (the popups' overlay is then not part of what glass blurs).
+    function rootOf(context) {
+        let root = context
+        while (root && root.parent && root.parent.parent)
+            root = root.parent
+        return root
+    }
+
+    function showVersionSelectionSheet(context, selectedVersionId, otherVersionId, onSelected, mainProvider, title) {
+        const root = rootOf(context)
+        if (!root)
+            return null
+        const sheet = selectionSheet.createObject(root, {
+            root: root, mainProvider: mainProvider, title: title,
+            selectedVersionId: selectedVersionId || "", otherVersionId: otherVersionId || "",
+            selectionHandler: onSelected })
+        sheet.open()
+        return sheet
+    }
+
+    function showVersionSheet(context, mainProvider, pageController) {
+        const root = rootOf(context)
+        if (!root)
+            return null
+        const sheet = selectorSheet.createObject(root, { root: root, mainProvider: mainProvider, pageController: pageController })
+        sheet.open()
+        return sheet
+    }
+}
