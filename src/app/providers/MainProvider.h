@@ -47,6 +47,18 @@
 class QQmlEngine;
 class QJSEngine;
 
+// The verse whose cross references the reader shows: the chapter view puts the block under the row of
+// this verse in this version and chapter, wherever the verse count of the chapter shown.
+struct CrossReferenceVerse
+{
+    QString versionId;
+    QString chapterKey;
+    int verse = 0;
+    int verseEnd = 0; // 0: a single verse
+
+    friend bool operator==(const CrossReferenceVerse &, const CrossReferenceVerse &) = default;
+};
+
 class MainProvider : public QObject
 {
     Q_OBJECT
@@ -162,8 +174,13 @@ public:
     // ---- cross references shown in the reader ----
     std::optional<int> crossReferenceIndex() const { return m_crossReferenceIndex; }
     const QList<QVariantMap> &crossReferencesToShow() const { return m_crossReferences; }
+    // The verse the shown entries belong to (none when shown by position alone).
+    const std::optional<CrossReferenceVerse> &crossReferenceVerse() const { return m_crossReferenceVerse; }
     // Shows the entries for the verse at the position; the same position again hides them.
     void setCrossReferences(int position, const QList<QVariantMap> &entries);
+    // Shows the entries under the verse; the same verse again hides them. The position is kept for the
+    // callers that count rows.
+    void showCrossReferences(const CrossReferenceVerse &verse, int position, const QList<QVariantMap> &entries);
     Q_INVOKABLE void clearCrossReferences();
 
     // ---- search ----
@@ -183,6 +200,8 @@ public:
     // ---- selection ----
     const QList<Verse> &selectedVerses() const { return m_selectedVerses; }
     bool isNavigationHighlight() const { return m_isNavigationHighlight; }
+    // Counts every change of the selection (a jump's highlight is still its own while this is unchanged).
+    int selectionRevision() const { return m_selectionRevision; }
     // Removes an equal verse from the selection, else appends it; fromNavigation is true when the
     // reader selects by navigating, false for a tap.
     void toggleVerse(bool fromNavigation, const Verse &verse);
@@ -320,6 +339,7 @@ private:
     QString m_secondaryVersion;
 
     std::optional<int> m_crossReferenceIndex;
+    std::optional<CrossReferenceVerse> m_crossReferenceVerse;
     QList<QVariantMap> m_crossReferences;
     bool m_enableFuzzySearch = true;
 

@@ -1,0 +1,1 @@
+veltrane_add_test(tst_navigation SOURCES reader/tst_navigation.cpp reader/ReaderFixture.h)
