@@ -105,7 +105,7 @@ QList<QmlSingleton> moduleSingletons()
 // state that is not made by the start-up. Every other singleton must be an object the start-up provides.
 const QStringList madeByTheEngine{"AppFeedback", "AppIcons", "AppMessages", "BibleGlass", "DesktopLayout",
                                   "Destinations", "FontImportFlow", "MessageHost", "VerseNavigation",
-                                  "VerseToolbarService"};
+                                  "VerseRowLook", "VerseToolbarService"};
 
 const QStringList allSteps{"appearance", "account", "reports", "notifications", "rescheduling",
                            "launch", "streak", "update"};

@@ -23,6 +23,7 @@ const QHash<QString, char16_t> &codepoints()
         {"person_outline", 0xe7ff}, {"search", 0xe8b6},           {"system_update", 0xe62a},
         {"text_fields", 0xe262},   {"tune", 0xe429},              {"view_agenda", 0xe8e9},
         {"view_sidebar", 0xf114},  {"arrow_drop_down", 0xe5c5},   {"blur_circular", 0xe3a2},
+        {"link", 0xe157},          {"sticky_note_2", 0xf1fc},
     };
     return table;
 }
