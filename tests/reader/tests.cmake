@@ -1,3 +1,4 @@
 veltrane_add_test(tst_navigation SOURCES reader/tst_navigation.cpp reader/ReaderFixture.h)
 veltrane_add_test(tst_highlightpainter SOURCES reader/tst_highlightpainter.cpp)
 veltrane_add_test(tst_chaptermodel SOURCES reader/tst_chaptermodel.cpp)
+veltrane_add_test(tst_chapterview SOURCES reader/tst_chapterview.cpp)

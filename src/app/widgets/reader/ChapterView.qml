@@ -78,7 +78,7 @@ Item {
         }
 
         delegate: Column {
-            id: item
+            id: entry
             required property int index
             required property string kind
             required property var verse
@@ -99,52 +99,52 @@ Item {
 
             Text {
                 objectName: "heading"
-                visible: item.kind === "verse" && item.heading.length > 0
+                visible: entry.kind === "verse" && entry.heading.length > 0
                 width: parent.width
                 topPadding: 8
                 bottomPadding: 8
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: item.heading
+                text: entry.heading
                 color: AppTheme.colors.onSurface
                 font.pixelSize: view.fontSize * 1.15
                 font.weight: Font.Black
             }
             Loader {
-                active: item.kind === "verse"
+                active: entry.kind === "verse"
                 width: parent.width
                 sourceComponent: VerseRow {
-                    width: item.width
-                    verse: item.verse
-                    rowKey: item.rowKey
-                    numberText: item.numberText
-                    dropCap: item.dropCap
+                    width: entry.width
+                    verse: entry.verse
+                    rowKey: entry.rowKey
+                    numberText: entry.numberText
+                    dropCap: entry.dropCap
                     language: chapterModel.language
                     fontSize: view.fontSize
                     lineSpacing: view.lineSpacing
-                    isSelected: item.isSelected
-                    highlightColor: item.highlightColor
-                    hasCrossReferences: item.hasCrossReferences
-                    hasNote: item.hasNote
-                    isAudioActive: item.isAudioActive
+                    isSelected: entry.isSelected
+                    highlightColor: entry.highlightColor
+                    hasCrossReferences: entry.hasCrossReferences
+                    hasNote: entry.hasNote
+                    isAudioActive: entry.isAudioActive
                     isDesktopLayout: view.isDesktopLayout
-                    onTapped: view.verseTapped(item.verse, item.globalIndex)
-                    onCrossReferenceTapped: view.crossReferencesRequested(item.verse, item.globalIndex)
+                    onTapped: view.verseTapped(entry.verse, entry.globalIndex)
+                    onCrossReferenceTapped: view.crossReferencesRequested(entry.verse, entry.globalIndex)
                 }
             }
             Loader {
-                active: item.kind === "crossReference"
+                active: entry.kind === "crossReference"
                 width: parent.width
                 sourceComponent: Rectangle {
                     objectName: "crossReferenceCard"
-                    width: item.width
+                    width: entry.width
                     height: cardText.implicitHeight + 16
                     color: AppTheme.colors.surfaceContainerLow
                     radius: 12
                     Text {
                         id: cardText
                         anchors.centerIn: parent
-                        text: item.crossReference ? item.crossReference.to_verse : ""
+                        text: entry.crossReference ? entry.crossReference.to_verse : ""
                         color: AppTheme.colors.primary
                         font.pixelSize: view.fontSize * 0.9
                     }
@@ -190,14 +190,22 @@ Item {
         }
     }
 
-    Component.onCompleted: {
+    // The list follows the controller it is given, attached while it is shown.
+    property QtObject attachedController: null
+    function attachController() {
+        if (attachedController && attachedController.view === list)
+            attachedController.attached = false
+        attachedController = scrollController
         if (!scrollController)
             return
         scrollController.view = list
         scrollController.attached = true
         list.reportExtents()
+        list.contentY = Math.max(list.originY, scrollController.offset)
     }
-    Component.onDestruction: if (scrollController && scrollController.view === list) scrollController.attached = false
+    onScrollControllerChanged: attachController()
+    Component.onCompleted: attachController()
+    Component.onDestruction: if (attachedController && attachedController.view === list) attachedController.attached = false
 
     PinchHandler {
         target: null
