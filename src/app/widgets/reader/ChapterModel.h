@@ -11,6 +11,7 @@
 //     ChapterModel { chapterKey: "ኦሪት ዘፍጥረት 1"; versionId: "AMH"; paneId: "main" }
 
 #include "models/Verse.h"
+#include "utils/ScrollController.h"
 
 #include <QAbstractListModel>
 #include <QColor>
@@ -21,7 +22,6 @@
 
 class AudioPlayerProvider;
 class MainProvider;
-class ScrollController;
 
 class ChapterModel : public QAbstractListModel
 {
