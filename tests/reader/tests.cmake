@@ -2,3 +2,7 @@ veltrane_add_test(tst_navigation SOURCES reader/tst_navigation.cpp reader/Reader
 veltrane_add_test(tst_highlightpainter SOURCES reader/tst_highlightpainter.cpp)
 veltrane_add_test(tst_chaptermodel SOURCES reader/tst_chaptermodel.cpp)
 veltrane_add_test(tst_chapterview SOURCES reader/tst_chapterview.cpp)
+
+# A window of chapter views on the built-in text, for screenshots (not run by ctest).
+add_executable(chapter-viewer reader/chapter_viewer.cpp reader/ReaderFixture.h)
+target_link_libraries(chapter-viewer PRIVATE app veltrane_testsupport)

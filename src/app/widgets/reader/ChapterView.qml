@@ -153,6 +153,7 @@ Item {
             }
         }
 
+        // The controller's offset is the list's contentY (its origin moves as rows are built).
         function reportExtents() {
             if (view.scrollController)
                 view.scrollController.setExtents(originY, originY + Math.max(0, contentHeight - height), height)
@@ -201,7 +202,12 @@ Item {
         scrollController.view = list
         scrollController.attached = true
         list.reportExtents()
-        list.contentY = Math.max(list.originY, scrollController.offset)
+        // A controller that has followed a list before puts this one where that one was; a new one
+        // takes the list's start, the title header on top.
+        if (scrollController.offset !== 0)
+            list.contentY = scrollController.offset
+        else
+            scrollController.offset = list.contentY
     }
     onScrollControllerChanged: attachController()
     Component.onCompleted: attachController()
