@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(provider->selectedVersion(), to);
         QCOMPARE(currentKey(*provider), toKey);
         QCOMPARE(provider->currentVerse(), provider->versesByChapter().value(toKey).first());
-        QCOMPARE(pages.currentPage(), provider->currentIndex());
+        QTRY_COMPARE(pages.currentPage(), provider->currentIndex()); // moved after the next frame
         QVERIFY(!provider->crossReferenceIndex());
         QCOMPARE(PreferenceStore::instance().getString("lastBook"), toKey.section(' ', 0, -2));
         if (!warning.isEmpty())
@@ -210,7 +210,7 @@ private slots:
         QVERIFY(log.contains("Failed to change version: Bible version not downloaded: ORO"));
         QCOMPARE(provider->selectedVersion(), QString("AMH"));
         QCOMPARE(provider->currentIndex(), 0);
-        QCOMPARE(pages.currentPage(), 0);
+        QTRY_COMPARE(pages.currentPage(), 0); // moved after the next frame
     }
 
     // A switch that waits for its book list while a later switch (back) completes: the later one's
