@@ -284,6 +284,40 @@ private slots:
         VerseNavigationUtil::setNavigatorKey(nullptr);
     }
 
+    // From a page above the reader: the chapter and the highlight, cross references closed, the page
+    // view jumped, no streak; a chapter the version lacks changes nothing.
+    void goingToAVerseFromAnotherPage_data()
+    {
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("a verse of the version") << john << true;
+        QTest::newRow("a book it lacks") << "Nowhere" << false;
+    }
+    void goingToAVerseFromAnotherPage()
+    {
+        QFETCH(QString, book);
+        QFETCH(bool, moves);
+        reader::BuiltInText text;
+        const auto provider = loadedProvider();
+        const auto provision = ProvidedInstance<MainProvider>::provideScoped(provider.get());
+        PageController pages;
+        pages.setAttached(true);
+        provider->setPageController(&pages);
+        provider->showCrossReferences({"AMH", "ኦሪት ዘፍጥረት 1", 1, 0}, 0, {{{"to_verse", "John.1.1"}}});
+        QQuickItem page;
+        NavigationService::navigateToVerseFromPage(&page, Verse(book, 3, 16, QString()));
+        const QString key = john + QStringLiteral(" 3");
+        QCOMPARE(currentKey(*provider), moves ? key : QStringLiteral("ኦሪት ዘፍጥረት 1"));
+        QCOMPARE(pages.currentPage(), moves ? int(provider->chapterKeys().indexOf(key)) : 0);
+        QCOMPARE(provider->crossReferenceVerse().has_value(), !moves);
+        FrameScheduler::runFramesForTests();
+        QCOMPARE(provider->selectedVerses().size(), moves ? 1 : 0);
+        FrameScheduler::advanceForTests(3300);
+        QVERIFY(provider->selectedVerses().isEmpty());
+        QCOMPARE(StreakService::checkCount(), 0);
+        provider->setPageController(nullptr);
+    }
+
     // The block of cross references belongs to its verse: a swipe to a chapter whose verse count
     // decodes the same position to another row does not move it, and a tap there shows that row's.
     void crossReferencesFollowTheirVerse()

@@ -114,13 +114,39 @@ void NavigationService::navigateToVerse(MainProvider &provider, const Verse &ver
         return;
     }
     navigateToChapter(provider, int(index), keys.at(index), pageController);
-    // The row that shows the verse's number: a verse written together with the next ("14-15") is
-    // highlighted and revealed as that row.
-    const QList<Verse> chapter = provider.versesByChapter().value(keys.at(index));
+    scrollToVerse(provider, int(index), rowShowing(provider, verse)); // not waited for
+    updateStreakForReading();                                         // not waited for
+}
+
+void NavigationService::navigateToVerseFromPage(QQuickItem *page, const Verse &verse)
+{
+    MainProvider *provider = ProvidedInstance<MainProvider>::get();
+    if (!provider)
+        return;
+    const qsizetype index = provider->chapterKeys().indexOf(verse.chapterKey());
+    if (index < 0)
+        return;
+    const QQuickItem *route = page;
+    while (route && route->metaObject()->indexOfProperty("routeName") < 0)
+        route = route->parentItem();
+    auto *navigator = route ? qvariant_cast<QQuickItem *>(route->property("navigator")) : nullptr;
+    if (navigator && navigator->property("depth").toInt() > 1)
+        QMetaObject::invokeMethod(navigator, "pop");
+    provider->setCurrentIndex(int(index));
+    provider->clearCrossReferences();
+    PageController *pages = provider->pageController();
+    if (pages && pages->isAttached())
+        pages->jumpToPage(int(index));
+    scrollToVerse(*provider, int(index), rowShowing(*provider, verse)); // not waited for; no streak here
+}
+
+Verse NavigationService::rowShowing(const MainProvider &provider, const Verse &verse)
+{
+    // A verse written together with the next ("14-15") is highlighted and revealed as that row.
+    const QList<Verse> chapter = provider.versesByChapter().value(verse.chapterKey());
     const auto row = std::find_if(chapter.cbegin(), chapter.cend(),
                                   [&verse](const Verse &candidate) { return candidate.verse() == verse.verse(); });
-    scrollToVerse(provider, int(index), row != chapter.cend() ? *row : verse); // not waited for
-    updateStreakForReading();                   // not waited for
+    return row != chapter.cend() ? *row : verse;
 }
 
 QCoro::Task<> NavigationService::scrollToVerse(MainProvider &provider, int chapterIndex, Verse verse)

@@ -12,6 +12,7 @@
 class Logger;
 class MainProvider;
 class PageController;
+class QQuickItem;
 
 class NavigationService
 {
@@ -43,8 +44,13 @@ public:
     // is on top, else replaces every route by the reader on the verse and shows the sheet 400 ms later.
     // The streak is not counted.
     static void navigateToVerseFromNotification(const Verse &verse, const QString &versionId, int retryCount = 0);
+    // Goes to a verse from a page shown above the reader: the page's route is popped, the cross
+    // references are closed, the reader's page view jumps to the chapter and the verse is highlighted
+    // and revealed as by navigateToVerse. Nothing for a chapter the selected version lacks; no streak.
+    static void navigateToVerseFromPage(QQuickItem *page, const Verse &verse);
 
 private:
+    static Verse rowShowing(const MainProvider &provider, const Verse &verse);
     static QCoro::Task<> scrollToVerse(MainProvider &provider, int chapterIndex, Verse verse);
     static QCoro::Task<> updateStreakForReading();
 };
