@@ -88,6 +88,21 @@ private slots:
         QCOMPARE(currentKey(*provider), matthew1);
     }
 
+    // A move overtaken before the frame: only the chapter the reader is on is followed.
+    void aStalePageMoveIsDropped()
+    {
+        reader::BuiltInText text;
+        const auto provider = loadedProvider();
+        PageController pages;
+        pages.setAttached(true);
+        QSignalSpy pageMoves(&pages, &PageController::moveRequested);
+        NavigationService::navigateToChapter(*provider, int(provider->chapterKeys().indexOf(matthew1)), matthew1, &pages);
+        NavigationService::navigateToChapter(*provider, int(provider->chapterKeys().indexOf(malachi4)), malachi4, &pages);
+        FrameScheduler::runFramesForTests();
+        QCOMPARE(pageMoves.count(), 1);
+        QCOMPARE(pageMoves.first().first().toInt(), int(provider->chapterKeys().indexOf(malachi4)));
+    }
+
     // Across the testaments and back; nothing before the first key.
     void goingToTheNextOrPreviousChapter_data()
     {

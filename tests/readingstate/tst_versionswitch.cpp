@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(PreferenceStore::instance().getString("selectedVersion"), QString("AMH"));
         QCOMPARE(provider->chapterKeys(), provider->versionChapterKeys("AMH"));
         QCOMPARE(currentKey(*provider), QString("ኦሪት ዘጸአት 2"));
-        QCOMPARE(pages.currentPage(), exodus2);
+        QTRY_COMPARE(pages.currentPage(), exodus2); // moved after the next frame
         QCOMPARE(provider->books(), amhBooks);
         QVERIFY(!provider->isLoading());
     }

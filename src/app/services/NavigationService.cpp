@@ -41,14 +41,16 @@ qsizetype neighbourIndex(const QStringList &keys, qsizetype current, bool forwar
     return -1;
 }
 
-// After the next frame, the page view (when attached then) moves to the page in 300 ms.
-void animatePageAfterFrame(PageController *pageController, int page)
+// After the next frame, the page view (when attached then) moves to the page in 300 ms, unless the
+// reader has moved to another chapter meanwhile (a later move is then the one to follow).
+void animatePageAfterFrame(const MainProvider &provider, PageController *pageController, int page)
 {
     if (!pageController)
         return;
     QPointer<PageController> pages(pageController);
-    FrameScheduler::afterFrame(pageController, [pages, page] {
-        if (pages && pages->isAttached())
+    QPointer<const MainProvider> reading(&provider);
+    FrameScheduler::afterFrame(pageController, [pages, reading, page] {
+        if (pages && pages->isAttached() && reading && reading->currentIndex() == page)
             pages->animateToPage(page, 300);
     });
 }
@@ -88,7 +90,7 @@ void NavigationService::navigateToChapter(MainProvider &provider, int index, con
             return;
         }
         provider.setCurrentVerse(chapter.first());
-        animatePageAfterFrame(pageController, index);
+        animatePageAfterFrame(provider, pageController, index);
         updateStreakForReading(); // not waited for
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Error navigating to chapter: ") + errorText(e));
@@ -210,7 +212,7 @@ QCoro::Task<> NavigationService::handleNavigation(bool forward, MainProvider &pr
         }
         provider.setCurrentIndex(int(target));
         provider.addToHistory(provider.selectedVersion(), targetKey);
-        animatePageAfterFrame(pageController, int(target));
+        animatePageAfterFrame(provider, pageController, int(target));
         updateStreakForReading(); // not waited for
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Navigation error: ") + errorText(e));
