@@ -9,6 +9,8 @@
 
 #include <QtTest/QtTest>
 
+Q_DECLARE_METATYPE(QList<QPointF>)
+
 using namespace readingstate;
 using testsupport::LogCapture;
 
@@ -331,6 +333,29 @@ private slots:
         QVERIFY(provider->selectedVerses().isEmpty());
         QCOMPARE(StreakService::checkCount(), 0);
         provider->setPageController(nullptr);
+    }
+
+    // The chrome's show-or-hide decisions from scroll updates: (delta, offset) pairs in turn.
+    void readingScrollIntent_data()
+    {
+        QTest::addColumn<QList<QPointF>>("updates");
+        QTest::addColumn<QList<int>>("decisions"); // 0 none, 1 show, 2 hide
+        QTest::newRow("near the top shows") << QList<QPointF>{{500, 20}} << QList<int>{1};
+        QTest::newRow("48 down hides") << QList<QPointF>{{30, 100}, {20, 100}} << QList<int>{0, 2};
+        QTest::newRow("turning back resets the sum") << QList<QPointF>{{30, 100}, {-5, 100}, {20, 100}} << QList<int>{0, 0, 0};
+        QTest::newRow("32 up shows") << QList<QPointF>{{-40, 100}} << QList<int>{1};
+        QTest::newRow("not below 70: no hide") << QList<QPointF>{{60, 60}} << QList<int>{0};
+        QTest::newRow("not finite") << QList<QPointF>{{qInf(), 100}, {10, qQNaN()}} << QList<int>{0, 0};
+    }
+    void readingScrollIntent()
+    {
+        QFETCH(QList<QPointF>, updates);
+        QFETCH(QList<int>, decisions);
+        ReadingScrollIntent intent;
+        QList<int> got;
+        for (const QPointF &update : updates)
+            got << int(intent.update(update.x(), update.y()));
+        QCOMPARE(got, decisions);
     }
 
     // The block of cross references belongs to its verse: a swipe to a chapter whose verse count
