@@ -9,6 +9,7 @@
 #include "services/AudioDownloadService.h"
 #include "utils/PageController.h"
 #include "widgets/AudioPlayerPopupState.h"
+#include "widgets/reader/ChapterModel.h"
 
 #include <QSignalSpy>
 
@@ -251,6 +252,37 @@ private slots:
         QCOMPARE(m_audio->activeVerse().value_or(0), 3);
         m_player->complete();
         QCOMPARE(m_audio->activeVerse().value_or(0), 0);
+    }
+
+    // The chapter list of the playing chapter outlines the spoken verse's row and no other; a paused
+    // player keeps it; the list of another chapter outlines nothing.
+    void theChapterListFollowsTheSpokenVerse()
+    {
+        open(genesis, 1);
+        QTRY_VERIFY(m_audio->timing().has_value());
+        ChapterModel shown;
+        ChapterModel other;
+        for (ChapterModel *model : {&shown, &other}) {
+            model->setMainProvider(m_reading.get());
+            model->setVersionId(m_reading->selectedVersion());
+            model->setAudioPlayer(m_audio.get());
+        }
+        shown.setChapterKey(genesis + " 1");
+        other.setChapterKey(genesis + " 2");
+        m_player->setPosition(12000);
+        QCOMPARE(shown.audioVerse(), 1);
+        QSignalSpy rows(&shown, &QAbstractItemModel::dataChanged);
+        m_player->setPosition(25000);
+        QCOMPARE(shown.audioVerse(), 2);
+        QList<int> changed;
+        for (const QList<QVariant> &signal : rows)
+            changed << signal.at(0).toModelIndex().row();
+        QCOMPARE(changed, QList<int>({0, 1})); // the row left and the row reached
+        QVERIFY(shown.data(shown.index(1), ChapterModel::AudioActiveRole).toBool());
+        m_player->pause();
+        QCOMPARE(shown.audioVerse(), 2);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(other.audioVerse(), 0);
     }
 
     void noVerseWithoutAFittingTiming_data()

@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(provider->selectedVersion(), to);
         QCOMPARE(currentKey(*provider), toKey);
         QCOMPARE(provider->currentVerse(), provider->versesByChapter().value(toKey).first());
-        QCOMPARE(pages.currentPage(), provider->currentIndex());
+        QTRY_COMPARE(pages.currentPage(), provider->currentIndex()); // moved after the next frame
         QVERIFY(!provider->crossReferenceIndex());
         QCOMPARE(PreferenceStore::instance().getString("lastBook"), toKey.section(' ', 0, -2));
         if (!warning.isEmpty())
@@ -210,7 +210,7 @@ private slots:
         QVERIFY(log.contains("Failed to change version: Bible version not downloaded: ORO"));
         QCOMPARE(provider->selectedVersion(), QString("AMH"));
         QCOMPARE(provider->currentIndex(), 0);
-        QCOMPARE(pages.currentPage(), 0);
+        QTRY_COMPARE(pages.currentPage(), 0); // moved after the next frame
     }
 
     // A switch that waits for its book list while a later switch (back) completes: the later one's
@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(PreferenceStore::instance().getString("selectedVersion"), QString("AMH"));
         QCOMPARE(provider->chapterKeys(), provider->versionChapterKeys("AMH"));
         QCOMPARE(currentKey(*provider), QString("ኦሪት ዘጸአት 2"));
-        QCOMPARE(pages.currentPage(), exodus2);
+        QTRY_COMPARE(pages.currentPage(), exodus2); // moved after the next frame
         QCOMPARE(provider->books(), amhBooks);
         QVERIFY(!provider->isLoading());
     }

@@ -699,6 +699,12 @@ std::span<const AppMessages::Row> AppMessages::rows()
          "አንዳንድ የተቀመጡ ምልክቶች፣ መለያዎች ወይም ማስታወሻዎች ሊነበቡ ስላልቻሉ አይታዩም። እንደተቀመጡ ይቆያሉ።"},
         {"version_set_aside", "The downloaded @version text could not be read. It was set aside as @path; download @version again to use it.",
          "የወረደው የ@version ጽሑፍ ሊነበብ አልቻለም። @path ተብሎ ተለይቶ ተቀምጧል፤ ለመጠቀም @version ን እንደገና ያውርዱ።"},
+        {"daily_verse_title", "Daily Verse",
+         "የዕለቱ ጥቅስ"},
+        {"daily_verse_footer", "A verse for today",
+         "ለዛሬ የተመረጠ ጥቅስ"},
+        {"action_close", "Close",
+         "ዝጋ"},
         {"signin_this_run_only", "You are signed in for this session only: this computer could not keep your sign-in, so you will need to sign in again next time.",
          "የገቡት ለዚህ ክፍለ ጊዜ ብቻ ነው፤ ይህ ኮምፒውተር መግባትዎን ማስቀመጥ ስላልቻለ በሚቀጥለው ጊዜ እንደገና መግባት ያስፈልግዎታል።"},
     };

@@ -25,6 +25,7 @@ Item {
         child: Component {
             AppNavigator {
                 objectName: "appNavigator"
+                isRoot: true
                 pages: DestinationPages {}
                 Component.onCompleted: replaceAll("", splashRoute, {}, 0)
             }

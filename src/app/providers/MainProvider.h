@@ -47,6 +47,18 @@
 class QQmlEngine;
 class QJSEngine;
 
+// The verse whose cross references the reader shows: the chapter view puts the block under the row of
+// this verse in this version and chapter, wherever the verse count of the chapter shown.
+struct CrossReferenceVerse
+{
+    QString versionId;
+    QString chapterKey;
+    int verse = 0;
+    int verseEnd = 0; // 0: a single verse
+
+    friend bool operator==(const CrossReferenceVerse &, const CrossReferenceVerse &) = default;
+};
+
 class MainProvider : public QObject
 {
     Q_OBJECT
@@ -59,6 +71,7 @@ class MainProvider : public QObject
     Q_PROPERTY(bool isVerticalSplit READ isVerticalSplit NOTIFY changed)
     Q_PROPERTY(QString secondaryVersion READ secondaryVersion NOTIFY changed)
     Q_PROPERTY(bool isNavigationHighlight READ isNavigationHighlight NOTIFY selectionChanged)
+    Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
     Q_PROPERTY(bool enableFuzzySearch READ enableFuzzySearch NOTIFY changed)
     Q_PROPERTY(int marksRevision READ marksRevision NOTIFY marksChanged)
     Q_PROPERTY(int tagsRevision READ tagsRevision NOTIFY marksChanged)
@@ -165,8 +178,13 @@ public:
     // ---- cross references shown in the reader ----
     std::optional<int> crossReferenceIndex() const { return m_crossReferenceIndex; }
     const QList<QVariantMap> &crossReferencesToShow() const { return m_crossReferences; }
+    // The verse the shown entries belong to (none when shown by position alone).
+    const std::optional<CrossReferenceVerse> &crossReferenceVerse() const { return m_crossReferenceVerse; }
     // Shows the entries for the verse at the position; the same position again hides them.
     void setCrossReferences(int position, const QList<QVariantMap> &entries);
+    // Shows the entries under the verse; the same verse again hides them. The position is kept for the
+    // callers that count rows.
+    void showCrossReferences(const CrossReferenceVerse &verse, int position, const QList<QVariantMap> &entries);
     Q_INVOKABLE void clearCrossReferences();
 
     // ---- search ----
@@ -185,7 +203,10 @@ public:
 
     // ---- selection ----
     const QList<Verse> &selectedVerses() const { return m_selectedVerses; }
+    int selectedCount() const { return int(m_selectedVerses.size()); }
     bool isNavigationHighlight() const { return m_isNavigationHighlight; }
+    // Counts every change of the selection (a jump's highlight is still its own while this is unchanged).
+    int selectionRevision() const { return m_selectionRevision; }
     // Removes an equal verse from the selection, else appends it; fromNavigation is true when the
     // reader selects by navigating, false for a tap.
     void toggleVerse(bool fromNavigation, const Verse &verse);
@@ -323,6 +344,7 @@ private:
     QString m_secondaryVersion;
 
     std::optional<int> m_crossReferenceIndex;
+    std::optional<CrossReferenceVerse> m_crossReferenceVerse;
     QList<QVariantMap> m_crossReferences;
     bool m_enableFuzzySearch = true;
 

@@ -80,6 +80,7 @@ void MainProvider::setVersionScrollControllers(const QString &versionId, const Q
 
 void MainProvider::setCrossReferences(int position, const QList<QVariantMap> &entries)
 {
+    m_crossReferenceVerse.reset();
     if (m_crossReferenceIndex == position) {
         m_crossReferenceIndex.reset();
         m_crossReferences.clear();
@@ -90,8 +91,23 @@ void MainProvider::setCrossReferences(int position, const QList<QVariantMap> &en
     notify();
 }
 
+void MainProvider::showCrossReferences(const CrossReferenceVerse &verse, int position, const QList<QVariantMap> &entries)
+{
+    if (m_crossReferenceVerse == verse) {
+        m_crossReferenceVerse.reset();
+        m_crossReferenceIndex.reset();
+        m_crossReferences.clear();
+    } else {
+        m_crossReferenceVerse = verse;
+        m_crossReferenceIndex = position;
+        m_crossReferences = entries;
+    }
+    notify();
+}
+
 void MainProvider::clearCrossReferences()
 {
+    m_crossReferenceVerse.reset();
     m_crossReferenceIndex.reset();
     m_crossReferences.clear();
     notify();

@@ -12,5 +12,15 @@ public:
     static QCoro::Task<> initializeStreak() { co_return; }
     // Counts the current local day as a reading day. Screens that count a visit start it without
     // waiting; its failure is never shown.
-    static QCoro::Task<> checkAndUpdateStreak() { co_return; }
+    static QCoro::Task<> checkAndUpdateStreak()
+    {
+        ++checkCount();
+        co_return;
+    }
+    // How often checkAndUpdateStreak was asked (tests of the screens that count a visit).
+    static int &checkCount()
+    {
+        static int count = 0;
+        return count;
+    }
 };

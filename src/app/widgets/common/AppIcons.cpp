@@ -27,6 +27,7 @@ const QHash<QString, char16_t> &codepoints()
         {"school", 0xe80c},        {"headphones", 0xf01f},        {"pause_circle_filled", 0xe035},
         {"download", 0xf090},      {"update", 0xe923},            {"refresh", 0xe5d5},
         {"chrome_reader_mode", 0xe86d},
+        {"link", 0xe157},          {"sticky_note_2", 0xf1fc},
     };
     return table;
 }

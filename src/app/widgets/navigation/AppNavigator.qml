@@ -30,6 +30,40 @@ StackView {
         return replace(null, routeHost, route, fadeMs > 0 ? StackView.ReplaceTransition : StackView.Immediate)
     }
 
+    // The reader is on top: the route "HomePage" showing the reader, or the workspace on the Bible.
+    function isReaderOnTop() {
+        const route = currentItem
+        if (!route || route.routeName !== "HomePage" || !route.pageItem)
+            return false
+        const page = route.pageItem
+        return page.destinationState === undefined || page.destinationState.index === 1
+    }
+
+    // Replaces every route by the reader (in the workspace on the desktop) on the verse.
+    function openReaderAt(verse) {
+        if (!pages)
+            return
+        if (DesktopLayout.supported)
+            replaceAll("HomePage", pages.workspace, { initialIndex: 1 }, 0)
+        else
+            replaceAll("HomePage", pages.routePage(1), { initialVerse: verse, startTour: false }, 0)
+    }
+
+    // The "Daily Verse" sheet over the current screen.
+    function showDailyVerse(verse) {
+        dailyVerseSheet.createObject(navigator, { verse: verse }).open()
+    }
+
+    Component {
+        id: dailyVerseSheet
+        DailyVerseSheet {}
+    }
+
+    // The root navigator is the one that notifications and start-up reach.
+    property bool isRoot: false
+    onIsRootChanged: if (isRoot) VerseNavigation.setNavigatorKey(navigator)
+    Component.onCompleted: if (isRoot) VerseNavigation.setNavigatorKey(navigator)
+
     // Pushes `page` as an ordinary (unnamed) route above the current one.
     function pushPage(page, properties) {
         navigator.transitionMs = 200

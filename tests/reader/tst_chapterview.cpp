@@ -1,0 +1,137 @@
+// The chapter view offscreen on the built-in text: a verse of a long psalm revealed at its alignment
+// at two font sizes; the cases where the reveal must refuse (a number inside a range row, a run no
+// longer current, another pane, a sheet over the list).
+
+#include "ReaderFixture.h"
+#include "ItemFinder.h"
+#include "providers/ColorProvider.h"
+#include "providers/FontProvider.h"
+#include "styles/AppTheme.h"
+
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QtTest/QtTest>
+
+using namespace readingstate;
+
+namespace {
+const QString psalmsInView = QStringLiteral("መዝሙረ ዳዊት");
+
+// The view, its providers and the built-in text, frames and delays in real time.
+struct ShownChapter
+{
+    reader::BuiltInText text;
+    std::unique_ptr<MainProvider> provider = loadedProvider();
+    ColorProvider colors;
+    FontProvider fonts;
+    std::unique_ptr<AppTheme> theme;
+    std::vector<Provision> provisions;
+    QQuickView view;
+    QQuickItem *chapterView = nullptr;
+    ScrollController *controller = nullptr;
+
+    bool show(const QString &chapterKey, double fontSize)
+    {
+        FrameScheduler::setManualForTests(false);
+        colors.initialize();
+        theme = std::make_unique<AppTheme>(&colors, &fonts);
+        provisions.push_back(ProvidedInstance<MainProvider>::provideScoped(provider.get()));
+        provisions.push_back(ProvidedInstance<ColorProvider>::provideScoped(&colors));
+        provisions.push_back(ProvidedInstance<FontProvider>::provideScoped(&fonts));
+        provisions.push_back(ProvidedInstance<AppTheme>::provideScoped(theme.get()));
+        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        view.setSource(QUrl::fromLocalFile(testsupport::testDataPath("qml/ChapterViewHost.qml")));
+        if (view.status() != QQuickView::Ready) {
+            qWarning() << view.errors();
+            return false;
+        }
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            return false;
+        FrameScheduler::setWindow(&view);
+        chapterView = testsupport::findItem(view.rootObject(), "chapterView");
+        controller = provider->scrollControllerFor(provider->selectedVersion(), int(provider->chapterKeys().indexOf(chapterKey)));
+        chapterView->setProperty("fontSize", fontSize);
+        chapterView->setProperty("versionId", provider->selectedVersion());
+        chapterView->setProperty("chapterKey", chapterKey);
+        chapterView->setProperty("scrollController", QVariant::fromValue<QObject *>(controller));
+        return controller->isAttached();
+    }
+    QList<Verse> verses(const QString &key) const { return provider->versesByChapter().value(key); }
+    ~ShownChapter() { FrameScheduler::setWindow(nullptr); }
+};
+} // namespace
+
+class TestChapterView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Psalm 119:150 lies far below the first screen: one jump builds its row, the reveal puts the
+    // row's top at (viewport - row) x alignment.
+    void aFarVerseIsRevealedAtItsAlignment_data()
+    {
+        QTest::addColumn<double>("fontSize");
+        QTest::addColumn<double>("alignment");
+        QTest::newRow("16, top") << 16.0 << 0.0;
+        QTest::newRow("16, 0.3") << 16.0 << 0.3;
+        QTest::newRow("32, top") << 32.0 << 0.0;
+        QTest::newRow("32, 0.3") << 32.0 << 0.3;
+    }
+    void aFarVerseIsRevealedAtItsAlignment()
+    {
+        QFETCH(double, fontSize);
+        QFETCH(double, alignment);
+        ShownChapter shown;
+        const QString key = psalmsInView + QStringLiteral(" 119");
+        QVERIFY(shown.show(key, fontSize));
+        const QList<Verse> verses = shown.verses(key);
+        QCOMPARE(verses.size(), 176);
+        const Verse target(psalmsInView, 119, 150, QString());
+        QVERIFY(testsupport::waitFor(VerseNavigationUtil::scrollToVerse(verses, shown.controller, target, alignment)));
+        QTest::qWait(50); // the last frame of the reveal
+        QQuickItem *row = VerseNavigationUtil::findVerseRow(verses.at(149), shown.controller, "main");
+        QVERIFY(row);
+        QQuickItem *list = shown.controller->viewItem();
+        const double top = row->mapToItem(list, QPointF(0, 0)).y();
+        const double wanted = (list->height() - row->height()) * alignment;
+        QVERIFY2(std::abs(top - wanted) <= 2, qPrintable(QStringLiteral("row top %1, wanted %2").arg(top).arg(wanted)));
+    }
+
+    void aRevealIsRefused_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a number inside a range row") << "range";
+        QTest::newRow("no longer current") << "isCurrent";
+        QTest::newRow("another pane") << "pane";
+        QTest::newRow("a sheet over the list") << "sheet";
+    }
+    void aRevealIsRefused()
+    {
+        QFETCH(QString, why);
+        ShownChapter shown;
+        const QString key = why == "range" ? QStringLiteral("የዮሐንስ ወንጌል 3") : psalmsInView + QStringLiteral(" 119");
+        QVERIFY(shown.show(key, 18));
+        const QList<Verse> verses = shown.verses(key);
+        Verse target(verses.first().book(), verses.first().chapter(), why == "range" ? 15 : 3, QString());
+        std::function<bool()> isCurrent;
+        QString pane = QStringLiteral("main");
+        if (why == "isCurrent")
+            isCurrent = [] { return false; };
+        else if (why == "pane")
+            pane = QStringLiteral("left");
+        if (why == "sheet") {
+            QObject *sheet = shown.view.rootObject()->findChild<QObject *>("sheet");
+            QVERIFY(sheet);
+            QMetaObject::invokeMethod(sheet, "open");
+            QTRY_VERIFY(sheet->property("opened").toBool());
+        }
+        const double before = shown.controller->offset();
+        QVERIFY(!testsupport::waitFor(VerseNavigationUtil::scrollToVerse(verses, shown.controller, target, 0.3, isCurrent, pane)));
+        if (why != "sheet" && why != "pane")
+            QCOMPARE(shown.controller->offset(), before);
+    }
+};
+
+VELTRANE_TEST_MAIN(TestChapterView)
+#include "tst_chapterview.moc"
