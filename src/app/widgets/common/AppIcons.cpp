@@ -23,6 +23,11 @@ const QHash<QString, char16_t> &codepoints()
         {"person_outline", 0xe7ff}, {"search", 0xe8b6},           {"system_update", 0xe62a},
         {"text_fields", 0xe262},   {"tune", 0xe429},              {"view_agenda", 0xe8e9},
         {"view_sidebar", 0xf114},  {"arrow_drop_down", 0xe5c5},   {"blur_circular", 0xe3a2},
+        {"share", 0xe80d},         {"edit", 0xe3c9},              {"remove_circle_outline", 0xe15d},
+        {"search_off", 0xea76},    {"settings", 0xe8b8},          {"more_vert", 0xe5d4},
+        {"label_outline", 0xe893}, {"short_text", 0xe261},        {"church", 0xeaae},
+        {"auto_awesome", 0xe65f},  {"eco", 0xea35},               {"wb_twilight", 0xe1c6},
+        {"history_edu", 0xea3e},   {"waves", 0xe176},
     };
     return table;
 }
