@@ -275,7 +275,7 @@ private slots:
         QTRY_VERIFY(h.find("tagDeleteConfirm"));
         QVERIFY(h.click("tagDeleteConfirm"));
         QTRY_VERIFY(!h.find("markedChip-trust"));
-        QVERIFY(!h.find("tagRow-trust"));
+        QTRY_VERIFY(!h.find("tagRow-trust"));
         QCOMPARE(h.listedEntries(), 1);
 
         // Marked in the reader: one entry more.

@@ -30,19 +30,6 @@ Item {
 
     implicitHeight: glass ? glassLook.implicitHeight : plainLook.implicitHeight
 
-    component CardAction: ToolButton {
-        id: action
-        property string iconName
-        property color tint: AppTheme.colors.onSurfaceVariant
-        property string tip
-        implicitWidth: 36
-        implicitHeight: 36
-        Accessible.name: tip
-        ToolTip.visible: hovered && tip.length > 0
-        ToolTip.text: tip
-        contentItem: AppIcon { name: action.iconName; size: 20; color: action.tint }
-    }
-
     component TagPills: Flow {
         id: pills
         property var names: []
@@ -102,9 +89,9 @@ Item {
                 font: AppTheme.text.titleSmall.fontWith(0, 600)
                 color: AppTheme.colors.primary
             }
-            CardAction { objectName: "entryShare"; iconName: "share"; tip: "Share verse"; onClicked: card.shareRequested() }
-            CardAction { objectName: "entryTags"; iconName: "label_outline"; tip: "Tags"; onClicked: card.tagsRequested() }
-            CardAction {
+            AppIconButton { objectName: "entryShare"; iconName: "share"; tip: "Share verse"; onClicked: card.shareRequested() }
+            AppIconButton { objectName: "entryTags"; iconName: "label_outline"; tip: "Tags"; onClicked: card.tagsRequested() }
+            AppIconButton {
                 objectName: "entryRemove"
                 iconName: "remove_circle_outline"
                 tint: AppTheme.colors.error
@@ -176,9 +163,9 @@ Item {
                     font: AppTheme.text.titleSmall.fontWith(14.5, 700)
                     color: AppTheme.colors.primary
                 }
-                CardAction { objectName: "entryShare"; iconName: "share"; tip: "Share"; tint: BibleGlass.muted; onClicked: card.shareRequested() }
-                CardAction { objectName: "entryTags"; iconName: "label_outline"; tip: "Tags"; tint: BibleGlass.muted; onClicked: card.tagsRequested() }
-                CardAction { objectName: "entryMore"; iconName: "more_vert"; tip: "More"; tint: BibleGlass.muted; onClicked: card.moreRequested() }
+                AppIconButton { objectName: "entryShare"; iconName: "share"; tip: "Share"; tint: BibleGlass.muted; onClicked: card.shareRequested() }
+                AppIconButton { objectName: "entryTags"; iconName: "label_outline"; tip: "Tags"; tint: BibleGlass.muted; onClicked: card.tagsRequested() }
+                AppIconButton { objectName: "entryMore"; iconName: "more_vert"; tip: "More"; tint: BibleGlass.muted; onClicked: card.moreRequested() }
             }
             Label {
                 objectName: "entryText"

@@ -107,13 +107,15 @@ Item {
                         size: 20
                         color: AppTheme.colors.onSurfaceVariant
                     }
-                    ToolButton {
+                    AppIconButton {
                         objectName: "markedSearchClear"
                         anchors.verticalCenter: parent.verticalCenter
                         anchors.right: parent.right
+                        anchors.rightMargin: 4
                         visible: searchField.text.length > 0
-                        Accessible.name: "Clear"
-                        contentItem: AppIcon { name: "close"; size: 18; color: AppTheme.colors.onSurfaceVariant }
+                        iconName: "close"
+                        iconSize: 18
+                        tip: "Clear"
                         onClicked: markedState.searchQuery = ""
                     }
                 }
@@ -247,6 +249,12 @@ Item {
         }
     }
 
+    BibleGlassBackdrop {
+        anchors.fill: parent
+        z: -1
+        visible: page.glass && !page.embedded
+    }
+
     Component {
         id: framed
         DestinationScaffold {
@@ -270,32 +278,23 @@ Item {
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 4
-                    ToolButton {
+                    AppIconButton {
                         objectName: "markedSearchToggle"
-                        readonly property string tip: markedState.isSearching ? "Close search" : "Search"
-                        Accessible.name: tip
-                        ToolTip.visible: hovered
-                        ToolTip.text: tip
-                        contentItem: AppIcon {
-                            name: markedState.isSearching ? "close" : "search"
-                            size: 22
-                            color: AppTheme.components.appBar.foreground
-                        }
+                        iconName: markedState.isSearching ? "close" : "search"
+                        iconSize: 22
+                        tint: AppTheme.components.appBar.foreground
+                        tip: markedState.isSearching ? "Close search" : "Search"
                         onClicked: markedState.isSearching = !markedState.isSearching
                     }
-                    ToolButton {
+                    AppIconButton {
                         objectName: "markedManageTags"
-                        Accessible.name: "Manage Tags"
-                        ToolTip.visible: hovered
-                        ToolTip.text: "Manage Tags"
-                        contentItem: AppIcon { name: "label"; size: 22; color: AppTheme.components.appBar.foreground }
+                        iconName: "label"
+                        iconSize: 22
+                        tint: AppTheme.components.appBar.foreground
+                        tip: "Manage Tags"
                         onClicked: page.openTagManager(null)
                     }
                 }
-            }
-            BibleGlassBackdrop {
-                anchors.fill: parent
-                visible: page.glass
             }
             Loader {
                 anchors.fill: parent
@@ -328,6 +327,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(parent ? parent.width - 48 : 400, 400)
         modal: true
+        background: Rectangle { radius: 16; color: AppTheme.colors.surfaceContainerHigh }
         header: RowLayout {
             spacing: 10
             Item { width: 14; height: 1 }
@@ -349,18 +349,18 @@ Item {
             color: AppTheme.colors.onSurfaceVariant
         }
         footer: DialogButtonBox {
-            Button {
+        background: Item {}
+            AppDialogButton {
                 objectName: "markedRemoveCancel"
                 text: "Cancel"
-                flat: true
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
-            Button {
+            AppDialogButton {
                 objectName: "markedRemoveConfirm"
                 text: "Remove"
+                filled: true
+                fillColor: AppTheme.colors.error
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-                palette.button: AppTheme.colors.error
-                palette.buttonText: "white"
             }
         }
         onAccepted: markedState.removeEntry(entry)

@@ -51,10 +51,12 @@ Item {
                 anchors.fill: parent
                 anchors.leftMargin: 4
                 spacing: 8
-                ToolButton {
+                AppIconButton {
                     objectName: "tagManagerBack"
-                    Accessible.name: "Back"
-                    contentItem: AppIcon { name: "chevron_left"; size: 26; color: AppTheme.components.appBar.foreground }
+                    iconName: "chevron_left"
+                    iconSize: 26
+                    tint: AppTheme.components.appBar.foreground
+                    tip: "Back"
                     onClicked: if (page.navigator) page.navigator.pop()
                 }
                 Label {
@@ -154,20 +156,17 @@ Item {
                                     color: AppTheme.colors.onSurfaceVariant
                                 }
                             }
-                            ToolButton {
+                            AppIconButton {
                                 objectName: "tagRename-" + row.name
-                                Accessible.name: "Rename"
-                                ToolTip.visible: hovered
-                                ToolTip.text: "Rename"
-                                contentItem: AppIcon { name: "edit"; size: 20; color: AppTheme.colors.onSurfaceVariant }
+                                iconName: "edit"
+                                tip: "Rename"
                                 onClicked: renameDialog.ask(row.name)
                             }
-                            ToolButton {
+                            AppIconButton {
                                 objectName: "tagDelete-" + row.name
-                                Accessible.name: "Delete"
-                                ToolTip.visible: hovered
-                                ToolTip.text: "Delete"
-                                contentItem: AppIcon { name: "delete"; size: 20; color: AppTheme.colors.error }
+                                iconName: "delete"
+                                tint: AppTheme.colors.error
+                                tip: "Delete"
                                 onClicked: deleteDialog.ask(row.name)
                             }
                         }
@@ -215,6 +214,7 @@ Item {
         width: Math.min(parent ? parent.width - 48 : 380, 380)
         modal: true
         title: "Rename Tag"
+        background: Rectangle { radius: 16; color: AppTheme.colors.surfaceContainerHigh }
         onOpened: renameField.forceActiveFocus()
         TextField {
             id: renameField
@@ -224,8 +224,9 @@ Item {
             onAccepted: renameDialog.accept()
         }
         footer: DialogButtonBox {
-            Button { objectName: "tagRenameCancel"; text: "Cancel"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { objectName: "tagRenameConfirm"; text: "Rename"; highlighted: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        background: Item {}
+            AppDialogButton { objectName: "tagRenameCancel"; text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            AppDialogButton { objectName: "tagRenameConfirm"; text: "Rename"; filled: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
         }
         onAccepted: tagState.renameTag(tag, renameField.text)
     }
@@ -242,6 +243,7 @@ Item {
         width: Math.min(parent ? parent.width - 48 : 380, 380)
         modal: true
         title: "Delete Tag"
+        background: Rectangle { radius: 16; color: AppTheme.colors.surfaceContainerHigh }
         Label {
             width: parent.width
             text: tagState.deleteQuestion(deleteDialog.tag)
@@ -250,13 +252,14 @@ Item {
             color: AppTheme.colors.onSurfaceVariant
         }
         footer: DialogButtonBox {
-            Button { objectName: "tagDeleteCancel"; text: "Cancel"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button {
+        background: Item {}
+            AppDialogButton { objectName: "tagDeleteCancel"; text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            AppDialogButton {
                 objectName: "tagDeleteConfirm"
                 text: "Delete"
+                filled: true
+                fillColor: AppTheme.colors.error
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-                palette.button: AppTheme.colors.error
-                palette.buttonText: "white"
             }
         }
         onAccepted: tagState.deleteTag(tag)

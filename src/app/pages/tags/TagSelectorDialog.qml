@@ -91,16 +91,16 @@ Dialog {
     }
 
     footer: DialogButtonBox {
-        Button {
+        background: Item {}
+        AppDialogButton {
             objectName: "tagSelectorCancel"
             text: "Cancel"
-            flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
-        Button {
+        AppDialogButton {
             objectName: "tagSelectorApply"
             text: "Apply"
-            highlighted: true
+            filled: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }

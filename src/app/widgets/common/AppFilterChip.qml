@@ -21,9 +21,10 @@ AbstractButton {
         radius: height / 2
         color: chip.glass
                ? (chip.selected ? BibleGlass.withOpacity(AppTheme.colors.primary, 0.22) : BibleGlass.fill(0.28))
-               : (chip.selected ? AppTheme.colors.primary : AppTheme.colors.surfaceContainerHigh)
-        border.width: chip.glass ? 1 : 0
-        border.color: chip.selected ? AppTheme.colors.primary : BibleGlass.rim(0.18)
+               : (chip.selected ? AppTheme.colors.primary : AppTheme.colors.surfaceContainerHighest)
+        border.width: chip.glass || !chip.selected ? 1 : 0
+        border.color: chip.selected ? AppTheme.colors.primary
+                      : chip.glass ? BibleGlass.rim(0.18) : AppTheme.colors.outlineVariant
     }
     contentItem: Label {
         id: label
