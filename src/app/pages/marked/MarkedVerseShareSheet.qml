@@ -52,15 +52,17 @@ Drawer {
             contentItem: RowLayout {
                 spacing: 14
                 Rectangle {
-                    width: 40; height: 40; radius: 20
+                    Layout.preferredWidth: 40
+                    Layout.preferredHeight: 40
+                    radius: 20
                     color: AppTheme.colors.secondaryContainer
                     AppIcon { anchors.centerIn: parent; name: "short_text"; size: 22; color: AppTheme.colors.onSecondaryContainer }
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 2
-                    Label { text: "Share as text"; font: AppTheme.text.bodyLarge.fontWith(0, 600); color: AppTheme.colors.onSurface }
-                    Label { text: "Send the verse without an image"; font: AppTheme.text.bodySmall.font; color: AppTheme.colors.onSurfaceVariant }
+                    Label { Layout.fillWidth: true; text: "Share as text"; font: AppTheme.text.bodyLarge.fontWith(0, 600); color: AppTheme.colors.onSurface }
+                    Label { Layout.fillWidth: true; text: "Send the verse without an image"; font: AppTheme.text.bodySmall.font; color: AppTheme.colors.onSurfaceVariant }
                 }
                 AppIcon { name: "chevron_right"; size: 22; color: AppTheme.colors.onSurfaceVariant }
             }

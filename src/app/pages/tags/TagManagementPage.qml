@@ -134,7 +134,9 @@ Item {
                             anchors.rightMargin: 8
                             spacing: 14
                             Rectangle {
-                                width: 40; height: 40; radius: 20
+                                Layout.preferredWidth: 40
+                                Layout.preferredHeight: 40
+                                radius: 20
                                 color: AppTheme.colors.secondaryContainer
                                 AppIcon { anchors.centerIn: parent; name: "label"; size: 20; color: AppTheme.colors.onSecondaryContainer }
                             }
