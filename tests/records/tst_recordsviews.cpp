@@ -327,6 +327,29 @@ private slots:
         QTRY_COMPARE(world.provider->getVerseTags("Genesis-1-1"), QStringList({"faith", "joy"}));
     }
 
+    void glassMoreSheetRemovesWithoutAsking()
+    {
+        RecordsViewsWorld world;
+        world.colors.setGlassUiEnabled(true);
+        world.provider->markVerse("Genesis-1-1", recordsViewsBlue);
+        world.provider->markVerse("Exodus-1-1", recordsViewsBlue);
+        RecordsViewsHarness h;
+        QVERIFY(h.exposed);
+        h.call("openMarked", false);
+        QTRY_COMPARE(h.listedEntries(), 2);
+        QTRY_VERIFY(h.find("entryMore"));
+        QVERIFY(!h.find("entryRemove"));
+        const QString first = h.markedState()->entries()->index(0).data(MarkedEntryModel::VerseKeyRole).toString();
+
+        QVERIFY(h.click("entryMore"));
+        QTRY_VERIFY(h.inside("contextRemove"));
+        QVERIFY(h.click("contextRemove"));
+        QTRY_COMPARE(h.listedEntries(), 1);
+        QVERIFY(!h.find("markedRemoveDialog"));
+        QVERIFY(!world.provider->markedVerses().contains(first));
+        world.colors.setGlassUiEnabled(false);
+    }
+
     void shareAndOpen()
     {
         RecordsViewsWorld world;
