@@ -28,6 +28,11 @@ const QHash<QString, char16_t> &codepoints()
         {"download", 0xf090},      {"update", 0xe923},            {"refresh", 0xe5d5},
         {"chrome_reader_mode", 0xe86d},
         {"link", 0xe157},          {"sticky_note_2", 0xf1fc},
+        {"share", 0xe80d},         {"edit", 0xe3c9},              {"remove_circle_outline", 0xe15d},
+        {"search_off", 0xea76},    {"settings", 0xe8b8},          {"more_vert", 0xe5d4},
+        {"label_outline", 0xe893}, {"short_text", 0xe261},        {"church", 0xeaae},
+        {"auto_awesome", 0xe65f},  {"eco", 0xea35},               {"wb_twilight", 0xe1c6},
+        {"history_edu", 0xea3e},   {"waves", 0xe176},
     };
     return table;
 }

@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Veltrane
+
+// An action of a dialog: filled in `fillColor`, or a text button in the accent colour.
+Button {
+    id: button
+
+    property bool filled: false
+    property color fillColor: AppTheme.colors.primary
+
+    implicitHeight: 40
+    leftPadding: 20
+    rightPadding: 20
+    background: Rectangle {
+        radius: 20
+        color: button.filled ? (button.down ? Qt.darker(button.fillColor, 1.15) : button.fillColor)
+               : button.hovered ? BibleGlass.withOpacity(AppTheme.colors.primary, 0.08) : "transparent"
+    }
+    contentItem: Label {
+        text: button.text
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font: AppTheme.text.labelLarge.fontWith(0, 600)
+        color: button.filled ? "white" : AppTheme.colors.primary
+    }
+}

@@ -1,0 +1,426 @@
+// The saved-verses page, the tag manager and the tag dialog, offscreen on a real reading state: the
+// embedded and the framed page, the search toggle, the tag chips and the glass sort button, the empty
+// states in both languages, the entry actions, and a change made in one place showing in the others.
+
+#include "../readingstate/ReadingStateFixture.h"
+#include "ItemFinder.h"
+#include "RecordingShareService.h"
+#include "TestSupport.h"
+#include "pages/marked/MarkedVersesPageState.h"
+#include "platform/Clock.h"
+#include "providers/ColorProvider.h"
+#include "providers/FontProvider.h"
+#include "styles/AppTheme.h"
+#include "styles/Appearance.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QtTest/QtTest>
+
+using namespace testsupport;
+
+namespace {
+const QRgb recordsViewsBlue = 0xFF42A5F5;
+
+// A KJV reading state and the appearance objects, provided to QML for the life of the object.
+struct RecordsViewsWorld
+{
+    readingstate::Fixture fixture;
+    ColorProvider colors;
+    std::unique_ptr<FontProvider> fonts;
+    std::unique_ptr<AppTheme> theme;
+    std::unique_ptr<MainProvider> provider;
+    std::vector<Provision> provided;
+
+    RecordsViewsWorld()
+    {
+        fixture.assets().write(VersionService::manifestAssetName(), readFile(testDataPath("records/version_manifest.json")));
+        Clock::setNowForTests(QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
+        colors.initialize();
+        fonts = std::make_unique<FontProvider>();
+        theme = std::make_unique<AppTheme>(&colors, fonts.get());
+        readingstate::Fixture::installKjv();
+        provider = readingstate::loadedProvider();
+        waitFor(provider->setSelectedVersion("KJV"));
+        provided.push_back(ProvidedInstance<ColorProvider>::provideScoped(&colors));
+        provided.push_back(ProvidedInstance<FontProvider>::provideScoped(fonts.get()));
+        provided.push_back(ProvidedInstance<AppTheme>::provideScoped(theme.get()));
+        provided.push_back(ProvidedInstance<MainProvider>::provideScoped(provider.get()));
+    }
+    ~RecordsViewsWorld() { Clock::resetForTests(); }
+};
+
+class RecordsViewsHarness
+{
+public:
+    RecordsViewsHarness()
+    {
+        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(1100, 800);
+        view.setSource(QUrl::fromLocalFile(testDataPath(QStringLiteral("records/RecordsHarness.qml"))));
+        for (const auto &error : view.errors())
+            qWarning() << error.toString();
+        view.show();
+        exposed = QTest::qWaitForWindowExposed(&view);
+    }
+
+    QQuickItem *find(const QString &name) const { return findItem(view.contentItem(), name, ItemState::Shown); }
+    QQuickItem *findWithin(QQuickItem *from, const QString &name) const { return findItem(from, name, ItemState::Shown); }
+    void call(const char *function, const QVariant &argument = {})
+    {
+        if (argument.isValid())
+            QMetaObject::invokeMethod(view.rootObject(), function, Q_ARG(QVariant, argument));
+        else
+            QMetaObject::invokeMethod(view.rootObject(), function);
+    }
+    bool click(const QString &name)
+    {
+        QQuickItem *item = find(name);
+        if (!item)
+            return false;
+        clickItem(&view, item);
+        return true;
+    }
+    // The item is shown and lies inside the window (a sheet has finished sliding in).
+    bool inside(const QString &name) const
+    {
+        QQuickItem *item = find(name);
+        if (!item)
+            return false;
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return QRectF(0, 0, view.width(), view.height()).contains(box);
+    }
+    QObject *navigator() const { return view.rootObject()->property("navigator").value<QObject *>(); }
+    MarkedVersesPageState *markedState() const
+    {
+        QQuickItem *page = find(QStringLiteral("markedVersesPage"));
+        return page ? page->property("pageState").value<MarkedVersesPageState *>() : nullptr;
+    }
+    int listedEntries() const
+    {
+        MarkedVersesPageState *state = markedState();
+        return state ? state->entries()->rowCount() : -1;
+    }
+    QString text(const QString &name) const
+    {
+        QQuickItem *item = find(name);
+        return item ? item->property("text").toString() : QString();
+    }
+    void type(const QString &name, const QString &text)
+    {
+        QQuickItem *field = find(name);
+        QVERIFY(field);
+        field->forceActiveFocus();
+        for (const QChar c : text)
+            QTest::keyClick(&view, c.toLatin1());
+    }
+
+    QQuickView view;
+    bool exposed = false;
+};
+} // namespace
+
+class TestRecordsViews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void framedAndEmbeddedPage()
+    {
+        RecordsViewsWorld world;
+        world.provider->markVerse("Genesis-1-1", recordsViewsBlue);
+        world.provider->markVerse("Genesis-1-2", recordsViewsBlue);
+        world.provider->markVerse("Exodus-1-1", recordsViewsBlue);
+        RecordsViewsHarness h;
+        QVERIFY(h.exposed);
+
+        h.call("openMarked", false);
+        QTRY_VERIFY(h.find("markedTitle"));
+        QCOMPARE(h.text("markedTitle"), QString("Saved verses"));
+        QTRY_COMPARE(h.listedEntries(), 2); // Genesis 1:1-2 merged, Exodus 1:1
+        QTRY_VERIFY(h.find("markedEntry0"));
+        QVERIFY(!h.find("markedSearchField"));
+
+        // The search toggle shows the field; typing filters; closing empties it and lists all again.
+        QVERIFY(h.click("markedSearchToggle"));
+        QTRY_VERIFY(h.find("markedSearchField"));
+        h.type("markedSearchField", "void");
+        QTRY_COMPARE(h.listedEntries(), 1);
+        QVERIFY(h.click("markedSearchToggle"));
+        QTRY_VERIFY(!h.find("markedSearchField"));
+        QCOMPARE(h.markedState()->searchQuery(), QString());
+        QCOMPARE(h.listedEntries(), 2);
+
+        // Embedded: the list without app bar.
+        h.call("openMarked", true);
+        QTRY_VERIFY(h.find("markedList"));
+        QVERIFY(!h.find("markedTitle"));
+        QVERIFY(!h.find("markedSearchToggle"));
+        QTRY_COMPARE(h.listedEntries(), 2);
+    }
+
+    void emptyStates_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("en") << "en" << "Your saved verses belong here"
+                            << "Tap the bookmark icon on a verse while reading to save it for later.";
+        QTest::newRow("am") << "am" << "እስካሁን የተቀመጡ ጥቅሶች የሉም" << "ጥቅሶችን እዚህ ለማስቀመጥ በጥቅሱ ላይ ያለውን የዕልባት ምልክት ይጫኑ።";
+    }
+    void emptyStates()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        RecordsViewsWorld world;
+        world.colors.setAppLanguage(language);
+        RecordsViewsHarness h;
+        QVERIFY(h.exposed);
+        h.call("openMarked", true);
+        QTRY_VERIFY(h.find("markedEmptyState"));
+        QCOMPARE(h.text("emptyStateTitle"), title);
+        QCOMPARE(h.text("emptyStateMessage"), message);
+        QVERIFY(!h.find("markedList"));
+
+        // A mark made in the reader shows at once; a filter that leaves nothing says so.
+        world.provider->markVerse("Genesis-1-1", recordsViewsBlue);
+        QTRY_VERIFY(h.find("markedList"));
+        QVERIFY(!h.find("markedEmptyState"));
+        h.markedState()->setSelectedTag("nothing");
+        QTRY_VERIFY(h.find("markedNoResults"));
+        world.colors.setAppLanguage("en");
+    }
+
+    void tagChipsAndGlassSortButton()
+    {
+        RecordsViewsWorld world;
+        world.provider->markVerse("Genesis-1-1", recordsViewsBlue);
+        world.provider->markVerse("Exodus-1-1", recordsViewsBlue);
+        world.provider->setVerseTags("Genesis-1-1", {"faith"});
+        RecordsViewsHarness h;
+        QVERIFY(h.exposed);
+        h.call("openMarked", false);
+        QTRY_COMPARE(h.listedEntries(), 2);
+
+        QTRY_VERIFY(h.find("markedChip-faith"));
+        QVERIFY(h.click("markedChip-faith"));
+        QTRY_COMPARE(h.listedEntries(), 1);
+        QCOMPARE(h.find("markedChip-faith")->property("selected").toBool(), true);
+        QCOMPARE(h.find("markedChipAll")->property("selected").toBool(), false);
+        QVERIFY(h.click("markedChip-faith")); // again: the filter is cleared
+        QTRY_COMPARE(h.listedEntries(), 2);
+        QVERIFY(h.click("markedChip-faith"));
+        QTRY_COMPARE(h.listedEntries(), 1);
+        QVERIFY(h.click("markedChipAll"));
+        QTRY_COMPARE(h.listedEntries(), 2);
+
+        // The sort button only in the glass look.
+        QVERIFY(!h.find("markedSortButton"));
+        world.colors.setGlassUiEnabled(true);
+        QTRY_VERIFY(h.find("markedSortButton"));
+        QCOMPARE(h.find("markedSortButton")->property("text").toString(), h.markedState()->sortLabel());
+        const bool newest = h.markedState()->sortByNewest();
+        QVERIFY(h.click("markedSortButton"));
+        QTRY_COMPARE(h.markedState()->sortByNewest(), !newest);
+        QTRY_VERIFY(h.find("entryRibbon"));
+        world.colors.setGlassUiEnabled(false);
+        QTRY_VERIFY(!h.find("markedSortButton"));
+    }
+
+    void changesShowEverywhere()
+    {
+        RecordsViewsWorld world;
+        world.provider->markVerse("Genesis-1-1", recordsViewsBlue);
+        world.provider->markVerse("Exodus-1-1", recordsViewsBlue);
+        world.provider->setVerseTags("Genesis-1-1", {"faith"});
+        world.provider->setVerseTags("Exodus-1-1", {"faith"});
+        RecordsViewsHarness h;
+        QVERIFY(h.exposed);
+        h.call("openBoth");
+        QTRY_VERIFY(h.find("tagCount-faith"));
+        QCOMPARE(h.text("tagCount-faith"), QString("2 verses"));
+
+        // Added in the manager: a chip in the list at once.
+        h.type("tagAddField", "  hope ");
+        QVERIFY(h.click("tagAddButton"));
+        QTRY_VERIFY(h.find("markedChip-hope"));
+        QTRY_COMPARE(h.text("tagCount-hope"), QString("0 verses"));
+        QCOMPARE(h.text("tagAddField"), QString());
+
+        // Renamed in the manager: the chip and the entries' tags follow.
+        QVERIFY(h.click("tagRename-faith"));
+        QTRY_VERIFY(h.find("tagRenameField"));
+        h.find("tagRenameField")->setProperty("text", "trust");
+        QVERIFY(h.click("tagRenameConfirm"));
+        QTRY_VERIFY(h.find("markedChip-trust"));
+        QVERIFY(!h.find("markedChip-faith"));
+        QTRY_VERIFY(h.find("entryTag-trust"));
+
+        // Removed from the list (confirmed): the manager's count follows; a cancel changes nothing.
+        QVERIFY(h.click("entryRemove"));
+        QTRY_VERIFY(h.find("markedRemoveCancel"));
+        QVERIFY(h.click("markedRemoveCancel"));
+        QTRY_VERIFY(!h.find("markedRemoveDialog"));
+        QCOMPARE(h.listedEntries(), 2);
+        QVERIFY(h.click("entryRemove"));
+        QTRY_VERIFY(h.find("markedRemoveConfirm"));
+        QVERIFY(h.click("markedRemoveConfirm"));
+        QTRY_COMPARE(h.listedEntries(), 1);
+        QTRY_COMPARE(h.text("tagCount-trust"), QString("1 verse"));
+
+        // Deleted in the manager: the chip goes, the verse stays.
+        QVERIFY(h.click("tagDelete-trust"));
+        QTRY_VERIFY(h.find("tagDeleteConfirm"));
+        QVERIFY(h.click("tagDeleteConfirm"));
+        QTRY_VERIFY(!h.find("markedChip-trust"));
+        QTRY_VERIFY(!h.find("tagRow-trust"));
+        QCOMPARE(h.listedEntries(), 1);
+
+        // Marked in the reader: one entry more.
+        world.provider->markVerse("Psalms-23-1", recordsViewsBlue);
+        QTRY_COMPARE(h.listedEntries(), 2);
+    }
+
+    void tagDialogFromAnEntry()
+    {
+        RecordsViewsWorld world;
+        world.provider->markVerse("Genesis-1-1", recordsViewsBlue);
+        world.provider->setVerseTags("Genesis-1-1", {"faith"});
+        world.provider->addUserTag("hope");
+        RecordsViewsHarness h;
+        QVERIFY(h.exposed);
+        h.call("openMarked", false);
+        QTRY_VERIFY(h.find("entryTags"));
+
+        // Cancel keeps the tags.
+        QVERIFY(h.click("entryTags"));
+        QTRY_VERIFY(h.find("tag_hope"));
+        QCOMPARE(h.find("tag_faith")->property("selected").toBool(), true);
+        QVERIFY(h.click("tag_hope"));
+        QVERIFY(h.click("tagSelectorCancel"));
+        QTRY_VERIFY(!h.find("tag_hope"));
+        QCOMPARE(world.provider->getVerseTags("Genesis-1-1"), QStringList{"faith"});
+
+        // Apply stores the chosen tags, the key's own first; the list shows them.
+        QVERIFY(h.click("entryTags"));
+        QTRY_VERIFY(h.find("tag_hope"));
+        QCOMPARE(h.find("tag_hope")->property("selected").toBool(), false);
+        QVERIFY(h.click("tag_hope"));
+        QVERIFY(h.click("tagSelectorApply"));
+        QTRY_COMPARE(world.provider->getVerseTags("Genesis-1-1"), QStringList({"faith", "hope"}));
+        QTRY_VERIFY(h.find("entryTag-hope"));
+
+        // "Manage Tags": the dialog steps aside for the manager and comes back with its changes.
+        QVERIFY(h.click("entryTags"));
+        QTRY_VERIFY(h.find("tagSelectorManage"));
+        QVERIFY(h.click("tagSelectorManage"));
+        QTRY_VERIFY(h.find("tagManagerTitle"));
+        QTRY_VERIFY(!h.find("tagSelectorApply"));
+        world.provider->renameTag("hope", "joy");
+        QTRY_VERIFY(!h.navigator()->property("busy").toBool());
+        QVERIFY(h.click("tagManagerBack"));
+        QTRY_VERIFY(h.find("tag_joy"));
+        QCOMPARE(h.find("tag_joy")->property("selected").toBool(), true);
+        QVERIFY(h.click("tagSelectorApply"));
+        QTRY_COMPARE(world.provider->getVerseTags("Genesis-1-1"), QStringList({"faith", "joy"}));
+    }
+
+    void glassMoreSheetRemovesWithoutAsking()
+    {
+        RecordsViewsWorld world;
+        world.colors.setGlassUiEnabled(true);
+        world.provider->markVerse("Genesis-1-1", recordsViewsBlue);
+        world.provider->markVerse("Exodus-1-1", recordsViewsBlue);
+        RecordsViewsHarness h;
+        QVERIFY(h.exposed);
+        h.call("openMarked", false);
+        QTRY_COMPARE(h.listedEntries(), 2);
+        QTRY_VERIFY(h.find("entryMore"));
+        QVERIFY(!h.find("entryRemove"));
+        const QString first = h.markedState()->entries()->index(0).data(MarkedEntryModel::VerseKeyRole).toString();
+
+        QVERIFY(h.click("entryMore"));
+        QTRY_VERIFY(h.inside("contextRemove"));
+        QVERIFY(h.click("contextRemove"));
+        QTRY_COMPARE(h.listedEntries(), 1);
+        QVERIFY(!h.find("markedRemoveDialog"));
+        QVERIFY(!world.provider->markedVerses().contains(first));
+        world.colors.setGlassUiEnabled(false);
+    }
+
+    void shareAndOpen()
+    {
+        RecordsViewsWorld world;
+        RecordingShareService share;
+        world.provider->markVerse("Genesis-1-1", recordsViewsBlue);
+        world.provider->markVerse("Genesis-1-2", recordsViewsBlue);
+        RecordsViewsHarness h;
+        QVERIFY(h.exposed);
+        h.call("openMarked", false);
+        QTRY_VERIFY(h.find("entryShare"));
+
+        QVERIFY(h.click("entryShare"));
+        QTRY_VERIFY(h.inside("shareAsText"));
+        QCOMPARE(h.text("shareReference"), QString("Genesis 1:1-2"));
+        QVERIFY(h.click("shareAsText"));
+        QTRY_COMPARE(share.sharedTexts.size(), 1);
+        QCOMPARE(share.sharedTexts.first(),
+                 QString("1 In the beginning God created the heaven and the earth. 2 And the earth was without form, and void.\nGenesis 1:1-2"));
+
+        // A card style opens the card page over the list.
+        QTRY_VERIFY(!h.find("shareAsText"));
+        QVERIFY(h.click("entryShare"));
+        QTRY_VERIFY(h.inside("cardStyle0"));
+        QVERIFY(h.click("cardStyle0"));
+        QTRY_VERIFY(h.find("verseOfTheDayPage"));
+        QCOMPARE(h.find("verseOfTheDayPage")->property("reference").toString(), QString("Genesis 1:1-2"));
+        QTRY_VERIFY(!h.navigator()->property("busy").toBool());
+        QVERIFY(h.click("verseCardBack"));
+        QTRY_VERIFY(!h.find("verseOfTheDayPage"));
+        QTRY_VERIFY(!h.navigator()->property("busy").toBool());
+
+        // A tap on the card opens the reader on the entry.
+        QVERIFY(h.click("entryText"));
+        QTRY_VERIFY(h.find("homePage"));
+        const QVariant verse = h.find("homePage")->property("initialVerse");
+        QCOMPARE(verse.value<Verse>().verse(), 1);
+        QCOMPARE(verse.value<Verse>().verseEndOrZero(), 2);
+    }
+
+    // Not a check: holds one scene on screen for a screenshot (VELTRANE_RECORDS_SCENE=marked, share,
+    // tags or dialog; VELTRANE_RECORDS_LOOK=dark and/or glass), run under a real display.
+    void showcase()
+    {
+        const QString scene = qEnvironmentVariable("VELTRANE_RECORDS_SCENE");
+        if (scene.isEmpty())
+            QSKIP("a screenshot scene, run on request");
+        const QString look = qEnvironmentVariable("VELTRANE_RECORDS_LOOK");
+        RecordsViewsWorld world;
+        world.colors.setThemeMode(look.contains("dark") ? Appearance::ThemeMode::Dark : Appearance::ThemeMode::Light);
+        world.colors.setGlassUiEnabled(look.contains("glass"));
+        world.provider->markVerse("Genesis-1-1", 0xFF66BB6A);
+        world.provider->markVerse("Genesis-1-2", 0xFF66BB6A);
+        Clock::advanceForTests(60'000);
+        world.provider->markVerse("Psalms-23-1", 0xFFFFA726);
+        world.provider->setVerseTags("Psalms-23-1", {"comfort", "trust"});
+        Clock::advanceForTests(60'000);
+        world.provider->markVerse("Exodus-1-1", recordsViewsBlue);
+        world.provider->setVerseTags("Genesis-1-1", {"creation"});
+        world.provider->markVerse("Genesis-2-1", 0xFFAB47BC);
+        world.provider->addUserTag("prayer");
+        RecordsViewsHarness h;
+        QVERIFY(h.exposed);
+        h.call(scene == "tags" ? "openTags" : "openMarked", false);
+        QTRY_VERIFY(h.find(scene == "tags" ? "tagList" : "entryTags"));
+        if (scene == "share")
+            h.click("entryShare");
+        if (scene == "dialog")
+            h.click("entryTags");
+        QTest::qWait(qEnvironmentVariableIntValue("VELTRANE_RECORDS_HOLD_MS"));
+    }
+};
+
+VELTRANE_TEST_MAIN(TestRecordsViews)
+#include "tst_recordsviews.moc"
