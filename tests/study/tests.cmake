@@ -1,0 +1,1 @@
+veltrane_add_test(tst_commentary SOURCES study/tst_commentary.cpp)
