@@ -1,1 +1,2 @@
 veltrane_add_test(tst_commentary SOURCES study/tst_commentary.cpp)
+veltrane_add_test(tst_compareversions SOURCES study/tst_compareversions.cpp)
