@@ -10,10 +10,14 @@
 #include "services/ProtectedBibleAsset.h"
 
 #include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <chrono>
 #include <vector>
 #include <simdjson.h>
@@ -90,6 +94,31 @@ inline void rawParse(benchmark::State &state, const QByteArray &bytes)
     for (auto _ : state)
         benchmark::DoNotOptimize(parser.parse(padded).error());
     state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+// Runs the event loop until done() holds.
+inline void runEventsUntil(const std::function<bool()> &done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The result of a task, run to its end on the event loop; a failure gives T().
+template<typename T>
+T finish(QCoro::Task<T> task)
+{
+    std::optional<T> result;
+    bool done = false;
+    auto drive = [](QCoro::Task<T> running, std::optional<T> *out, bool *finished) -> QCoro::Task<> {
+        try {
+            *out = co_await std::move(running);
+        } catch (...) {
+        }
+        *finished = true;
+    };
+    auto driver = drive(std::move(task), &result, &done);
+    runEventsUntil([&done] { return done; });
+    return result.value_or(T());
 }
 
 // The main function of a benchmark program: the data folder, then the benchmarks.

@@ -17,7 +17,6 @@
 #include "services/StrongsService.h"
 #include "widgets/strongs/StrongsEntryDetailsState.h"
 
-#include <QEventLoop>
 #include <QTemporaryDir>
 
 namespace {
@@ -26,29 +25,6 @@ using namespace benchsupport;
 QString builtDatabasePath()
 {
     return QDir(dataDir()).filePath(QStringLiteral("../server-files/veltrane/bible-data/releases/download/v1.0/strongs.sqlite"));
-}
-
-void runEventsUntil(const std::function<bool()> &done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
-template<typename T>
-T finish(QCoro::Task<T> task)
-{
-    std::optional<T> result;
-    bool done = false;
-    auto drive = [](QCoro::Task<T> running, std::optional<T> *out, bool *finished) -> QCoro::Task<> {
-        try {
-            *out = co_await std::move(running);
-        } catch (...) {
-        }
-        *finished = true;
-    };
-    auto driver = drive(std::move(task), &result, &done);
-    runEventsUntil([&done] { return done; });
-    return result.value_or(T());
 }
 
 // A temporary application-support folder holding strongs.sqlite (with or without its usage table),

@@ -5,14 +5,17 @@
 // build made from Debian's modules.
 
 #include "AudioChapters.h"
+#include "Commentaries.h"
 #include "CrossReferences.h"
 #include "NaveTopics.h"
 #include "StrongsData.h"
 #include "SwordText.h"
 #include "TestSupport.h"
 #include "platform/Sqlite.h"
+#include "utils/CommentaryPortraits.h"
 
 #include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <QDir>
@@ -598,6 +601,62 @@ private slots:
         const QByteArray notice = readFile(QDir(buildDataDir()).filePath("assets/strongs_lexicon_NOTICE.txt"));
         QVERIFY(notice.contains("sword-dict-strongs-hebrew"));
         QVERIFY(notice.contains("public"));
+    }
+
+    void commentaryWritersMostQuotedFirst()
+    {
+        const QByteArray file = R"({"John 3:16": [{"author": " Bede", "quote": "a"}, {"author": "jerome ", "quote": "b"},
+                                   {"author": "Bede", "quote": "c"}, "not a quotation", {"quote": "d"}],
+                                   "Genesis 1:1": [{"author": "Jerome"}, {"author": "Bede"}, {"author": 7}],
+                                   "Mark 1:1": "not an array"})";
+        const QList<QPair<QString, int>> writers = Commentaries::writersByQuotations(file);
+        const QList<QPair<QString, int>> expected = {{"bede", 3}, {"", 2}, {"jerome", 2}};
+        QCOMPARE(writers, expected);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, Commentaries::writersByQuotations("[1, 2]"));
+    }
+
+    void portraitTableInCodeUnitOrder()
+    {
+        for (size_t i = 1; i < CommentaryPortraits::writers.size(); ++i)
+            QVERIFY(CommentaryPortraits::writers[i - 1] < CommentaryPortraits::writers[i]);
+        QCOMPARE(CommentaryPortraits::initials("augustine of hippo"), QStringLiteral("AH"));
+        QCOMPARE(CommentaryPortraits::initials("bede"), QStringLiteral("B"));
+        // The avatar shows a square of the cell's width, 13.74 pixels below the cell's top.
+        const QRectF square = Commentaries::avatarSquare(2, 3);
+        QCOMPARE(square.left(), 687.0);
+        QCOMPARE(square.width(), 229.0);
+        QVERIFY(qAbs(square.top() - (2 * 429.25 + 13.74)) < 1e-9);
+    }
+
+    void builtCommentariesAndPortraits()
+    {
+        if (!QFile::exists(releaseFile("early_fathers_commentaries_json.json")))
+            QSKIP("the commentary file was not built");
+        const QByteArray file = readFile(releaseFile("early_fathers_commentaries_json.json"));
+        QVERIFY(file.startsWith('{'));
+        QVERIFY(file.contains("\"John 3:16\""));
+        const QList<QPair<QString, int>> writers = Commentaries::writersByQuotations(file);
+        if (writers.size() > 16) {
+            // The real file: its 16 most quoted writers are the portrait table's.
+            QStringList mostQuoted, table;
+            for (const auto &writer : writers.mid(0, 16))
+                mostQuoted << writer.first;
+            for (std::string_view writer : CommentaryPortraits::writers)
+                table << QString::fromUtf8(writer.data(), qsizetype(writer.size()));
+            mostQuoted.sort();
+            QCOMPARE(mostQuoted, table);
+            QVERIFY(writers.at(15).second > writers.at(16).second);
+        }
+
+        const QImage picture(releaseFile("church_fathers_portraits.png"));
+        QCOMPARE(picture.size(), QSize(CommentaryPortraits::pictureWidth, CommentaryPortraits::pictureHeight));
+        for (int i = 0; i < 16; ++i) {
+            const QRectF square = Commentaries::avatarSquare(i / 4, i % 4);
+            // Inside the disc beside the monogram, and outside the disc at the square's corner.
+            const QColor disc = picture.pixelColor((square.topLeft() + QPointF(square.width() / 2, 20)).toPoint());
+            QCOMPARE(disc.rgb(), Commentaries::writerColour(i).rgb());
+            QVERIFY(picture.pixelColor((square.topLeft() + QPointF(2, 2)).toPoint()) != disc);
+        }
     }
 };
 

@@ -19,17 +19,22 @@
 //                chapters counted in the KJV's verses (so the KJV must be converted too)
 // --cross-references  a SWORD commentary whose notes' scripture references become
 //                cross_references.sqlite in the release folder; needs the KJV among the --sword versions
+// --commentaries the commentary file (gzip or plain JSON): early_fathers_commentaries_json.json and the
+//                drawn church_fathers_portraits.png in the release folder
 
 #include "AudioChapters.h"
+#include "Commentaries.h"
 #include "CrossReferences.h"
 #include "NaveTopics.h"
 #include "StrongsData.h"
 #include "SwordText.h"
 #include "platform/Gzip.h"
 #include "utils/BookNameTables.h"
+#include "utils/CommentaryPortraits.h"
 #include "utils/TextScramble.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -187,9 +192,43 @@ QByteArray strongsNotice(bool withDictionaries)
     return text;
 }
 
+// The commentary file unpacked into the release folder, and the portrait picture drawn for the writers
+// of the portrait table, which should be the file's 16 most quoted.
+void writeCommentaries(const QString &path, const QString &releaseDir)
+{
+    QByteArray bytes = readFile(path);
+    if (bytes.startsWith("\x1f\x8b"))
+        bytes = Gzip::gunzip(bytes);
+    const QList<QPair<QString, int>> writers = Commentaries::writersByQuotations(bytes);
+    int quotations = 0;
+    for (const auto &writer : writers)
+        quotations += writer.second;
+    std::printf("data step: commentaries from %s: %d quotations by %lld writers\n", qPrintable(path), quotations,
+                static_cast<long long>(writers.size()));
+    QStringList mostQuoted;
+    for (const auto &writer : writers.mid(0, qsizetype(CommentaryPortraits::writers.size())))
+        mostQuoted << writer.first;
+    mostQuoted.sort();
+    QStringList table;
+    for (std::string_view writer : CommentaryPortraits::writers)
+        table << QString::fromUtf8(writer.data(), qsizetype(writer.size()));
+    if (mostQuoted != table)
+        std::printf("data step: WARNING: the portrait table is not the file's most quoted writers (%s)\n",
+                    qPrintable(mostQuoted.join(QStringLiteral(", "))));
+    writeFile(QDir(releaseDir).filePath(QStringLiteral("early_fathers_commentaries_json.json")), bytes);
+
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!Commentaries::drawPortraits().save(&buffer, "PNG"))
+        fail(QStringLiteral("cannot encode the portrait picture"));
+    writeFile(QDir(releaseDir).filePath(QStringLiteral("church_fathers_portraits.png")), png);
+}
+
 int run(const QStringList &arguments)
 {
     QString amhPath, assetsDir, releaseDir, mod2imp, audioTimings, serverFiles, espeak, lame, navesModule, notesModule;
+    QString commentaries;
     QStringList strongsModules; // Hebrew, Greek
     QList<QPair<QString, QString>> swordVersions; // id, module
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -215,6 +254,8 @@ int run(const QStringList &arguments)
             navesModule = value;
         else if (option == u"--cross-references")
             notesModule = value;
+        else if (option == u"--commentaries")
+            commentaries = value;
         else if (option == u"--strongs" && value.count(QLatin1Char(',')) == 1)
             strongsModules = value.split(QLatin1Char(','));
         else if (option == u"--sword" && value.contains(QLatin1Char('=')))
@@ -263,6 +304,9 @@ int run(const QStringList &arguments)
     if (!notesModule.isEmpty())
         writeCrossReferences(mod2imp, notesModule, kjvVerses, QDir(releaseDir).filePath(QStringLiteral("cross_references.sqlite")));
 
+    if (!commentaries.isEmpty())
+        writeCommentaries(commentaries, releaseDir);
+
     if (!navesModule.isEmpty()) {
         if (kjvVersification.isEmpty())
             fail(QStringLiteral("the topics need the KJV (--sword KJV=...) for whole-chapter references"));
@@ -306,7 +350,10 @@ int run(const QStringList &arguments)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The portrait picture is drawn with fonts, which need the GUI side of Qt, but never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     try {
         return run(app.arguments());
     } catch (const std::exception &e) {

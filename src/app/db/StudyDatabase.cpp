@@ -364,3 +364,22 @@ QCoro::Task<QList<VerseTextRow>> StudyDatabase::putVerseTextRows(QList<VerseText
 {
     return put(std::move(records));
 }
+
+QCoro::Task<qint64> StudyDatabase::putCommentaryStream(CommentaryProducer producer)
+{
+    return onWorker([producer](SqliteConnection &c) {
+        qint64 stored = 0;
+        c.transaction([&] {
+            SqliteStatement insert = c.prepare("INSERT INTO Commentary (bookEn, chapter, verse, author, quote, source) "
+                                               "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+            producer([&](const CommentaryText &r) {
+                insert.bindUtf8(1, r.bookEn).bind(2, r.chapter).bind(3, r.verse);
+                insert.bindUtf8(4, r.author).bindUtf8(5, r.quote).bindUtf8(6, r.source);
+                insert.run();
+                insert.reset();
+                ++stored;
+            });
+        });
+        return stored;
+    });
+}

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <QThreadPool>
+#include <functional>
 #include <memory>
 
 class SqliteConnection;
@@ -56,6 +57,13 @@ public:
     QCoro::Task<QList<study::StrongOccurrence>> putStrongOccurrences(QList<study::StrongOccurrence> records);
     QCoro::Task<QList<study::VerseMapRow>> putVerseMapRows(QList<study::VerseMapRow> records);
     QCoro::Task<QList<study::VerseTextRow>> putVerseTextRows(QList<study::VerseTextRow> records);
+
+    // Stores the quotations a producer hands to its sink, all in one write transaction on the worker:
+    // when the producer throws or one quotation cannot be stored, nothing is stored and the error
+    // reaches the caller. The producer runs on the worker. Gives the number stored.
+    using CommentarySink = std::function<void(const study::CommentaryText &)>;
+    using CommentaryProducer = std::function<void(const CommentarySink &)>;
+    QCoro::Task<qint64> putCommentaryStream(CommentaryProducer producer);
 
 private:
     StudyDatabase();

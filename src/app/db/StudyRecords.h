@@ -6,6 +6,7 @@
 #include <QString>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 namespace study {
 // The id of a record the store has not assigned one to yet.
@@ -70,5 +71,16 @@ struct Commentary
     QString quote;
     QString source;
     friend bool operator==(const Commentary &, const Commentary &) = default;
+};
+
+// A quotation on its way into the store, its texts UTF-8 held by the one who hands it over.
+struct CommentaryText
+{
+    std::string_view bookEn;
+    qint64 chapter = 0;
+    qint64 verse = 0;
+    std::string_view author;
+    std::string_view quote;
+    std::string_view source;
 };
 } // namespace study

@@ -42,6 +42,14 @@ SqliteStatement &SqliteStatement::bind(int index, const QString &value)
     return *this;
 }
 
+SqliteStatement &SqliteStatement::bindUtf8(int index, std::string_view value)
+{
+    // An empty view may have no data pointer, which SQLite would store as NULL.
+    if (sqlite3_bind_text(m_stmt, index, value.empty() ? "" : value.data(), int(value.size()), SQLITE_STATIC) != SQLITE_OK)
+        fail(m_db, "SQLite bind");
+    return *this;
+}
+
 SqliteStatement &SqliteStatement::bind(int index, const std::optional<QString> &value)
 {
     return value ? bind(index, *value) : bindNull(index);

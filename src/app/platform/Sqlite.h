@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "platform/AppError.h"
 
@@ -42,6 +43,8 @@ public:
     SqliteStatement &bind(int index, const std::optional<QString> &value);
     SqliteStatement &bind(int index, const char *value) { return bind(index, QString::fromUtf8(value)); }
     SqliteStatement &bind(int index, qint64 value);
+    // UTF-8 text that stays valid until the statement has run (no copy is made).
+    SqliteStatement &bindUtf8(int index, std::string_view value);
     SqliteStatement &bind(int index, int value) { return bind(index, qint64(value)); }
     SqliteStatement &bind(int index, double value);
     SqliteStatement &bindBlob(int index, const QByteArray &value);

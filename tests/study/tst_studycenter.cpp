@@ -1,0 +1,250 @@
+// The study center's state: the tab clamp and the loads a tab starts when shown, the commentary tab
+// (download declined then retried, a damaged file, the filter, the copy text), the Strong's tab's
+// declined download, cross-reference titles and texts; and the desktop commentary panel's chips,
+// search and count with the card's derived texts.
+
+#include "TestSupport.h"
+#include "db/StudyDatabase.h"
+#include "services/CommentaryAuthorService.h"
+#include "services/CommentaryService.h"
+#include "services/DownloadService.h"
+#include "widgets/study/DesktopCommentaryPanelState.h"
+#include "widgets/study/StudyCenterSheetState.h"
+
+#include <QtTest/QtTest>
+
+using testsupport::column;
+
+namespace {
+QString studyCommentaryPath()
+{
+    return DownloadService::localPath(CommentaryService::fileName());
+}
+
+// Offers: each one counted; the answer decides whether the file is put in place.
+struct OfferLog
+{
+    QStringList titles;
+    QByteArray fileToInstall; // empty: declined
+};
+
+StudyCenterSheetState::DownloadOffer recordingOffer(OfferLog &log)
+{
+    return [&log](const QString &fileName, const QString &title) -> QFuture<std::optional<QString>> {
+        log.titles << title;
+        if (log.fileToInstall.isEmpty())
+            return QtFuture::makeReadyFuture(std::optional<QString>());
+        testsupport::writeFile(DownloadService::localPath(fileName), log.fileToInstall);
+        return QtFuture::makeReadyFuture(std::optional<QString>(DownloadService::localPath(fileName)));
+    };
+}
+
+QList<Verse> genesisVerses()
+{
+    return {Verse("Genesis", 1, 1, "a"), Verse("Genesis", 1, 2, "b"), Verse("Genesis", 1, 3, "c"),
+            Verse("Genesis", 1, 31, "z"), Verse("Genesis", 2, 1, "d"), Verse("Genesis", 2, 2, "e"),
+            Verse("Genesis", 2, 3, "f"), Verse("Exodus", 1, 1, "x")};
+}
+
+void resetStudyServices()
+{
+    CommentaryService::resetForTests();
+    StudyDatabase::resetSharedForTests();
+    DownloadService::resetForTests();
+}
+} // namespace
+
+class TestStudyCenter : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestFolders> m_folders;
+
+private slots:
+    void init()
+    {
+        resetStudyServices();
+        m_folders = std::make_unique<testsupport::TestFolders>();
+    }
+    void cleanup()
+    {
+        resetStudyServices();
+        m_folders.reset();
+    }
+
+    void tabsClampedAndLoadedWhenShown_data()
+    {
+        QTest::addColumn<int>("initialTab");
+        QTest::addColumn<int>("currentTab");
+        QTest::addColumn<QStringList>("offers");
+        QTest::newRow("-3 opens the fathers") << -3 << 0 << QStringList{"Early Fathers Commentary"};
+        QTest::newRow("1 opens Strong's") << 1 << 1 << QStringList{"Strong's Concordance"};
+        QTest::newRow("2 opens the references") << 2 << 2 << QStringList{"Cross-References"};
+        QTest::newRow("3 loads nothing") << 3 << 3 << QStringList();
+        QTest::newRow("9 opens Compare, loading nothing") << 9 << 4 << QStringList();
+    }
+
+    void tabsClampedAndLoadedWhenShown()
+    {
+        QFETCH(int, initialTab);
+        QFETCH(int, currentTab);
+        QFETCH(QStringList, offers);
+        OfferLog log;
+        StudyCenterSheetState state;
+        state.setDownloadOffer(recordingOffer(log));
+        state.setVerse(Verse("John", 3, 16, "For God so loved"));
+        state.setInitialTab(initialTab);
+        state.start();
+        QCOMPARE(state.currentTab(), currentTab);
+        QTRY_COMPARE(log.titles, offers);
+    }
+
+    void commentaryDeclinedThenRetried()
+    {
+        OfferLog log;
+        StudyCenterSheetState state;
+        state.setDownloadOffer(recordingOffer(log));
+        state.setVerse(Verse("John", 3, 16, ""));
+        state.start();
+        QTRY_VERIFY(!state.isLoadingCommentaries());
+        QCOMPARE(state.commentaryError(), QString("Download required for Church Fathers commentary"));
+        // Away and back: the empty tab loads again, and offers the download again.
+        state.setCurrentTab(4);
+        log.fileToInstall = testsupport::readFile(testsupport::testDataPath("study/commentaries.json"));
+        state.setCurrentTab(0);
+        QTRY_VERIFY(!state.isLoadingCommentaries());
+        QCOMPARE(log.titles.size(), 2);
+        QCOMPARE(state.commentaryError(), QString());
+        QCOMPARE(state.commentaryCount(), 3);
+        QCOMPARE(column(state.commentaries(), CommentaryListModel::AuthorRole),
+                 (QStringList{"Augustine of Hippo", "John Chrysostom", "7"}));
+        // Author or quote, in any case; the source is not searched.
+        state.setCommentaryFilter("AUGUSTINE");
+        QCOMPARE(column(state.commentaries(), CommentaryListModel::AuthorRole), QStringList{"Augustine of Hippo"});
+        state.setCommentaryFilter("great is");
+        QCOMPARE(column(state.commentaries(), CommentaryListModel::AuthorRole), QStringList{"John Chrysostom"});
+        QCOMPARE(state.commentaryCopyText(0), QString("John Chrysostom:\n\"Great is the love.\"\n— Homilies on John 27 "
+                                                      "(https://www.newadvent.org/fathers/240127.htm)"));
+        state.setCommentaryFilter("Tractates");
+        QCOMPARE(state.commentaries()->rowCount(), 0);
+        // Loaded data stays: no new load when the tab is shown again.
+        state.setCurrentTab(2);
+        state.setCurrentTab(0);
+        QVERIFY(!state.isLoadingCommentaries());
+    }
+
+    void damagedCommentaryFile()
+    {
+        testsupport::writeFile(studyCommentaryPath(), "[\"an array\"]");
+        OfferLog log;
+        StudyCenterSheetState state;
+        state.setDownloadOffer(recordingOffer(log));
+        state.setVerse(Verse("John", 3, 16, ""));
+        state.start();
+        QTRY_VERIFY(!state.isLoadingCommentaries());
+        QCOMPARE(state.commentaryError(),
+                 QString("Failed to load commentaries: The commentary file was damaged and has been removed."));
+        QVERIFY(log.titles.isEmpty());
+        state.loadCommentaries(); // the retry button
+        QTRY_VERIFY(!state.isLoadingCommentaries());
+        QCOMPARE(log.titles, QStringList{"Early Fathers Commentary"});
+    }
+
+    void strongsDeclined()
+    {
+        OfferLog log;
+        StudyCenterSheetState state;
+        state.setDownloadOffer(recordingOffer(log));
+        state.setVerse(Verse("John", 3, 16, ""));
+        state.setInitialTab(1);
+        state.start();
+        QTRY_VERIFY(!state.isLoadingStrongs());
+        QCOMPARE(state.strongsError(), QString("Download required for Strong's concordance"));
+    }
+
+    void formatReference_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("verse") << "Gen.1.1" << "en" << "Genesis 1:1";
+        QTest::newRow("range") << "Gen.1.1-Gen.1.3" << "en" << "Genesis 1:1-3";
+        QTest::newRow("across chapters") << "Gen.1.31-Gen.2.3" << "en" << "Genesis 1:31-2:3";
+        QTest::newRow("Amharic") << "Gen.1.1-Gen.1.3" << "am" << QString("ኦሪት ዘፍጥረት 1:1-3");
+        QTest::newRow("not three parts") << "Gen.1" << "en" << "Gen.1";
+        QTest::newRow("empty") << "" << "en" << "";
+    }
+
+    void formatReference()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QCOMPARE(StudyCenter::formatReference(key, language), title);
+    }
+
+    void referenceTexts()
+    {
+        const QHash<QString, QString> texts = StudyCenter::prepareReferenceTexts(
+            genesisVerses(), "en", {"Gen.1.1-Gen.1.3", "Gen.1.31-Gen.2.3", "Gen.2.2", "Gen.9.9", "Gen.1"});
+        QCOMPARE(texts.value("Gen.1.1-Gen.1.3"), QString("1. a\n2. b\n3. c"));
+        QCOMPARE(texts.value("Gen.1.31-Gen.2.3"), QString("31. z\n1. d\n2. e\n3. f"));
+        QCOMPARE(texts.value("Gen.2.2"), QString("2. e"));
+        QVERIFY(!texts.contains("Gen.9.9"));
+        QVERIFY(!texts.contains("Gen.1"));
+    }
+
+    void chipCaptions_data()
+    {
+        QTest::addColumn<QVariantMap>("entry");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("first rendering") << QVariantMap{{"translation_list", QVariantList{" love ", "charity"}}} << "love";
+        QTest::newRow("blank rendering: transliteration")
+            << QVariantMap{{"translation_list", QVariantList{" "}}, {"transliteration", " agapao "}} << "agapao";
+        QTest::newRow("nothing") << QVariantMap{{"lemma", "x"}} << "";
+        QTest::newRow("no entry") << QVariantMap() << "";
+    }
+
+    void chipCaptions()
+    {
+        QFETCH(QVariantMap, entry);
+        QFETCH(QString, caption);
+        QCOMPARE(StudyCenter::englishTranslation(entry), caption);
+    }
+
+    void commentaryPanel()
+    {
+        DesktopCommentaryPanelState panel;
+        panel.setReferenceLabel("John 3:16");
+        panel.setCommentaries({{" Bede ", "Love is first.", "Homilies"},
+                               {"Bede", "God gave.", ""},
+                               {"", "Nameless words", "Sermo 4"},
+                               {"Augustine of Hippo", "He loved us", "Tractates"}});
+        QCOMPARE(panel.authors(), (QStringList{"Augustine of Hippo", "Bede"}));
+        QCOMPARE(panel.resultCountText(), QString("4 results"));
+        panel.selectAuthor("Bede");
+        QCOMPARE(column(panel.shown(), CommentaryListModel::QuoteRole), (QStringList{"Love is first.", "God gave."}));
+        panel.setQuery("   ");
+        QCOMPARE(panel.resultCountText(), QString("2 results"));
+        panel.selectAll();
+        // Author, quote and source joined by blanks.
+        panel.setQuery("WORDS SERMO");
+        QCOMPARE(panel.resultCountText(), QString("1 result"));
+        QCOMPARE(column(panel.shown(), CommentaryListModel::DisplayAuthorRole), QStringList{"Unknown author"});
+        QCOMPARE(column(panel.shown(), CommentaryListModel::InitialsRole), QStringList{"UA"});
+        panel.setQuery("nothing like this");
+        QCOMPARE(panel.resultCountText(), QString("0 results"));
+        panel.setQuery("");
+        QCOMPARE(column(panel.shown(), CommentaryListModel::InitialsRole), (QStringList{"B", "B", "UA", "AH"}));
+        QCOMPARE(column(panel.shown(), CommentaryListModel::ShareTextRole).at(1), QString("God gave.\n— Bede\nJohn 3:16"));
+        QCOMPARE(column(panel.shown(), CommentaryListModel::ShareTextRole).at(3),
+                 QString("He loved us\n— Augustine of Hippo\nTractates\nJohn 3:16"));
+        QCOMPARE(column(panel.shown(), CommentaryListModel::PortraitRowRole), (QStringList{"0", "0", "-1", "0"}));
+        QCOMPARE(column(panel.shown(), CommentaryListModel::PortraitColumnRole), (QStringList{"3", "3", "-1", "2"}));
+        QVERIFY(column(panel.shown(), CommentaryListModel::SourceLinkRole).at(1).isEmpty());
+        QVERIFY(column(panel.shown(), CommentaryListModel::SourceLinkRole).at(3).startsWith("https://archive.org/search?query="));
+    }
+};
+
+VELTRANE_TEST_MAIN(TestStudyCenter)
+#include "tst_studycenter.moc"
