@@ -59,6 +59,7 @@ class MainProvider : public QObject
     Q_PROPERTY(bool isVerticalSplit READ isVerticalSplit NOTIFY changed)
     Q_PROPERTY(QString secondaryVersion READ secondaryVersion NOTIFY changed)
     Q_PROPERTY(bool isNavigationHighlight READ isNavigationHighlight NOTIFY selectionChanged)
+    Q_PROPERTY(bool hasSelectedVerses READ hasSelectedVerses NOTIFY selectionChanged)
     Q_PROPERTY(bool enableFuzzySearch READ enableFuzzySearch NOTIFY changed)
     Q_PROPERTY(int marksRevision READ marksRevision NOTIFY marksChanged)
     Q_PROPERTY(int tagsRevision READ tagsRevision NOTIFY marksChanged)
@@ -185,6 +186,7 @@ public:
 
     // ---- selection ----
     const QList<Verse> &selectedVerses() const { return m_selectedVerses; }
+    bool hasSelectedVerses() const { return !m_selectedVerses.isEmpty(); }
     bool isNavigationHighlight() const { return m_isNavigationHighlight; }
     // Removes an equal verse from the selection, else appends it; fromNavigation is true when the
     // reader selects by navigating, false for a tap.
