@@ -174,7 +174,9 @@ private slots:
         QVERIFY(app.auth()->hasToken());
         // After the splash screen, the Bible destination reads the built-in Amharic text.
         const auto readerTitle = [&app] {
-            QQuickItem *title = app.findShown(QStringLiteral("readerTitle"));
+            QQuickItem *title = app.findShown(QStringLiteral("desktop-book-picker")); // a wide window
+            if (!title)
+                title = app.findShown(QStringLiteral("bookChapterText"));
             return title ? title->property("text").toString() : QString();
         };
         QTRY_COMPARE_WITH_TIMEOUT(readerTitle(), QStringLiteral("ኦሪት ዘፍጥረት 1"), 30000);

@@ -28,6 +28,9 @@ class Fixture
 public:
     Fixture()
     {
+        // The version sheets check downloaded versions for updates: a closed loopback port answers
+        // "no update".
+        qputenv("VELTRANE_RELEASE_ASSET_BASE", "http://127.0.0.1:9");
         reset();
         MessageHost::instance().resetForTests();
     }

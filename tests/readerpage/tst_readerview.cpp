@@ -1,5 +1,6 @@
-// The reader page offscreen: the chapter of the built-in text under the stand-in bar, its moves by
-// button and key, the history sheet and split view. With VELTRANE_READER_SHOTS set to a folder, the
+// The reader page offscreen: the chapter of the built-in text under the app bar (the desktop toolbar
+// on a wide window), its moves by chapter pill and key, the history sheet, the version sheets and
+// split view. With VELTRANE_READER_SHOTS set to a folder, the
 // test also saves pictures of the page there (single and split, wide and narrow, light and dark).
 
 #include "ItemFinder.h"
@@ -62,9 +63,23 @@ public:
     {
         return testsupport::findItem(view.contentItem(), name, testsupport::ItemState::Shown);
     }
+    // The app bar's book pill, or the desktop toolbar's passage picker.
     QString title() const
     {
-        QQuickItem *item = find(QStringLiteral("readerTitle"));
+        QQuickItem *item = find(QStringLiteral("bookChapterText"));
+        if (!item)
+            item = find(QStringLiteral("desktop-book-picker"));
+        return item ? item->property("text").toString() : QString();
+    }
+    bool desktop() const { return find(QStringLiteral("desktop-reader-toolbar")) != nullptr; }
+    // The bar's button: the app bar's name, or the desktop toolbar's.
+    void clickBar(const QString &narrowName, const QString &desktopName)
+    {
+        click(desktop() ? desktopName : narrowName);
+    }
+    QString text(const QString &name) const
+    {
+        QQuickItem *item = find(name);
         return item ? item->property("text").toString() : QString();
     }
     QObject *pageState() const
@@ -103,13 +118,14 @@ private slots:
         QTRY_VERIFY(list->property("count").toInt() > 20);
         reader.save("single-narrow-light");
 
-        reader.click("nextChapter");
+        QVERIFY(!reader.desktop());
+        reader.click("nextChapterPill");
         QTRY_COMPARE(reader.title(), QStringLiteral("ኦሪት ዘፍጥረት 2"));
         QTest::keyClick(&reader.view, Qt::Key_Right);
         QTRY_COMPARE(reader.title(), QStringLiteral("ኦሪት ዘፍጥረት 3"));
         QTest::keyClick(&reader.view, Qt::Key_Left);
         QTRY_COMPARE(reader.title(), QStringLiteral("ኦሪት ዘፍጥረት 2"));
-        reader.click("previousChapter");
+        reader.click("previousChapterPill");
         QTRY_COMPARE(reader.title(), genesis1);
 
         reader.click("historyButton");
@@ -142,19 +158,55 @@ private slots:
         const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
         reader.save("single-" + size + "-" + look);
 
-        reader.click("splitViewButton");
-        QTRY_VERIFY(reader.find("versionList"));
-        auto *state = qobject_cast<HomePageState *>(reader.pageState());
-        QVERIFY(state);
-        QTest::keyClick(&reader.view, Qt::Key_Escape);
-        state->chooseSecondVersion("KJV");
+        QCOMPARE(reader.desktop(), width > 1000);
+        reader.clickBar("splitViewButton", "desktopSplitButton");
+        QTRY_VERIFY(reader.find("versionPickerSurface"));
+        QCOMPARE(reader.text("versionSheetTitle"), QStringLiteral("Select Second Version"));
+        QTRY_VERIFY(reader.find("versionRow_KJV"));
+        QVERIFY(!reader.find("versionRow_AMH")); // the version shown is left out
+        reader.click("versionRow_KJV");
+        QTRY_VERIFY(!reader.find("versionPickerSurface"));
         QTRY_VERIFY(reader.find("splitView"));
+        QCOMPARE(world.provider->secondaryVersion(), QStringLiteral("KJV"));
         QTRY_VERIFY(reader.find("secondaryPane"));
         QTRY_VERIFY(reader.find("secondaryPane")->property("count").toInt() == 31);
         reader.save("split-" + size + "-" + look);
         world.provider->setVerticalSplit(false);
         QTRY_VERIFY(reader.find("secondaryPane")->y() > 0); // stacked: the second pane below
         reader.save("split-stacked-" + size + "-" + look);
+    }
+
+    // The reader's own version sheet from the bar: KJV chosen there shows the same chapter in KJV, and
+    // the sheet is gone at once.
+    void versionSheetSwitchesToTheSameChapter_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 800;
+        QTest::newRow("wide") << 1280;
+    }
+    void versionSheetSwitchesToTheSameChapter()
+    {
+        QFETCH(int, width);
+        ReaderViewWorld world;
+        if (!Fixture::installKjv())
+            QSKIP("kjv.json was not built (no SWORD module)");
+        ReaderView reader(width, 900);
+        QVERIFY(reader.exposed);
+        QTRY_COMPARE(reader.title(), genesis1);
+        reader.click("nextChapterPill");
+        QTRY_COMPARE(reader.title(), QStringLiteral("ኦሪት ዘፍጥረት 2"));
+
+        reader.clickBar("versionPill", "desktop-version-picker");
+        QTRY_VERIFY(reader.find("versionPickerSurface"));
+        QCOMPARE(reader.text("versionSheetTitle"), QStringLiteral("Select Bible Version"));
+        QTRY_VERIFY(reader.find("versionRow_KJV"));
+        reader.click("versionRow_KJV");
+        QTRY_VERIFY(!reader.find("versionPickerSurface"));
+        QTRY_COMPARE(world.provider->selectedVersion(), QStringLiteral("KJV"));
+        QTRY_COMPARE(reader.title(), QStringLiteral("Genesis 2"));
+        QTRY_COMPARE(reader.find("chapterList")->property("count").toInt(), 25); // Genesis 2 in KJV
+        QTest::keyClick(&reader.view, Qt::Key_Right); // the page has the keys again
+        QTRY_COMPARE(reader.title(), QStringLiteral("Genesis 3"));
     }
 };
 

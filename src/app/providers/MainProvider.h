@@ -72,6 +72,7 @@ class MainProvider : public QObject
     Q_PROPERTY(QString secondaryVersion READ secondaryVersion NOTIFY changed)
     Q_PROPERTY(bool isNavigationHighlight READ isNavigationHighlight NOTIFY selectionChanged)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
+    Q_PROPERTY(bool hasSelectedVerses READ hasSelectedVerses NOTIFY selectionChanged)
     Q_PROPERTY(bool enableFuzzySearch READ enableFuzzySearch NOTIFY changed)
     Q_PROPERTY(int marksRevision READ marksRevision NOTIFY marksChanged)
     Q_PROPERTY(int tagsRevision READ tagsRevision NOTIFY marksChanged)
@@ -204,6 +205,7 @@ public:
     // ---- selection ----
     const QList<Verse> &selectedVerses() const { return m_selectedVerses; }
     int selectedCount() const { return int(m_selectedVerses.size()); }
+    bool hasSelectedVerses() const { return !m_selectedVerses.isEmpty(); }
     bool isNavigationHighlight() const { return m_isNavigationHighlight; }
     // Counts every change of the selection (a jump's highlight is still its own while this is unchanged).
     int selectionRevision() const { return m_selectionRevision; }

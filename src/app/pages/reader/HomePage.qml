@@ -4,8 +4,9 @@ import QtQuick.Window
 import Veltrane
 
 // Destination 1, the reader: the current chapter of the selected version, or two versions in split
-// view, under a bar with the chapter moves, the history, split view and reading settings. The logic is
-// HomePageState's; the reading body here is a plain list of verse texts until the chapter view lands.
+// view, under the app bar (the desktop toolbar on the desktop layout), with the chapter pills over the
+// bottom of the text. The logic is HomePageState's; the reading body here is a plain list of verse
+// texts until the chapter view lands.
 AppExitScope {
     id: page
     objectName: "homePage"
@@ -29,9 +30,30 @@ AppExitScope {
         fullScreenReading: ColorProvider.fullScreenReading
         desktopLayout: page.desktop
         onHistorySheetRequested: history => historySheet.openWith(history)
-        onVersionSheetRequested: (title, selectedId, otherId) => versionSheet.openFor(-1, title, selectedId, otherId)
+        onVersionSheetRequested: (title, selectedId, otherId) => {
+            if (title === "")
+                page.track(versionSheets.showVersionSheet(page, MainProvider, state.pageController))
+            else
+                page.showSelectionSheet(title, selectedId, otherId, id => state.chooseSecondVersion(id))
+        }
     }
     Component.onCompleted: if (state.provider) state.start()
+
+    VersionSheetLauncher {
+        id: versionSheets
+    }
+    // The version sheet on screen, if any (it goes away by itself once closed).
+    property QtObject versionSheet: null
+    readonly property bool sheetShown: historySheet.opened || (versionSheet !== null && versionSheet.visible)
+    function showSelectionSheet(title, selectedId, otherId, onSelected) {
+        track(versionSheets.showVersionSelectionSheet(page, selectedId, otherId, onSelected, MainProvider, title))
+    }
+    // Once the sheet closes, the keys are the page's again (its search field lets go of them).
+    function track(sheet) {
+        page.versionSheet = sheet
+        if (sheet)
+            sheet.closed.connect(() => { if (page) page.forceActiveFocus() })
+    }
 
     Connections {
         target: page.searchRequests
@@ -63,7 +85,7 @@ AppExitScope {
                                                                       : chapterList
     focus: true
     Keys.onPressed: event => {
-        if (historySheet.opened || versionSheet.opened || page.pageLoading)
+        if (page.sheetShown || page.pageLoading)
             return
         const list = page.focusedList
         const step = 60
@@ -108,7 +130,7 @@ AppExitScope {
     }
     Shortcut {
         sequences: ["Ctrl+K", "Meta+K"]
-        enabled: page.visible && !historySheet.opened && !versionSheet.opened
+        enabled: page.visible && !page.sheetShown
         onActivated: state.showSearchPage()
     }
 
@@ -122,7 +144,7 @@ AppExitScope {
         onSearch: state.showSearchPage()
         backgroundColor: page.glass ? "transparent" : AppTheme.scaffoldBackground
         extendBody: page.floating
-        appBar: state.chromeVisible && !page.pageLoading ? standInBar : null
+        appBar: !state.chromeVisible || page.pageLoading ? null : page.desktop ? page.desktopToolbar : page.readerAppBar
         bottomNavigationBar: CustomBottomNavigationBar {
             selectedIndex: 1
             floating: page.floating
@@ -184,7 +206,8 @@ AppExitScope {
                 anchors.fill: parent
                 active: !page.pageLoading && state.body === HomePageState.Split
                 sourceComponent: StandInSplitView {
-                    onVersionSheetRequested: (pane, title, selectedId, otherId) => versionSheet.openFor(pane, title, selectedId, otherId)
+                    onVersionSheetRequested: (pane, title, selectedId, otherId) => page.showSelectionSheet(
+                        title, selectedId, otherId, id => { if (splitLoader.item) splitLoader.item.choose(pane, id) })
                 }
             }
 
@@ -214,6 +237,14 @@ AppExitScope {
                 }
             }
 
+            NavigationButtonsWidget {
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                visible: state.chromeVisible && !page.pageLoading && !MainProvider.hasSelectedVerses
+                mainProvider: MainProvider
+                blurSource: backdrop
+                onNavigate: next => state.navigate(next)
+            }
+
             // Leaves full screen.
             RoundButton {
                 objectName: "exitFullScreen"
@@ -233,34 +264,39 @@ AppExitScope {
     ReadingSettingsLauncher {
         id: readingSettings
     }
-    property Item standInBar: ReaderStandInBar {
-        objectName: "readerBar"
-        chapterTitle: state.body === HomePageState.Split ? MainProvider.selectedVersion + " | " + MainProvider.secondaryVersion
-                                                          : state.shownChapterKey
-        versionId: MainProvider.selectedVersion
-        splitOn: MainProvider.isSplitView
-        onPrevious: state.navigate(false)
-        onNext: state.navigate(true)
-        onHistory: state.showHistorySheet()
-        onSplitView: state.toggleSplitView()
-        onVersion: state.showVersionSheet()
-        onReadingSettings: readingSettings.show(page)
+    property Item readerAppBar: AppBarWidget {
+        mainProvider: MainProvider
+        expanded: state.headerExpanded
+        blurSource: backdrop
+        onVersionRequested: state.showVersionSheet()
+        onSplitViewRequested: state.toggleSplitView()
+        onHistoryRequested: state.showHistorySheet()
+        onSearchRequested: state.showSearchPage()
+
+        ToolButton {
+            objectName: "readingSettingsButton"
+            width: 30
+            height: 30
+            padding: 0
+            Accessible.name: AppMessages.t("reader_settings")
+            ToolTip.visible: hovered
+            ToolTip.text: AppMessages.t("reader_settings")
+            contentItem: AppIcon { name: "tune"; size: 20; color: AppTheme.colors.primary }
+            background: null
+            onClicked: readingSettings.show(page)
+        }
+    }
+    property Item desktopToolbar: DesktopReaderToolbar {
+        mainProvider: MainProvider
+        blurSource: backdrop
+        onVersionRequested: state.showVersionSheet()
+        onSearchRequested: state.showSearchPage()
+        onSplitViewRequested: state.toggleSplitView()
+        onHistoryRequested: state.showHistorySheet()
+        onSettingsRequested: readingSettings.show(page)
     }
 
     HistorySheetContent {
         id: historySheet
-    }
-
-    StandInVersionSheet {
-        id: versionSheet
-        versions: state.versionsOnDevice()
-        onChosen: (pane, versionId) => {
-            if (pane < 0 && title === "Select Second Version")
-                state.chooseSecondVersion(versionId)
-            else if (pane < 0)
-                state.chooseVersion(versionId)
-            else if (splitLoader.item)
-                splitLoader.item.choose(pane, versionId)
-        }
     }
 }

@@ -657,20 +657,3 @@ void HomePageState::showSearchPage()
         m_provider->clearSelectedVerses();
     emit searchRequested();
 }
-
-QStringList HomePageState::versionsOnDevice() const
-{
-    QStringList ids;
-    if (!m_provider)
-        return ids;
-    for (const BibleVersion &version : m_provider->availableVersions())
-        if (FetchVerses::isVersionReady(version.id))
-            ids.append(version.id);
-    return ids;
-}
-
-void HomePageState::chooseVersion(const QString &versionId)
-{
-    if (m_provider && !versionId.isEmpty())
-        VersionService::handleVersionChange(versionId, m_provider, &m_pageController);
-}

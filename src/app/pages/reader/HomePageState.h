@@ -52,6 +52,8 @@ class HomePageState : public QObject
     Q_PROPERTY(bool hasBackAction READ hasBackAction NOTIFY changed)
     // The scroll position of the shown chapter's list.
     Q_PROPERTY(ScrollController *shownController READ shownScrollController NOTIFY chapterChanged)
+    // The reader's page controller (the version sheet switches the reader through it).
+    Q_PROPERTY(PageController *pageController READ pageController CONSTANT)
 
 public:
     // What the reading area shows: a progress indicator, the empty text, the chapter, the split view.
@@ -149,17 +151,14 @@ public:
     Q_INVOKABLE void showHistorySheet();
     Q_INVOKABLE void showVersionSheet();
     Q_INVOKABLE void showSearchPage();
-    // The listed versions whose text is on the device (the stand-in version sheet's list).
-    Q_INVOKABLE QStringList versionsOnDevice() const;
-    // A version chosen in the reader's own version sheet.
-    Q_INVOKABLE void chooseVersion(const QString &versionId);
 
 signals:
     void changed();
     // The chapter shown (its key, version or verses) changed.
     void chapterChanged();
     void loadingFinished();
-    // The view shows the version sheet: title, the id shown as selected and the one to leave out.
+    // The view shows a version sheet: the reader's own when the title is empty, else the sheet with
+    // that title, the id shown as selected and the one to leave out.
     void versionSheetRequested(const QString &title, const QString &selectedId, const QString &otherId);
     void historySheetRequested(const QStringList &history);
     void searchRequested();
