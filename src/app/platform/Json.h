@@ -12,12 +12,14 @@
 #include <QStringList>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
 
 using OJson = nlohmann::ordered_json;
 
 namespace Json {
 inline std::string toStd(const QString &s) { return s.toStdString(); }
-inline QString toQ(const std::string &s) { return QString::fromStdString(s); }
+// UTF-8 text, from nlohmann (std::string) or simdjson (std::string_view).
+inline QString toQ(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 inline constexpr int maxDepth = 256;
 

@@ -434,13 +434,7 @@ void AudioPlayerProvider::onAudioCompleted()
 
 QString AudioPlayerProvider::languageFor(const QString &versionId) const
 {
-    const QList<BibleVersion> &versions = m_mainProvider->availableVersions();
-    if (versions.isEmpty())
-        return QStringLiteral("en");
-    for (const BibleVersion &version : versions)
-        if (version.id == versionId)
-            return version.language;
-    return versions.first().language;
+    return m_mainProvider->versionLanguage(versionId);
 }
 
 bool AudioPlayerProvider::versionLangMatches(const QString &versionId) const

@@ -101,6 +101,8 @@ public:
     bool isInitialized() const { return m_isInitialized; }
     // The manifest entry of a version, if listed.
     std::optional<BibleVersion> availableVersion(const QString &versionId) const;
+    // The language of a version; one not listed takes the first listed version's, and "en" when none is.
+    QString versionLanguage(const QString &versionId) const;
 
     // ---- Bible text ----
 

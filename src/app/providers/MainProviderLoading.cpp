@@ -33,6 +33,13 @@ std::optional<BibleVersion> MainProvider::availableVersion(const QString &versio
     return std::nullopt;
 }
 
+QString MainProvider::versionLanguage(const QString &versionId) const
+{
+    if (const std::optional<BibleVersion> version = availableVersion(versionId))
+        return version->language;
+    return m_availableVersions.isEmpty() ? QStringLiteral("en") : m_availableVersions.first().language;
+}
+
 QCoro::Task<> MainProvider::initializeOnCreate()
 {
     QPointer<MainProvider> self(this);

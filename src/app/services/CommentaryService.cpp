@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/BackgroundWorker.h"
 #include "platform/DebugLog.h"
+#include "platform/Json.h"
 #include "services/DownloadService.h"
 
 #include <QFile>
@@ -160,17 +161,12 @@ bool commentaryKeyParts(std::string_view key, std::string_view &book, qint64 &ch
     return true;
 }
 
-QString commentaryUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 std::shared_ptr<const CommentaryMap> parseCommentaryFile(const QString &path)
 {
     const simdjson::padded_string text = readCommentaryFile(path);
     auto map = std::make_shared<CommentaryMap>();
     walkCommentaryFile(text, [&map](std::string_view key, std::string_view author, std::string_view quote, std::string_view source) {
-        (*map)[commentaryUtf8(key)].append({commentaryUtf8(author), commentaryUtf8(quote), commentaryUtf8(source)});
+        (*map)[Json::toQ(key)].append({Json::toQ(author), Json::toQ(quote), Json::toQ(source)});
     }, {});
     return map;
 }

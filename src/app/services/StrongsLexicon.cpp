@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/BackgroundWorker.h"
 #include "platform/Folders.h"
+#include "platform/Json.h"
 
 #include <QFile>
 #include <QHash>
@@ -27,11 +28,6 @@ LexiconState &lexiconState()
     return lexicon;
 }
 
-QString utf8Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // The entries and their text values; an entry that is not an object, and values that are not text, are
 // passed over.
 SharedEntries readLexicon(const QString &path)
@@ -48,16 +44,16 @@ SharedEntries readLexicon(const QString &path)
         if (document.type() != simdjson::ondemand::json_type::object)
             throw AppError(QStringLiteral("The Strong's lexicon is not a JSON object"));
         for (auto field : document.get_object()) {
-            const QString id = utf8Text(field.unescaped_key());
+            const QString id = Json::toQ(field.unescaped_key());
             simdjson::ondemand::value value = field.value();
             if (value.type() != simdjson::ondemand::json_type::object)
                 continue;
             QVariantMap entry;
             for (auto member : value.get_object()) {
-                const QString key = utf8Text(member.unescaped_key());
+                const QString key = Json::toQ(member.unescaped_key());
                 simdjson::ondemand::value text = member.value();
                 if (text.type() == simdjson::ondemand::json_type::string)
-                    entry.insert(key, utf8Text(text.get_string()));
+                    entry.insert(key, Json::toQ(text.get_string()));
             }
             entries->insert(id, entry);
         }

@@ -199,7 +199,7 @@ void addVerses(const simdjson::dom::object &chapterEntries, const QString &bookK
         } else if (field.value.get_string().get(text) != simdjson::SUCCESS) {
             text = {};
         }
-        const QString verseText = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        const QString verseText = Json::toQ(text);
         if (verseText.trimmed().isEmpty())
             continue;
         verses.append(Verse(bookKey, chapter, *first, verseText, *last != *first ? std::optional<int>(*last) : std::nullopt));

@@ -1,5 +1,7 @@
 #include "services/VersionText.h"
 
+#include "platform/Json.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <charconv>
@@ -8,11 +10,6 @@
 namespace ondemand = simdjson::ondemand;
 
 namespace {
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // Runs a parse, turning simdjson's errors (broken JSON, a value of an unexpected kind) into InvalidJson.
 template<typename Parse>
 auto reportingJsonErrors(Parse parse)
@@ -30,13 +27,13 @@ std::optional<QString> textOf(ondemand::value value)
 {
     switch (value.type()) {
     case ondemand::json_type::string:
-        return toQString(value.get_string());
+        return Json::toQ(value.get_string());
     case ondemand::json_type::number:
     case ondemand::json_type::boolean: {
         std::string_view token = value.raw_json_token();
         while (!token.empty() && std::isspace(static_cast<unsigned char>(token.back())))
             token.remove_suffix(1);
-        return toQString(token);
+        return Json::toQ(token);
     }
     default:
         return std::nullopt;
@@ -52,7 +49,7 @@ std::optional<Verse> readVerseEntry(const QString &book, int chapter, std::strin
     std::optional<QString> title;
     switch (entry.type()) {
     case ondemand::json_type::string:
-        text = toQString(entry.get_string());
+        text = Json::toQ(entry.get_string());
         if (applyHeadingRules && verseKey.verse == 1) {
             VersionText::HeadedText headed = VersionText::splitHeading(text);
             text = std::move(headed.text);
@@ -189,7 +186,7 @@ std::optional<QList<Verse>> parseVersion(const QByteArray &json)
             return std::nullopt;
         QList<Verse> verses;
         for (auto field : *books) {
-            const QString book = toQString(field.unescaped_key());
+            const QString book = Json::toQ(field.unescaped_key());
             ondemand::value value = field.value();
             if (value.type() == ondemand::json_type::object)
                 readBook(book, value.get_object(), false, verses);
@@ -262,7 +259,7 @@ std::optional<QList<Book>> parseBookList(const QByteArray &json)
             return std::nullopt;
         QList<Book> list;
         for (auto field : *books) {
-            const QString name = toQString(field.unescaped_key());
+            const QString name = Json::toQ(field.unescaped_key());
             ondemand::value value = field.value();
             if (value.type() != ondemand::json_type::object)
                 continue;

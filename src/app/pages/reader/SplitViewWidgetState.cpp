@@ -56,11 +56,7 @@ QStringList SplitViewWidgetState::verseTexts(const QList<Verse> &verses)
 
 QString SplitViewWidgetState::versionLanguage(const MainProvider &provider, const QString &versionId)
 {
-    const QList<BibleVersion> &versions = provider.availableVersions();
-    for (const BibleVersion &version : versions)
-        if (version.id == versionId)
-            return version.language;
-    return versions.isEmpty() ? QStringLiteral("en") : versions.first().language;
+    return provider.versionLanguage(versionId);
 }
 
 QString SplitViewWidgetState::secondaryChapterKeyFor(const MainProvider &provider, const QString &secondaryVersion,

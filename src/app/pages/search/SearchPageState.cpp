@@ -94,13 +94,7 @@ bool SearchPageState::fuzzyEnabled() const
 
 QString SearchPageState::versionLanguage(const MainProvider *provider)
 {
-    if (!provider)
-        return QStringLiteral("en");
-    const QList<BibleVersion> &versions = provider->availableVersions();
-    for (const BibleVersion &version : versions)
-        if (version.id == provider->selectedVersion())
-            return version.language;
-    return versions.isEmpty() ? QStringLiteral("en") : versions.first().language;
+    return provider ? provider->versionLanguage(provider->selectedVersion()) : QStringLiteral("en");
 }
 
 QString SearchPageState::language() const

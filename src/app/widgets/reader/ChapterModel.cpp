@@ -179,11 +179,7 @@ void ChapterModel::reload()
     beginResetModel();
     m_language = QStringLiteral("en");
     if (m_provider) {
-        const auto version = m_provider->availableVersion(m_versionId);
-        if (version)
-            m_language = version->language;
-        else if (!m_provider->availableVersions().isEmpty())
-            m_language = m_provider->availableVersions().first().language;
+        m_language = m_provider->versionLanguage(m_versionId);
         m_chapterIndex = int(m_provider->chapterKeys().indexOf(m_chapterKey));
     }
     QList<Verse> source = m_verses;
