@@ -3,11 +3,6 @@ veltrane_add_test(tst_booknames SOURCES bibletext/tst_booknames.cpp)
 veltrane_add_test(tst_geezdates SOURCES bibletext/tst_geezdates.cpp)
 veltrane_add_test(tst_verseformat SOURCES bibletext/tst_verseformat.cpp)
 veltrane_add_test(tst_versiontext SOURCES bibletext/tst_versiontext.cpp)
-# The whole-text check of the built-in Amharic version is skipped when the build used the sample.
-if(VELTRANE_HAVE_SHARED_DATA)
-  set(amh_is_sample 0)
-else()
-  set(amh_is_sample 1)
-endif()
-veltrane_add_test(tst_versionloading SOURCES bibletext/tst_versionloading.cpp ENV VELTRANE_AMH_IS_SAMPLE=${amh_is_sample})
+# Its whole-text check is skipped when the build used the small Amharic sample.
+veltrane_add_test(tst_versionloading SOURCES bibletext/tst_versionloading.cpp)
 veltrane_add_test(tst_redletters SOURCES bibletext/tst_redletters.cpp)

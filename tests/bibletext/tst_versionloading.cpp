@@ -155,9 +155,7 @@ private slots:
 
     void builtInAmharicLoadsWhole()
     {
-        if (qEnvironmentVariableIntValue("VELTRANE_AMH_IS_SAMPLE"))
-            QSKIP("The build used the small Amharic sample (no shared data at configure time); "
-                  "the whole-text check needs amh.json.gz");
+        VELTRANE_SKIP_ON_AMHARIC_SAMPLE();
         MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.fetchVerses("AMH");
         const QList<Verse> verses = provider.versionVerses("AMH");

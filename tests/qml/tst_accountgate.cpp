@@ -180,7 +180,9 @@ private slots:
             return title ? title->property("text").toString() : QString();
         };
         QTRY_COMPARE_WITH_TIMEOUT(readerTitle(), QStringLiteral("ኦሪት ዘፍጥረት 1"), 30000);
-        QTRY_VERIFY(app.findShown(QStringLiteral("chapterList"))->property("count").toInt() > 20);
+        // Genesis 1 has 31 verses; the small sample the build uses without shared data has fewer.
+        const int fewestVerses = testsupport::amharicTextIsSample() ? 1 : 21;
+        QTRY_VERIFY(app.findShown(QStringLiteral("chapterList"))->property("count").toInt() >= fewestVerses);
     }
 
     void enterInRegistrationModeMovesOnInsteadOfSubmitting()

@@ -67,6 +67,9 @@ class TestChapterView : public QObject
     Q_OBJECT
 
 private slots:
+    // These tests walk the whole built-in text.
+    void init() { VELTRANE_SKIP_ON_AMHARIC_SAMPLE(); }
+
     // Psalm 119:150 lies far below the first screen: one jump builds its row, the reveal puts the
     // row's top at (viewport - row) x alignment.
     void aFarVerseIsRevealedAtItsAlignment_data()

@@ -38,7 +38,12 @@ class TestNavigation : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { StreakService::checkCount() = 0; }
+    // These tests walk the whole built-in text.
+    void init()
+    {
+        VELTRANE_SKIP_ON_AMHARIC_SAMPLE();
+        StreakService::checkCount() = 0;
+    }
 
     void goingToAChapter_data()
     {

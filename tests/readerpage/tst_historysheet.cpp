@@ -20,6 +20,9 @@ class TestHistorySheet : public QObject
     Q_OBJECT
 
 private slots:
+    // These tests walk the whole built-in text.
+    void init() { VELTRANE_SKIP_ON_AMHARIC_SAMPLE(); }
+
     void filterKeepsHistoryOrder_data()
     {
         QTest::addColumn<QString>("text");

@@ -13,6 +13,9 @@ class TestReaderBody : public QObject
     Q_OBJECT
 
 private slots:
+    // These tests walk the whole built-in text.
+    void init() { VELTRANE_SKIP_ON_AMHARIC_SAMPLE(); }
+
     void cleanup() { Clock::resetForTests(); }
 
     void swipesAndKeysCrossFromMalachiToMatthewAndBack_data()

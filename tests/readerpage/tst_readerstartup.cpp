@@ -14,6 +14,9 @@ class TestReaderStartup : public QObject
     Q_OBJECT
 
 private slots:
+    // These tests walk the whole built-in text.
+    void init() { VELTRANE_SKIP_ON_AMHARIC_SAMPLE(); }
+
     void firstRunOpensGenesisOne()
     {
         Fixture fixture;

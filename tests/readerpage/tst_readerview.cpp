@@ -107,6 +107,9 @@ class TestReaderView : public QObject
     Q_OBJECT
 
 private slots:
+    // These tests walk the whole built-in text.
+    void init() { VELTRANE_SKIP_ON_AMHARIC_SAMPLE(); }
+
     void readerShowsAndMovesThroughChapters()
     {
         ReaderViewWorld world;

@@ -108,6 +108,11 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+bool amharicTextIsSample()
+{
+    return qEnvironmentVariableIntValue("VELTRANE_AMH_IS_SAMPLE") != 0;
+}
+
 QStringList column(const QAbstractItemModel *model, int role)
 {
     QStringList out;

@@ -146,6 +146,15 @@ QString buildDataDir();
 QByteArray readFile(const QString &path);
 void writeFile(const QString &path, const QByteArray &bytes);
 
+// Whether the build used the small Amharic sample instead of the whole text (no shared data when it was
+// configured); tests that walk the whole text skip then (VELTRANE_SKIP_ON_AMHARIC_SAMPLE in init()).
+bool amharicTextIsSample();
+#define VELTRANE_SKIP_ON_AMHARIC_SAMPLE()                                                                    \
+    do {                                                                                                 \
+        if (testsupport::amharicTextIsSample())                                                          \
+            QSKIP("The build used the small Amharic sample (no shared data at configure time)");         \
+    } while (false)
+
 // One role of every row of a list model, as text.
 QStringList column(const QAbstractItemModel *model, int role);
 
