@@ -23,6 +23,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTimer>
+#include <QCoro/QCoroTimer>
 
 namespace {
 const QString genesis = QStringLiteral("ኦሪት ዘፍጥረት");
@@ -38,6 +39,8 @@ QCoro::Task<> downloadBook(AudioDownloadService *downloads, QString book)
 QCoro::Task<> playFrom(AudioPlayerProvider *audio, QString book, int chapter, qint64 positionMs)
 {
     co_await audio->openAndPlay(std::move(book), QStringLiteral("am"), chapter, AudioVersion::wordproject);
+    for (int tries = 0; positionMs > 0 && !audio->duration() && tries < 50; ++tries)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
     if (positionMs > 0 && audio->duration())
         co_await audio->seek(positionMs);
 }
