@@ -19,6 +19,7 @@
 #include "providers/FontProvider.h"
 #include "providers/MainProvider.h"
 #include "providers/ReadingPlanProvider.h"
+#include "services/AudioDownloadService.h"
 #include "services/AuthService.h"
 #include "services/ReportService.h"
 #include "services/SyncService.h"
@@ -152,12 +153,12 @@ private slots:
         }
         QVERIFY(refused);
 
-        // The audio holders come into being when first asked for, once.
-        QVERIFY(!root.hasAudioPlayer() && !root.hasAudioDownloads());
+        // The audio holders, once each, follow the reading state.
         AudioPlayerProvider *player = root.audioPlayer();
         QCOMPARE(root.audioPlayer(), player);
+        QCOMPARE(ProvidedInstance<AudioPlayerProvider>::get(), player);
         QCOMPARE(player->mainProvider(), root.mainProvider());
-        QVERIFY(root.audioDownloads() && root.hasAudioDownloads());
+        QCOMPARE(ProvidedInstance<AudioDownloadService>::get(), root.audioDownloads());
     }
 
     // Every object the start-up hands to QML is the very object QML sees, in every engine; no other
@@ -169,7 +170,7 @@ private slots:
         const QList<QmlSingleton> singletons = moduleSingletons();
         QVERIFY2(!singletons.isEmpty(), "no QML type description (VELTRANE_QML_TYPES)");
         const QList<const QMetaObject *> provided = ProvidedInstances::providedTypes();
-        QCOMPARE(provided.size(), 8);
+        QCOMPARE(provided.size(), 10);
 
         for (int run = 0; run < 2; ++run) {
             QQmlEngine engine;
@@ -197,7 +198,7 @@ private slots:
             }
         }
         // No engine took an object of the start-up with it.
-        QCOMPARE(ProvidedInstances::providedTypes().size(), 8);
+        QCOMPARE(ProvidedInstances::providedTypes().size(), 10);
         QVERIFY(ProvidedInstance<MainProvider>::get() == root.mainProvider());
     }
 

@@ -135,6 +135,9 @@ void AppRoot::buildRoot()
     provide(m_auth);
     provide(m_sync);
     provide(m_community);
+    // The reader's audio pill and chapter view read the audio holders at once.
+    provide(audioPlayer());
+    provide(audioDownloads());
 
     // The frame's theme, from the appearance and the reading font.
     m_theme = new AppTheme(m_colors, m_fonts, this);

@@ -55,9 +55,6 @@ public:
     AudioPlayerProvider *audioPlayer();
     AudioDownloadService *audioDownloads();
     AppTheme *theme() const { return m_theme; }
-    // Whether the holders made on first use exist yet.
-    bool hasAudioPlayer() const { return m_audioPlayer; }
-    bool hasAudioDownloads() const { return m_audioDownloads; }
 
     // The root view, where the update step looks for the page on top of the application's navigator.
     void setRootView(QQuickItem *view) { m_rootView = view; }

@@ -20,6 +20,7 @@
 // Every change emits changed(); the position, in whole seconds, emits lowFrequencyPositionChanged().
 
 #include "platform/AudioBackend.h"
+#include "platform/ProvidedInstance.h"
 #include "services/AudioSources.h"
 #include "services/AudioTimingService.h"
 
@@ -28,6 +29,7 @@
 #include <QString>
 #include <QUrl>
 #include <QCoro/QCoroTask>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 class MainProvider;
@@ -157,4 +159,15 @@ private:
     // What the player's state passed on last, to drop repeats.
     std::optional<std::pair<bool, AudioBackend::ProcessingState>> m_lastPlayerState;
     std::optional<qint64> m_passedPosition; // the position last passed on
+};
+
+// AudioPlayerProvider in QML: the singleton the start-up provides (ProvidedInstance<AudioPlayerProvider>::provide).
+struct AudioPlayerProviderForQml
+{
+    Q_GADGET
+    QML_FOREIGN(AudioPlayerProvider)
+    QML_NAMED_ELEMENT(AudioPlayerProvider)
+    QML_SINGLETON
+public:
+    static AudioPlayerProvider *create(QQmlEngine *, QJSEngine *) { return ProvidedInstance<AudioPlayerProvider>::forQml(); }
 };

@@ -15,6 +15,7 @@
 //
 // All operations run on the application's thread.
 
+#include "platform/ProvidedInstance.h"
 #include "services/AudioSources.h"
 
 #include <QHash>
@@ -22,6 +23,7 @@
 #include <QSet>
 #include <QString>
 #include <QCoro/QCoroTask>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 struct BookDownloadProgress
@@ -74,4 +76,15 @@ private:
     QHash<QString, BookDownloadProgress> m_progressByBook;
     QSet<QString> m_downloadedBooks;
     QSet<QString> m_checkedBooks;
+};
+
+// AudioDownloadService in QML: the singleton the start-up provides (ProvidedInstance<AudioDownloadService>::provide).
+struct AudioDownloadServiceForQml
+{
+    Q_GADGET
+    QML_FOREIGN(AudioDownloadService)
+    QML_NAMED_ELEMENT(AudioDownloadService)
+    QML_SINGLETON
+public:
+    static AudioDownloadService *create(QQmlEngine *, QJSEngine *) { return ProvidedInstance<AudioDownloadService>::forQml(); }
 };

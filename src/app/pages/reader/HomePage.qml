@@ -245,6 +245,14 @@ AppExitScope {
                 onNavigate: next => state.navigate(next)
             }
 
+            // The audio Bible's player bar, above the chapter pills; the selection toolbar takes its place.
+            AudioPlayerPopup {
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 70 }
+                visible: popupState.shown && state.chromeVisible && !page.pageLoading
+                         && !(MainProvider.hasSelectedVerses && !MainProvider.isNavigationHighlight)
+                blurSource: backdrop
+            }
+
             // Leaves full screen.
             RoundButton {
                 objectName: "exitFullScreen"

@@ -33,6 +33,8 @@ const QHash<QString, char16_t> &codepoints()
         {"label_outline", 0xe893}, {"short_text", 0xe261},        {"church", 0xeaae},
         {"auto_awesome", 0xe65f},  {"eco", 0xea35},               {"wb_twilight", 0xe1c6},
         {"history_edu", 0xea3e},   {"waves", 0xe176},
+        {"play_arrow", 0xe037},    {"pause", 0xe034},             {"stop", 0xe047},
+        {"download_done", 0xf091},
     };
     return table;
 }

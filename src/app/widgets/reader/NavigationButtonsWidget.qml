@@ -13,7 +13,7 @@ Item {
     property bool showArrows: ColorProvider.showNavArrows
     property Item blurSource: null
     // The AudioPlayerProvider the audio pill asks (none: the pill does nothing).
-    property var audioPlayer: null
+    property AudioPlayerProvider audioPlayer: AudioPlayerProvider
     signal navigate(bool next)
 
     readonly property bool glass: ColorProvider.glassUiEnabled

@@ -1,0 +1,233 @@
+// The player bar and the reader's audio wiring offscreen, with a fake player against the local
+// server: the bar's title, times, slider and play button while a chapter loads and plays; no play and
+// no download control where there is no recording; the download ring while a book downloads; and the
+// reader page, whose audio pill opens the bar and plays, and whose reader moves on when a chapter ends.
+
+#include "AudioTestFixture.h"
+#include "FakeAudioBackend.h"
+#include "ItemFinder.h"
+#include "providers/AudioPlayerProvider.h"
+#include "providers/ColorProvider.h"
+#include "providers/FontProvider.h"
+#include "services/AudioDownloadService.h"
+#include "styles/AppTheme.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+
+using namespace audiotest;
+using testsupport::FakeAudioBackend;
+using testsupport::waitFor;
+
+namespace {
+constexpr int ruthBookNumber = 8;
+
+// The holders the bar and the reader read, provided for the life of the world, with a fake player.
+struct AudioViewWorld
+{
+    Fixture fixture;
+    ColorProvider colors;
+    std::unique_ptr<FontProvider> fonts;
+    std::unique_ptr<AppTheme> theme;
+    std::unique_ptr<MainProvider> reading;
+    FakeAudioBackend *player = nullptr;
+    std::unique_ptr<AudioPlayerProvider> audio;
+    AudioDownloadService downloads;
+    std::vector<Provision> provided;
+
+    AudioViewWorld()
+    {
+        colors.initialize();
+        fonts = std::make_unique<FontProvider>();
+        theme = std::make_unique<AppTheme>(&colors, fonts.get());
+        reading = fixture.loadedProvider();
+        auto backend = std::make_unique<FakeAudioBackend>();
+        player = backend.get();
+        audio = std::make_unique<AudioPlayerProvider>(reading.get(), std::move(backend));
+        provided.push_back(ProvidedInstance<ColorProvider>::provideScoped(&colors));
+        provided.push_back(ProvidedInstance<FontProvider>::provideScoped(fonts.get()));
+        provided.push_back(ProvidedInstance<AppTheme>::provideScoped(theme.get()));
+        provided.push_back(ProvidedInstance<MainProvider>::provideScoped(reading.get()));
+        provided.push_back(ProvidedInstance<AudioPlayerProvider>::provideScoped(audio.get()));
+        provided.push_back(ProvidedInstance<AudioDownloadService>::provideScoped(&downloads));
+    }
+};
+
+class AudioView
+{
+public:
+    AudioView(const QString &harness, int width, int height)
+    {
+        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(width, height);
+        view.setSource(QUrl::fromLocalFile(testsupport::testDataPath(harness)));
+        for (const auto &error : view.errors())
+            qWarning() << error.toString();
+        view.show();
+        exposed = QTest::qWaitForWindowExposed(&view);
+    }
+    QQuickItem *find(const QString &name) const
+    {
+        return testsupport::findItem(view.contentItem(), name, testsupport::ItemState::Shown);
+    }
+    QVariant property(const QString &name, const char *property) const
+    {
+        QQuickItem *item = find(name);
+        return item ? item->property(property) : QVariant();
+    }
+    QString text(const QString &name) const { return property(name, "text").toString(); }
+    bool enabled(const QString &name) const { return property(name, "enabled").toBool(); }
+    void click(const QString &name) { testsupport::clickItem(&view, find(name)); }
+
+    QQuickView view;
+    bool exposed = false;
+};
+} // namespace
+
+class TestAudioViews : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void barFollowsTheLoadAndThePlayer()
+    {
+        AudioViewWorld world;
+        QVERIFY2(world.fixture.isReady(), qPrintable(world.fixture.server().errorText()));
+        AudioView bar(QStringLiteral("audio/AudioBarHarness.qml"), 600, 200);
+        QVERIFY(bar.exposed);
+        QVERIFY(bar.view.rootObject()->findChild<QQuickItem *>("audioPlayerPopup"));
+        QVERIFY(!bar.find("audioPlayerPopup")); // closed: nothing shown
+
+        world.player->holdSources = true;
+        world.player->durationOnLoad = 3723000; // 1 h 2 min 3 s
+        auto load = world.audio->openAndPlay(genesis, amharic, 1, AudioVersion::wordproject);
+        QTRY_VERIFY(bar.find("audioPlayerPanel"));
+        QCOMPARE(bar.text("audioTitle"), genesis + " 1");
+        QCOMPARE(bar.text("audioTime"), QStringLiteral("--:--"));
+        QVERIFY(!bar.enabled("audioSlider"));
+        QVERIFY(bar.find("audioPlayBusy")); // the spinner while the chapter loads
+        QVERIFY(bar.find("audioDownloadButton"));
+        QCOMPARE(bar.property("audioDownloadButton", "tip").toString(), QStringLiteral("Download this book for offline"));
+        QVERIFY(!bar.find("audioError"));
+
+        world.player->release();
+        waitFor(std::move(load));
+        QTRY_VERIFY(!bar.find("audioPlayBusy"));
+        QCOMPARE(bar.property("audioPlayIcon", "name").toString(), QStringLiteral("pause"));
+        world.player->setPosition(65000);
+        QTRY_COMPARE(bar.text("audioTime"), QStringLiteral("1:05 / 2:03"));
+        QVERIFY(bar.enabled("audioSlider"));
+        QCOMPARE(bar.property("audioSlider", "to").toDouble(), 3723000.0);
+        QCOMPARE(bar.property("audioSlider", "value").toDouble(), 65000.0);
+
+        // Pressing the track seeks there while the thumb is held.
+        QQuickItem *slider = bar.find("audioSlider");
+        const QPointF middle = slider->mapToScene(QPointF(slider->width() / 2, slider->height() / 2));
+        QTest::mousePress(&bar.view, Qt::LeftButton, {}, middle.toPoint());
+        QTRY_VERIFY(std::abs(world.player->position() - 3723000 / 2) < 3723000 / 10);
+        QTest::mouseRelease(&bar.view, Qt::LeftButton, {}, middle.toPoint());
+
+        bar.click("audioPlayButton");
+        QTRY_VERIFY(!world.player->isPlaying());
+        QCOMPARE(bar.property("audioPlayIcon", "name").toString(), QStringLiteral("play_arrow"));
+
+        bar.click("audioCloseButton");
+        QTRY_VERIFY(!bar.find("audioPlayerPanel"));
+        QVERIFY(!world.audio->isExpanded());
+        QVERIFY(world.audio->currentSource()); // closing keeps the chapter
+    }
+
+    void barWithoutARecording_data()
+    {
+        QTest::addColumn<QString>("versionId");
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("version without audio") << "KJV" << "Genesis" << "";
+        QTest::newRow("book that cannot be placed") << "AMH" << "መጽሐፈ ጦቢት" << "No audio available for this book";
+    }
+    void barWithoutARecording()
+    {
+        QFETCH(QString, versionId);
+        QFETCH(QString, book);
+        QFETCH(QString, error);
+        AudioViewWorld world;
+        readingstate::Fixture::installKjv();
+        if (versionId != world.reading->selectedVersion())
+            waitFor(world.reading->setSelectedVersion(versionId));
+        AudioView bar(QStringLiteral("audio/AudioBarHarness.qml"), 600, 200);
+        QVERIFY(bar.exposed);
+        world.player->durationOnLoad.reset();
+        waitFor(world.audio->openAndPlay(book, amharic, 1, AudioVersion::wordproject));
+        QTRY_VERIFY(bar.find("audioPlayerPanel"));
+        QCOMPARE(bar.text("audioTitle"), book + " 1");
+        QVERIFY(!bar.enabled("audioPlayButton"));
+        QVERIFY(!bar.find("audioDownloadControl"));
+        QCOMPARE(bar.text("audioTime"), QStringLiteral("--:--"));
+        QCOMPARE(bar.text("audioError"), error);
+    }
+
+    // While Ruth downloads the control is a ring at the share of chapters on disk; a tap on it stops
+    // the download before its next chapter.
+    void downloadRingWhileABookDownloads()
+    {
+        AudioViewWorld world;
+        QVERIFY2(world.fixture.isReady(), qPrintable(world.fixture.server().errorText()));
+        setAudioNoDataLimitForTests(std::chrono::seconds(60));
+        for (int chapter = 1; chapter <= 4; ++chapter)
+            world.fixture.putOutside(ruthBookNumber, chapter, chapterBytes(chapter));
+        QVERIFY(world.fixture.server().inject(
+            {{"path", Json::toStd(Fixture::outsidePath(ruthBookNumber, 3))}, {"delayMs", 3000}}));
+        AudioView bar(QStringLiteral("audio/AudioBarHarness.qml"), 600, 200);
+        QVERIFY(bar.exposed);
+        waitFor(world.audio->openAndPlay(ruth, amharic, 1, AudioVersion::wordproject));
+        QTRY_VERIFY(bar.find("audioDownloadButton"));
+        QCOMPARE(bar.property("audioDownloadButton", "iconName").toString(), QStringLiteral("download"));
+
+        bar.click("audioDownloadButton");
+        QTRY_VERIFY(bar.find("audioDownloadRing"));
+        QTRY_COMPARE(bar.property("audioDownloadRing", "fraction").toDouble(), 0.5); // chapter 3 on its way
+        bar.click("audioDownloadProgress");
+        QTRY_VERIFY_WITH_TIMEOUT(bar.find("audioDownloadButton"), 20000);
+        QCOMPARE(bar.property("audioDownloadButton", "iconName").toString(), QStringLiteral("download"));
+        QCOMPARE(world.fixture.server().requestCount("GET", Fixture::outsidePath(ruthBookNumber, 4)), 0);
+
+        // Downloaded in full: the done symbol, and a tap removes the book.
+        bar.click("audioDownloadButton");
+        QTRY_VERIFY_WITH_TIMEOUT(world.downloads.isDownloadedCached(AudioVersion::wordproject, 7), 20000);
+        QTRY_COMPARE(bar.property("audioDownloadButton", "iconName").toString(), QStringLiteral("download_done"));
+        QCOMPARE(bar.property("audioDownloadButton", "tip").toString(), QStringLiteral("Downloaded \u2014 tap to remove"));
+        bar.click("audioDownloadButton");
+        QTRY_COMPARE(bar.property("audioDownloadButton", "iconName").toString(), QStringLiteral("download"));
+        QVERIFY(!QFile::exists(AudioDownloadService::chapterPath(AudioVersion::wordproject, QStringLiteral("RUT"), 1)));
+    }
+
+    // The reader's audio pill opens the bar and plays its chapter; the end of the recording moves the
+    // reader to the next chapter, which plays on.
+    void thePillPlaysAndTheEndMovesTheReaderOn()
+    {
+        AudioViewWorld world;
+        QVERIFY2(world.fixture.isReady(), qPrintable(world.fixture.server().errorText()));
+        AudioView reader(QStringLiteral("readerpage/ReaderHarness.qml"), 800, 900);
+        QVERIFY(reader.exposed);
+        QMetaObject::invokeMethod(reader.view.rootObject(), "openReader");
+        QTRY_VERIFY(reader.find("audioPill"));
+        QVERIFY(!reader.find("audioPlayerPanel"));
+
+        reader.click("audioPill");
+        QTRY_VERIFY(reader.find("audioPlayerPanel"));
+        QTRY_VERIFY(world.player->isPlaying());
+        QVERIFY(reader.text("audioTitle").startsWith(genesis + " 1")); // with the verse once one is spoken
+        QCOMPARE(reader.property("audioPillIcon", "name").toString(), QStringLiteral("pause_circle_filled"));
+
+        world.player->complete();
+        QTRY_COMPARE(readingstate::currentKey(*world.reading), genesis + " 2");
+        QTRY_VERIFY(world.player->isPlaying());
+        QTRY_VERIFY(reader.text("audioTitle").startsWith(genesis + " 2"));
+        QCOMPARE(world.player->sources.size(), 2);
+    }
+};
+
+VELTRANE_TEST_MAIN(TestAudioViews)
+#include "tst_audioviews.moc"
