@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -29,6 +30,8 @@ class OccurrenceVerseState : public QObject
     Q_PROPERTY(MainProvider *mainProvider READ mainProvider WRITE setMainProvider NOTIFY changed)
     // Whether the view was given a navigate callback: opening then asks it (navigateRequested).
     Q_PROPERTY(bool hasNavigateCallback MEMBER m_hasNavigateCallback NOTIFY changed)
+    // The card's item: without a navigate callback the verse opens in the reader from its page.
+    Q_PROPERTY(QQuickItem *context MEMBER m_context NOTIFY changed)
 
     Q_PROPERTY(QString referenceLabel READ referenceLabel NOTIFY changed)
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY changed) // both texts loaded; before that "Loading verse…"
@@ -70,7 +73,8 @@ public:
     Q_INVOKABLE void shareVerse();
     // Opens the verse: through the navigate callback when there is one (navigateRequested with the study
     // key, "Jhn.3.16" style), else in the reader (openInReaderRequested with the loaded verse of the
-    // selected version, or a new verse of the localized book when none is loaded).
+    // selected version, or a new verse of the localized book when none is loaded; the reader shows it
+    // when its chapter is among the selected version's chapters).
     Q_INVOKABLE void navigateTo();
     QString studyKey() const;
     Verse verseToOpen() const;
@@ -96,6 +100,7 @@ private:
     QString m_language = QStringLiteral("amh");
     QPointer<MainProvider> m_provider;
     bool m_hasNavigateCallback = false;
+    QPointer<QQuickItem> m_context;
     bool m_loaded = false;
     std::optional<QString> m_textKjv;
     std::optional<QString> m_textAmh;
