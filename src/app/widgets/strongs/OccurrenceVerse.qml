@@ -24,7 +24,6 @@ Rectangle {
         language: card.language
         mainProvider: MainProvider
         hasNavigateCallback: card.navigateHandler !== null
-        context: card
         onNavigateRequested: key => card.navigateHandler(key)
     }
 

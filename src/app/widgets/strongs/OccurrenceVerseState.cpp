@@ -216,5 +216,6 @@ void OccurrenceVerseState::navigateTo()
     }
     const Verse verse = verseToOpen();
     emit openInReaderRequested(QVariant::fromValue(verse));
-    NavigationService::navigateToVerseFromPage(m_context, verse);
+    // Only the desktop panel, inside the reader, opens verses without a callback: no route to leave.
+    NavigationService::navigateToVerseFromPage(nullptr, verse);
 }

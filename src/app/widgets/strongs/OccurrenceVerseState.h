@@ -11,7 +11,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QQuickItem>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -30,8 +29,6 @@ class OccurrenceVerseState : public QObject
     Q_PROPERTY(MainProvider *mainProvider READ mainProvider WRITE setMainProvider NOTIFY changed)
     // Whether the view was given a navigate callback: opening then asks it (navigateRequested).
     Q_PROPERTY(bool hasNavigateCallback MEMBER m_hasNavigateCallback NOTIFY changed)
-    // The card's item: without a navigate callback the verse opens in the reader from its page.
-    Q_PROPERTY(QQuickItem *context MEMBER m_context NOTIFY changed)
 
     Q_PROPERTY(QString referenceLabel READ referenceLabel NOTIFY changed)
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY changed) // both texts loaded; before that "Loading verse…"
@@ -100,7 +97,6 @@ private:
     QString m_language = QStringLiteral("amh");
     QPointer<MainProvider> m_provider;
     bool m_hasNavigateCallback = false;
-    QPointer<QQuickItem> m_context;
     bool m_loaded = false;
     std::optional<QString> m_textKjv;
     std::optional<QString> m_textAmh;
