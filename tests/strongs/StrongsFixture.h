@@ -54,6 +54,18 @@ inline QByteArray fixtureDatabaseBytes(const QString &scratchFolder)
     return testsupport::readFile(path);
 }
 
+// Breaks every page after the first (the schema stays readable, the tables do not).
+inline void corruptPages(const QString &path)
+{
+    QByteArray bytes = testsupport::readFile(path);
+    for (qsizetype i = 4096; i < bytes.size(); ++i)
+        bytes[i] = char(0x5a);
+    testsupport::writeFile(path, bytes);
+}
+
+// Where the local server keeps the release files.
+inline const QString releaseFolder = QStringLiteral("veltrane/bible-data/releases/download/v1.0/");
+
 inline void resetServices()
 {
     StrongsService::resetForTests();

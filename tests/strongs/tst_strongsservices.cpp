@@ -47,16 +47,6 @@ QString failureOf(QCoro::Task<T> task)
     return {};
 }
 
-// Breaks every page after the first (the schema stays readable, the tables do not).
-void corruptPages(const QString &path)
-{
-    QByteArray bytes = testsupport::readFile(path);
-    for (qsizetype i = 4096; i < bytes.size(); ++i)
-        bytes[i] = char(0x5a);
-    testsupport::writeFile(path, bytes);
-}
-
-const QString releaseFolder = QStringLiteral("veltrane/bible-data/releases/download/v1.0/");
 } // namespace
 
 class TestStrongsServices : public QObject

@@ -35,6 +35,7 @@ const QHash<QString, char16_t> &codepoints()
         {"history_edu", 0xea3e},   {"waves", 0xe176},
         {"play_arrow", 0xe037},    {"pause", 0xe034},             {"stop", 0xe047},
         {"download_done", 0xf091},
+        {"open_in_new", 0xe89e},   {"content_copy", 0xe14d},
     };
     return table;
 }

@@ -79,6 +79,7 @@ void DesktopStrongsPanelState::setStrongsIds(const QStringList &ids)
     if (ids == m_strongsIds)
         return;
     m_strongsIds = ids;
+    clearSelection();
     emit inputsChanged();
 }
 
@@ -87,6 +88,7 @@ void DesktopStrongsPanelState::setKjvText(const QString &text)
     if (text == m_kjvText)
         return;
     m_kjvText = text;
+    clearSelection();
     rebuildTokens();
     emit inputsChanged();
 }
@@ -112,6 +114,7 @@ void DesktopStrongsPanelState::setPositionMap(const StrongsPositionMap &map)
     if (map == m_positionMap)
         return;
     m_positionMap = map;
+    clearSelection();
     rebuildTokens();
     emit inputsChanged();
 }
@@ -138,8 +141,21 @@ void DesktopStrongsPanelState::rebuildTokens()
     m_tokens.setSelectedId(selectedId());
 }
 
+void DesktopStrongsPanelState::clearSelection()
+{
+    ++m_request; // an entry still on its way belongs to the verse shown before
+    if (!m_selectedId && !m_entry && !m_isLoading)
+        return;
+    m_selectedId.reset();
+    m_entry.reset();
+    m_isLoading = false;
+    m_tokens.setSelectedId(QString());
+    emit selectionChanged();
+}
+
 void DesktopStrongsPanelState::selectId(const QString &id)
 {
+    const int request = ++m_request;
     m_selectedId = id;
     m_entry.reset();
     m_isLoading = true;
@@ -147,9 +163,9 @@ void DesktopStrongsPanelState::selectId(const QString &id)
     emit selectionChanged();
     deliverWhileAlive<DesktopStrongsPanelState, std::optional<QVariantMap>>(
         this, StrongsService::getEntry(id), QStringLiteral("Strong's panel: the entry could not be loaded: "),
-        [id](DesktopStrongsPanelState *panel, const std::optional<std::optional<QVariantMap>> &entry) {
-            if (panel->selectedId() != id)
-                return; // another word was chosen meanwhile
+        [request](DesktopStrongsPanelState *panel, const std::optional<std::optional<QVariantMap>> &entry) {
+            if (request != panel->m_request)
+                return; // another word or another verse was chosen meanwhile
             panel->m_entry = entry.value_or(std::nullopt).value_or(QVariantMap());
             panel->m_isLoading = false;
             emit panel->selectionChanged();

@@ -6,7 +6,8 @@
 // The reader hands over the verse's ids, its plain KJV text and its position map (from StrongsService).
 // Words are counted as the position map counts them (StrongsText), so every tile carries its own word's
 // numbers. Choosing a tile asks for the entry of its first id; an answer that comes after another id
-// was chosen, or after the panel has gone, is dropped. A failed request shows an empty entry, which the
+// was chosen, after the panel was given another verse (which clears the choice), or after the panel
+// has gone, is dropped. A failed request shows an empty entry, which the
 // entry view fills from the lexicon.
 
 #include "utils/StrongsText.h"
@@ -105,6 +106,7 @@ signals:
 
 private:
     void rebuildTokens();
+    void clearSelection();
 
     QStringList m_strongsIds;
     QString m_kjvText;
@@ -113,4 +115,5 @@ private:
     std::optional<QString> m_selectedId;
     std::optional<QVariantMap> m_entry;
     bool m_isLoading = false;
+    int m_request = 0; // the latest entry request; earlier answers are dropped
 };

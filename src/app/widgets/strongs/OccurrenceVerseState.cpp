@@ -2,6 +2,7 @@
 
 #include "platform/ShareService.h"
 #include "providers/MainProvider.h"
+#include "services/NavigationService.h"
 #include "services/StrongsService.h"
 #include "utils/BookAbbreviations.h"
 #include "utils/BookNameMapping.h"
@@ -213,5 +214,8 @@ void OccurrenceVerseState::navigateTo()
         emit navigateRequested(studyKey());
         return;
     }
-    emit openInReaderRequested(QVariant::fromValue(verseToOpen()));
+    const Verse verse = verseToOpen();
+    emit openInReaderRequested(QVariant::fromValue(verse));
+    // Only the desktop panel, inside the reader, opens verses without a callback: no route to leave.
+    NavigationService::navigateToVerseFromPage(nullptr, verse);
 }

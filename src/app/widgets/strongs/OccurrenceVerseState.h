@@ -70,7 +70,8 @@ public:
     Q_INVOKABLE void shareVerse();
     // Opens the verse: through the navigate callback when there is one (navigateRequested with the study
     // key, "Jhn.3.16" style), else in the reader (openInReaderRequested with the loaded verse of the
-    // selected version, or a new verse of the localized book when none is loaded).
+    // selected version, or a new verse of the localized book when none is loaded; the reader shows it
+    // when its chapter is among the selected version's chapters).
     Q_INVOKABLE void navigateTo();
     QString studyKey() const;
     Verse verseToOpen() const;
