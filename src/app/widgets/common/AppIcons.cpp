@@ -33,6 +33,9 @@ const QHash<QString, char16_t> &codepoints()
         {"label_outline", 0xe893}, {"short_text", 0xe261},        {"church", 0xeaae},
         {"auto_awesome", 0xe65f},  {"eco", 0xea35},               {"wb_twilight", 0xe1c6},
         {"history_edu", 0xea3e},   {"waves", 0xe176},
+        {"compare_arrows", 0xe915}, {"hub", 0xe9f4},              {"format_quote", 0xe244},
+        {"content_copy", 0xe14d},  {"library_books", 0xe02f},     {"north_east", 0xf1e1},
+        {"arrow_upward", 0xe5d8},  {"description", 0xe873},
     };
     return table;
 }
