@@ -18,6 +18,8 @@
 #include "services/CrossReferenceService.h"
 #include "services/CrossReferenceServiceSqlite.h"
 #include "styles/AppTheme.h"
+#include "styles/Appearance.h"
+#include "platform/SystemAppearance.h"
 #include "widgets/study/StudyCenterSheetState.h"
 
 #include <QClipboard>
@@ -57,10 +59,13 @@ struct StudyViewsWorld
     std::unique_ptr<MainProvider> provider;
     std::vector<Provision> provided;
 
-    StudyViewsWorld()
+    explicit StudyViewsWorld(bool dark = false)
     {
         resetStudy();
+        SystemAppearance::setDarkForTests(dark);
         colors.initialize();
+        if (dark)
+            colors.setThemeMode(Appearance::ThemeMode::Dark);
         fonts = std::make_unique<FontProvider>();
         theme = std::make_unique<AppTheme>(&colors, fonts.get());
         provider = std::make_unique<MainProvider>();
@@ -72,6 +77,7 @@ struct StudyViewsWorld
     }
     ~StudyViewsWorld()
     {
+        SystemAppearance::setDarkForTests(std::nullopt);
         resetStudy();
         AppMessages::instance().setLanguage(AppMessages::fallbackLanguage);
     }
@@ -579,6 +585,35 @@ private slots:
         // Shown again: no selection and no current verse.
         QMetaObject::invokeMethod(room, "toggleStudySidebar");
         QTRY_VERIFY(h.find("studyToolsNoVerse"));
+    }
+
+    // For screenshots only: with VELTRANE_STUDY_SCENE set to panel, fathers, strongs or compare (and
+    // VELTRANE_STUDY_DARK to 1 for the dark theme), shows that scene on the data step's files for
+    // VELTRANE_STUDY_SECONDS (default 8) in a real window, for ../shared/tools/shot to capture.
+    void scene()
+    {
+        const QString scene = qEnvironmentVariable("VELTRANE_STUDY_SCENE");
+        if (scene.isEmpty())
+            QSKIP("no scene asked for");
+        StudyViewsWorld world(qEnvironmentVariable("VELTRANE_STUDY_DARK") == u"1");
+        for (const QString &name : {CommentaryService::fileName(), CommentaryAuthorService::portraitFileName(),
+                                    StrongsServiceSqlite::fileName(), CrossReferenceServiceSqlite::fileName(),
+                                    QStringLiteral("kjv.json"), QStringLiteral("web.json")})
+            QFile::copy(releaseFile(name), DownloadService::localPath(name));
+        StudyViewsHarness h;
+        QVERIFY(h.exposed);
+        const QVariant john = QVariant::fromValue(world.john316());
+        if (scene == u"panel") {
+            const QList<CommentaryEntry> quotations = waitFor(CommentaryService::getCommentariesFor("John", 3, 16), std::chrono::seconds(120));
+            QVariantList maps;
+            for (const CommentaryEntry &entry : quotations)
+                maps << entry.toVariantMap();
+            h.call("openPanel", {maps, QStringLiteral("John 3:16")});
+        } else {
+            const int tab = scene == u"fathers" ? 0 : scene == u"strongs" ? 1 : 4;
+            h.call("openCenter", {john, tab, QVariantList(), false});
+        }
+        QTest::qWait(qEnvironmentVariableIntValue("VELTRANE_STUDY_SECONDS") * 1000 ?: 8000);
     }
 };
 
