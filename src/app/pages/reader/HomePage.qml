@@ -165,6 +165,7 @@ AppExitScope {
             id: readingArea
             objectName: "readingArea"
             anchors.fill: parent
+            anchors.rightMargin: studyRoom.sidebarWidth
             anchors.bottomMargin: frame.extendBody && frame.barShown && state.chromeVisible
                                   ? Destinations.bottomExtent(Destinations.textScale, true, 0) : 0
 
@@ -269,6 +270,16 @@ AppExitScope {
         }
     }
 
+    // The study room and the desktop study sidebar, beside the reading area.
+    ReaderStudyRoom {
+        id: studyRoom
+        parent: readingArea.parent
+        anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
+        mainProvider: MainProvider
+        desktop: page.desktop && state.chromeVisible && !page.pageLoading
+    }
+    function openStudyRoom(initialTab) { return studyRoom.openStudyRoom(initialTab) }
+
     ReadingSettingsLauncher {
         id: readingSettings
     }
@@ -302,6 +313,7 @@ AppExitScope {
         onSplitViewRequested: state.toggleSplitView()
         onHistoryRequested: state.showHistorySheet()
         onSettingsRequested: readingSettings.show(page)
+        onStudyToolsRequested: studyRoom.toggleStudySidebar()
     }
 
     HistorySheetContent {

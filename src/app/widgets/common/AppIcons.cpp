@@ -36,6 +36,9 @@ const QHash<QString, char16_t> &codepoints()
         {"play_arrow", 0xe037},    {"pause", 0xe034},             {"stop", 0xe047},
         {"download_done", 0xf091},
         {"open_in_new", 0xe89e},   {"content_copy", 0xe14d},
+        {"compare_arrows", 0xe915}, {"hub", 0xe9f4},              {"format_quote", 0xe244},
+        {"content_copy", 0xe14d},  {"library_books", 0xe02f},     {"north_east", 0xf1e1},
+        {"arrow_upward", 0xe5d8},  {"description", 0xe873},
     };
     return table;
 }

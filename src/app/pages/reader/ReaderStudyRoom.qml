@@ -1,0 +1,125 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Window
+import Veltrane
+
+// The reader's study room and desktop study sidebar. `openStudyRoom` studies the first selected verse,
+// else the current one: on the desktop layout in the tool panel beside the text (the selection is
+// then cleared), elsewhere in the study center sheet over the reader (the selection stays). On the
+// desktop layout this item is the sidebar itself: the tool panel's view when one is open, else the
+// study tools for the selected verse, while `studySidebarVisible`.
+Item {
+    id: room
+    objectName: "readerStudyRoom"
+
+    property MainProvider mainProvider
+    property bool desktop: false
+    // Moves the reader to a study verse key ("Gen.1.1", "Gen.1.1-Gen.1.3"): the reader's navigateToVerse.
+    property var navigateHandler: null
+    // Handed to every study center (see StudyCenterSheet).
+    property Component strongsEntryDetails: null
+
+    property bool studySidebarVisible: true
+    // The view shown in the desktop tool panel, or null.
+    property Item toolPanel: null
+    readonly property bool sidebarShown: desktop && (studySidebarVisible || toolPanel !== null)
+    readonly property real sidebarWidth: !sidebarShown ? 0
+        : Math.max(320, Math.min(Window.width >= 1400 ? 480 : 420, (parent ? parent.width : 0) - 320))
+
+    width: sidebarWidth
+    visible: sidebarShown
+
+    StudyRoomState {
+        id: verses
+        mainProvider: room.mainProvider
+    }
+    StudyCenterSheetLauncher {
+        id: launcher
+    }
+
+    readonly property Component embeddedStudyCenter: Component {
+        StudyCenterSheet {
+            objectName: "studyRoomCenter"
+            mainProvider: room.mainProvider
+            closeHandler: room.closeDesktopToolPanel
+            navigateHandler: room.navigateHandler
+            strongsEntryDetails: room.strongsEntryDetails
+        }
+    }
+
+    // Opens the study center for the selected (or current) verse; nothing without either. Gives the
+    // modal sheet, or null.
+    function openStudyRoom(initialTab) {
+        const verse = verses.roomVerse
+        if (!verse)
+            return null
+        const compared = verses.roomComparisonVerses
+        if (desktop) {
+            // A fresh study center every time, so that every opening starts anew.
+            openDesktopToolPanel(embeddedStudyCenter.createObject(null, {
+                verse: verse, comparisonVerses: compared, initialTab: initialTab || 0 }))
+            verses.clearSelection()
+            return null
+        }
+        return launcher.showStudyCenterSheet(room, navigateHandler, mainProvider, verse, compared, initialTab || 0)
+    }
+
+    // Shows a view in the desktop tool panel in place of the one there, and the sidebar with it.
+    function openDesktopToolPanel(view) {
+        const previous = toolPanel
+        toolPanel = view
+        if (view)
+            view.parent = panelHolder
+        studySidebarVisible = true
+        if (previous && previous !== view)
+            previous.destroy()
+    }
+    function closeDesktopToolPanel() {
+        const previous = toolPanel
+        toolPanel = null
+        if (desktop)
+            studySidebarVisible = false
+        if (previous)
+            previous.destroy()
+    }
+    // The desktop toolbar's study button: off also empties the tool panel.
+    function toggleStudySidebar() {
+        studySidebarVisible = !studySidebarVisible
+        if (!studySidebarVisible && toolPanel) {
+            const previous = toolPanel
+            toolPanel = null
+            previous.destroy()
+        }
+    }
+
+    Rectangle {
+        anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+        width: 1
+        color: AppTheme.colors.outlineVariant
+    }
+
+    Item {
+        id: panelHolder
+        objectName: "desktopToolPanelHolder"
+        anchors.fill: parent
+        anchors.leftMargin: 1
+        // The tool panel's view fills the sidebar.
+        onChildrenChanged: {
+            for (let i = 0; i < children.length; ++i)
+                children[i].anchors.fill = panelHolder
+        }
+    }
+
+    Loader {
+        objectName: "studySidebarLoader"
+        anchors.fill: parent
+        anchors.leftMargin: 1
+        active: room.sidebarShown && room.toolPanel === null
+        sourceComponent: DesktopStudyToolsPanel {
+            mainProvider: room.mainProvider
+            closeHandler: () => { room.studySidebarVisible = false }
+            navigateHandler: room.navigateHandler
+            strongsEntryDetails: room.strongsEntryDetails
+        }
+    }
+}
