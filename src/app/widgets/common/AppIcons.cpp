@@ -33,6 +33,11 @@ const QHash<QString, char16_t> &codepoints()
         {"label_outline", 0xe893}, {"short_text", 0xe261},        {"church", 0xeaae},
         {"auto_awesome", 0xe65f},  {"eco", 0xea35},               {"wb_twilight", 0xe1c6},
         {"history_edu", 0xea3e},   {"waves", 0xe176},
+        {"folder", 0xe2c7},        {"schedule", 0xe8b5},          {"save", 0xe161},
+        {"title", 0xe264},         {"sort", 0xe164},              {"help_outline", 0xe8fd},
+        {"sentiment_dissatisfied", 0xe811}, {"sentiment_satisfied", 0xe813},
+        {"sentiment_very_satisfied", 0xe815}, {"replay", 0xe042}, {"favorite_border", 0xe87e},
+        {"note_add", 0xe89c},
     };
     return table;
 }
