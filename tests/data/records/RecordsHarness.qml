@@ -1,7 +1,7 @@
 import QtQuick
 import Veltrane
 
-// The saved-verses page and the tag manager on the application's navigator, for the records' view tests.
+// The records' pages on the application's navigator, for the records' view tests.
 Item {
     id: harness
     width: 1100
@@ -25,6 +25,23 @@ Item {
         }
     }
 
+    Component { id: notesPage; NotesPage {} }
+    Component { id: memorizationPage; MemorizationPage {} }
+    Component { id: prayerPage; PrayerJournalPage {} }
+    Component { id: readerRecords; ReaderRecordsLayer {} }
+
+    function openNotes() {
+        navigator.replaceAll("", notesPage, {}, 0)
+    }
+    function openMemorization() {
+        navigator.replaceAll("", memorizationPage, {}, 0)
+    }
+    function openPrayer(embedded) {
+        navigator.replaceAll("", prayerPage, { embedded: embedded }, 0)
+    }
+    function openReaderRecords() {
+        navigator.replaceAll("", readerRecords, {}, 0)
+    }
     function openMarked(embedded) {
         navigator.replaceAll("", markedPage, { embedded: embedded }, 0)
     }

@@ -49,6 +49,15 @@ void NoteDialogState::startForVerse(const QString &book, int chapter, int verse,
     start(target, existing);
 }
 
+bool NoteDialogState::startForKey(const QString &verseKey)
+{
+    const std::optional<NoteReference> reference = NoteReference::tryParse(verseKey);
+    if (!reference)
+        return false;
+    startForVerse(reference->book, reference->chapter, reference->verse, reference->verseEnd.value_or(0));
+    return true;
+}
+
 bool NoteDialogState::startForNote(const QString &noteKey)
 {
     const std::optional<NoteReference> reference = NoteReference::tryParse(noteKey);

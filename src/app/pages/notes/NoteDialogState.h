@@ -52,6 +52,8 @@ public:
                const std::optional<NoteMetadata> &existingMetadata = std::nullopt);
     // The reader: the verse's stored note, if any (verseEnd 0: a single verse).
     Q_INVOKABLE void startForVerse(const QString &book, int chapter, int verse, int verseEnd = 0);
+    // The reader by a verse key ("Genesis-1-2", "Genesis-1-2-4"); false when the key names no verse.
+    Q_INVOKABLE bool startForKey(const QString &verseKey);
     // The notes page: a listed note with its text and metadata; false (nothing to edit) when the key
     // names no verse.
     Q_INVOKABLE bool startForNote(const QString &noteKey);

@@ -319,4 +319,13 @@ AppExitScope {
     HistorySheetContent {
         id: historySheet
     }
+
+    // Notes and memorization: the note icon and the selection's note action call openNoteFor with the
+    // verse key; "Memorize" calls addToMemorization.
+    ReaderRecordsLayer {
+        id: records
+        navigator: page.navigator
+    }
+    function openNoteFor(verseKey) { return records.openNoteFor(verseKey) }
+    function addToMemorization() { records.addToMemorization() }
 }

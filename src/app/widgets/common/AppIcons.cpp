@@ -39,6 +39,11 @@ const QHash<QString, char16_t> &codepoints()
         {"compare_arrows", 0xe915}, {"hub", 0xe9f4},              {"format_quote", 0xe244},
         {"content_copy", 0xe14d},  {"library_books", 0xe02f},     {"north_east", 0xf1e1},
         {"arrow_upward", 0xe5d8},  {"description", 0xe873},
+        {"folder", 0xe2c7},        {"schedule", 0xe8b5},          {"save", 0xe161},
+        {"title", 0xe264},         {"sort", 0xe164},              {"help_outline", 0xe8fd},
+        {"sentiment_dissatisfied", 0xe811}, {"sentiment_satisfied", 0xe813},
+        {"sentiment_very_satisfied", 0xe815}, {"replay", 0xe042}, {"favorite_border", 0xe87e},
+        {"note_add", 0xe89c},
     };
     return table;
 }

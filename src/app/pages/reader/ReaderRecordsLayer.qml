@@ -1,0 +1,103 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Veltrane
+
+// The reader's way into the personal records: the note dialog for a verse (the note icon and the
+// selection's note action), "Memorize" for the selection with its "Review" message, and the
+// memorization page.
+Item {
+    id: layer
+    objectName: "readerRecordsLayer"
+
+    // The navigator that shows the reader (MemorizationPage is pushed on it).
+    property AppNavigator navigator: null
+
+    readonly property alias noteDialog: noteDialog
+
+    // The note on a verse key ("Genesis-1-2", or "Genesis-1-2-4" for a range): "Add note" or "Edit note"
+    // with its stored title, folder and tags. False when the key names no verse.
+    function openNoteFor(verseKey) {
+        return noteDialog.openForKey(verseKey)
+    }
+    // "Memorize": the selected verses become cards; the message offers "Review".
+    function addToMemorization() {
+        memorize.run()
+    }
+    function openMemorization() {
+        reviewMessage.close()
+        if (navigator)
+            navigator.pushPage(memorizationPage, {})
+    }
+
+    NoteDialog {
+        id: noteDialog
+    }
+
+    MemorizeSelection {
+        id: memorize
+        provider: MainProvider
+        onAdded: message => {
+            reviewMessage.text = message
+            reviewMessage.open()
+        }
+        onAlreadyThere: message => MessageHost.showSnackBar(message, 4000)
+        onNotStored: message => AppFeedback.error(message)
+    }
+
+    Component {
+        id: memorizationPage
+        MemorizationPage {}
+    }
+
+    // "2 verses added to memorization." with "Review"; it stays until acted on or dismissed.
+    Popup {
+        id: reviewMessage
+        objectName: "memorizeMessage"
+        property string text
+        parent: T.Overlay.overlay
+        x: (parent.width - width) / 2
+        y: parent.height - height - 16
+        width: Math.min(parent.width - 32, 560)
+        modal: false
+        closePolicy: Popup.CloseOnEscape
+        padding: 6
+        leftPadding: 16
+        background: Rectangle {
+            radius: AppTheme.components.snackBar.radius
+            color: AppTheme.components.snackBar.background
+        }
+        contentItem: RowLayout {
+            spacing: 8
+            Label {
+                objectName: "memorizeMessageText"
+                Layout.fillWidth: true
+                text: reviewMessage.text
+                wrapMode: Text.Wrap
+                color: "white"
+                font: AppTheme.text.bodyMedium.font
+            }
+            Button {
+                objectName: "memorizeReview"
+                flat: true
+                text: "Review"
+                onClicked: layer.openMemorization()
+                background: Item {}
+                contentItem: Label {
+                    text: "Review"
+                    font: AppTheme.text.labelLarge.fontWith(0, 700)
+                    color: AppTheme.components.snackBar.actionColor
+                }
+            }
+            AppIconButton {
+                objectName: "memorizeDismiss"
+                iconName: "close"
+                iconSize: 18
+                tint: "white"
+                tip: "Close"
+                onClicked: reviewMessage.close()
+            }
+        }
+    }
+}

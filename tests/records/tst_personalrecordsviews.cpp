@@ -1,0 +1,558 @@
+// The notes page and note dialog, the memorization page and the prayer journal, offscreen on a real
+// reading state: what a user does in them by clicking and typing, the reader's way in (the note of a
+// verse key, "Memorize" and "Review"), stored records of which some cannot be read, and a store that
+// cannot write (the dialog and the sheet keep what was typed).
+
+#include "RecordingShareService.h"
+#include "RecordsViewsFixture.h"
+#include "pages/memorization/MemorizationPageState.h"
+#include "pages/notes/NoteDialogState.h"
+#include "pages/notes/NotesPageState.h"
+#include "pages/prayer/AddPrayerSheetState.h"
+#include "pages/prayer/PrayerJournalPageState.h"
+#include "platform/Folders.h"
+#include "platform/PreferenceStore.h"
+#include "services/MemorizationService.h"
+#include "services/PrayerJournalService.h"
+#include "styles/Appearance.h"
+#include "widgets/common/MessageHost.h"
+
+#include <QDir>
+
+using namespace recordsviews;
+
+namespace {
+QString shownMessage()
+{
+    return MessageHost::instance().current().value(QStringLiteral("text")).toString();
+}
+
+// Makes the store's writes fail (a folder where its file goes) until the returned path is removed.
+QString blockStoreWrites()
+{
+    PreferenceStore::instance().setBool(QStringLiteral("touched"), true);
+    PreferenceStore::instance().flush();
+    const QString path = QDir(Folders::appSupport()).filePath(PreferenceStore::defaultFileName());
+    QFile::remove(path);
+    QDir().mkpath(path);
+    return path;
+}
+
+void addNotes(MainProvider &provider)
+{
+    provider.addVerseNote("Genesis-1-1", "God made the light first", "Study", {"faith"}, "Creation");
+    Clock::advanceForTests(60'000);
+    provider.addVerseNote("Psalms-23-1", "The shepherd provides", "Promises", {"comfort", "faith"});
+    Clock::advanceForTests(60'000);
+    provider.addVerseNote("John-3-16", "Love given");
+}
+} // namespace
+
+class TestPersonalRecordsViews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { MessageHost::instance().resetForTests(); }
+
+    void notesPage()
+    {
+        RecordsViewsWorld world;
+        RecordingShareService share;
+        RecordsViewsHarness h;
+        QVERIFY(h.exposed);
+        h.call("openNotes");
+        QTRY_VERIFY(h.find("notesEmptyState"));
+        QCOMPARE(h.text("emptyStateTitle"), QString("Your reflections belong here"));
+
+        // Notes saved elsewhere show at once; the chips are the folders, then the tags.
+        addNotes(*world.provider);
+        QTRY_VERIFY(h.find("noteCard2"));
+        QVERIFY(!h.find("notesEmptyState"));
+        QCOMPARE(h.findWithin(h.find("noteCard0"), "noteTitle")->property("text").toString(), QString("John 3:16"));
+        QCOMPARE(h.findWithin(h.find("noteCard2"), "noteTitle")->property("text").toString(), QString("Creation"));
+        auto listed = [&] { return h.find("notesPage")->property("pageState").value<NotesPageState *>()->notes()->rowCount(); };
+
+        // Exclusive chips: a tag replaces the folder; the same chip again clears it.
+        QVERIFY(h.click("notesChip-folder-Study"));
+        QTRY_COMPARE(listed(), 1);
+        QVERIFY(!h.find("notesChipAll")->property("selected").toBool());
+        QVERIFY(h.click("notesChip-tag-faith"));
+        QTRY_COMPARE(listed(), 2);
+        QVERIFY(!h.find("notesChip-folder-Study")->property("selected").toBool());
+        QVERIFY(h.find("notesChip-tag-faith")->property("selected").toBool());
+        QVERIFY(h.click("notesChip-tag-faith"));
+        QTRY_COMPARE(listed(), 3);
+        QVERIFY(h.find("notesChipAll")->property("selected").toBool());
+
+        // Search over the reference; the clear button only while there is a query.
+        QVERIFY(!h.find("notesSearchClear"));
+        h.type("notesSearchField", "psalms 23");
+        QTRY_COMPARE(listed(), 1);
+        QVERIFY(h.click("notesSearchClear"));
+        QTRY_COMPARE(listed(), 3);
+        QCOMPARE(h.text("notesSearchField"), QString());
+        h.type("notesSearchField", "nothing like it");
+        QTRY_VERIFY(h.find("notesNoMatch"));
+        QVERIFY(!h.find("notesExportButton")->isEnabled());
+        QVERIFY(h.click("notesSearchClear"));
+        QTRY_VERIFY(!h.find("notesNoMatch"));
+
+        // The sort menu.
+        QVERIFY(h.click("notesSortButton"));
+        QTRY_VERIFY(h.find("notesSort3"));
+        QCOMPARE(h.text("notesSort3"), QString("Title"));
+        QVERIFY(h.click("notesSort3"));
+        QTRY_COMPARE(h.find("notesPage")->property("pageState").value<NotesPageState *>()->sort(), NotesPageState::Sort::Title);
+        QTRY_COMPARE(h.findWithin(h.find("noteCard0"), "noteTitle")->property("text").toString(), QString("Creation"));
+
+        // Export of the visible notes, and one note's share.
+        QVERIFY(h.click("notesExportButton"));
+        QCOMPARE(share.sharedSubjects, QStringList{"Bible study notes"});
+        QVERIFY(h.clickWithin(h.find("noteCard0"), "noteActions"));
+        QTRY_VERIFY(h.find("noteShare"));
+        QVERIFY(h.click("noteShare"));
+        QTRY_COMPARE(share.sharedSubjects.size(), 2);
+        QCOMPARE(share.sharedSubjects.last(), QString("Creation"));
+
+        // Delete asks first.
+        QTRY_VERIFY(!h.find("noteShare"));
+        QVERIFY(h.clickWithin(h.find("noteCard0"), "noteActions"));
+        QTRY_VERIFY(h.find("noteDelete"));
+        QVERIFY(h.click("noteDelete"));
+        QTRY_VERIFY(h.find("noteDeleteQuestion"));
+        QCOMPARE(h.text("noteDeleteQuestion"), QString("Delete the note for Genesis 1:1?"));
+        QVERIFY(h.click("noteDeleteCancel"));
+        QTRY_VERIFY(!h.find("noteDeleteQuestion"));
+        QVERIFY(world.provider->verseNotes().contains("Genesis-1-1"));
+        QVERIFY(h.clickWithin(h.find("noteCard0"), "noteActions"));
+        QTRY_VERIFY(h.find("noteDelete"));
+        QVERIFY(h.click("noteDelete"));
+        QTRY_VERIFY(h.find("noteDeleteConfirm"));
+        QVERIFY(h.click("noteDeleteConfirm"));
+        QTRY_COMPARE(listed(), 2);
+        QVERIFY(!world.provider->verseNotes().contains("Genesis-1-1"));
+    }
+
+    void noteDialogFromThePage()
+    {
+        RecordsViewsWorld world;
+        addNotes(*world.provider);
+        RecordsViewsHarness h;
+        QVERIFY(h.exposed);
+        h.call("openNotes");
+        QTRY_VERIFY(h.find("noteCard2"));
+
+        // A tap on a card edits it with its title, folder and tags.
+        QVERIFY(h.clickWithin(h.find("noteCard2"), "noteText"));
+        QTRY_VERIFY(h.find("noteDialogHeading"));
+        QCOMPARE(h.text("noteDialogHeading"), QString("Edit note"));
+        QCOMPARE(h.text("noteDialogReference"), QString("Genesis 1:1"));
+        QCOMPARE(h.text("noteTitleField"), QString("Creation"));
+        QCOMPARE(h.text("noteFolderField"), QString("Study"));
+        QCOMPARE(h.text("noteTagsField"), QString("faith"));
+
+        // A folder chip fills the folder field; a blank note is refused and the dialog stays.
+        QVERIFY(h.click("noteFolderChip-Promises"));
+        QTRY_COMPARE(h.text("noteFolderField"), QString("Promises"));
+        h.retype("noteTextField", "   ");
+        QVERIFY(h.click("noteDialogSave"));
+        QTRY_VERIFY(h.find("noteFieldError"));
+        QCOMPARE(h.text("noteFieldError"), QString("Please enter a note"));
+        QVERIFY(h.find("noteDialogHeading"));
+
+        h.retype("noteTextField", " Light before the sun  ");
+        h.retype("noteTagsField", " hope, , faith,hope");
+        QVERIFY(h.click("noteDialogSave"));
+        QTRY_VERIFY(!h.find("noteDialogHeading"));
+        QCOMPARE(world.provider->verseNotes().value("Genesis-1-1"), QString("Light before the sun"));
+        const NoteMetadata *metadata = world.provider->noteMetadata().find("Genesis-1-1");
+        QVERIFY(metadata);
+        QCOMPARE(metadata->folder, QString("Promises"));
+        QCOMPARE(metadata->tags, QStringList({"hope", "faith"}));
+        QCOMPARE(metadata->title, QString("Creation"));
+        QTRY_VERIFY(h.find("noteTag-hope"));
+
+        // Cancel keeps the note as it was.
+        QVERIFY(h.clickWithin(h.find("noteCard2"), "noteText"));
+        QTRY_VERIFY(h.find("noteTextField"));
+        h.retype("noteTextField", "changed");
+        QVERIFY(h.click("noteDialogCancel"));
+        QTRY_VERIFY(!h.find("noteDialogHeading"));
+        QCOMPARE(world.provider->verseNotes().value("Genesis-1-1"), QString("Light before the sun"));
+    }
+
+    void noteDialogFromTheReader()
+    {
+        RecordsViewsWorld world;
+        addNotes(*world.provider);
+        RecordsViewsHarness h;
+        QVERIFY(h.exposed);
+        h.call("openReaderRecords");
+        QTRY_VERIFY(h.find("readerRecordsLayer"));
+
+        // A verse without a note: "Add note".
+        QVERIFY(h.callOn("readerRecordsLayer", "openNoteFor", "Exodus-1-1-2").toBool());
+        QTRY_VERIFY(h.find("noteDialogHeading"));
+        QCOMPARE(h.text("noteDialogHeading"), QString("Add note"));
+        QCOMPARE(h.text("noteDialogReference"), QString("Exodus 1:1-2"));
+        QCOMPARE(h.text("noteTitleField"), QString());
+        h.type("noteTextField", "names");
+        h.type("noteTagsField", "family");
+        QVERIFY(h.click("noteDialogSave"));
+        QTRY_VERIFY(!h.find("noteDialogHeading"));
+        QCOMPARE(world.provider->verseNotes().value("Exodus-1-1-2"), QString("names"));
+        QCOMPARE(world.provider->noteMetadata().find("Exodus-1-1-2")->tags, QStringList{"family"});
+
+        // A verse with a note: "Edit note", its title, folder and tags kept.
+        QVERIFY(h.callOn("readerRecordsLayer", "openNoteFor", "Psalms-23-1").toBool());
+        QTRY_VERIFY(h.find("noteDialogHeading"));
+        QCOMPARE(h.text("noteDialogHeading"), QString("Edit note"));
+        QCOMPARE(h.text("noteFolderField"), QString("Promises"));
+        QCOMPARE(h.text("noteTagsField"), QString("comfort, faith"));
+        QVERIFY(h.click("noteDialogClose"));
+        QTRY_VERIFY(!h.find("noteDialogHeading"));
+
+        QVERIFY(!h.callOn("readerRecordsLayer", "openNoteFor", "not-a-verse").toBool());
+        QVERIFY(!h.find("noteDialogHeading"));
+    }
+
+    void reviewPass()
+    {
+        RecordsViewsWorld world;
+        for (const char *id : {"Genesis-1-1", "Genesis-1-2", "Genesis-1-3"})
+            MemorizationService::add(id, QString(id).replace("Genesis-1-", "Genesis 1:"), "text of " + QString(id), "KJV");
+        RecordsViewsHarness h;
+        QVERIFY(h.exposed);
+        h.call("openMemorization");
+        QTRY_VERIFY(h.find("reviewPass"));
+        QCOMPARE(h.text("memorizationReviewTab"), QString("Review (3)"));
+        QCOMPARE(h.text("memorizationAllTab"), QString("All Verses (3)"));
+        QVERIFY(!h.find("memorizationLoadProblem"));
+
+        for (int pass = 1; pass <= 3; ++pass) {
+            QCOMPARE(h.text("reviewPosition"), QString("%1 / 3").arg(pass));
+            QVERIFY(h.find("reviewHint"));
+            QVERIFY(!h.find("gradeGood"));
+            QVERIFY(h.click("reviewCard"));
+            QTRY_VERIFY(h.find("gradeGood"));
+            QTRY_VERIFY(!h.find("reviewHidden"));
+            QVERIFY(h.text("reviewText").startsWith("text of"));
+            QCOMPARE(h.text("reviewVersion"), QString("KJV"));
+            // The counts are those of the last load until the pass ends.
+            QCOMPARE(h.text("memorizationReviewTab"), QString("Review (3)"));
+            QVERIFY(h.click(pass == 2 ? "gradeMissed" : "gradeGood"));
+            if (pass < 3)
+                QTRY_VERIFY(!h.find("gradeGood"));
+        }
+        QTRY_VERIFY(h.find("reviewAllCaughtUp"));
+        QCOMPARE(h.text("memorizationReviewTab"), QString("Review (0)"));
+        QVERIFY(h.click("memorizationAllTab"));
+        QTRY_VERIFY(h.find("cardEntry2"));
+        QCOMPARE(h.findWithin(h.find("cardEntry0"), "cardReviews")->property("label").toString(), QString("1 reviews"));
+        QCOMPARE(h.findWithin(h.find("cardEntry0"), "cardDue")->property("label").toString(), QString("In 1 d"));
+    }
+
+    void removalDuringAPass()
+    {
+        RecordsViewsWorld world;
+        for (const char *id : {"Genesis-1-1", "Genesis-1-2", "Genesis-1-3"})
+            MemorizationService::add(id, id, "text", "KJV");
+        RecordsViewsHarness h;
+        QVERIFY(h.exposed);
+        h.call("openMemorization");
+        QTRY_VERIFY(h.find("reviewPass"));
+        const QString graded = h.text("reviewReference");
+        QVERIFY(h.click("reviewCard"));
+        QTRY_VERIFY(h.find("gradeEasy"));
+        QVERIFY(h.click("gradeEasy"));
+        QTRY_COMPARE(h.text("reviewPosition"), QString("2 / 3"));
+
+        // Removing a card still due reloads both lists and restarts the pass.
+        QVERIFY(h.click("memorizationAllTab"));
+        QTRY_VERIFY(h.find("cardEntry2"));
+        QQuickItem *dueEntry = nullptr;
+        for (int row = 0; row < 3 && !dueEntry; ++row) {
+            QQuickItem *entry = h.find(QString("cardEntry%1").arg(row));
+            if (h.findWithin(entry, "cardReference")->property("text").toString() != graded)
+                dueEntry = entry;
+        }
+        QVERIFY(h.clickWithin(dueEntry, "cardRemove"));
+        QTRY_COMPARE(h.text("memorizationAllTab"), QString("All Verses (2)"));
+        QCOMPARE(h.text("memorizationReviewTab"), QString("Review (1)"));
+        QVERIFY(h.click("memorizationReviewTab"));
+        QTRY_COMPARE(h.text("reviewPosition"), QString("1 / 1"));
+        QVERIFY(h.find("reviewHidden"));
+
+        QVERIFY(h.click("memorizationAllTab"));
+        while (h.find("cardEntry0"))
+            QVERIFY(h.clickWithin(h.find("cardEntry0"), "cardRemove"));
+        QTRY_VERIFY(h.find("allVersesEmpty"));
+        QCOMPARE(h.text("memorizationReviewTab"), QString("Review (0)"));
+    }
+
+    void memorizeFromTheReader()
+    {
+        RecordsViewsWorld world;
+        RecordsViewsHarness h;
+        QVERIFY(h.exposed);
+        h.call("openReaderRecords");
+        QTRY_VERIFY(h.find("readerRecordsLayer"));
+        const QList<Verse> verses = world.provider->verses();
+        QVERIFY(verses.size() >= 2);
+        auto select = [&] {
+            world.provider->toggleVerse(false, verses.at(0));
+            world.provider->toggleVerse(false, verses.at(1));
+        };
+
+        select();
+        h.callOn("readerRecordsLayer", "addToMemorization");
+        QTRY_VERIFY(h.find("memorizeMessageText"));
+        QCOMPARE(h.text("memorizeMessageText"), QString("2 verses added to memorization."));
+        QVERIFY(!world.provider->hasSelectedVerses());
+        QCOMPARE(MemorizationService::loadAll().cards.size(), 2);
+
+        select();
+        h.callOn("readerRecordsLayer", "addToMemorization");
+        QTRY_COMPARE(shownMessage(), QString("Already in your memorization list."));
+
+        // "Review" opens the page.
+        QVERIFY(h.click("memorizeReview"));
+        QTRY_VERIFY(h.find("memorizationPage"));
+        QTRY_COMPARE(h.text("memorizationReviewTab"), QString("Review (2)"));
+        QVERIFY(!h.find("memorizeMessageText"));
+        QTRY_VERIFY(!h.navigator()->property("busy").toBool());
+        QVERIFY(h.click("memorizationBack"));
+        QTRY_VERIFY(!h.find("memorizationPage"));
+    }
+
+    void prayerJournal_data()
+    {
+        QTest::addColumn<bool>("embedded");
+        QTest::newRow("library tab") << true;
+        QTest::newRow("own page") << false;
+    }
+    void prayerJournal()
+    {
+        QFETCH(bool, embedded);
+        RecordsViewsWorld world;
+        RecordsViewsHarness h;
+        QVERIFY(h.exposed);
+        h.call("openPrayer", embedded);
+        QTRY_VERIFY(h.find("prayerActiveEmpty"));
+        QCOMPARE(h.findWithin(h.find("prayerActiveEmpty"), "emptyStateTitle")->property("text").toString(),
+                 QString("A space for prayer"));
+        QCOMPARE(bool(h.find("prayerTitle")), !embedded);
+        const QString activeTab = embedded ? "prayerActivePill" : "prayerActiveTab";
+        const QString answeredTab = embedded ? "prayerAnsweredPill" : "prayerAnsweredTab";
+        QCOMPARE(h.text(activeTab), QString("Active (0)"));
+        h.find("prayerJournalPage")->setProperty("initialLinkedVerses", QStringList{"John 3:16", "Psalms 23:1"});
+
+        // Add: a blank title does nothing; the sheet closes once the prayer is stored.
+        QVERIFY(h.click(embedded ? "prayerAdd" : "prayerAddFab"));
+        QTRY_VERIFY(h.inside("prayerSheetSave"));
+        QCOMPARE(h.text("prayerSheetHeading"), QString("Add Prayer"));
+        QCOMPARE(h.text("prayerSheetSave"), QString("Save Prayer"));
+        QVERIFY(!h.find("prayerAnswerNoteField"));
+        QVERIFY(h.click("prayerSheetSave"));
+        QVERIFY(h.find("prayerSheetSave"));
+        QVERIFY(PrayerJournalService::load().entries.isEmpty());
+        QVERIFY(h.click("prayerSheetVerseRemove1"));
+        QTRY_VERIFY(!h.find("prayerSheetVerseRemove1"));
+        h.type("prayerTitleField", "  Peace ");
+        h.type("prayerBodyField", "for the family");
+        QVERIFY(h.click("prayerSheetSave"));
+        QTRY_VERIFY(!h.find("prayerSheetSave"));
+        QTRY_VERIFY(h.find("activeCard0"));
+        QCOMPARE(h.text(activeTab), QString("Active (1)"));
+        QCOMPARE(h.text("prayerCardTitle"), QString("Peace"));
+        QCOMPARE(h.text("prayerCardDate"), QString("Added 1/5/2024"));
+        QVERIFY(h.find("prayerVerse-John 3:16"));
+        QVERIFY(!h.find("prayerVerse-Psalms 23:1"));
+
+        // Edit.
+        QVERIFY(h.click("prayerMenu"));
+        QTRY_VERIFY(h.find("prayerEdit"));
+        QCOMPARE(h.text("prayerEdit"), QString("Edit prayer"));
+        QVERIFY(h.click("prayerEdit"));
+        QTRY_VERIFY(h.inside("prayerSheetSave"));
+        QCOMPARE(h.text("prayerSheetHeading"), QString("Edit Prayer"));
+        QCOMPARE(h.text("prayerSheetSave"), QString("Update Prayer"));
+        QCOMPARE(h.text("prayerTitleField"), QString("Peace"));
+        h.type("prayerTitleField", " at home");
+        QVERIFY(h.click("prayerSheetSave"));
+        QTRY_COMPARE(h.text("prayerCardTitle"), QString("Peace at home"));
+
+        // Answer: to the other tab, whose menu offers the answer note.
+        Clock::advanceForTests(2 * 24 * 3600 * 1000LL);
+        QTRY_VERIFY(!h.find("prayerSheetSave"));
+        QVERIFY(h.click("prayerMenu"));
+        QTRY_VERIFY(h.find("prayerMarkAnswered"));
+        QVERIFY(h.click("prayerMarkAnswered"));
+        QTRY_COMPARE(h.text(activeTab), QString("Active (0)"));
+        QCOMPARE(h.text(answeredTab), QString("Answered (1)"));
+        QVERIFY(h.click(answeredTab));
+        QTRY_VERIFY(h.inside("answeredCard0"));
+        QCOMPARE(h.text("prayerCardDate"), QString("Answered 3/5/2024"));
+        QVERIFY(h.click("prayerMenu"));
+        QTRY_VERIFY(h.find("prayerEdit"));
+        QCOMPARE(h.text("prayerEdit"), QString("Add answer note"));
+        QVERIFY(!h.find("prayerMarkAnswered"));
+        QVERIFY(h.click("prayerEdit"));
+        QTRY_VERIFY(h.inside("prayerSheetSave"));
+        h.type("prayerAnswerNoteField", " Everyone came home ");
+        QVERIFY(h.click("prayerSheetSave"));
+        QTRY_VERIFY(h.find("prayerCardAnswerNote"));
+        QCOMPARE(PrayerJournalService::load().entries.first().answerNote, QString("Everyone came home"));
+
+        // Delete asks; cancel keeps it.
+        QTRY_VERIFY(!h.find("prayerSheetSave"));
+        QVERIFY(h.click("prayerMenu"));
+        QTRY_VERIFY(h.find("prayerDelete"));
+        QVERIFY(h.click("prayerDelete"));
+        QTRY_VERIFY(h.find("prayerDeleteCancel"));
+        QVERIFY(h.click("prayerDeleteCancel"));
+        QTRY_VERIFY(!h.find("prayerDeleteCancel"));
+        QVERIFY(h.find("answeredCard0"));
+        QVERIFY(h.click("prayerMenu"));
+        QTRY_VERIFY(h.find("prayerDelete"));
+        QVERIFY(h.click("prayerDelete"));
+        QTRY_VERIFY(h.find("prayerDeleteConfirm"));
+        QVERIFY(h.click("prayerDeleteConfirm"));
+        QTRY_VERIFY(h.find("prayerAnsweredEmpty"));
+        QCOMPARE(h.findWithin(h.find("prayerAnsweredEmpty"), "emptyStateTitle")->property("text").toString(),
+                 QString("Answered prayers"));
+        QCOMPARE(h.text(answeredTab), QString("Answered (0)"));
+        QVERIFY(PrayerJournalService::load().entries.isEmpty());
+    }
+
+    // Stored records of which some cannot be read: the pages load, show the good ones and say so.
+    void unreadableRecords()
+    {
+        RecordsViewsWorld world;
+        const OJson fixture = *Json::parse(readFile(testDataPath("records/damaged-records.json")));
+        for (const QString key : {MemorizationService::storeKey(), PrayerJournalService::storeKey()})
+            PreferenceStore::instance().setString(key, Json::toQ(fixture["values"][key.toStdString()]["v"].get<std::string>()));
+        RecordsViewsHarness h;
+        QVERIFY(h.exposed);
+
+        h.call("openMemorization");
+        QTRY_VERIFY(h.find("memorizationLoadProblem"));
+        QCOMPARE(h.text("memorizationLoadProblem"), MemorizationPageState::unreadableMessage);
+        QCOMPARE(h.text("memorizationAllTab"), QString("All Verses (2)"));
+        QCOMPARE(h.text("memorizationReviewTab"), QString("Review (2)"));
+        QCOMPARE(h.text("reviewReference"), QString("Genesis 1:1"));
+
+        h.call("openPrayer", false);
+        QTRY_VERIFY(h.find("prayerLoadProblem"));
+        QCOMPARE(h.text("prayerLoadProblem"), PrayerJournalPageState::unreadableMessage);
+        QCOMPARE(h.text("prayerActiveTab"), QString("Active (1)"));
+        QCOMPARE(h.text("prayerAnsweredTab"), QString("Answered (1)"));
+        QCOMPARE(h.findWithin(h.find("activeCard0"), "prayerCardTitle")->property("text").toString(), QString("Healing"));
+    }
+
+    // A store that cannot write: the note dialog and the prayer sheet stay open with what was typed
+    // and say so; once the store writes again, the same save goes through, once.
+    void storeThatCannotWrite()
+    {
+        RecordsViewsWorld world;
+        RecordsViewsHarness h;
+        QVERIFY(h.exposed);
+        const QString blocked = blockStoreWrites();
+
+        h.call("openPrayer", true);
+        QTRY_VERIFY(h.find("prayerAdd"));
+        QVERIFY(h.click("prayerAdd"));
+        QTRY_VERIFY(h.inside("prayerSheetSave"));
+        h.type("prayerTitleField", "Peace");
+        QVERIFY(h.click("prayerSheetSave"));
+        QTRY_COMPARE(shownMessage(), AddPrayerSheetState::notSavedMessage);
+        QVERIFY(h.find("prayerSheetSave"));
+        QCOMPARE(h.text("prayerTitleField"), QString("Peace"));
+        QCOMPARE(h.text("prayerActivePill"), QString("Active (0)"));
+
+        QVERIFY(QDir(blocked).removeRecursively());
+        QVERIFY(h.click("prayerSheetSave"));
+        QTRY_VERIFY(!h.find("prayerSheetSave"));
+        QTRY_COMPARE(h.text("prayerActivePill"), QString("Active (1)"));
+        QCOMPARE(PrayerJournalService::load().entries.size(), 1);
+
+        blockStoreWrites();
+        MessageHost::instance().resetForTests();
+        h.call("openReaderRecords");
+        QTRY_VERIFY(h.find("readerRecordsLayer"));
+        QVERIFY(h.callOn("readerRecordsLayer", "openNoteFor", "Genesis-1-1").toBool());
+        QTRY_VERIFY(h.find("noteTextField"));
+        h.type("noteTextField", "A thought");
+        QVERIFY(h.click("noteDialogSave"));
+        QTRY_COMPARE(shownMessage(), NoteDialogState::notSavedMessage);
+        QVERIFY(h.find("noteDialogHeading"));
+        QCOMPARE(h.text("noteTextField"), QString("A thought"));
+
+        QVERIFY(QDir(blocked).removeRecursively());
+        QVERIFY(h.click("noteDialogSave"));
+        QTRY_VERIFY(!h.find("noteDialogHeading"));
+        QCOMPARE(world.provider->verseNotes().value("Genesis-1-1"), QString("A thought"));
+    }
+
+    // Not a check: holds one scene on screen for a screenshot (VELTRANE_RECORDS_SCENE=notes, note,
+    // review, revealed, verses, active, answered or sheet; VELTRANE_RECORDS_LOOK=dark), run under a
+    // real display.
+    void showcase()
+    {
+        const QString scene = qEnvironmentVariable("VELTRANE_RECORDS_SCENE");
+        if (scene.isEmpty() || scene == "marked" || scene == "share" || scene == "tags" || scene == "dialog")
+            QSKIP("a screenshot scene, run on request");
+        RecordsViewsWorld world;
+        world.colors.setThemeMode(qEnvironmentVariable("VELTRANE_RECORDS_LOOK").contains("dark")
+                                      ? Appearance::ThemeMode::Dark : Appearance::ThemeMode::Light);
+        addNotes(*world.provider);
+        world.provider->addVerseNote("Romans-8-28-30", "All things work together for good, for those called.",
+                                     "Promises", {"hope"}, "Called");
+        MemorizationService::add("Psalms-23-1", "Psalms 23:1", "The LORD is my shepherd; I shall not want.", "KJV");
+        MemorizationService::add("John-3-16", "John 3:16",
+                                 "For God so loved the world, that he gave his only begotten Son, that whosoever "
+                                 "believeth in him should not perish, but have everlasting life.", "KJV");
+        MemorizationService::add("Genesis-1-1", "Genesis 1:1", "In the beginning God created the heaven and the earth.", "KJV");
+        MemorizationService::recordReview("Genesis-1-1", ReviewGrade::Good);
+        PrayerJournalService::add("Healing for my father", "That the treatment works and he is home by spring.",
+                                  {"James 5:15"});
+        PrayerJournalService::add("Thanks for the new job", "", {});
+        const auto thanks = PrayerJournalService::load().entries;
+        PrayerJournalService::add("Wisdom at work", "Patience with the new team.", {"James 1:5", "Proverbs 3:5"});
+        PrayerJournalService::markAnswered(thanks.first().id);
+        PrayerEntry answered = PrayerJournalService::load().entries.at(1);
+        answered.answerNote = "Started on Monday.";
+        PrayerJournalService::update(answered);
+
+        RecordsViewsHarness h;
+        QVERIFY(h.exposed);
+        if (scene == "notes" || scene == "note") {
+            h.call("openNotes");
+            QTRY_VERIFY(h.find("noteCard0"));
+            if (scene == "note")
+                h.clickWithin(h.find("noteCard1"), "noteText");
+        } else if (scene == "review" || scene == "revealed" || scene == "verses") {
+            h.call("openMemorization");
+            QTRY_VERIFY(h.find("reviewCard"));
+            if (scene == "revealed")
+                h.click("reviewCard");
+            if (scene == "verses")
+                h.click("memorizationAllTab");
+        } else {
+            h.call("openPrayer", false);
+            QTRY_VERIFY(h.find("activeCard0"));
+            if (scene == "answered")
+                h.click("prayerAnsweredTab");
+            if (scene == "sheet") {
+                h.find("prayerJournalPage")->setProperty("initialLinkedVerses", QStringList{"Philippians 4:6"});
+                h.click("prayerAddFab");
+                QTRY_VERIFY(h.inside("prayerSheetSave"));
+                h.type("prayerTitleField", "Strength for the week");
+            }
+        }
+        QTest::qWait(qEnvironmentVariableIntValue("VELTRANE_RECORDS_HOLD_MS"));
+    }
+};
+
+VELTRANE_TEST_MAIN(TestPersonalRecordsViews)
+#include "tst_personalrecordsviews.moc"
