@@ -245,6 +245,16 @@ AppExitScope {
                 onNavigate: next => state.navigate(next)
             }
 
+            ReaderSelectionLayer {
+                id: selectionLayer
+                anchors.fill: parent
+                page: page
+                navigator: page.navigator
+                pageController: state.pageController
+                blurSource: backdrop
+                desktopLayout: page.desktop
+            }
+
             // Leaves full screen.
             RoundButton {
                 objectName: "exitFullScreen"

@@ -33,6 +33,11 @@ const QHash<QString, char16_t> &codepoints()
         {"label_outline", 0xe893}, {"short_text", 0xe261},        {"church", 0xeaae},
         {"auto_awesome", 0xe65f},  {"eco", 0xea35},               {"wb_twilight", 0xe1c6},
         {"history_edu", 0xea3e},   {"waves", 0xe176},
+        {"content_copy", 0xe14d},  {"more_horiz", 0xe5d3},        {"compare_arrows", 0xe915},
+        {"image", 0xe3f4},         {"widgets", 0xe1bd},           {"flag", 0xe153},
+        {"format_color_reset", 0xe23b}, {"drag_handle", 0xe25d},  {"add_circle_outline", 0xe148},
+        {"restart_alt", 0xf053},   {"vertical_align_top", 0xe25a}, {"vertical_align_bottom", 0xe258},
+        {"arrow_forward", 0xe5c8}, {"travel_explore", 0xe2db},
     };
     return table;
 }
