@@ -135,6 +135,7 @@ private slots:
         QTest::newRow("a declared zero is no length") << qint64(10) << qint64(0) << "0.0 MB downloaded";
         QTest::newRow("with length") << qint64(3565158) << qint64(13631488) << "3.4 / 13 MB";
         QTest::newRow("total rounds to whole MB") << qint64(1048576) << qint64(1572864) << "1.0 / 2 MB";
+        QTest::newRow("a file under 1 MB") << qint64(235520) << qint64(471040) << "0.2 / 0.4 MB";
     }
 
     void sizeLines()
@@ -148,6 +149,8 @@ private slots:
     void sizeHints()
     {
         QCOMPARE(DownloadDialogState::sizeHint("strongs.sqlite"), QString("13 MB"));
+        // The data step's file: 471,040 bytes, in the dialog's MB of 1,048,576 bytes.
+        QCOMPARE(DownloadDialogState::sizeHint("cross_references.sqlite"), QString("0.45 MB"));
         QCOMPARE(DownloadDialogState::sizeHint("early_fathers_commentaries_json.json"), QString("49 MB"));
         QCOMPARE(DownloadDialogState::sizeHint("web.json"), QString("several MB"));
     }

@@ -1,1 +1,2 @@
 veltrane_add_test(tst_verseactions SOURCES verseactions/tst_verseactions.cpp)
+veltrane_add_test(tst_selectionviews SOURCES verseactions/tst_selectionviews.cpp readerpage/ReaderPageFixture.h)

@@ -148,7 +148,7 @@ void DownloadDialogState::closeAfterFailure()
 QString DownloadDialogState::sizeHint(const QString &fileName)
 {
     static const QHash<QString, QString> hints = {
-        {QStringLiteral("cross_references.sqlite"), QStringLiteral("18 MB")},
+        {QStringLiteral("cross_references.sqlite"), QStringLiteral("0.45 MB")},
         {QStringLiteral("strongs.sqlite"), QStringLiteral("13 MB")},
         {QStringLiteral("early_fathers_commentaries_json.json"), QStringLiteral("49 MB")},
         {QStringLiteral("kjv_strongs_grouped.json"), QStringLiteral("11 MB")},
@@ -166,7 +166,8 @@ QString DownloadDialogState::sizeLabel(qint64 received, qint64 total)
     const QString receivedMb = QString::number(double(received) / bytesPerMb, 'f', 1);
     if (total < 1)
         return receivedMb + QStringLiteral(" MB downloaded");
-    return receivedMb + QStringLiteral(" / ") + QString::number(double(total) / bytesPerMb, 'f', 0)
+    // A file under 1 MB keeps a decimal: "0.2 / 0.4 MB", not "0.2 / 0 MB".
+    return receivedMb + QStringLiteral(" / ") + QString::number(double(total) / bytesPerMb, 'f', total < bytesPerMb ? 1 : 0)
         + QStringLiteral(" MB");
 }
 

@@ -254,6 +254,16 @@ AppExitScope {
                 blurSource: backdrop
             }
 
+            ReaderSelectionLayer {
+                id: selectionLayer
+                anchors.fill: parent
+                page: page
+                navigator: page.navigator
+                pageController: state.pageController
+                blurSource: backdrop
+                desktopLayout: page.desktop
+            }
+
             // Leaves full screen.
             RoundButton {
                 objectName: "exitFullScreen"

@@ -132,23 +132,16 @@ Item {
                     onCrossReferenceTapped: view.crossReferencesRequested(entry.verse, entry.globalIndex)
                 }
             }
+            // The whole block stands in the row of its first card; the other card rows stay empty.
             Loader {
-                active: entry.kind === "crossReference"
+                active: entry.kind === "crossReference" && entry.cardIndex === 0
                 width: parent.width
-                sourceComponent: Rectangle {
-                    objectName: "crossReferenceCard"
+                sourceComponent: CrossReferenceBlock {
                     width: entry.width
-                    height: cardText.implicitHeight + 16
-                    color: AppTheme.colors.surfaceContainerLow
-                    radius: 12
-                    Text {
-                        id: cardText
-                        anchors.centerIn: parent
-                        text: entry.crossReference ? entry.crossReference.to_verse : ""
-                        color: AppTheme.colors.primary
-                        font.pixelSize: view.fontSize * 0.9
-                    }
-                    TapHandler { onTapped: view.navigateToVerse(cardText.text) }
+                    versionId: chapterModel.versionId
+                    fontSize: view.fontSize
+                    lineSpacing: view.lineSpacing
+                    onNavigateToVerse: key => view.navigateToVerse(key)
                 }
             }
         }

@@ -1,0 +1,347 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import QtQuick.Window
+import Veltrane
+
+// The reader's verse actions over its reading area: the selection toolbar with its More sheet and
+// action customizer, the tag dialog, the desktop tool panel (left, right or below the text), and the
+// notice that the cross-reference database could not be opened. The handlers are one set
+// (ReaderVerseActionHandlers); the chapter views call showCrossReferences and navigateToVerse, and
+// hand their models to attachChapterModel for the cross-reference marks.
+//
+// The actions whose views other screens provide end in a function named after that view
+// (showNoteDialog, showStudyCenter, openCompareVersions, openCommunityPage, showReportDialog,
+// toolViewFor): until those views are wired here, they say the feature is not available yet.
+Item {
+    id: layer
+    objectName: "readerSelectionLayer"
+
+    property Item page: null
+    property AppNavigator navigator: null
+    property QtObject pageController: null
+    property Item blurSource: null
+    property bool desktopLayout: false
+    // Room kept free under the toolbar (a floating navigation bar).
+    property real bottomInset: 0
+
+    readonly property alias handlers: handlers
+    readonly property alias toolbar: toolbar
+    readonly property alias panelState: panelState
+    // The tool panel shown: {tool, title, subtitle, icon, data}, or null.
+    property var toolPanel: null
+    // What the tool panel takes of the reading area at each side.
+    readonly property real panelLeftInset: panel.visible && !desktopLayout && panelState.position === DesktopToolPanelState.Left ? panel.width + 8 : 0
+    readonly property real panelRightInset: panel.visible && (desktopLayout || panelState.position === DesktopToolPanelState.Right) ? panel.width + 8 : 0
+    readonly property real panelBottomInset: panel.visible && !desktopLayout && panelState.position === DesktopToolPanelState.Bottom ? panel.height + 8 : 0
+
+    ReaderVerseActionHandlers {
+        id: handlers
+        provider: MainProvider
+        page: layer.page ? layer.page : layer
+        pageController: layer.pageController
+        onAiChatPrepared: (label, passages, verses) => layer.openToolPanel("ask_ai", "Explain", label, "auto_awesome",
+                                                                           { passages: passages, verses: verses })
+        onCrossReferenceKeysChanged: layer.applyKeysToChapterModels()
+        onCrossReferencesHandled: if (crossReferencesUnusable) unusableDialog.open()
+    }
+    DesktopToolPanelState { id: panelState }
+    Component.onCompleted: handlers.loadCrossReferenceKeys()
+
+    // ---- chapter views ----
+
+    property var chapterModels: []
+    function attachChapterModel(model) {
+        if (!model || chapterModels.indexOf(model) >= 0)
+            return
+        chapterModels = chapterModels.concat([model])
+        handlers.applyCrossReferenceKeys(model)
+    }
+    function applyKeysToChapterModels() {
+        chapterModels = chapterModels.filter(model => model !== null)
+        for (const model of chapterModels)
+            handlers.applyCrossReferenceKeys(model)
+    }
+    function showCrossReferences(verse, globalIndex) { handlers.showCrossReferences(verse, globalIndex) }
+    function navigateToVerse(key) { handlers.navigateToVerse(key) }
+
+    // ---- the actions ----
+
+    function runAction(actionId) {
+        switch (actionId) {
+        case "copy": handlers.copySelectedVerses(); break
+        case "share": handlers.shareSelectedVerses(); break
+        case "note": showNoteDialog(handlers.firstSelectedVerse()); break
+        case "more": openMoreSheet(); break
+        case "commentary": showCommentary(); break
+        case "strongs": showStrongs(); break
+        case "study_room": showStudyCenter(handlers.firstSelectedVerse(), 0); break
+        case "compare": openCompareVersions(handlers.selectedVerses()); break
+        case "ask_ai": handlers.prepareAiChat(); break
+        case "memorize": handlers.addToMemorization(); break
+        case "image": shareAsImage(); break
+        case "tag": showTagSelector(); break
+        case "community": shareToCommunity(); break
+        case "widget": sendToWidget(); break
+        case "report": reportError(); break
+        }
+    }
+
+    function notAvailable(what) {
+        MessageHost.showSnackBar(what + " not available in this version yet.", 3000)
+    }
+
+    // The note dialog of the first selected verse ({book, chapter, verse, verseEnd, text, key}); the
+    // selection is cleared when it closes.
+    function showNoteDialog(verse) {
+        if (!verse || verse.key === undefined)
+            return
+        notAvailable("The note editor is")
+        handlers.clearSelection()
+    }
+    // The study center sheet at a tab (0 commentary, 1 Strong's) for the verse.
+    function showStudyCenter(verse, tab) {
+        if (!verse || verse.key === undefined)
+            return
+        notAvailable("The study center is")
+    }
+    // The version comparison sheet for the selected verses; the selection is kept.
+    function openCompareVersions(verses) {
+        if (verses.length === 0)
+            return
+        notAvailable("Comparing versions is")
+    }
+    // The community page with a passage to post ({book, chapter, verse, version, reference, text}).
+    function openCommunityPage(passage) {
+        notAvailable("Sharing to the community is")
+    }
+    // The error-report dialog for a verse ({book, chapter, verse, verseEnd, text}) of the version.
+    function showReportDialog(verse, versionId) {
+        notAvailable("Reporting an error is")
+    }
+    // The view a tool panel holds; `panel` is the toolPanel record.
+    function toolViewFor(panel) {
+        return standInToolView
+    }
+
+    function showStrongs() {
+        if (handlers.selectionSize() !== 1)
+            return
+        const verse = handlers.firstSelectedVerse()
+        if (!panelState.useDesktopToolPanels(layer.Window.width)) {
+            handlers.clearSelection()
+            showStudyCenter(verse, 1)
+            return
+        }
+        handlers.clearSelection()
+        openToolPanel("strongs", "Strong's", verse.book + " " + verse.chapter + ":" + verse.verse, "travel_explore", { verse: verse })
+    }
+    function showCommentary() {
+        if (handlers.selectionSize() !== 1)
+            return
+        const verse = handlers.firstSelectedVerse()
+        if (!panelState.useDesktopToolPanels(layer.Window.width)) {
+            handlers.clearSelection()
+            showStudyCenter(verse, 0)
+            return
+        }
+        handlers.clearSelection()
+        openToolPanel("commentary", "Commentary", verse.book + " " + verse.chapter + ":" + verse.verse, "menu_book", { verse: verse })
+    }
+    function shareAsImage() {
+        const card = handlers.verseCard()
+        if (card.text === undefined || !navigator)
+            return
+        navigator.pushPage(verseCardPage, { text: card.text, reference: card.reference, compact: false, pickerMode: false })
+    }
+    function shareToCommunity() {
+        const passage = handlers.communityPassage()
+        if (passage.reference !== undefined)
+            openCommunityPage(passage)
+    }
+    // The home-screen display takes the first verse and does nothing on this desktop; the toast that
+    // says so has no channel here.
+    function sendToWidget() {}
+    function reportError() {
+        const verse = handlers.reportedVerse()
+        if (verse.book !== undefined)
+            showReportDialog(verse, MainProvider.selectedVersion)
+    }
+    function showTagSelector() {
+        const key = handlers.tagSelectorKey()
+        if (key === "")
+            return
+        tagDialog.verseKey = key
+        tagDialog.open()
+    }
+
+    // ---- tool panel ----
+
+    function openToolPanel(tool, title, subtitle, icon, data) {
+        if (!panelState.useDesktopToolPanels(layer.Window.width)) {
+            notAvailable("The " + title + " sheet is")
+            return
+        }
+        handlers.clearSelection()
+        toolPanel = { tool: tool, title: title, subtitle: subtitle, icon: icon, data: data }
+    }
+    function closeToolPanel() { toolPanel = null }
+
+    Item {
+        id: panel
+        visible: layer.toolPanel !== null
+        readonly property bool atBottom: !layer.desktopLayout && panelState.position === DesktopToolPanelState.Bottom
+        readonly property real handleThickness: layer.desktopLayout ? 0 : 8
+        readonly property bool atLeft: !layer.desktopLayout && panelState.position === DesktopToolPanelState.Left
+        // The extents the room allows, worked out again when the panel is moved or resized.
+        readonly property real sideExtent: { panelState.extent; return panelState.sideExtent(layer.width) }
+        readonly property real bottomExtent: { panelState.extent; return panelState.bottomExtent(layer.height) }
+        width: atBottom ? layer.width : sideExtent + handleThickness
+        height: atBottom ? bottomExtent + handleThickness : layer.height
+        x: atLeft || atBottom ? 0 : layer.width - width
+        y: atBottom ? layer.height - height : 0
+
+        // The resize handle between the text and the panel.
+        Rectangle {
+            id: handleBar
+            objectName: "toolPanelHandle"
+            visible: !layer.desktopLayout
+            width: panel.atBottom ? parent.width : 8
+            height: panel.atBottom ? 8 : parent.height
+            x: panel.atLeft ? parent.width - width : 0
+            y: 0
+            color: Qt.rgba(AppTheme.colors.outlineVariant.r, AppTheme.colors.outlineVariant.g, AppTheme.colors.outlineVariant.b, 0.6)
+            Rectangle {
+                anchors.centerIn: parent
+                width: panel.atBottom ? 42 : 2
+                height: panel.atBottom ? 2 : 42
+                radius: 999
+                color: Qt.rgba(AppTheme.colors.onSurfaceVariant.r, AppTheme.colors.onSurfaceVariant.g, AppTheme.colors.onSurfaceVariant.b, 0.45)
+            }
+            HoverHandler { cursorShape: panel.atBottom ? Qt.SizeVerCursor : Qt.SizeHorCursor }
+            DragHandler {
+                target: null
+                property real last: 0
+                onActiveChanged: last = 0
+                onTranslationChanged: {
+                    const moved = panel.atBottom ? translation.y : translation.x
+                    panelState.drag(moved - last, layer.width, layer.height)
+                    last = moved
+                }
+            }
+        }
+        DesktopToolPanelShell {
+            id: shell
+            x: panel.atLeft || panel.atBottom || layer.desktopLayout ? 0 : handleBar.width
+            y: panel.atBottom ? handleBar.height : 0
+            width: panel.atBottom || layer.desktopLayout ? panel.width : panel.width - handleBar.width
+            height: panel.atBottom ? panel.height - handleBar.height : panel.height
+            title: layer.toolPanel ? layer.toolPanel.title : ""
+            subtitle: layer.toolPanel ? layer.toolPanel.subtitle : ""
+            icon: layer.toolPanel ? layer.toolPanel.icon : ""
+            position: panelState.position
+            showPositionButtons: !layer.desktopLayout
+            onCloseRequested: layer.closeToolPanel()
+            onPositionRequested: position => panelState.position = position
+            Loader {
+                anchors.fill: parent
+                sourceComponent: layer.toolPanel ? layer.toolViewFor(layer.toolPanel) : null
+            }
+        }
+    }
+
+    Component {
+        id: standInToolView
+        Label {
+            objectName: "toolPanelStandIn"
+            padding: 20
+            wrapMode: Text.Wrap
+            text: (layer.toolPanel ? layer.toolPanel.title : "This tool") + " is not available in this version yet."
+            color: AppTheme.colors.onSurfaceVariant
+        }
+    }
+
+    // ---- the toolbar and its sheets ----
+
+    SelectionToolbarWidget {
+        id: toolbar
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 12 + layer.bottomInset
+        blurSource: layer.blurSource
+        onActionTriggered: actionId => layer.runAction(actionId)
+        onMoreRequested: layer.openMoreSheet()
+        onCustomizeRequested: customizer.open()
+        onHighlightChosen: position => handlers.highlight(position)
+        onRemoveHighlightRequested: handlers.removeHighlight()
+        onClearRequested: handlers.clearSelection()
+    }
+
+    function openMoreSheet() {
+        moreSheet.referenceText = toolbar.toolbarState.referenceText
+        moreSheet.countText = toolbar.toolbarState.countText
+        moreSheet.open()
+    }
+    SelectionMoreSheet {
+        id: moreSheet
+        blurSource: layer.blurSource
+        // The chosen action runs only while the toolbar is still shown for a selection.
+        onActionChosen: actionId => {
+            if (toolbar.visible && handlers.hasSelection())
+                layer.runAction(actionId)
+        }
+        onCustomizeRequested: customizer.open()
+    }
+    VerseActionCustomizerSheet {
+        id: customizer
+        blurSource: layer.blurSource
+    }
+
+    TagSelectorDialog {
+        id: tagDialog
+        parent: T.Overlay.overlay
+        provider: MainProvider
+        onApplied: tags => handlers.applyTags(tags)
+        onOpenTagManagerRequested: {
+            if (!layer.navigator)
+                return
+            dialogState.openingTagManager()
+            close()
+            layer.navigator.pushPage(tagManagerPage, { embedded: false, leaveHandler: () => {
+                tagDialog.dialogState.backFromTagManager()
+                tagDialog.open()
+            } })
+        }
+    }
+    Component { id: verseCardPage; VerseOfTheDayPage {} }
+    Component { id: tagManagerPage; TagManagementPage {} }
+
+    // The cross-reference database is there but unusable: offered again as a download.
+    Dialog {
+        id: unusableDialog
+        objectName: "crossReferencesUnusable"
+        width: Math.min(parent ? parent.width - 48 : 400, 400)
+        parent: T.Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: "Cross-References"
+        contentItem: Label {
+            text: "Cross-reference database could not be opened"
+            wrapMode: Text.Wrap
+            color: AppTheme.colors.onSurface
+        }
+        footer: DialogButtonBox {
+            Button { objectName: "unusableClose"; text: "Close"; flat: true; onClicked: unusableDialog.close() }
+            Button {
+                objectName: "downloadCrossReferencesAgain"
+                text: "Download again"
+                highlighted: true
+                onClicked: {
+                    unusableDialog.close()
+                    handlers.downloadCrossReferencesAgain()
+                }
+            }
+        }
+    }
+}

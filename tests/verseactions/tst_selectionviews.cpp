@@ -1,0 +1,457 @@
+// The reader's verse actions offscreen, by objectName: the selection toolbar (copy, share, highlight
+// and remove, the rail in the user's order), its More sheet and the action customizer, the tool
+// panel, and the cross-reference block under a verse with the database served by the local server.
+
+#include "../readerpage/ReaderPageFixture.h"
+#include "ItemFinder.h"
+#include "LocalServer.h"
+#include "RecordingShareService.h"
+#include "TestSupport.h"
+#include "pages/reader/DesktopToolPanelState.h"
+#include "pages/reader/ReaderVerseActionHandlers.h"
+#include "platform/Clipboard.h"
+#include "platform/ProvidedInstance.h"
+#include "providers/ColorProvider.h"
+#include "providers/FontProvider.h"
+#include "services/BookmarkManager.h"
+#include "services/CrossReferenceService.h"
+#include "services/DownloadService.h"
+#include "services/VerseToolbarService.h"
+#include "styles/AppTheme.h"
+#include "utils/VerseFormatter.h"
+#include "widgets/common/AppIcons.h"
+#include "widgets/reader/CrossReferenceBlockModel.h"
+#include "widgets/reader/SelectionToolbarState.h"
+#include "widgets/reader/VerseActionModel.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QtTest/QtTest>
+
+using namespace testsupport;
+
+namespace {
+const QString selectionReleaseFolder = QStringLiteral("veltrane/bible-data/releases/download/v1.0/");
+const QString amharicJohn3 = QStringLiteral("የዮሐንስ ወንጌል 3");
+
+class RecordingClipboard : public Clipboard
+{
+public:
+    RecordingClipboard() { Clipboard::setInstance(this); }
+    ~RecordingClipboard() override { Clipboard::setInstance(nullptr); }
+    bool setText(const QString &text) override
+    {
+        texts << text;
+        return true;
+    }
+    QStringList texts;
+};
+
+// The build's built-in Amharic text and the data step's KJV, loaded, with the appearance objects
+// provided to QML for the life of the object.
+struct SelectionWorld
+{
+    readerpage::Fixture fixture;
+    ColorProvider colors;
+    std::unique_ptr<FontProvider> fonts;
+    std::unique_ptr<AppTheme> theme;
+    std::unique_ptr<MainProvider> provider;
+    std::vector<Provision> provided;
+
+    SelectionWorld()
+    {
+        VerseToolbarService::resetForTests();
+        CrossReferenceService::resetForTests();
+        CrossReferenceServiceSqlite::resetForTests();
+        colors.initialize();
+        fonts = std::make_unique<FontProvider>();
+        theme = std::make_unique<AppTheme>(&colors, fonts.get());
+        hasKjv = readerpage::Fixture::installKjv();
+        provider = std::make_unique<MainProvider>();
+        QTest::qWaitFor([&] { return provider->isInitialized(); });
+        provided.push_back(ProvidedInstance<ColorProvider>::provideScoped(&colors));
+        provided.push_back(ProvidedInstance<FontProvider>::provideScoped(fonts.get()));
+        provided.push_back(ProvidedInstance<AppTheme>::provideScoped(theme.get()));
+        provided.push_back(ProvidedInstance<MainProvider>::provideScoped(provider.get()));
+    }
+    ~SelectionWorld()
+    {
+        VerseToolbarService::resetForTests();
+        CrossReferenceService::resetForTests();
+        CrossReferenceServiceSqlite::resetForTests();
+    }
+
+    void select(const QString &versionId)
+    {
+        if (provider->selectedVersion() != versionId)
+            waitFor(provider->setSelectedVersion(versionId));
+    }
+    // The loaded verse of the version written at (or, for a range row, inside) that place.
+    Verse verse(const QString &versionId, const QString &chapterKey, int number) const
+    {
+        for (const Verse &verse : provider->versionVerses(versionId))
+            if (verse.chapterKey() == chapterKey && verse.verse() <= number && number <= verse.verseEnd().value_or(verse.verse()))
+                return verse;
+        return {};
+    }
+
+    bool hasKjv = false;
+};
+
+class SelectionHarness
+{
+public:
+    SelectionHarness()
+    {
+        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(1000, 800);
+        view.setSource(QUrl::fromLocalFile(testDataPath(QStringLiteral("verseactions/SelectionHarness.qml"))));
+        for (const auto &error : view.errors())
+            qWarning() << error.toString();
+        view.show();
+        exposed = QTest::qWaitForWindowExposed(&view);
+    }
+
+    QQuickItem *find(const QString &name) const { return findItem(view.contentItem(), name, ItemState::Shown); }
+    bool click(const QString &name)
+    {
+        QQuickItem *item = find(name);
+        if (!item)
+            return false;
+        clickItem(&view, item);
+        return true;
+    }
+    QObject *layer() const { return view.rootObject()->property("selectionLayer").value<QObject *>(); }
+    ReaderVerseActionHandlers *handlers() const
+    {
+        return layer()->property("handlers").value<ReaderVerseActionHandlers *>();
+    }
+    DesktopToolPanelState *panelState() const { return layer()->property("panelState").value<DesktopToolPanelState *>(); }
+    VerseActionModel *rail() const
+    {
+        return layer()->property("toolbar").value<QObject *>()->property("railModel").value<VerseActionModel *>();
+    }
+    QStringList railIds() const { return column(rail(), VerseActionModel::ActionIdRole); }
+    CrossReferenceBlockModel *block() const
+    {
+        QQuickItem *item = find(QStringLiteral("crossReferenceBlock"));
+        return item ? item->property("blockModel").value<CrossReferenceBlockModel *>() : nullptr;
+    }
+    void showChapter(const QString &versionId, const QString &chapterKey)
+    {
+        QMetaObject::invokeMethod(view.rootObject(), "showChapter", Q_ARG(QVariant, versionId), Q_ARG(QVariant, chapterKey));
+    }
+    QString shownMessage() const { return MessageHost::instance().current().value(QStringLiteral("text")).toString(); }
+
+    QQuickView view;
+    bool exposed = false;
+};
+} // namespace
+
+class TestSelectionViews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        // The Amharic rows and panels need John 3 of the whole built-in text.
+        VELTRANE_SKIP_ON_AMHARIC_SAMPLE();
+        MessageHost::instance().resetForTests();
+    }
+
+    void everyActionHasItsIcon()
+    {
+        for (const VerseActionDefinition &action : VerseToolbarService::allActions())
+            QVERIFY2(!AppIcons::glyph(action.icon).isEmpty(), qPrintable(action.icon));
+    }
+
+    void copyKeepsTheSelectionAndShareClearsIt()
+    {
+        SelectionWorld world;
+        QVERIFY(world.hasKjv);
+        world.select("KJV");
+        RecordingClipboard clipboard;
+        RecordingShareService share;
+        SelectionHarness h;
+        QVERIFY(h.exposed);
+        QVERIFY(!h.find("selectionToolbar"));
+
+        for (int number : {18, 16, 17})
+            world.provider->toggleVerse(false, world.verse("KJV", "John 3", number));
+        QTRY_VERIFY(h.find("selectionToolbar"));
+        QTRY_COMPARE(h.find("selectionReference")->property("text").toString(), QString("John 3:16-18"));
+        QCOMPARE(h.find("selectionCount")->property("text").toString(), QString("3 verses selected"));
+
+        const QString formatted = VerseFormatter::formatSelectedVerses(world.provider->selectedVerses(), "KJV");
+        QVERIFY(h.click("rail_copy"));
+        QTRY_COMPARE(clipboard.texts, QStringList{formatted});
+        QTRY_COMPARE(h.shownMessage(), QString("3 verses copied"));
+        QCOMPARE(world.provider->selectedCount(), 3);
+        QVERIFY(h.find("selectionToolbar"));
+
+        QVERIFY(h.click("rail_share"));
+        QTRY_COMPARE(share.sharedTexts, QStringList{formatted});
+        QCOMPARE(world.provider->selectedCount(), 0);
+        QTRY_VERIFY(!h.find("selectionToolbar"));
+
+        world.provider->toggleVerse(false, world.verse("KJV", "John 3", 16));
+        QTRY_VERIFY(h.find("rail_copy"));
+        MessageHost::instance().resetForTests();
+        QVERIFY(h.click("rail_copy"));
+        QTRY_COMPARE(h.shownMessage(), QString("Verse copied"));
+    }
+
+    void highlightMarksAndRemoveUnmarks_data()
+    {
+        QTest::addColumn<QString>("versionId");
+        QTest::addColumn<QString>("chapterKey");
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("KJV John 3:16, 17") << "KJV" << "John 3" << QList<int>{16, 17}
+                                          << QStringList{"John-3-16", "John-3-17"};
+        QTest::newRow("AMH John 3:14-15 and 16") << "AMH" << amharicJohn3 << QList<int>{14, 16}
+                                                 << QStringList{"የዮሐንስ ወንጌል-3-14-15", "የዮሐንስ ወንጌል-3-16"};
+    }
+    void highlightMarksAndRemoveUnmarks()
+    {
+        QFETCH(QString, versionId);
+        QFETCH(QString, chapterKey);
+        QFETCH(QList<int>, numbers);
+        QFETCH(QStringList, keys);
+        SelectionWorld world;
+        if (versionId == "KJV")
+            QVERIFY(world.hasKjv);
+        world.select(versionId);
+        SelectionHarness h;
+        QVERIFY(h.exposed);
+        const auto selectAll = [&] {
+            for (int number : numbers)
+                world.provider->toggleVerse(false, world.verse(versionId, chapterKey, number));
+        };
+
+        selectAll();
+        QTRY_VERIFY(h.find("swatch_0"));
+        QVERIFY(!h.find("removeHighlight")->isEnabled());
+        QVERIFY(h.click("swatch_0"));
+        QTRY_COMPARE(world.provider->selectedCount(), 0);
+        for (const QString &key : keys)
+            QCOMPARE(world.provider->verseColors().value(key), BookmarkManager::markerColors().at(0));
+
+        // Both Blue: the Blue swatch is the selected one; remove unmarks every selected verse.
+        selectAll();
+        QTRY_VERIFY(h.find("swatch_0"));
+        QTRY_VERIFY(h.find("swatch_0")->property("selected").toBool());
+        QVERIFY(!h.find("swatch_1")->property("selected").toBool());
+        QVERIFY(h.find("removeHighlight")->isEnabled());
+        QVERIFY(h.click("removeHighlight"));
+        QTRY_COMPARE(world.provider->selectedCount(), 0);
+        for (const QString &key : keys)
+            QVERIFY2(!world.provider->verseColors().contains(key), qPrintable(key));
+    }
+
+    void theRailFollowsTheUsersOrder()
+    {
+        SelectionWorld world;
+        world.provider->toggleVerse(false, world.verse("AMH", amharicJohn3, 16));
+        SelectionHarness h;
+        QVERIFY(h.exposed);
+        QTRY_VERIFY(h.find("rail_copy"));
+        const QStringList defaults{"copy", "note", "share", "more", "commentary", "strongs",
+                                   "study_room", "compare", "ask_ai", "memorize", "image", "tag"};
+        QCOMPARE(h.railIds(), defaults);
+
+        // The More sheet: its toggle brings "report" to the rail at once, before "More".
+        QVERIFY(h.click("rail_more"));
+        QTRY_VERIFY(h.find("frontToggle_report"));
+        QVERIFY(h.find("more_study_room"));
+        QVERIFY(h.click("frontToggle_report"));
+        QTRY_COMPARE(h.railIds().mid(0, 5), (QStringList{"copy", "note", "share", "report", "more"}));
+        QCOMPARE(PreferenceStore::instance().getStringList(VerseToolbarService::storeKey).value_or(QStringList()),
+                 VerseToolbarService::instance().frontActionIds());
+
+        // The customizer from the sheet: sending "copy" to More takes it off the rail at once.
+        QVERIFY(h.click("customizeActionsButton"));
+        QTRY_VERIFY(h.find("sendToMore_copy"));
+        QTRY_VERIFY(!h.find("customizeActionsRow"));
+        QVERIFY(h.find("front_action_more"));
+        QVERIFY(h.click("sendToMore_copy"));
+        QTRY_VERIFY(!h.railIds().contains("copy"));
+        QTRY_VERIFY(h.find("bringToFront_copy"));
+        QVERIFY(h.find("frontBadge"));
+        QCOMPARE(h.find("frontBadge")->property("count").toInt(), 12);
+
+        // Reset asks first, then restores the default order.
+        QVERIFY(h.click("resetActions"));
+        QTRY_VERIFY(h.find("resetConfirm"));
+        QVERIFY(h.click("resetConfirm"));
+        QTRY_COMPARE(h.railIds(), defaults);
+
+        // A stored order without "more" still shows it, last.
+        VerseToolbarService::instance().saveFrontActionIds({"share", "copy"});
+        QTRY_COMPARE(h.railIds(), (QStringList{"share", "copy", "more"}));
+    }
+
+    void aToolPanelOpensMovesAndCloses()
+    {
+        SelectionWorld world;
+        SelectionHarness h;
+        QVERIFY(h.exposed);
+        world.provider->toggleVerse(false, world.verse("AMH", amharicJohn3, 16));
+        QTRY_VERIFY(h.find("rail_strongs"));
+        QVERIFY(h.click("rail_strongs"));
+        QTRY_VERIFY(h.find("desktopToolPanel"));
+        QCOMPARE(world.provider->selectedCount(), 0);
+        QCOMPARE(h.find("toolPanelTitle")->property("text").toString(), QString("Strong's"));
+        QCOMPARE(h.find("toolPanelSubtitle")->property("text").toString(), QString("የዮሐንስ ወንጌል 3:16"));
+        QVERIFY(h.find("toolPanelStandIn"));
+
+        QQuickItem *panel = h.find("desktopToolPanel");
+        const auto box = [&] { return panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height())); };
+        QCOMPARE(h.panelState()->position(), DesktopToolPanelState::Position::Right);
+        QCOMPARE(box().right(), 1000.0);
+        QCOMPARE(panel->width(), 420.0);
+
+        QVERIFY(h.click("moveBottom"));
+        QTRY_COMPARE(h.panelState()->position(), DesktopToolPanelState::Position::Bottom);
+        QTRY_COMPARE(box().bottom(), 800.0);
+        QCOMPARE(panel->width(), 1000.0);
+        QCOMPARE(panel->height(), h.panelState()->bottomExtent(800));
+
+        QVERIFY(h.click("moveLeft"));
+        QTRY_COMPARE(h.panelState()->position(), DesktopToolPanelState::Position::Left);
+        QTRY_COMPARE(box().left(), 0.0);
+        QCOMPARE(panel->height(), 800.0);
+
+        QVERIFY(h.click("closeToolPanel"));
+        QTRY_VERIFY(!h.find("desktopToolPanel"));
+    }
+
+    void addTagOpensTheTagDialog()
+    {
+        SelectionWorld world;
+        SelectionHarness h;
+        QVERIFY(h.exposed);
+        world.provider->toggleVerse(false, world.verse("AMH", amharicJohn3, 16));
+        world.provider->toggleVerse(false, world.verse("AMH", amharicJohn3, 14));
+        QTRY_VERIFY(h.find("rail_tag"));
+        QVERIFY(h.click("rail_tag"));
+        QTRY_VERIFY(h.find("tagSelectorApply"));
+        // The dialog's answer lands on every selected verse, the range included.
+        h.handlers()->applyTags({"Faith"});
+        QCOMPARE(world.provider->getVerseTags("የዮሐንስ ወንጌል-3-16"), QStringList{"Faith"});
+        QCOMPARE(world.provider->getVerseTags("የዮሐንስ ወንጌል-3-14-15"), QStringList{"Faith"});
+        QCOMPARE(world.provider->selectedCount(), 0);
+    }
+
+    // ---- cross references ----
+
+    void crossReferencesDownloadedThenShown_data()
+    {
+        QTest::addColumn<QString>("versionId");
+        QTest::addColumn<QString>("chapterKey");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("KJV") << "KJV" << "John 3" << "8 cross references";
+        QTest::newRow("AMH") << "AMH" << amharicJohn3 << "8 ተዛማጅ ጥቅሶች";
+    }
+    void crossReferencesDownloadedThenShown()
+    {
+        QFETCH(QString, versionId);
+        QFETCH(QString, chapterKey);
+        QFETCH(QString, header);
+        const QByteArray database = readFile(QDir(qEnvironmentVariable("VELTRANE_SERVER_FILES"))
+                                                 .filePath(selectionReleaseFolder + CrossReferenceServiceSqlite::fileName()));
+        if (database.isEmpty())
+            QSKIP("The data step made no cross_references.sqlite");
+        SelectionWorld world;
+        if (versionId == "KJV")
+            QVERIFY(world.hasKjv);
+        world.select(versionId);
+        LocalServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.errorText()));
+        qputenv("VELTRANE_RELEASE_ASSET_BASE", server.url("/veltrane/bible-data").toString().toUtf8());
+        server.putFile(selectionReleaseFolder + CrossReferenceServiceSqlite::fileName(), database);
+        // The reply waits a little, so that the dialog can be seen.
+        QVERIFY(server.inject(OJson{{"path", "/" + (selectionReleaseFolder + CrossReferenceServiceSqlite::fileName()).toStdString()},
+                                    {"method", "GET"}, {"delayMs", 600}}));
+        SelectionHarness h;
+        QVERIFY(h.exposed);
+        h.showChapter(versionId, chapterKey);
+        QTRY_VERIFY(h.find("chapterList"));
+
+        // Missing: the mark's request offers the download, then the cards follow.
+        QVERIFY(!CrossReferenceServiceSqlite::isDownloaded());
+        QSignalSpy handled(h.handlers(), &ReaderVerseActionHandlers::crossReferencesHandled);
+        h.handlers()->showCrossReferences(QVariant::fromValue(world.verse(versionId, chapterKey, 16)), 15);
+        QTRY_VERIFY(h.find("downloadDialogHeading"));
+        QCOMPARE(h.find("downloadDialogHeading")->property("text").toString(), QString("Downloading Cross-References"));
+        QVERIFY2(h.find("downloadDialogSubtitle")->property("text").toString().contains("0.45 MB"),
+                 qPrintable(h.find("downloadDialogSubtitle")->property("text").toString()));
+        QTRY_VERIFY_WITH_TIMEOUT(handled.size() == 1, 15000);
+        QVERIFY(CrossReferenceServiceSqlite::isDownloaded());
+        QTRY_VERIFY(h.handlers()->crossReferenceKeyCount() > 2000);
+
+        QTRY_VERIFY(h.block());
+        CrossReferenceBlockModel *block = h.block();
+        QCOMPARE(block->rowCount(), 8);
+        QCOMPARE(h.find("crossReferenceHeaderText")->property("text").toString(), header);
+        for (const QString &preview : column(block, CrossReferenceBlockModel::PreviewRole))
+            QVERIFY2(!preview.isEmpty(), "every target of John 3:16 is in the text");
+        QVERIFY(h.find("crossReferenceCard_7"));
+
+        // A tap goes to the target's chapter.
+        const QString reference = block->data(block->index(0), CrossReferenceBlockModel::ReferenceRole).toString();
+        QVERIFY(h.click("crossReferenceCard_0"));
+        QTRY_COMPARE(world.provider->chapterKeys().value(world.provider->currentIndex()), reference.section(':', 0, 0));
+
+        // "Dismiss" hides the block.
+        h.showChapter(versionId, chapterKey);
+        QTRY_VERIFY(h.find("dismissCrossReferences"));
+        QVERIFY(h.click("dismissCrossReferences"));
+        QTRY_VERIFY(world.provider->crossReferencesToShow().isEmpty());
+        QTRY_VERIFY(!h.find("crossReferenceBlock"));
+
+        // A verse without links says so and shows no block.
+        h.handlers()->showCrossReferences(QVariant::fromValue(world.verse(versionId, chapterKey, 1)), 0);
+        QTRY_COMPARE(handled.size(), 2);
+        QCOMPARE(h.shownMessage(), QString("No cross-references found for this verse"));
+        QVERIFY(world.provider->crossReferencesToShow().isEmpty());
+    }
+
+    void aDamagedDatabaseIsDownloadedAgain()
+    {
+        const QByteArray database = readFile(QDir(qEnvironmentVariable("VELTRANE_SERVER_FILES"))
+                                                 .filePath(selectionReleaseFolder + CrossReferenceServiceSqlite::fileName()));
+        if (database.isEmpty())
+            QSKIP("The data step made no cross_references.sqlite");
+        SelectionWorld world;
+        QVERIFY(world.hasKjv);
+        world.select("KJV");
+        LocalServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.errorText()));
+        qputenv("VELTRANE_RELEASE_ASSET_BASE", server.url("/veltrane/bible-data").toString().toUtf8());
+        server.putFile(selectionReleaseFolder + CrossReferenceServiceSqlite::fileName(), database);
+        writeFile(QDir(Folders::appSupport()).filePath(CrossReferenceServiceSqlite::fileName()),
+                  QByteArray("SQLite format 3\0", 16) + QByteArray(8192, '\x5a'));
+        SelectionHarness h;
+        QVERIFY(h.exposed);
+        h.showChapter("KJV", "John 3");
+        QTRY_VERIFY(h.find("chapterList"));
+
+        QSignalSpy handled(h.handlers(), &ReaderVerseActionHandlers::crossReferencesHandled);
+        h.handlers()->showCrossReferences(QVariant::fromValue(world.verse("KJV", "John 3", 16)), 15);
+        QTRY_COMPARE(handled.size(), 1);
+        QTRY_VERIFY(h.find("downloadCrossReferencesAgain"));
+        QVERIFY(world.provider->crossReferencesToShow().isEmpty());
+
+        QVERIFY(h.click("downloadCrossReferencesAgain"));
+        QTRY_VERIFY_WITH_TIMEOUT(handled.size() == 2, 15000);
+        QTRY_VERIFY(h.block());
+        QCOMPARE(h.block()->rowCount(), 8);
+        QVERIFY(!h.handlers()->crossReferencesUnusable());
+    }
+};
+
+VELTRANE_TEST_MAIN(TestSelectionViews)
+#include "tst_selectionviews.moc"
