@@ -2,6 +2,7 @@
 // server: the bar's title, times, slider and play button while a chapter loads and plays; no play and
 // no download control where there is no recording; the download ring while a book downloads; and the
 // reader page, whose audio pill opens the bar and plays, and whose reader moves on when a chapter ends.
+// With VELTRANE_AUDIO_SHOTS set to a folder, the reader test saves a picture of the page there.
 
 #include "AudioTestFixture.h"
 #include "FakeAudioBackend.h"
@@ -80,6 +81,13 @@ public:
     QString text(const QString &name) const { return property(name, "text").toString(); }
     bool enabled(const QString &name) const { return property(name, "enabled").toBool(); }
     void click(const QString &name) { testsupport::clickItem(&view, find(name)); }
+    // With VELTRANE_AUDIO_SHOTS set to a folder, a picture of the window goes there.
+    void save(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("VELTRANE_AUDIO_SHOTS");
+        if (!folder.isEmpty())
+            view.grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
 
     QQuickView view;
     bool exposed = false;
@@ -220,6 +228,7 @@ private slots:
         QTRY_VERIFY(world.player->isPlaying());
         QVERIFY(reader.text("audioTitle").startsWith(genesis + " 1")); // with the verse once one is spoken
         QCOMPARE(reader.property("audioPillIcon", "name").toString(), QStringLiteral("pause_circle_filled"));
+        reader.save(QStringLiteral("reader-playing"));
 
         world.player->complete();
         QTRY_COMPARE(readingstate::currentKey(*world.reading), genesis + " 2");
