@@ -55,54 +55,56 @@ Flickable {
                 width: parent.width - 28
                 spacing: 8
                 Repeater {
-                    model: panelState.tokens
-                    Loader {
+                    model: panel.panelState.tokens
+                    // A word with numbers as a tile; other words and punctuation as plain text.
+                    Item {
+                        id: token
                         required property int index
                         required property string text
                         required property string label
                         required property bool isTile
                         required property bool selected
-                        sourceComponent: isTile ? tileComponent : wordComponent
+                        width: isTile ? tile.implicitWidth : plain.implicitWidth
+                        height: tile.rowHeight
+                        StrongWordTile {
+                            id: tile
+                            objectName: "strongTile-" + token.index
+                            visible: token.isTile
+                            height: parent.height
+                            word: token.text
+                            label: token.label
+                            selected: token.selected
+                            onClicked: panel.panelState.selectToken(token.index)
+                        }
+                        Label {
+                            id: plain
+                            objectName: "strongWord-" + token.index
+                            visible: !token.isTile
+                            height: parent.height
+                            verticalAlignment: Text.AlignVCenter
+                            text: token.text
+                            textFormat: Text.PlainText
+                            font: AppTheme.text.bodyLarge.fontWith(15, 400)
+                            color: AppTheme.colors.onSurface
+                        }
                     }
                 }
-            }
-        }
-        Component {
-            id: tileComponent
-            StrongWordTile {
-                objectName: "strongTile-" + parent.index
-                word: parent.text
-                label: parent.label
-                selected: parent.selected
-                onClicked: panelState.selectToken(parent.index)
-            }
-        }
-        Component {
-            id: wordComponent
-            Label {
-                objectName: "strongWord-" + parent.index
-                height: 46
-                verticalAlignment: Text.AlignVCenter
-                text: parent.text
-                textFormat: Text.PlainText
-                font: AppTheme.text.bodyLarge.fontWith(15, 400)
-                color: AppTheme.colors.onSurface
             }
         }
 
         Flow {
             objectName: "strongsChips"
             Layout.fillWidth: true
-            visible: panelState.chipIds.length > 0
+            visible: panel.panelState.chipIds.length > 0
             spacing: 8
             Repeater {
-                model: panelState.chipIds
+                model: panel.panelState.chipIds
                 AppFilterChip {
                     required property string modelData
                     objectName: "strongChip-" + modelData
                     text: modelData
-                    selected: panelState.selectedId === modelData
-                    onClicked: panelState.selectId(modelData)
+                    selected: panel.panelState.selectedId === modelData
+                    onClicked: panel.panelState.selectId(modelData)
                 }
             }
         }
@@ -112,14 +114,14 @@ Flickable {
         BusyIndicator {
             objectName: "strongsEntryLoading"
             Layout.alignment: Qt.AlignHCenter
-            visible: panelState.isLoading
+            visible: panel.panelState.isLoading
             running: visible
         }
         Label {
             objectName: "strongsHint"
             Layout.fillWidth: true
-            visible: !panelState.isLoading && !panelState.hasEntry
-            text: panelState.hint
+            visible: !panel.panelState.isLoading && !panel.panelState.hasEntry
+            text: panel.panelState.hint
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             font: AppTheme.text.bodyMedium.font
@@ -129,10 +131,10 @@ Flickable {
         Loader {
             objectName: "strongsEntryLoader"
             Layout.fillWidth: true
-            active: !panelState.isLoading && panelState.hasEntry
+            active: !panel.panelState.isLoading && panel.panelState.hasEntry
             sourceComponent: StrongsEntryDetails {
-                strongsId: panelState.selectedId
-                entry: panelState.entry
+                strongsId: panel.panelState.selectedId
+                entry: panel.panelState.entry
             }
         }
     }

@@ -97,26 +97,26 @@ ColumnLayout {
         color: AppTheme.colors.onSurface
     }
 
-    Section { objectName: "sectionLemma"; heading: "Original word"; value: detailsState.lemma }
-    Section { objectName: "sectionTransliteration"; heading: "Transliteration"; value: detailsState.transliteration }
-    Section { objectName: "sectionPronunciation"; heading: "Pronunciation"; value: detailsState.pronunciation }
+    Section { objectName: "sectionLemma"; heading: "Original word"; value: details.detailsState.lemma }
+    Section { objectName: "sectionTransliteration"; heading: "Transliteration"; value: details.detailsState.transliteration }
+    Section { objectName: "sectionPronunciation"; heading: "Pronunciation"; value: details.detailsState.pronunciation }
     ProgressBar {
         objectName: "lexiconLoading"
         Layout.fillWidth: true
-        visible: detailsState.lexiconLoading
+        visible: details.detailsState.lexiconLoading
         indeterminate: true
         implicitHeight: 3
     }
-    Section { objectName: "sectionDefinition"; heading: "Definition"; value: detailsState.definition }
-    Section { objectName: "sectionAdditional"; heading: "Additional definition"; value: detailsState.additionalDefinition }
-    Section { objectName: "sectionDerivation"; heading: "Etymology / word origin"; value: detailsState.derivation }
+    Section { objectName: "sectionDefinition"; heading: "Definition"; value: details.detailsState.definition }
+    Section { objectName: "sectionAdditional"; heading: "Additional definition"; value: details.detailsState.additionalDefinition }
+    Section { objectName: "sectionDerivation"; heading: "Etymology / word origin"; value: details.detailsState.derivation }
     Flow {
         objectName: "relatedIds"
         Layout.fillWidth: true
-        visible: detailsState.relatedIds.length > 0
+        visible: details.detailsState.relatedIds.length > 0
         spacing: 8
         Repeater {
-            model: detailsState.relatedIds
+            model: details.detailsState.relatedIds
             AppFilterChip {
                 required property string modelData
                 objectName: "related-" + modelData
@@ -125,32 +125,32 @@ ColumnLayout {
             }
         }
     }
-    Section { objectName: "sectionKjv"; heading: "KJV translations"; value: detailsState.kjvTranslations }
+    Section { objectName: "sectionKjv"; heading: "KJV translations"; value: details.detailsState.kjvTranslations }
 
     // ---- occurrences ----
 
     BusyIndicator {
         objectName: "occurrencesLoading"
         Layout.alignment: Qt.AlignHCenter
-        visible: detailsState.occurrencesLoading
+        visible: details.detailsState.occurrencesLoading
         running: visible
     }
     TextButton {
         objectName: "occurrencesRetry"
         Layout.fillWidth: true
-        visible: !detailsState.occurrencesLoading && detailsState.occurrencesFailed
+        visible: !details.detailsState.occurrencesLoading && details.detailsState.occurrencesFailed
         text: "Could not load occurrences. Retry"
-        onClicked: detailsState.load()
+        onClicked: details.detailsState.load()
     }
     ColumnLayout {
         objectName: "occurrences"
         Layout.fillWidth: true
-        visible: !detailsState.occurrencesLoading && !detailsState.occurrencesFailed
+        visible: !details.detailsState.occurrencesLoading && !details.detailsState.occurrencesFailed
         spacing: 10
 
         SectionHeading {
             objectName: "occurrencesHeading"
-            text: detailsState.occurrencesHeading
+            text: details.detailsState.occurrencesHeading
             font: AppTheme.text.titleSmall.fontWith(15, 800)
             color: AppTheme.colors.onSurface
         }
@@ -165,14 +165,14 @@ ColumnLayout {
                     id: segment
                     required property var modelData
                     required property int index
-                    readonly property bool selected: detailsState.language === modelData.code
+                    readonly property bool selected: details.detailsState.language === modelData.code
                     objectName: modelData.name
                     implicitWidth: segmentLabel.implicitWidth + 32
                     implicitHeight: 34
                     Accessible.role: Accessible.RadioButton
                     Accessible.checked: selected
                     Accessible.name: modelData.label
-                    onClicked: detailsState.language = modelData.code
+                    onClicked: details.detailsState.language = modelData.code
                     background: Rectangle {
                         radius: 8
                         color: segment.selected ? AppTheme.colors.secondaryContainer : "transparent"
@@ -200,7 +200,7 @@ ColumnLayout {
         Label {
             objectName: "occurrencesEmpty"
             Layout.fillWidth: true
-            visible: detailsState.occurrenceCount === 0
+            visible: details.detailsState.occurrenceCount === 0
             text: "No matching verses are available in the local concordance."
             wrapMode: Text.Wrap
             font: AppTheme.text.bodyMedium.font
@@ -208,21 +208,21 @@ ColumnLayout {
         }
         Repeater {
             objectName: "occurrenceCards"
-            model: detailsState.occurrences
+            model: details.detailsState.occurrences
             // The model builds new cards when the language changes (each card is keyed by it).
             OccurrenceVerse {
                 Layout.fillWidth: true
                 occurrence: model.occurrence
-                language: detailsState.language
+                language: details.detailsState.language
                 navigateHandler: details.navigateHandler
                 onVerseOpened: details.verseOpened()
             }
         }
         TextButton {
             objectName: "showMore"
-            visible: detailsState.hasMore
-            text: detailsState.showMoreLabel
-            onClicked: detailsState.showMore()
+            visible: details.detailsState.hasMore
+            text: details.detailsState.showMoreLabel
+            onClicked: details.detailsState.showMore()
         }
     }
 
@@ -235,14 +235,14 @@ ColumnLayout {
     TextButton {
         objectName: "lexiconCredit"
         Layout.fillWidth: true
-        text: detailsState.creditLine()
+        text: details.detailsState.creditLine()
         onClicked: sourcesDialog.open()
     }
     Label {
         objectName: "lexiconFailed"
         Layout.fillWidth: true
-        visible: detailsState.lexiconFailed
-        text: detailsState.lexiconFailedText()
+        visible: details.detailsState.lexiconFailed
+        text: details.detailsState.lexiconFailedText()
         wrapMode: Text.Wrap
         font: AppTheme.text.bodySmall.fontWith(12, 500)
         color: AppTheme.colors.error
@@ -265,7 +265,7 @@ ColumnLayout {
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
-                text: sourcesDialog.visible ? detailsState.noticeText() : ""
+                text: sourcesDialog.visible ? details.detailsState.noticeText() : ""
                 color: AppTheme.colors.onSurface
                 background: null
             }

@@ -44,8 +44,6 @@ public:
 
     // The verse's book in English, from the language of the provider's selected version.
     static QString englishBook(const QString &book, const MainProvider *provider);
-    // The tool panel's title.
-    static QString panelTitle() { return QStringLiteral("Strong's"); }
 
 signals:
     void changed();
