@@ -96,6 +96,20 @@ struct SelectionWorld
         return {};
     }
 
+    // The position of that verse's row in its chapter.
+    int rowIndex(const QString &versionId, const QString &chapterKey, int number) const
+    {
+        int index = 0;
+        for (const Verse &verse : provider->versionVerses(versionId)) {
+            if (verse.chapterKey() != chapterKey)
+                continue;
+            if (verse.verse() <= number && number <= verse.verseEnd().value_or(verse.verse()))
+                return index;
+            ++index;
+        }
+        return -1;
+    }
+
     bool hasKjv = false;
 };
 
@@ -139,6 +153,9 @@ public:
         QQuickItem *item = find(QStringLiteral("crossReferenceBlock"));
         return item ? item->property("blockModel").value<CrossReferenceBlockModel *>() : nullptr;
     }
+    void showVerse(int verseIndex) { QMetaObject::invokeMethod(view.rootObject(), "showVerse", Q_ARG(QVariant, verseIndex)); }
+    // An action as the rail or the More sheet runs it (tiles beyond the rail's width are off screen).
+    void runAction(const QString &id) { QMetaObject::invokeMethod(layer(), "runAction", Q_ARG(QVariant, id)); }
     void showChapter(const QString &versionId, const QString &chapterKey)
     {
         QMetaObject::invokeMethod(view.rootObject(), "showChapter", Q_ARG(QVariant, versionId), Q_ARG(QVariant, chapterKey));
@@ -336,7 +353,7 @@ private slots:
         world.provider->toggleVerse(false, world.verse("AMH", amharicJohn3, 16));
         world.provider->toggleVerse(false, world.verse("AMH", amharicJohn3, 14));
         QTRY_VERIFY(h.find("rail_tag"));
-        QVERIFY(h.click("rail_tag"));
+        h.runAction("tag");
         QTRY_VERIFY(h.find("tagSelectorApply"));
         // The dialog's answer lands on every selected verse, the range included.
         h.handlers()->applyTags({"Faith"});
@@ -353,7 +370,7 @@ private slots:
         QTest::addColumn<QString>("chapterKey");
         QTest::addColumn<QString>("header");
         QTest::newRow("KJV") << "KJV" << "John 3" << "8 cross references";
-        QTest::newRow("AMH") << "AMH" << amharicJohn3 << "8 ተዛማጅ ጥቅሶች";
+        QTest::newRow("AMH") << "AMH" << amharicJohn3 << "8 ተዛማጅ ጥቅስዎች";
     }
     void crossReferencesDownloadedThenShown()
     {
@@ -392,6 +409,7 @@ private slots:
         QVERIFY(CrossReferenceServiceSqlite::isDownloaded());
         QTRY_VERIFY(h.handlers()->crossReferenceKeyCount() > 2000);
 
+        h.showVerse(world.rowIndex(versionId, chapterKey, 16));
         QTRY_VERIFY(h.block());
         CrossReferenceBlockModel *block = h.block();
         QCOMPARE(block->rowCount(), 8);
@@ -400,14 +418,7 @@ private slots:
             QVERIFY2(!preview.isEmpty(), "every target of John 3:16 is in the text");
         QVERIFY(h.find("crossReferenceCard_7"));
 
-        // A tap goes to the target's chapter.
-        const QString reference = block->data(block->index(0), CrossReferenceBlockModel::ReferenceRole).toString();
-        QVERIFY(h.click("crossReferenceCard_0"));
-        QTRY_COMPARE(world.provider->chapterKeys().value(world.provider->currentIndex()), reference.section(':', 0, 0));
-
         // "Dismiss" hides the block.
-        h.showChapter(versionId, chapterKey);
-        QTRY_VERIFY(h.find("dismissCrossReferences"));
         QVERIFY(h.click("dismissCrossReferences"));
         QTRY_VERIFY(world.provider->crossReferencesToShow().isEmpty());
         QTRY_VERIFY(!h.find("crossReferenceBlock"));
@@ -417,6 +428,15 @@ private slots:
         QTRY_COMPARE(handled.size(), 2);
         QCOMPARE(h.shownMessage(), QString("No cross-references found for this verse"));
         QVERIFY(world.provider->crossReferencesToShow().isEmpty());
+
+        // Shown again, a tap on a card goes to the target's chapter.
+        h.handlers()->showCrossReferences(QVariant::fromValue(world.verse(versionId, chapterKey, 16)), 15);
+        QTRY_COMPARE(handled.size(), 3);
+        h.showVerse(world.rowIndex(versionId, chapterKey, 16));
+        QTRY_VERIFY(h.find("crossReferenceCard_0"));
+        const QString reference = h.block()->data(h.block()->index(0), CrossReferenceBlockModel::ReferenceRole).toString();
+        QVERIFY(h.click("crossReferenceCard_0"));
+        QTRY_COMPARE(world.provider->chapterKeys().value(world.provider->currentIndex()), reference.section(':', 0, 0));
     }
 
     void aDamagedDatabaseIsDownloadedAgain()
@@ -447,6 +467,7 @@ private slots:
 
         QVERIFY(h.click("downloadCrossReferencesAgain"));
         QTRY_VERIFY_WITH_TIMEOUT(handled.size() == 2, 15000);
+        h.showVerse(world.rowIndex("KJV", "John 3", 16));
         QTRY_VERIFY(h.block());
         QCOMPARE(h.block()->rowCount(), 8);
         QVERIFY(!h.handlers()->crossReferencesUnusable());

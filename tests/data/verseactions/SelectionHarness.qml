@@ -30,6 +30,10 @@ Item {
     }
     Component.onCompleted: layer.attachChapterModel(chapterView.chapterModel)
 
+    // Brings a verse and what follows it into view.
+    function showVerse(verseIndex) {
+        chapterView.list.positionViewAtIndex(chapterView.chapterModel.rowOfVerse(verseIndex), ListView.Beginning)
+    }
     function showChapter(versionId, chapterKey) {
         chapterView.versionId = versionId
         chapterView.chapterKey = chapterKey
