@@ -322,7 +322,8 @@ private slots:
         QCOMPARE(world.provider->selectedCount(), 0);
         QCOMPARE(h.find("toolPanelTitle")->property("text").toString(), QString("Strong's"));
         QCOMPARE(h.find("toolPanelSubtitle")->property("text").toString(), QString("የዮሐንስ ወንጌል 3:16"));
-        QVERIFY(h.find("toolPanelStandIn"));
+        QCOMPARE(h.find("toolPanelStandIn")->property("text").toString(),
+                 QString("Strong's is not available in this version yet."));
 
         QQuickItem *panel = h.find("desktopToolPanel");
         const auto box = [&] { return panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height())); };
@@ -471,6 +472,46 @@ private slots:
         QTRY_VERIFY(h.block());
         QCOMPARE(h.block()->rowCount(), 8);
         QVERIFY(!h.handlers()->crossReferencesUnusable());
+    }
+
+    // Not a check: with VELTRANE_SELECTION_SCENE set, shows one scene in a window for a while, for
+    // screenshots ("toolbar", "toolbar-glass", "more", "customizer", "cards-en", "cards-am", "panel").
+    void scene()
+    {
+        const QString scene = qEnvironmentVariable("VELTRANE_SELECTION_SCENE");
+        if (scene.isEmpty())
+            QSKIP("VELTRANE_SELECTION_SCENE names no scene");
+        SelectionWorld world;
+        world.colors.setGlassUiEnabled(scene == "toolbar-glass");
+        const bool english = scene == "cards-en" || !scene.startsWith("cards");
+        const QString versionId = english ? "KJV" : "AMH";
+        const QString chapterKey = english ? "John 3" : amharicJohn3;
+        world.select(versionId);
+        if (scene.startsWith("cards"))
+            writeFile(QDir(Folders::appSupport()).filePath(CrossReferenceServiceSqlite::fileName()),
+                      readFile(QDir(qEnvironmentVariable("VELTRANE_SERVER_FILES"))
+                                   .filePath(selectionReleaseFolder + CrossReferenceServiceSqlite::fileName())));
+        SelectionHarness h;
+        h.view.setTitle("Veltrane");
+        h.showChapter(versionId, chapterKey);
+        QTRY_VERIFY(h.find("chapterList"));
+        h.showVerse(world.rowIndex(versionId, chapterKey, scene.startsWith("cards") ? 14 : 14));
+        world.provider->markVerse("John-3-17", BookmarkManager::markerColors().at(1));
+        if (scene.startsWith("cards")) {
+            h.handlers()->showCrossReferences(QVariant::fromValue(world.verse(versionId, chapterKey, 16)), 15);
+        } else {
+            for (int number : {16, 17})
+                world.provider->toggleVerse(false, world.verse(versionId, chapterKey, number));
+            QTRY_VERIFY(h.find("rail_copy"));
+            if (scene == "more")
+                QVERIFY(h.click("rail_more"));
+            else if (scene == "customizer")
+                QMetaObject::invokeMethod(h.layer()->property("toolbar").value<QObject *>(), "customizeRequested");
+            else if (scene == "panel")
+                QMetaObject::invokeMethod(h.layer(), "openToolPanel", Q_ARG(QVariant, "strongs"), Q_ARG(QVariant, "Strong's"),
+                                          Q_ARG(QVariant, "John 3:16"), Q_ARG(QVariant, "travel_explore"), Q_ARG(QVariant, QVariantMap()));
+        }
+        QTest::qWait(qEnvironmentVariableIntValue("VELTRANE_SELECTION_SCENE_SECONDS") * 1000);
     }
 };
 
