@@ -184,6 +184,34 @@ private slots:
             QVERIFY2(!AppIcons::glyph(action.icon).isEmpty(), qPrintable(action.icon));
     }
 
+    void reportTakesConsecutiveVersesOfOneChapter_data()
+    {
+        QTest::addColumn<QList<Verse>>("selection");
+        QTest::addColumn<bool>("consecutive");
+        QTest::addColumn<QString>("reported"); // "book chapter:verse-end|text" when consecutive
+        const auto v = [](const char *book, int chapter, int number, std::optional<int> end = std::nullopt) {
+            return Verse(book, chapter, number, QString("t%1").arg(number), end);
+        };
+        QTest::newRow("one verse") << QList<Verse>{v("Genesis", 1, 3)} << true << "Genesis 1:3-0|t3";
+        QTest::newRow("a range counts to its end") << QList<Verse>{v("Genesis", 1, 6), v("Genesis", 1, 3, 5)} << true
+                                                   << "Genesis 1:3-6|3-5 t3\n6 t6";
+        QTest::newRow("a gap") << QList<Verse>{v("Genesis", 1, 3), v("Genesis", 1, 5)} << false << "";
+        QTest::newRow("two chapters") << QList<Verse>{v("Genesis", 1, 31), v("Genesis", 2, 1)} << false << "";
+    }
+    void reportTakesConsecutiveVersesOfOneChapter()
+    {
+        QFETCH(QList<Verse>, selection);
+        QFETCH(bool, consecutive);
+        QFETCH(QString, reported);
+        QCOMPARE(ReaderVerseActionHandlers::isConsecutive(selection), consecutive);
+        if (!consecutive)
+            return;
+        const Verse verse = ReaderVerseActionHandlers::reportVerse(selection);
+        QCOMPARE(verse.chapterKey() + ':' + QString::number(verse.verse()) + '-' + QString::number(verse.verseEndOrZero())
+                     + '|' + verse.text(),
+                 QString(reported).replace("\\n", "\n"));
+    }
+
     void copyKeepsTheSelectionAndShareClearsIt()
     {
         SelectionWorld world;
