@@ -160,6 +160,19 @@ public:
     {
         QMetaObject::invokeMethod(view.rootObject(), "showChapter", Q_ARG(QVariant, versionId), Q_ARG(QVariant, chapterKey));
     }
+    // The request a row's cross-reference mark sends through the chapter view.
+    void tapMark(const Verse &verse, int globalIndex)
+    {
+        QMetaObject::invokeMethod(view.rootObject(), "tapCrossReferenceMark", Q_ARG(QVariant, QVariant::fromValue(verse)),
+                                  Q_ARG(QVariant, globalIndex));
+    }
+    // Whether the chapter view marks the row of that verse as having cross references.
+    bool marked(int verseIndex) const
+    {
+        auto *model = view.rootObject()->property("chapterView").value<QObject *>()->property("chapterModel").value<QAbstractItemModel *>();
+        const QModelIndex index = model->index(verseIndex, 0);
+        return model->data(index, model->roleNames().key("hasCrossReferences")).toBool();
+    }
     QString shownMessage() const { return MessageHost::instance().current().value(QStringLiteral("text")).toString(); }
 
     QQuickView view;
@@ -429,7 +442,8 @@ private slots:
         // Missing: the mark's request offers the download, then the cards follow.
         QVERIFY(!CrossReferenceServiceSqlite::isDownloaded());
         QSignalSpy handled(h.handlers(), &ReaderVerseActionHandlers::crossReferencesHandled);
-        h.handlers()->showCrossReferences(QVariant::fromValue(world.verse(versionId, chapterKey, 16)), 15);
+        QVERIFY(!h.marked(world.rowIndex(versionId, chapterKey, 16)));
+        h.tapMark(world.verse(versionId, chapterKey, 16), 15);
         QTRY_VERIFY(h.find("downloadDialogHeading"));
         QCOMPARE(h.find("downloadDialogHeading")->property("text").toString(), QString("Downloading Cross-References"));
         QVERIFY2(h.find("downloadDialogSubtitle")->property("text").toString().contains("0.45 MB"),
@@ -458,8 +472,10 @@ private slots:
         QCOMPARE(h.shownMessage(), QString("No cross-references found for this verse"));
         QVERIFY(world.provider->crossReferencesToShow().isEmpty());
 
-        // Shown again, a tap on a card goes to the target's chapter.
-        h.handlers()->showCrossReferences(QVariant::fromValue(world.verse(versionId, chapterKey, 16)), 15);
+        // The marks came with the download; the mark shows the block again, and a card goes to its target.
+        QTRY_VERIFY(h.marked(world.rowIndex(versionId, chapterKey, 16)));
+        QVERIFY(!h.marked(world.rowIndex(versionId, chapterKey, 1)));
+        h.tapMark(world.verse(versionId, chapterKey, 16), 15);
         QTRY_COMPARE(handled.size(), 3);
         h.showVerse(world.rowIndex(versionId, chapterKey, 16));
         QTRY_VERIFY(h.find("crossReferenceCard_0"));
