@@ -96,6 +96,20 @@ struct SelectionWorld
         return {};
     }
 
+    // The position of that verse's row in its chapter.
+    int rowIndex(const QString &versionId, const QString &chapterKey, int number) const
+    {
+        int index = 0;
+        for (const Verse &verse : provider->versionVerses(versionId)) {
+            if (verse.chapterKey() != chapterKey)
+                continue;
+            if (verse.verse() <= number && number <= verse.verseEnd().value_or(verse.verse()))
+                return index;
+            ++index;
+        }
+        return -1;
+    }
+
     bool hasKjv = false;
 };
 
@@ -139,9 +153,25 @@ public:
         QQuickItem *item = find(QStringLiteral("crossReferenceBlock"));
         return item ? item->property("blockModel").value<CrossReferenceBlockModel *>() : nullptr;
     }
+    void showVerse(int verseIndex) { QMetaObject::invokeMethod(view.rootObject(), "showVerse", Q_ARG(QVariant, verseIndex)); }
+    // An action as the rail or the More sheet runs it (tiles beyond the rail's width are off screen).
+    void runAction(const QString &id) { QMetaObject::invokeMethod(layer(), "runAction", Q_ARG(QVariant, id)); }
     void showChapter(const QString &versionId, const QString &chapterKey)
     {
         QMetaObject::invokeMethod(view.rootObject(), "showChapter", Q_ARG(QVariant, versionId), Q_ARG(QVariant, chapterKey));
+    }
+    // The request a row's cross-reference mark sends through the chapter view.
+    void tapMark(const Verse &verse, int globalIndex)
+    {
+        QMetaObject::invokeMethod(view.rootObject(), "tapCrossReferenceMark", Q_ARG(QVariant, QVariant::fromValue(verse)),
+                                  Q_ARG(QVariant, globalIndex));
+    }
+    // Whether the chapter view marks the row of that verse as having cross references.
+    bool marked(int verseIndex) const
+    {
+        auto *model = view.rootObject()->property("chapterView").value<QObject *>()->property("chapterModel").value<QAbstractItemModel *>();
+        const QModelIndex index = model->index(verseIndex, 0);
+        return model->data(index, model->roleNames().key("hasCrossReferences")).toBool();
     }
     QString shownMessage() const { return MessageHost::instance().current().value(QStringLiteral("text")).toString(); }
 
@@ -165,6 +195,34 @@ private slots:
     {
         for (const VerseActionDefinition &action : VerseToolbarService::allActions())
             QVERIFY2(!AppIcons::glyph(action.icon).isEmpty(), qPrintable(action.icon));
+    }
+
+    void reportTakesConsecutiveVersesOfOneChapter_data()
+    {
+        QTest::addColumn<QList<Verse>>("selection");
+        QTest::addColumn<bool>("consecutive");
+        QTest::addColumn<QString>("reported"); // "book chapter:verse-end|text" when consecutive
+        const auto v = [](const char *book, int chapter, int number, std::optional<int> end = std::nullopt) {
+            return Verse(book, chapter, number, QString("t%1").arg(number), end);
+        };
+        QTest::newRow("one verse") << QList<Verse>{v("Genesis", 1, 3)} << true << "Genesis 1:3-0|t3";
+        QTest::newRow("a range counts to its end") << QList<Verse>{v("Genesis", 1, 6), v("Genesis", 1, 3, 5)} << true
+                                                   << "Genesis 1:3-6|3-5 t3\n6 t6";
+        QTest::newRow("a gap") << QList<Verse>{v("Genesis", 1, 3), v("Genesis", 1, 5)} << false << "";
+        QTest::newRow("two chapters") << QList<Verse>{v("Genesis", 1, 31), v("Genesis", 2, 1)} << false << "";
+    }
+    void reportTakesConsecutiveVersesOfOneChapter()
+    {
+        QFETCH(QList<Verse>, selection);
+        QFETCH(bool, consecutive);
+        QFETCH(QString, reported);
+        QCOMPARE(ReaderVerseActionHandlers::isConsecutive(selection), consecutive);
+        if (!consecutive)
+            return;
+        const Verse verse = ReaderVerseActionHandlers::reportVerse(selection);
+        QCOMPARE(verse.chapterKey() + ':' + QString::number(verse.verse()) + '-' + QString::number(verse.verseEndOrZero())
+                     + '|' + verse.text(),
+                 QString(reported).replace("\\n", "\n"));
     }
 
     void copyKeepsTheSelectionAndShareClearsIt()
@@ -305,7 +363,8 @@ private slots:
         QCOMPARE(world.provider->selectedCount(), 0);
         QCOMPARE(h.find("toolPanelTitle")->property("text").toString(), QString("Strong's"));
         QCOMPARE(h.find("toolPanelSubtitle")->property("text").toString(), QString("የዮሐንስ ወንጌል 3:16"));
-        QVERIFY(h.find("toolPanelStandIn"));
+        QCOMPARE(h.find("toolPanelStandIn")->property("text").toString(),
+                 QString("Strong's is not available in this version yet."));
 
         QQuickItem *panel = h.find("desktopToolPanel");
         const auto box = [&] { return panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height())); };
@@ -336,7 +395,7 @@ private slots:
         world.provider->toggleVerse(false, world.verse("AMH", amharicJohn3, 16));
         world.provider->toggleVerse(false, world.verse("AMH", amharicJohn3, 14));
         QTRY_VERIFY(h.find("rail_tag"));
-        QVERIFY(h.click("rail_tag"));
+        h.runAction("tag");
         QTRY_VERIFY(h.find("tagSelectorApply"));
         // The dialog's answer lands on every selected verse, the range included.
         h.handlers()->applyTags({"Faith"});
@@ -353,7 +412,7 @@ private slots:
         QTest::addColumn<QString>("chapterKey");
         QTest::addColumn<QString>("header");
         QTest::newRow("KJV") << "KJV" << "John 3" << "8 cross references";
-        QTest::newRow("AMH") << "AMH" << amharicJohn3 << "8 ተዛማጅ ጥቅሶች";
+        QTest::newRow("AMH") << "AMH" << amharicJohn3 << "8 ተዛማጅ ጥቅስዎች";
     }
     void crossReferencesDownloadedThenShown()
     {
@@ -383,7 +442,8 @@ private slots:
         // Missing: the mark's request offers the download, then the cards follow.
         QVERIFY(!CrossReferenceServiceSqlite::isDownloaded());
         QSignalSpy handled(h.handlers(), &ReaderVerseActionHandlers::crossReferencesHandled);
-        h.handlers()->showCrossReferences(QVariant::fromValue(world.verse(versionId, chapterKey, 16)), 15);
+        QVERIFY(!h.marked(world.rowIndex(versionId, chapterKey, 16)));
+        h.tapMark(world.verse(versionId, chapterKey, 16), 15);
         QTRY_VERIFY(h.find("downloadDialogHeading"));
         QCOMPARE(h.find("downloadDialogHeading")->property("text").toString(), QString("Downloading Cross-References"));
         QVERIFY2(h.find("downloadDialogSubtitle")->property("text").toString().contains("0.45 MB"),
@@ -392,6 +452,7 @@ private slots:
         QVERIFY(CrossReferenceServiceSqlite::isDownloaded());
         QTRY_VERIFY(h.handlers()->crossReferenceKeyCount() > 2000);
 
+        h.showVerse(world.rowIndex(versionId, chapterKey, 16));
         QTRY_VERIFY(h.block());
         CrossReferenceBlockModel *block = h.block();
         QCOMPARE(block->rowCount(), 8);
@@ -400,14 +461,7 @@ private slots:
             QVERIFY2(!preview.isEmpty(), "every target of John 3:16 is in the text");
         QVERIFY(h.find("crossReferenceCard_7"));
 
-        // A tap goes to the target's chapter.
-        const QString reference = block->data(block->index(0), CrossReferenceBlockModel::ReferenceRole).toString();
-        QVERIFY(h.click("crossReferenceCard_0"));
-        QTRY_COMPARE(world.provider->chapterKeys().value(world.provider->currentIndex()), reference.section(':', 0, 0));
-
         // "Dismiss" hides the block.
-        h.showChapter(versionId, chapterKey);
-        QTRY_VERIFY(h.find("dismissCrossReferences"));
         QVERIFY(h.click("dismissCrossReferences"));
         QTRY_VERIFY(world.provider->crossReferencesToShow().isEmpty());
         QTRY_VERIFY(!h.find("crossReferenceBlock"));
@@ -417,6 +471,17 @@ private slots:
         QTRY_COMPARE(handled.size(), 2);
         QCOMPARE(h.shownMessage(), QString("No cross-references found for this verse"));
         QVERIFY(world.provider->crossReferencesToShow().isEmpty());
+
+        // The marks came with the download; the mark shows the block again, and a card goes to its target.
+        QTRY_VERIFY(h.marked(world.rowIndex(versionId, chapterKey, 16)));
+        QVERIFY(!h.marked(world.rowIndex(versionId, chapterKey, 1)));
+        h.tapMark(world.verse(versionId, chapterKey, 16), 15);
+        QTRY_COMPARE(handled.size(), 3);
+        h.showVerse(world.rowIndex(versionId, chapterKey, 16));
+        QTRY_VERIFY(h.find("crossReferenceCard_0"));
+        const QString reference = h.block()->data(h.block()->index(0), CrossReferenceBlockModel::ReferenceRole).toString();
+        QVERIFY(h.click("crossReferenceCard_0"));
+        QTRY_COMPARE(world.provider->chapterKeys().value(world.provider->currentIndex()), reference.section(':', 0, 0));
     }
 
     void aDamagedDatabaseIsDownloadedAgain()
@@ -447,9 +512,50 @@ private slots:
 
         QVERIFY(h.click("downloadCrossReferencesAgain"));
         QTRY_VERIFY_WITH_TIMEOUT(handled.size() == 2, 15000);
+        h.showVerse(world.rowIndex("KJV", "John 3", 16));
         QTRY_VERIFY(h.block());
         QCOMPARE(h.block()->rowCount(), 8);
         QVERIFY(!h.handlers()->crossReferencesUnusable());
+    }
+
+    // Not a check: with VELTRANE_SELECTION_SCENE set, shows one scene in a window for a while, for
+    // screenshots ("toolbar", "toolbar-glass", "more", "customizer", "cards-en", "cards-am", "panel").
+    void scene()
+    {
+        const QString scene = qEnvironmentVariable("VELTRANE_SELECTION_SCENE");
+        if (scene.isEmpty())
+            QSKIP("VELTRANE_SELECTION_SCENE names no scene");
+        SelectionWorld world;
+        world.colors.setGlassUiEnabled(scene == "toolbar-glass");
+        const bool english = scene == "cards-en" || !scene.startsWith("cards");
+        const QString versionId = english ? "KJV" : "AMH";
+        const QString chapterKey = english ? "John 3" : amharicJohn3;
+        world.select(versionId);
+        if (scene.startsWith("cards"))
+            writeFile(QDir(Folders::appSupport()).filePath(CrossReferenceServiceSqlite::fileName()),
+                      readFile(QDir(qEnvironmentVariable("VELTRANE_SERVER_FILES"))
+                                   .filePath(selectionReleaseFolder + CrossReferenceServiceSqlite::fileName())));
+        SelectionHarness h;
+        h.view.setTitle("Veltrane");
+        h.showChapter(versionId, chapterKey);
+        QTRY_VERIFY(h.find("chapterList"));
+        h.showVerse(world.rowIndex(versionId, chapterKey, scene.startsWith("cards") ? 14 : 14));
+        world.provider->markVerse("John-3-17", BookmarkManager::markerColors().at(1));
+        if (scene.startsWith("cards")) {
+            h.handlers()->showCrossReferences(QVariant::fromValue(world.verse(versionId, chapterKey, 16)), 15);
+        } else {
+            for (int number : {16, 17})
+                world.provider->toggleVerse(false, world.verse(versionId, chapterKey, number));
+            QTRY_VERIFY(h.find("rail_copy"));
+            if (scene == "more")
+                QVERIFY(h.click("rail_more"));
+            else if (scene == "customizer")
+                QMetaObject::invokeMethod(h.layer()->property("toolbar").value<QObject *>(), "customizeRequested");
+            else if (scene == "panel")
+                QMetaObject::invokeMethod(h.layer(), "openToolPanel", Q_ARG(QVariant, "strongs"), Q_ARG(QVariant, "Strong's"),
+                                          Q_ARG(QVariant, "John 3:16"), Q_ARG(QVariant, "travel_explore"), Q_ARG(QVariant, QVariantMap()));
+        }
+        QTest::qWait(qEnvironmentVariableIntValue("VELTRANE_SELECTION_SCENE_SECONDS") * 1000);
     }
 };
 

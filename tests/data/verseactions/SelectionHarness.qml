@@ -30,6 +30,14 @@ Item {
     }
     Component.onCompleted: layer.attachChapterModel(chapterView.chapterModel)
 
+    // What a tap on a row's cross-reference mark sends.
+    function tapCrossReferenceMark(verse, globalIndex) {
+        chapterView.crossReferencesRequested(verse, globalIndex)
+    }
+    // Brings a verse and what follows it into view.
+    function showVerse(verseIndex) {
+        chapterView.list.positionViewAtIndex(chapterView.chapterModel.rowOfVerse(verseIndex), ListView.Beginning)
+    }
     function showChapter(versionId, chapterKey) {
         chapterView.versionId = versionId
         chapterView.chapterKey = chapterKey

@@ -257,7 +257,7 @@ Item {
             objectName: "toolPanelStandIn"
             padding: 20
             wrapMode: Text.Wrap
-            text: (layer.toolPanel ? layer.toolPanel.title : "This tool") + " is not available in this version yet."
+            text: shell.title + " is not available in this version yet."
             color: AppTheme.colors.onSurfaceVariant
         }
     }

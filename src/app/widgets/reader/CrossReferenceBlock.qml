@@ -112,18 +112,23 @@ Column {
                         spacing: 8
                         Rectangle {
                             Layout.preferredHeight: pill.implicitHeight + 6
-                            Layout.preferredWidth: Math.min(pill.implicitWidth + 16, parent.width - 40)
+                            Layout.preferredWidth: pill.implicitWidth + 16
                             radius: height / 2
                             color: Qt.rgba(AppTheme.colors.primary.r, AppTheme.colors.primary.g, AppTheme.colors.primary.b, 0.14)
-                            RowLayout {
+                            Row {
                                 id: pill
                                 anchors.centerIn: parent
-                                width: Math.min(implicitWidth, parent.width - 16)
                                 spacing: 5
-                                AppIcon { name: "menu_book"; size: block.fontSize * 0.8; color: AppTheme.colors.primary }
+                                AppIcon {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: "menu_book"
+                                    size: block.fontSize * 0.8
+                                    color: AppTheme.colors.primary
+                                }
                                 Label {
                                     objectName: "crossReferenceLabel"
-                                    Layout.fillWidth: true
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: Math.min(implicitWidth, cardColumn.width - 90)
                                     text: card.reference
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
