@@ -268,6 +268,7 @@ AppExitScope {
         mainProvider: MainProvider
         expanded: state.headerExpanded
         blurSource: backdrop
+        onBooksRequested: state.showBooksPage()
         onVersionRequested: state.showVersionSheet()
         onSplitViewRequested: state.toggleSplitView()
         onHistoryRequested: state.showHistorySheet()
@@ -289,6 +290,7 @@ AppExitScope {
     property Item desktopToolbar: DesktopReaderToolbar {
         mainProvider: MainProvider
         blurSource: backdrop
+        onBooksRequested: state.showBooksPage()
         onVersionRequested: state.showVersionSheet()
         onSearchRequested: state.showSearchPage()
         onSplitViewRequested: state.toggleSplitView()
@@ -298,5 +300,12 @@ AppExitScope {
 
     HistorySheetContent {
         id: historySheet
+    }
+
+    // The sliding books and search panels.
+    ReaderPanels {
+        anchors.fill: parent
+        pageState: state
+        desktopLayout: page.desktop
     }
 }

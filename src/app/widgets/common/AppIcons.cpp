@@ -33,6 +33,10 @@ const QHash<QString, char16_t> &codepoints()
         {"label_outline", 0xe893}, {"short_text", 0xe261},        {"church", 0xeaae},
         {"auto_awesome", 0xe65f},  {"eco", 0xea35},               {"wb_twilight", 0xe1c6},
         {"history_edu", 0xea3e},   {"waves", 0xe176},
+        {"category", 0xe574},      {"content_copy", 0xe14d},      {"keyboard", 0xe312},
+        {"filter_list", 0xe152},   {"grid_view", 0xe9b0},         {"expand_more", 0xe5cf},
+        {"expand_less", 0xe5ce},   {"arrow_forward", 0xe5c8},     {"cancel", 0xe5c9},
+        {"arrow_back", 0xe5c4},
     };
     return table;
 }
