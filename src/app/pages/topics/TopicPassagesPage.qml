@@ -149,6 +149,7 @@ Rectangle {
                         }
                         Label {
                             objectName: "topicPassageSubtitle"
+                            font: AppTheme.text.bodyMedium.font
                             Layout.fillWidth: true
                             visible: !card.expanded
                             text: card.available ? card.firstText : passagesPage.tr("topics_not_available")
@@ -156,7 +157,6 @@ Rectangle {
                             wrapMode: Text.Wrap
                             maximumLineCount: 3
                             elide: Text.ElideRight
-                            font.italic: !card.available
                             color: AppTheme.colors.onSurfaceVariant
                         }
                         Repeater {
