@@ -185,7 +185,8 @@ private slots:
     {
         QTest::addColumn<QString>("query");
         for (const char *query : {"god", "the world", "god world", "world god xyz", "love", "lo", "doesn't",
-                                  "እግዚአብሔር", "ሐሴት", "ዓለም", "ፍቅር ይታገሳል", "ሕይወት ዓለሙን"})
+                                  "a god", "the then world", "እግዚአብሔር", "ሐሴት", "ዓለም", "ፍቅር ይታገሳል", "ሕይወት ዓለሙን",
+                                  "ሰ ዓለም"})
             QTest::newRow(query) << QString::fromUtf8(query);
     }
 

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QStringMatcher>
 #include <algorithm>
+#include <array>
 
 namespace {
 bool cancelled(const std::atomic<bool> *cancel, int row)
@@ -124,6 +125,51 @@ void SearchIndex::countInBlock(const QStringMatcher &term, int first, int last, 
     }
 }
 
+void SearchIndex::countTermsInBlock(const QStringList &terms, int first, int last, bool wholeWords,
+                                    QList<int> &counts) const
+{
+    // A position is compared with the terms only when its first two letters (one, when a term has only
+    // one) may start one of them: a bit per hashed pair.
+    const bool pairs = std::all_of(terms.cbegin(), terms.cend(), [](const QString &term) { return term.size() >= 2; });
+    const auto startKey = [pairs](const QChar *at) {
+        return pairs ? char16_t(at[0].unicode() * 131u + at[1].unicode()) : at[0].unicode();
+    };
+    std::array<quint64, 1024> starts{};
+    for (const QString &term : terms) {
+        if (term.isEmpty())
+            continue;
+        const char16_t key = startKey(term.constData());
+        starts[key >> 6] |= quint64(1) << (key & 63);
+    }
+    QList<qsizetype> nextAllowed(terms.size(), 0); // each term's occurrences never overlap
+    const QChar *forms = m_forms.constData();
+    const qsizetype end = m_offsets.at(last);
+    int row = first;
+    for (qsizetype at = m_offsets.at(first); at < end; ++at) {
+        // The block's last form ends in '\n', followed by the next form or the text's terminating null.
+        const char16_t key = startKey(forms + at);
+        if (!((starts[key >> 6] >> (key & 63)) & 1))
+            continue;
+        for (qsizetype t = 0; t < terms.size(); ++t) {
+            const QString &term = terms.at(t);
+            const qsizetype length = term.size();
+            if (term.isEmpty() || term.at(0) != forms[at] || at < nextAllowed.at(t) || end - at < length
+                || QStringView(forms + at, length) != QStringView(term))
+                continue;
+            nextAllowed[t] = at + length;
+            while (m_offsets.at(row + 1) <= at)
+                ++row;
+            if (wholeWords) {
+                const bool startsWord = at == m_offsets.at(row) || forms[at - 1] == u' ';
+                const QChar after = forms[at + length]; // at most the form's closing '\n'
+                if (!startsWord || (after != u' ' && after != u'\n'))
+                    continue;
+            }
+            ++counts[row - first];
+        }
+    }
+}
+
 std::optional<SearchHits> SearchIndex::findWords(const SearchQuery &query, const QList<bool> &bookIncluded,
                                                  const std::atomic<bool> *cancel) const
 {
@@ -149,8 +195,10 @@ std::optional<SearchHits> SearchIndex::findWords(const SearchQuery &query, const
             return std::nullopt;
         const int last = std::min(size(), first + cancelCheckInterval);
         std::fill(counts.begin(), counts.end(), 0);
-        for (qsizetype t = 0; t < swept; ++t)
-            countInBlock(matchers.at(t), first, last, wholeWords, counts);
+        if (swept == 1)
+            countInBlock(matchers.at(0), first, last, wholeWords, counts);
+        else
+            countTermsInBlock(terms, first, last, wholeWords, counts);
         for (int row = first; row < last; ++row) {
             int count = counts.at(row - first);
             if (count == 0 || !bookIncluded.at(m_bookIds.at(row)))

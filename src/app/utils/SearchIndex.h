@@ -55,6 +55,8 @@ private:
                                         const std::atomic<bool> *cancel) const;
     // Adds to counts[row - first] the occurrences of the term in each verse of rows [first, last).
     void countInBlock(const QStringMatcher &term, int first, int last, bool wholeWords, QList<int> &counts) const;
+    // The same for several terms at once, in one pass over the block.
+    void countTermsInBlock(const QStringList &terms, int first, int last, bool wholeWords, QList<int> &counts) const;
     std::optional<SearchHits> findPassage(const PassageSearch &passage, const QList<bool> &bookIncluded,
                                           const std::atomic<bool> *cancel) const;
 

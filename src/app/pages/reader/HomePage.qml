@@ -297,6 +297,7 @@ AppExitScope {
         mainProvider: MainProvider
         expanded: state.headerExpanded
         blurSource: backdrop
+        onBooksRequested: state.showBooksPage()
         onVersionRequested: state.showVersionSheet()
         onSplitViewRequested: state.toggleSplitView()
         onHistoryRequested: state.showHistorySheet()
@@ -318,6 +319,7 @@ AppExitScope {
     property Item desktopToolbar: DesktopReaderToolbar {
         mainProvider: MainProvider
         blurSource: backdrop
+        onBooksRequested: state.showBooksPage()
         onVersionRequested: state.showVersionSheet()
         onSearchRequested: state.showSearchPage()
         onSplitViewRequested: state.toggleSplitView()
@@ -338,4 +340,11 @@ AppExitScope {
     }
     function openNoteFor(verseKey) { return records.openNoteFor(verseKey) }
     function addToMemorization() { records.addToMemorization() }
+
+    // The sliding books and search panels.
+    ReaderPanels {
+        anchors.fill: parent
+        pageState: state
+        desktopLayout: page.desktop
+    }
 }

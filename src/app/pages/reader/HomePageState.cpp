@@ -657,3 +657,36 @@ void HomePageState::showSearchPage()
         m_provider->clearSelectedVerses();
     emit searchRequested();
 }
+
+void HomePageState::showBooksPage()
+{
+    if (m_provider)
+        m_provider->clearSelectedVerses();
+    emit booksRequested();
+}
+
+QString HomePageState::booksPanelBook() const
+{
+    if (!m_booksPanelBook.isEmpty())
+        return m_booksPanelBook;
+    return m_provider && m_provider->currentVerse() ? m_provider->currentVerse()->book() : QString();
+}
+
+int HomePageState::booksPanelChapter() const
+{
+    if (m_booksPanelChapter >= 0)
+        return m_booksPanelChapter;
+    return m_provider && m_provider->currentVerse() ? m_provider->currentVerse()->chapter() : 0;
+}
+
+void HomePageState::chooseChapter(const QString &book, int chapter)
+{
+    m_booksPanelBook = book;
+    m_booksPanelChapter = chapter;
+    if (!m_provider)
+        return;
+    const QString key = book + QLatin1Char(' ') + QString::number(chapter);
+    const qsizetype index = m_provider->chapterKeys().indexOf(key);
+    if (index >= 0)
+        NavigationService::navigateToChapter(*m_provider, int(index), key, &m_pageController);
+}

@@ -151,6 +151,15 @@ public:
     Q_INVOKABLE void showHistorySheet();
     Q_INVOKABLE void showVersionSheet();
     Q_INVOKABLE void showSearchPage();
+    // Clears the selection and asks for the books panel.
+    Q_INVOKABLE void showBooksPage();
+    // The books panel opens on the book and chapter last chosen there, else on the current verse's
+    // ("" and 0 without one).
+    Q_INVOKABLE QString booksPanelBook() const;
+    Q_INVOKABLE int booksPanelChapter() const;
+    // A chapter chosen in the books panel: kept for the panel, and the reader goes there when the
+    // version has it.
+    Q_INVOKABLE void chooseChapter(const QString &book, int chapter);
 
 signals:
     void changed();
@@ -162,6 +171,7 @@ signals:
     void versionSheetRequested(const QString &title, const QString &selectedId, const QString &otherId);
     void historySheetRequested(const QStringList &history);
     void searchRequested();
+    void booksRequested();
 
 private:
     QCoro::Task<> loadPreferences();
@@ -183,6 +193,8 @@ private:
     std::optional<bool> scrollDecision(double delta, double offset);
 
     QPointer<MainProvider> m_provider;
+    QString m_booksPanelBook;
+    int m_booksPanelChapter = -1;
     std::optional<Verse> m_initialVerse;
     bool m_startTour = false;
     bool m_fullScreenReading = false;

@@ -5,6 +5,7 @@
 #include "platform/PreferenceStore.h"
 #include "providers/MainProvider.h"
 #include "services/FetchVerses.h"
+#include "services/NavigationService.h"
 #include "services/StreakService.h"
 #include "utils/BookNameMapping.h"
 #include "utils/PassageSearch.h"
@@ -417,6 +418,13 @@ void SearchPageState::openResult(int row)
     const Verse verse = m_results->verseAt(row);
     if (!m_currentQuery.isEmpty())
         saveToHistory(m_currentQuery);
+    navigateTo(verse);
+}
+
+void SearchPageState::navigateTo(const Verse &verse)
+{
+    if (m_provider)
+        NavigationService::navigateToVerse(*m_provider, verse, m_provider->pageController());
     emit openVerse(verse.book(), verse.chapter(), verse.verse());
 }
 
@@ -432,7 +440,7 @@ QCoro::Task<> loadBookThenOpen(QPointer<SearchPageState> self, QPointer<MainProv
         co_return;
     }
     if (self)
-        emit self->openVerse(book, chapter, verse);
+        self->navigateTo(Verse(book, chapter, verse, QString()));
 }
 } // namespace
 

@@ -115,11 +115,13 @@ public:
     Q_INVOKABLE void clearAllSearchHistory();
     // A result card's copy button: puts the text and reference on the clipboard and gives it back.
     Q_INVOKABLE QString copyResult(int row) const;
-    // A tap on a result card: saves the query to the history and asks for the verse to be opened.
+    // A tap on a result card: saves the query to the history and sends the reader to the verse.
     Q_INVOKABLE void openResult(int row);
-    // The topics browser's open action: loads the verse's book in the selected version, then asks for
-    // the verse to be opened.
+    // The topics browser's open action: loads the verse's book in the selected version, then sends the
+    // reader to the verse.
     Q_INVOKABLE void openTopicVerse(const QString &book, int chapter, int verse);
+    // Sends the reader (the provider's page controller) to the verse and announces it (openVerse).
+    void navigateTo(const Verse &verse);
 
     // Runs one search of the field's text and applies its result; completes when done (or dropped).
     QCoro::Task<> search(bool saveHistory);
@@ -132,7 +134,7 @@ public:
 
 signals:
     void changed();
-    // The reader should show this verse; the host closes the page.
+    // The reader was sent to this verse; the host closes the page.
     void openVerse(const QString &book, int chapter, int verse);
     void searchStarted(int requestId, const QString &query);
     // applied is false for a search overtaken, cleared or stopped before its result was applied.

@@ -43,6 +43,8 @@ const QHash<QString, char16_t> &codepoints()
         {"widgets", 0xe1bd}, {"flag", 0xe153}, {"format_color_reset", 0xe23b}, {"drag_handle", 0xe25d},
         {"add_circle_outline", 0xe148}, {"restart_alt", 0xf053}, {"vertical_align_top", 0xe25a},
         {"vertical_align_bottom", 0xe258}, {"arrow_forward", 0xe5c8}, {"travel_explore", 0xe2db},
+        {"category", 0xe574}, {"keyboard", 0xe312}, {"filter_list", 0xe152}, {"grid_view", 0xe9b0},
+        {"expand_more", 0xe5cf}, {"expand_less", 0xe5ce}, {"cancel", 0xe5c9}, {"arrow_back", 0xe5c4},
     };
     return table;
 }
