@@ -64,6 +64,8 @@ Item {
     Component.onCompleted: {
         sheetState.start()
         showCurrentTab()
+        // The first tab is there at once, not slid to.
+        pages.contentItem.positionViewAtIndex(sheetState.currentTab, ListView.Beginning)
     }
 
     ColumnLayout {
