@@ -42,8 +42,8 @@ private slots:
         const auto english = tables.value(QStringLiteral("en"));
         const auto amharic = tables.value(QStringLiteral("am"));
         // The application's 310 keys, 28 of this build's own views and 9 notices about stored data.
-        QCOMPARE(english.size(), 310 + 28 + 9 + 22 + 39);
-        QCOMPARE(amharic.size(), 310 + 28 + 9 + 22 + 39);
+        QCOMPARE(english.size(), 310 + 28 + 9 + 19 + 39);
+        QCOMPARE(amharic.size(), 310 + 28 + 9 + 19 + 39);
         static const QRegularExpression keyShape(QStringLiteral("^[a-z]+(_[a-z]+)*$"));
         for (auto it = english.cbegin(); it != english.cend(); ++it) {
             const QString &key = it.key();

@@ -162,6 +162,27 @@ private slots:
         QCOMPARE(state.strongsError(), QString("Download required for Strong's concordance"));
     }
 
+    // The study sidebar's sheets offer a missing file only when the tab's button asks.
+    void downloadsOfferedOnlyWhenAsked()
+    {
+        OfferLog log;
+        StudyCenterSheetState state;
+        state.setDownloadOffer(recordingOffer(log));
+        state.setOfferDownloadsUnasked(false);
+        state.setVerse(Verse("John", 3, 16, ""));
+        state.setInitialTab(2);
+        state.start();
+        QTRY_VERIFY(!state.isLoadingCrossReferences());
+        QCOMPARE(state.crossReferenceError(), QString("Failed to load cross references: Download required for cross references"));
+        state.setCurrentTab(0);
+        QTRY_VERIFY(!state.isLoadingCommentaries());
+        QCOMPARE(state.commentaryError(), QString("Download required for Church Fathers commentary"));
+        QVERIFY(log.titles.isEmpty());
+        state.loadCrossReferences();
+        QTRY_VERIFY(!state.isLoadingCrossReferences());
+        QCOMPARE(log.titles, QStringList{"Cross-References"});
+    }
+
     void formatReference_data()
     {
         QTest::addColumn<QString>("key");

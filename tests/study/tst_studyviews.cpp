@@ -566,6 +566,11 @@ private slots:
         // Close from the comparison closes the sheet.
         QVERIFY(h.click("compareClose"));
         QTRY_VERIFY(!h.find("studyCenterSheet"));
+        // The compare action: the comparison alone in its sheet, closed by its Close.
+        QMetaObject::invokeMethod(room, "openVersionComparison", Q_RETURN_ARG(QVariant, opened));
+        QTRY_COMPARE(h.text("compareTitle"), QString("Compare 2 Verses"));
+        QVERIFY(h.click("compareClose"));
+        QTRY_VERIFY(!h.find("compareTitle"));
 
         // On the desktop: in the tool panel, the selection cleared; closing it hides the sidebar.
         room = h.call("openRoom", {true});
@@ -582,6 +587,13 @@ private slots:
         QTRY_VERIFY(!h.find("studyRoomCenter"));
         QVERIFY(!room->property("studySidebarVisible").toBool());
         QVERIFY(h.find("readerStudyRoom") == nullptr);
+        // The commentary action's panel takes the tool panel's place.
+        const QVariantList origen{QVariantMap{{"author", "Origen"}, {"quote", "He gave."}}};
+        QMetaObject::invokeMethod(room, "openCommentaryPanel", Q_ARG(QVariant, origen), Q_ARG(QVariant, QStringLiteral("John 3:16")));
+        QTRY_VERIFY(h.find("desktopCommentaryPanel"));
+        QVERIFY(room->property("studySidebarVisible").toBool());
+        QMetaObject::invokeMethod(room, "closeDesktopToolPanel");
+        QTRY_VERIFY(!h.find("desktopCommentaryPanel"));
         // Shown again: no selection and no current verse.
         QMetaObject::invokeMethod(room, "toggleStudySidebar");
         QTRY_VERIFY(h.find("studyToolsNoVerse"));

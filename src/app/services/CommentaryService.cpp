@@ -61,13 +61,13 @@ void discardCommentaryFile()
 
 simdjson::padded_string readCommentaryFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw CommentaryFileDamaged(file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw CommentaryFileDamaged(file.errorString());
-    return simdjson::padded_string(bytes.constData(), size_t(bytes.size()));
+    // Read straight into simdjson's padded buffer: the file is large, and a copy through a
+    // QByteArray doubles what is allocated and touched.
+    simdjson::padded_string text;
+    const simdjson::error_code error = simdjson::padded_string::load(QFile::encodeName(path).toStdString()).get(text);
+    if (error)
+        throw CommentaryFileDamaged(QString::fromUtf8(simdjson::error_message(error)));
+    return text;
 }
 
 // A member's text: a string as it is, another scalar in its JSON form, null as missing ("").

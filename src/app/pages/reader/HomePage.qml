@@ -289,6 +289,7 @@ AppExitScope {
         desktop: page.desktop && state.chromeVisible && !page.pageLoading
     }
     function openStudyRoom(initialTab) { return studyRoom.openStudyRoom(initialTab) }
+    function openVersionComparison() { return studyRoom.openVersionComparison() }
 
     ReadingSettingsLauncher {
         id: readingSettings

@@ -64,6 +64,19 @@ Item {
         return launcher.showStudyCenterSheet(room, navigateHandler, mainProvider, verse, compared, initialTab || 0)
     }
 
+    // The reader's compare action: the selected verses (else the current one) across the versions on
+    // the device, in a sheet over the reader. Gives the sheet, or null.
+    function openVersionComparison() {
+        const compared = verses.roomComparisonVerses
+        return launcher.showCompareVersionsSheet(room, mainProvider, compared)
+    }
+    // The reader's commentary action on the desktop layout, once it has the verse's quotations (maps
+    // {"author", "quote", "source"}): the commentary panel in the tool panel.
+    function openCommentaryPanel(commentaries, referenceLabel) {
+        openDesktopToolPanel(commentaryPanel.createObject(null, { commentaries: commentaries, referenceLabel: referenceLabel }))
+    }
+    readonly property Component commentaryPanel: Component { DesktopCommentaryPanel {} }
+
     // Shows a view in the desktop tool panel in place of the one there, and the sidebar with it.
     function openDesktopToolPanel(view) {
         const previous = toolPanel

@@ -42,6 +42,8 @@ Rectangle {
             verse: room.sidebarVerse
             comparisonVerses: room.sidebarComparisonVerses
             initialTab: 2
+            // Renewed on every verse: a missing file is offered by the tab's button, not at each tap.
+            offerDownloadsUnasked: false
             closeHandler: panel.close
             navigateHandler: panel.navigateHandler
             strongsEntryDetails: panel.strongsEntryDetails

@@ -23,6 +23,8 @@ Item {
     // The Strong's entry view of the selected word: a component whose item takes `strongsId`,
     // `entry` and `navigateHandler`. Without one the sheet shows the word's heading alone.
     property Component strongsEntryDetails: null
+    // False: a tab shown on its own does not offer a missing file's download (its button does).
+    property bool offerDownloadsUnasked: true
 
     signal dismissRequested()
 
@@ -30,6 +32,7 @@ Item {
         mainProvider: sheet.mainProvider
         verse: sheet.verse
         initialTab: sheet.initialTab
+        offerDownloadsUnasked: sheet.offerDownloadsUnasked
         context: sheet
     }
     readonly property bool embedded: typeof closeHandler === "function"
@@ -61,6 +64,8 @@ Item {
     Component.onCompleted: {
         sheetState.start()
         showCurrentTab()
+        // The first tab is there at once, not slid to.
+        pages.contentItem.positionViewAtIndex(sheetState.currentTab, ListView.Beginning)
     }
 
     ColumnLayout {
@@ -156,11 +161,12 @@ Item {
 
             Repeater {
                 model: [
-                    { icon: "history_edu", label: "study_tab_fathers", tip: "study_tab_fathers_tip" },
-                    { icon: "translate", label: "study_tab_strongs", tip: "study_tab_strongs_tip" },
-                    { icon: "hub", label: "study_tab_refs", tip: "study_tab_refs_tip" },
-                    { icon: "auto_awesome", label: "study_tab_ai", tip: "study_tab_ai" },
-                    { icon: "compare_arrows", label: "study_tab_compare", tip: "study_tab_compare_tip" }
+                    // Strong's is named alike in both languages.
+                    { icon: "history_edu", label: AppMessages.t("study_tab_fathers"), tip: AppMessages.t("study_tab_fathers_tip") },
+                    { icon: "translate", label: "Strong's", tip: "Strong's Concordance" },
+                    { icon: "hub", label: AppMessages.t("study_tab_refs"), tip: AppMessages.t("study_tab_refs_tip") },
+                    { icon: "auto_awesome", label: AppMessages.t("study_tab_ai"), tip: AppMessages.t("study_tab_ai") },
+                    { icon: "compare_arrows", label: AppMessages.t("study_tab_compare"), tip: AppMessages.t("study_tab_compare_tip") }
                 ]
                 TabButton {
                     id: tab
@@ -168,11 +174,11 @@ Item {
                     required property int index
                     objectName: "studyTab" + index
                     readonly property bool selected: TabBar.tabBar ? TabBar.tabBar.currentIndex === index : false
-                    text: AppMessages.t(modelData.label)
+                    text: modelData.label
                     implicitHeight: Destinations.textScale * 12 + 42
                     ToolTip.visible: hovered
-                    ToolTip.text: AppMessages.t(modelData.tip)
-                    Accessible.name: AppMessages.t(modelData.tip)
+                    ToolTip.text: modelData.tip
+                    Accessible.name: modelData.tip
                     background: Rectangle {
                         anchors.fill: parent
                         anchors.margins: 3

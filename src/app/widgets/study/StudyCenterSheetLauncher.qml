@@ -7,7 +7,8 @@ import Veltrane
 //
 //     launcher.showStudyCenterSheet(item, key => ..., MainProvider, verse, comparisonVerses, initialTab)
 //
-// It returns the sheet at once; the sheet's `closed` signal tells when it has gone.
+// It returns the sheet at once; the sheet's `closed` signal tells when it has gone. The reader's
+// compare action shows the comparison alone in the same kind of sheet (showCompareVersionsSheet).
 QtObject {
     id: launcher
 
@@ -72,6 +73,55 @@ QtObject {
             }
             onClosed: destroy()
         }
+    }
+
+    readonly property Component compareComponent: Component {
+        Popup {
+            id: comparePopup
+            objectName: "compareVersionsModal"
+
+            property Item root
+            property MainProvider mainProvider
+            property var verses: []
+
+            parent: root
+            modal: true
+            dim: true
+            focus: true
+            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+            padding: 0
+            width: root ? Math.min(root.width, 1200) : 0
+            height: root ? root.height * 0.85 : 0
+            x: root ? (root.width - width) / 2 : 0
+            y: root ? root.height - height : 0
+            T.Overlay.modal: Rectangle {
+                color: ColorProvider.glassUiEnabled ? BibleGlass.modalBarrier : AppTheme.components.bottomSheet.barrierColor
+            }
+            background: Rectangle {
+                color: AppTheme.colors.surface
+                radius: 24
+                Rectangle {
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                    height: 24
+                    color: parent.color
+                }
+            }
+            contentItem: CompareVersionsContent {
+                mainProvider: comparePopup.mainProvider
+                verses: comparePopup.verses
+                onDismissRequested: comparePopup.close()
+            }
+            onClosed: destroy()
+        }
+    }
+
+    function showCompareVersionsSheet(context, mainProvider, verses) {
+        const root = rootOf(context)
+        if (!root || !verses || verses.length === 0)
+            return null
+        const sheet = compareComponent.createObject(root, { root: root, mainProvider: mainProvider, verses: verses })
+        sheet.open()
+        return sheet
     }
 
     // The window's top view.

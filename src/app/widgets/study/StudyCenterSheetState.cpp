@@ -11,6 +11,7 @@
 #include "widgets/DownloadDialogState.h"
 
 #include <QCoro/QCoroFuture>
+#include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
 
@@ -182,8 +183,17 @@ void StudyCenterSheetState::setCurrentTab(int tab)
         loadTabContent(tab);
 }
 
+void StudyCenterSheetState::setOfferDownloadsUnasked(bool offer)
+{
+    m_offerDownloadsUnasked = offer;
+    emit changed();
+}
+
 void StudyCenterSheetState::loadTabContent(int tab)
 {
+    // The loads ask for their files before they first wait.
+    m_loadingUnasked = true;
+    const auto done = qScopeGuard([this] { m_loadingUnasked = false; });
     if (tab == 0 && m_commentaries.isEmpty() && !m_loadingCommentaries)
         loadCommentaries();
     else if (tab == 1 && m_strongIds.isEmpty() && !m_loadingStrongs)
@@ -205,6 +215,8 @@ QString StudyCenterSheetState::englishBook() const
 
 QFuture<std::optional<QString>> StudyCenterSheetState::offerDownload(const QString &fileName, const QString &title)
 {
+    if (m_loadingUnasked && !m_offerDownloadsUnasked)
+        return QtFuture::makeReadyFuture(std::optional<QString>());
     if (m_offer)
         return m_offer(fileName, title);
     return showDownloadDialog(m_context, fileName, title);

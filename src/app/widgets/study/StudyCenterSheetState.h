@@ -55,6 +55,10 @@ class StudyCenterSheetState : public QObject
     // The item the download dialog opens over.
     Q_PROPERTY(QQuickItem *context READ context WRITE setContext NOTIFY changed)
     Q_PROPERTY(int currentTab READ currentTab WRITE setCurrentTab NOTIFY changed)
+    // Whether a tab shown without the user asking (at start, or on a tab change) offers a missing
+    // file's download; when not, it ends with the tab's "Download required" message and its button
+    // offers it. The reader's study sidebar, renewed on every verse change, does not.
+    Q_PROPERTY(bool offerDownloadsUnasked READ offerDownloadsUnasked WRITE setOfferDownloadsUnasked NOTIFY changed)
     Q_PROPERTY(QString reference READ reference NOTIFY changed)
 
     Q_PROPERTY(CommentaryListModel *commentaries READ commentaries CONSTANT) // filtered
@@ -97,6 +101,8 @@ public:
     // Tests: in place of the download dialog.
     void setDownloadOffer(DownloadOffer offer) { m_offer = std::move(offer); }
 
+    bool offerDownloadsUnasked() const { return m_offerDownloadsUnasked; }
+    void setOfferDownloadsUnasked(bool offer);
     int currentTab() const { return m_currentTab; }
     void setCurrentTab(int tab);
     QString reference() const;
@@ -154,6 +160,8 @@ private:
     int m_initialTab = 0;
     int m_currentTab = 0;
     bool m_started = false;
+    bool m_offerDownloadsUnasked = true;
+    bool m_loadingUnasked = false; // while a tab's load starts on its own
 
     QList<CommentaryEntry> m_commentaries;
     CommentaryListModel m_shownCommentaries;

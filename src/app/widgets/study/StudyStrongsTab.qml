@@ -69,7 +69,7 @@ Item {
                     width: parent.width - 24
                     spacing: 4
                     Label {
-                        text: AppMessages.t("study_kjv_translation")
+                        text: "KJV Translation" // alike in both languages
                         font.pixelSize: 12
                         font.bold: true
                         color: AppTheme.colors.primary
