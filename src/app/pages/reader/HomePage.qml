@@ -5,8 +5,7 @@ import Veltrane
 
 // Destination 1, the reader: the current chapter of the selected version, or two versions in split
 // view, under the app bar (the desktop toolbar on the desktop layout), with the chapter pills over the
-// bottom of the text. The logic is HomePageState's; the reading body here is a plain list of verse
-// texts until the chapter view lands.
+// bottom of the text (the chapter list ends with room for them). The logic is HomePageState's.
 AppExitScope {
     id: page
     objectName: "homePage"
@@ -19,6 +18,7 @@ AppExitScope {
     readonly property bool floating: ColorProvider.floatingNavBar
     readonly property bool desktop: DesktopLayout.enabled(page.Window.width)
     readonly property bool pageLoading: state.isLoading || MainProvider.isLoading || !MainProvider.isInitialized
+    readonly property bool showsChapter: !pageLoading && state.body === HomePageState.Chapter
     isAmharic: ColorProvider.appLanguage === "am"
     backHandler: state.hasBackAction ? function() { state.handleBack() } : null
 
@@ -82,7 +82,7 @@ AppExitScope {
 
     // The list that the keys scroll: the single view's, or the focused pane's.
     property ListView focusedList: state.body === HomePageState.Split ? splitLoader.item?.focusedList ?? null
-                                                                      : chapterList
+                                                                      : singleView.list
     focus: true
     Keys.onPressed: event => {
         if (page.sheetShown || page.pageLoading)
@@ -110,6 +110,8 @@ AppExitScope {
             if (!list)
                 return
             page.scrollList(list, event.key, step)
+            if (state.body === HomePageState.Chapter)
+                state.scrollEnded(list.contentY)
             break
         default:
             return
@@ -186,28 +188,38 @@ AppExitScope {
                 color: AppTheme.colors.onSurfaceVariant
             }
 
-            StandInChapterList {
-                id: chapterList
-                objectName: "chapterList"
+            ReaderChapterPane {
+                id: singleView
+                objectName: "singleView"
                 anchors.fill: parent
-                visible: !page.pageLoading && state.body === HomePageState.Chapter
-                chapterKey: state.shownChapterKey
-                texts: state.shownVerseTexts
-                fontSize: state.fontSize
-                controller: visible ? state.shownController : null
-                onVerseTapped: row => state.tapVerse(row)
-                onMovementStarted: state.scrollStarted()
-                onMovementEnded: state.scrollEnded(contentY - originY)
-                onScrolled: (delta, offset, outOfRange) => state.scrollUpdated(delta, offset, outOfRange)
+                visible: page.showsChapter
+                chapterKey: page.showsChapter ? state.shownChapterKey : ""
+                versionId: state.shownVersion
+                paneId: "main"
+                scrollController: state.shownController
+                isDesktopLayout: page.desktop
+                onVerseTapped: (verse, globalIndex) => state.handleVerseTap(verse, globalIndex)
+                onCrossReferencesRequested: (verse, globalIndex) => page.showCrossReferences(verse, globalIndex)
+                onNavigateToVerse: key => page.navigateToVerse(key)
+                onNoteTapped: noteKey => page.openNoteFor(noteKey)
+                onScrollStarted: state.scrollStarted()
+                onScrollUpdated: (delta, offset, outOfRange) => state.scrollUpdated(delta, offset, outOfRange)
+                onScrollEnded: offset => state.scrollEnded(offset)
             }
 
             Loader {
                 id: splitLoader
                 anchors.fill: parent
                 active: !page.pageLoading && state.body === HomePageState.Split
-                sourceComponent: StandInSplitView {
+                sourceComponent: SplitViewWidget {
                     onVersionSheetRequested: (pane, title, selectedId, otherId) => page.showSelectionSheet(
                         title, selectedId, otherId, id => { if (splitLoader.item) splitLoader.item.choose(pane, id) })
+                    onVerseTapped: (verse, globalIndex) => state.handleVerseTap(verse, globalIndex)
+                    onCrossReferencesRequested: (verse, globalIndex) => page.showCrossReferences(verse, globalIndex)
+                    onNavigateToVerse: key => page.navigateToVerse(key)
+                    onNoteTapped: noteKey => page.openNoteFor(noteKey)
+                    onScrollStarted: state.scrollStarted()
+                    onScrollUpdated: (delta, offset, outOfRange) => state.scrollUpdated(delta, offset, outOfRange)
                 }
             }
 
@@ -298,5 +310,14 @@ AppExitScope {
 
     HistorySheetContent {
         id: historySheet
+    }
+
+    // A row's note icon: the note editor for that verse (the notes view opens it).
+    function openNoteFor(noteKey) {
+    }
+    // A row's cross-reference mark, and a tap on a cross-reference card (the verse actions handle them).
+    function showCrossReferences(verse, globalIndex) {
+    }
+    function navigateToVerse(studyVerseKey) {
     }
 }

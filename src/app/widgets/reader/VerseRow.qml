@@ -3,7 +3,7 @@ import Veltrane
 
 // One verse row of a chapter list: the number (or a drop-cap chapter number over verse 1), the text
 // with its spans, the selection tint, the user's mark in the chosen look, the audio outline, and the
-// note and cross-reference icons. The row registers itself under its key so that a jump can find it.
+// note and cross-reference icons. A long press asks for the marked-verse style popup. The row registers itself under its key so that a jump can find it.
 Item {
     id: row
 
@@ -29,6 +29,8 @@ Item {
     signal tapped()
     signal crossReferenceTapped()
     signal noteTapped()
+    // A long press, at that point of the window: the marked-verse style popup.
+    signal styleRequested(real windowX, real windowY)
 
     readonly property color primary: AppTheme.colors.primary
     readonly property color textColour: isSelected ? primary : AppTheme.colors.onSurface
@@ -111,6 +113,7 @@ Item {
                 }
             }
             AppIcon {
+                objectName: "noteIcon"
                 visible: row.hasNote && row.dropCap.length === 0
                 name: "sticky_note_2"
                 size: row.fontSize + 2
@@ -154,6 +157,8 @@ Item {
     }
 
     TapHandler {
+        id: rowTap
         onTapped: row.tapped()
+        onLongPressed: row.styleRequested(rowTap.point.scenePosition.x, rowTap.point.scenePosition.y)
     }
 }
