@@ -119,15 +119,21 @@ AppExitScope {
         event.accepted = true
     }
     function scrollList(list, key, step) {
+        // The list builds its rows lazily: only it knows where its ends are.
+        if (key === Qt.Key_Home || key === Qt.Key_End) {
+            if (key === Qt.Key_Home)
+                list.positionViewAtBeginning()
+            else
+                list.positionViewAtEnd()
+            return
+        }
         const top = list.originY
         const bottom = Math.max(top, list.contentHeight + list.originY - list.height)
         let y = list.contentY
         if (key === Qt.Key_Up) y -= step
         else if (key === Qt.Key_Down) y += step
         else if (key === Qt.Key_PageUp) y -= list.height * 0.9
-        else if (key === Qt.Key_PageDown) y += list.height * 0.9
-        else if (key === Qt.Key_Home) y = top
-        else y = bottom
+        else y += list.height * 0.9
         list.contentY = Math.max(top, Math.min(bottom, y))
     }
     Shortcut {

@@ -13,7 +13,7 @@ Item {
     property QtObject scrollController: null
     property bool isDesktopLayout: false
     // The chapter view shown, and its list (none while no chapter is shown).
-    readonly property Item chapterView: views.count > 0 ? views.itemAt(0) : null
+    property Item chapterView: null
     readonly property ListView list: chapterView ? chapterView.list : null
 
     signal verseTapped(var verse, int globalIndex)
@@ -28,6 +28,8 @@ Item {
     readonly property string identity: chapterKey.length > 0 ? chapterKey + "-" + versionId : ""
     Repeater {
         id: views
+        onItemAdded: (index, item) => pane.chapterView = item
+        onItemRemoved: (index, item) => { if (pane.chapterView === item) pane.chapterView = null }
         model: pane.identity.length > 0 ? [{ identity: pane.identity, chapterKey: pane.chapterKey, versionId: pane.versionId }] : []
         delegate: ChapterView {
             required property var modelData
