@@ -237,6 +237,8 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::newRow("wide, light") << false << 1280 << 720;
+        QTest::newRow("wide, dark") << true << 1280 << 720;
+        QTest::newRow("narrow, light") << false << 800 << 900;
         QTest::newRow("narrow, dark") << true << 800 << 900;
     }
     void splitViewShowsBothVersions()

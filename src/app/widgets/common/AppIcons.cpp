@@ -33,7 +33,7 @@ const QHash<QString, char16_t> &codepoints()
         {"label_outline", 0xe893}, {"short_text", 0xe261},        {"church", 0xeaae},
         {"auto_awesome", 0xe65f},  {"eco", 0xea35},               {"wb_twilight", 0xe1c6},
         {"history_edu", 0xea3e},   {"waves", 0xe176},
-        {"format_paint", 0xe243},  {"rounded_corner", 0xe920},    {"crop_16_9", 0xe3fa},
+        {"format_paint", 0xe243},  {"rounded_corner", 0xe920},    {"crop_16_9", 0xe3bc},
         {"highlight", 0xe25f},     {"tag", 0xe9ef},
     };
     return table;
