@@ -136,15 +136,22 @@ private slots:
             QCOMPARE(shown.controller->offset(), before);
     }
 
-    // The note icon reports the verse's note key; the rest of the row keeps its tap.
+    // The note icon (under the number, or below the text beside a drop cap) reports the verse's note key.
+    void theNoteIconReportsTheVersesNoteKey_data()
+    {
+        QTest::addColumn<int>("verse");
+        QTest::newRow("under the number") << 2;
+        QTest::newRow("beside the drop cap") << 1;
+    }
     void theNoteIconReportsTheVersesNoteKey()
     {
+        QFETCH(int, verse);
         ShownChapter shown;
-        const QString noteKey = BookmarkManager::verseKey(Verse(psalmsInView, 3, 2, QString()));
+        shown.fonts.setShowBigChapterNumber(true);
+        const QString noteKey = BookmarkManager::verseKey(Verse(psalmsInView, 3, verse, QString()));
         shown.provider->addVerseNote(noteKey, QStringLiteral("ልብ"));
         QVERIFY(shown.show(psalmsInView + QStringLiteral(" 3"), 18));
         QSignalSpy notes(shown.chapterView, SIGNAL(noteTapped(QString)));
-        QSignalSpy taps(shown.chapterView, SIGNAL(verseTapped(QVariant,int)));
         QQuickItem *icon = nullptr;
         QTRY_VERIFY((icon = testsupport::findItem(shown.view.rootObject(), "noteIcon", testsupport::ItemState::Shown)));
         testsupport::clickItem(&shown.view, icon);
