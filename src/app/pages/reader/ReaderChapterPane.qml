@@ -13,7 +13,7 @@ Item {
     property QtObject scrollController: null
     property bool isDesktopLayout: false
     // The chapter view shown, and its list (none while no chapter is shown).
-    property Item chapterView: null
+    property ChapterView chapterView: null
     readonly property ListView list: chapterView ? chapterView.list : null
 
     signal verseTapped(var verse, int globalIndex)

@@ -42,11 +42,11 @@ Item {
         onScrollStarted: view.scrollStarted()
         onScrollUpdated: (delta, offset, outOfRange, byDrag) => {
             if (byDrag)
-                split.paneDragged(pane)
+                split.paneDragged(paneView.pane)
             view.scrollUpdated(delta, offset, outOfRange)
         }
         onScrollEnded: offset => {
-            split.paneScrollEnded(pane)
+            split.paneScrollEnded(paneView.pane)
             view.scrollEnded(offset)
         }
         PointHandler {
