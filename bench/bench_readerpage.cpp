@@ -89,8 +89,9 @@ const QByteArray readerQml = "import QtQuick\nimport Veltrane\n"
 
 bool chapterShown(QQuickItem *root)
 {
-    auto *list = root->findChild<QQuickItem *>(QStringLiteral("chapterList"));
-    return list && list->isVisible() && list->property("count").toInt() > 0;
+    auto *pane = root->findChild<QQuickItem *>(QStringLiteral("singleView"));
+    auto *list = pane ? qvariant_cast<QQuickItem *>(pane->property("list")) : nullptr;
+    return list && pane->isVisible() && list->property("count").toInt() > 1; // verse rows and the empty last item
 }
 
 double bareTextNanoseconds()

@@ -2,7 +2,9 @@
 // with its drop cap) and Matthew 5 (red letters), with marked verses, a marked range, a selected
 // verse and a note. Not a test: run by hand or under tools/shot.
 //
-//     chapter-viewer [light|dark] [highlighter|rounded|rectangle|textOnly] [number]
+//     chapter-viewer [light|dark] [highlighter|rounded|rectangle|textOnly] [number] [popup]
+//
+// "popup" opens the marked-verse style popup as a long press on Psalm 3:5 would.
 
 #include "ReaderFixture.h"
 #include "providers/ColorProvider.h"
@@ -14,6 +16,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -66,5 +69,9 @@ int main(int argc, char **argv)
             provider->scrollControllerFor(provider->selectedVersion(), int(provider->chapterKeys().indexOf(keys.at(i))))));
     }
     view.show();
+    if (args.contains("popup"))
+        QTimer::singleShot(500, root, [root] {
+            QMetaObject::invokeMethod(root->findChild<QObject *>("left"), "openStylePopup", Q_ARG(QVariant, 300.0), Q_ARG(QVariant, 290.0));
+        });
     return app.exec();
 }

@@ -1,11 +1,12 @@
 // The chapter view offscreen on the built-in text: a verse of a long psalm revealed at its alignment
 // at two font sizes; the cases where the reveal must refuse (a number inside a range row, a run no
-// longer current, another pane, a sheet over the list).
+// longer current, another pane, a sheet over the list); a row's note icon and its long press.
 
 #include "ReaderFixture.h"
 #include "ItemFinder.h"
 #include "providers/ColorProvider.h"
 #include "providers/FontProvider.h"
+#include "services/BookmarkManager.h"
 #include "styles/AppTheme.h"
 
 #include <QQmlEngine>
@@ -133,6 +134,70 @@ private slots:
         QVERIFY(!testsupport::waitFor(VerseNavigationUtil::scrollToVerse(verses, shown.controller, target, 0.3, isCurrent, pane)));
         if (why != "sheet" && why != "pane")
             QCOMPARE(shown.controller->offset(), before);
+    }
+
+    // The note icon (under the number, or below the text beside a drop cap) reports the verse's note key.
+    void theNoteIconReportsTheVersesNoteKey_data()
+    {
+        QTest::addColumn<int>("verse");
+        QTest::newRow("under the number") << 2;
+        QTest::newRow("beside the drop cap") << 1;
+    }
+    void theNoteIconReportsTheVersesNoteKey()
+    {
+        QFETCH(int, verse);
+        ShownChapter shown;
+        shown.fonts.setShowBigChapterNumber(true);
+        const QString noteKey = BookmarkManager::verseKey(Verse(psalmsInView, 3, verse, QString()));
+        shown.provider->addVerseNote(noteKey, QStringLiteral("ልብ"));
+        QVERIFY(shown.show(psalmsInView + QStringLiteral(" 3"), 18));
+        QSignalSpy notes(shown.chapterView, SIGNAL(noteTapped(QString)));
+        QQuickItem *icon = nullptr;
+        QTRY_VERIFY((icon = testsupport::findItem(shown.view.rootObject(), "noteIcon", testsupport::ItemState::Shown)));
+        testsupport::clickItem(&shown.view, icon);
+        QTRY_COMPARE(notes.count(), 1);
+        QCOMPARE(notes.first().first().toString(), noteKey);
+    }
+
+    // A long press on a row opens the style popup next to it (above it when there is no room below);
+    // a chip and the switch change the look of every row at once and leave the popup open.
+    void aLongPressOpensTheMarkedVerseStylePopup_data()
+    {
+        QTest::addColumn<double>("pressY");
+        QTest::addColumn<bool>("below");
+        QTest::newRow("room below") << 120.0 << true;
+        QTest::newRow("near the bottom") << 600.0 << false;
+    }
+    void aLongPressOpensTheMarkedVerseStylePopup()
+    {
+        QFETCH(double, pressY);
+        QFETCH(bool, below);
+        ShownChapter shown;
+        QVERIFY(shown.show(psalmsInView + QStringLiteral(" 119"), 18));
+        shown.colors.setMarkedVerseStyle(Appearance::MarkedVerseStyle::Highlighter);
+        shown.colors.setMarkedVerseIncludesNumber(false);
+        const QPoint press(240, int(pressY));
+        QTRY_VERIFY(shown.view.rootObject()->childAt(press.x(), press.y()));
+        QTest::mousePress(&shown.view, Qt::LeftButton, {}, press);
+        QObject *popup = nullptr;
+        QTRY_VERIFY((popup = shown.chapterView->findChild<QObject *>("markedVerseStylePopup")));
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTest::mouseRelease(&shown.view, Qt::LeftButton, {}, press);
+        // The popup's parent is the window's overlay, at the window's origin.
+        if (below)
+            QCOMPARE(popup->property("y").toDouble(), pressY + 12);
+        else
+            QCOMPARE(popup->property("y").toDouble(), pressY - 250 - 12);
+        auto *content = qvariant_cast<QQuickItem *>(popup->property("contentItem"));
+        QVERIFY(content);
+
+        testsupport::clickItem(&shown.view, testsupport::findItem(content, "markedStyle_Rounded"));
+        QTRY_COMPARE(shown.colors.markedVerseStyle(), Appearance::MarkedVerseStyle::Rounded);
+        testsupport::clickItem(&shown.view, testsupport::findItem(content, "markedStyleIncludeNumber"));
+        QTRY_VERIFY(shown.colors.markedVerseIncludesNumber());
+        QVERIFY(popup->property("opened").toBool());
+        testsupport::clickItem(&shown.view, testsupport::findItem(content, "markedVerseStyleClose"));
+        QTRY_VERIFY(!popup->property("visible").toBool());
     }
 };
 

@@ -103,7 +103,8 @@ private slots:
         const Verse wanted(QStringLiteral("የዮሐንስ ወንጌል"), 3, 16, QString());
         auto page = startedPage(*provider, wanted);
         QCOMPARE(page->shownChapterKey(), QStringLiteral("የዮሐንስ ወንጌል 3"));
-        QCOMPARE(provider->selectedVerses(), QList<Verse>{wanted});
+        // Highlighted after the frame, through the navigation service.
+        QTRY_COMPARE(provider->selectedVerses(), QList<Verse>{wanted});
         QVERIFY(provider->isNavigationHighlight());
         QVERIFY(!provider->selectedVerses().first().text().isEmpty()); // the loaded verse, with its text
         QCOMPARE(provider->currentVerse()->verse(), 16);

@@ -1,7 +1,8 @@
-// The reader page offscreen: the chapter of the built-in text under the app bar (the desktop toolbar
-// on a wide window), its moves by chapter pill and key, the history sheet, the version sheets and
-// split view. With VELTRANE_READER_SHOTS set to a folder, the
-// test also saves pictures of the page there (single and split, wide and narrow, light and dark).
+// The reader page offscreen: the chapter view of the built-in text under the app bar (the desktop
+// toolbar on a wide window), its moves by chapter pill and key, scrolling by key and drag (the stored
+// offset, the chrome), an initial verse, the history sheet, the version sheets and split view. With
+// VELTRANE_READER_SHOTS set to a folder, the test also saves pictures of the page there (single and
+// split, wide and narrow, light and dark).
 
 #include "ItemFinder.h"
 #include "ReaderPageFixture.h"
@@ -9,6 +10,7 @@
 #include "providers/ColorProvider.h"
 #include "providers/FontProvider.h"
 #include "styles/AppTheme.h"
+#include "widgets/reader/VerseNavigation.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -47,7 +49,7 @@ struct ReaderViewWorld
 class ReaderView
 {
 public:
-    ReaderView(int width, int height)
+    ReaderView(int width, int height, const QVariantMap &pageProperties = {})
     {
         view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         view.setResizeMode(QQuickView::SizeRootObjectToView);
@@ -57,7 +59,7 @@ public:
             qWarning() << error.toString();
         view.show();
         exposed = QTest::qWaitForWindowExposed(&view);
-        QMetaObject::invokeMethod(view.rootObject(), "openReader");
+        QMetaObject::invokeMethod(view.rootObject(), "openReader", Q_ARG(QVariant, pageProperties));
     }
     QQuickItem *find(const QString &name) const
     {
@@ -81,6 +83,28 @@ public:
     {
         QQuickItem *item = find(name);
         return item ? item->property("text").toString() : QString();
+    }
+    // The verses in the pane's chapter view ("singleView", "primaryPane", "secondaryPane").
+    int verseCount(const QString &pane) const
+    {
+        QQuickItem *item = find(pane);
+        auto *chapterView = item ? qvariant_cast<QObject *>(item->property("chapterView")) : nullptr;
+        auto *model = chapterView ? qvariant_cast<QObject *>(chapterView->property("chapterModel")) : nullptr;
+        return model ? model->property("verseCount").toInt() : -1;
+    }
+    QQuickItem *list(const QString &pane = QStringLiteral("singleView")) const
+    {
+        QQuickItem *item = find(pane);
+        return item ? qvariant_cast<QQuickItem *>(item->property("list")) : nullptr;
+    }
+    // A drag of the mouse by dy over the middle of the window, in small steps.
+    void drag(int dy)
+    {
+        const QPoint start(view.width() / 2, view.height() / 2 - dy / 2);
+        QTest::mousePress(&view, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(&view, start + QPoint(0, dy * step / 10), 16);
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, start + QPoint(0, dy), 16);
     }
     QObject *pageState() const
     {
@@ -138,12 +162,83 @@ private slots:
         QTRY_VERIFY(!reader.find("historyList"));
     }
 
+    // The stored offset is where the list starts; a scroll by key is stored; the list's end leaves the
+    // last verse clear of the chapter pills; a tap on a verse selects it.
+    void theListKeepsItsOffsetAndEndsClearOfThePills()
+    {
+        ReaderViewWorld world;
+        PreferenceStore::instance().setDouble(HomePageState::scrollPositionKey, 600);
+        ReaderView reader(800, 900);
+        QVERIFY(reader.exposed);
+        QTRY_COMPARE(reader.title(), genesis1);
+        QTRY_VERIFY(reader.list());
+        QQuickItem *list = reader.list();
+        QTRY_COMPARE(list->property("contentY").toDouble(), 600.0);
+
+        QTest::keyClick(&reader.view, Qt::Key_End);
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QCOMPARE(PreferenceStore::instance().getNumber(HomePageState::scrollPositionKey).value_or(-1),
+                 list->property("contentY").toDouble());
+        const QList<Verse> verses = world.provider->versesByChapter().value(genesis1);
+        ScrollController *controller = world.provider->scrollControllerFor("AMH", 0);
+        QQuickItem *lastRow = nullptr;
+        QTRY_VERIFY((lastRow = VerseNavigationUtil::findVerseRow(verses.last(), controller, "main")));
+        QQuickItem *pill = reader.find("nextChapterPill");
+        QVERIFY(pill);
+        QVERIFY(lastRow->mapToScene(QPointF(0, lastRow->height())).y() <= pill->mapToScene(QPointF(0, 0)).y());
+
+        testsupport::clickItem(&reader.view, lastRow);
+        QTRY_COMPARE(world.provider->selectedVerses(), QList<Verse>{verses.last()});
+        QVERIFY(!world.provider->isNavigationHighlight());
+    }
+
+    // On a narrow window a drag down the text collapses the app bar; a drag back up expands it.
+    void draggingTheTextFoldsTheAppBar()
+    {
+        ReaderViewWorld world;
+        ReaderView reader(800, 900);
+        QVERIFY(reader.exposed);
+        QTRY_COMPARE(reader.title(), genesis1);
+        QTRY_VERIFY(reader.list());
+        QObject *state = reader.pageState();
+        QVERIFY(state->property("headerExpanded").toBool());
+        reader.drag(-400);
+        QTRY_VERIFY(!state->property("headerExpanded").toBool());
+        QVERIFY(state->property("chromeVisible").toBool()); // full-screen reading is off
+        reader.drag(200);
+        QTRY_VERIFY(state->property("headerExpanded").toBool());
+    }
+
+    // A verse asked for when the reader opens is highlighted and brought into view.
+    void anInitialVerseIsHighlightedAndShown()
+    {
+        ReaderViewWorld world;
+        const Verse verse(QStringLiteral("መዝሙረ ዳዊት"), 119, 150, QString());
+        ReaderView reader(800, 900, {{QStringLiteral("initialVerse"), QVariant::fromValue(verse)}});
+        QVERIFY(reader.exposed);
+        QTRY_COMPARE(reader.title(), QStringLiteral("መዝሙረ ዳዊት 119"));
+        QTRY_COMPARE(world.provider->selectedVerses(), QList<Verse>{verse});
+        QVERIFY(world.provider->isNavigationHighlight());
+        const int index = int(world.provider->chapterKeys().indexOf(QStringLiteral("መዝሙረ ዳዊት 119")));
+        ScrollController *controller = world.provider->scrollControllerFor("AMH", index);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = VerseNavigationUtil::findVerseRow(verse, controller, "main")));
+        QQuickItem *list = reader.list();
+        const auto rowShown = [&] {
+            const double top = row->mapToItem(list, QPointF(0, 0)).y();
+            return top >= 0 && top + row->height() <= list->height();
+        };
+        QTRY_VERIFY(rowShown());
+    }
+
     void splitViewShowsBothVersions_data()
     {
         QTest::addColumn<bool>("dark");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::newRow("wide, light") << false << 1280 << 720;
+        QTest::newRow("wide, dark") << true << 1280 << 720;
+        QTest::newRow("narrow, light") << false << 800 << 900;
         QTest::newRow("narrow, dark") << true << 800 << 900;
     }
     void splitViewShowsBothVersions()
@@ -172,7 +267,16 @@ private slots:
         QTRY_VERIFY(reader.find("splitView"));
         QCOMPARE(world.provider->secondaryVersion(), QStringLiteral("KJV"));
         QTRY_VERIFY(reader.find("secondaryPane"));
-        QTRY_VERIFY(reader.find("secondaryPane")->property("count").toInt() == 31);
+        QTRY_COMPARE(reader.verseCount("secondaryPane"), 31);
+        QCOMPARE(reader.verseCount("primaryPane"), 31);
+        // The keys scroll the pane last pressed (the primary one at first); the other follows.
+        QTest::keyClick(&reader.view, Qt::Key_End);
+        QQuickItem *secondaryList = reader.list("secondaryPane");
+        QTRY_VERIFY(secondaryList && secondaryList->property("contentY").toDouble()
+                    > secondaryList->property("originY").toDouble() + secondaryList->height());
+        QTest::keyClick(&reader.view, Qt::Key_Home);
+        // The follower's start, within the shift of its origin while its first rows are built.
+        QTRY_VERIFY(std::abs(secondaryList->property("contentY").toDouble() - secondaryList->property("originY").toDouble()) <= 2);
         reader.save("split-" + size + "-" + look);
         world.provider->setVerticalSplit(false);
         QTRY_VERIFY(reader.find("secondaryPane")->y() > 0); // stacked: the second pane below
@@ -207,7 +311,7 @@ private slots:
         QTRY_VERIFY(!reader.find("versionPickerSurface"));
         QTRY_COMPARE(world.provider->selectedVersion(), QStringLiteral("KJV"));
         QTRY_COMPARE(reader.title(), QStringLiteral("Genesis 2"));
-        QTRY_COMPARE(reader.find("chapterList")->property("count").toInt(), 25); // Genesis 2 in KJV
+        QTRY_COMPARE(reader.verseCount("singleView"), 25); // Genesis 2 in KJV
         QTest::keyClick(&reader.view, Qt::Key_Right); // the page has the keys again
         QTRY_COMPARE(reader.title(), QStringLiteral("Genesis 3"));
     }

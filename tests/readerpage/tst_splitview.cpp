@@ -97,8 +97,8 @@ private slots:
         QVERIFY(primary && secondary && primary != secondary);
         primary->setAttached(true);
         secondary->setAttached(true);
-        split.setPaneExtent(SplitViewWidgetState::Primary, 0, 1000);
-        split.setPaneExtent(SplitViewWidgetState::Secondary, 0, 400);
+        primary->setExtents(0, 1000, 600);
+        secondary->setExtents(0, 400, 600);
 
         primary->setOffset(500); // the middle brings the other to its middle
         QVERIFY(split.isSyncPending());

@@ -20,7 +20,7 @@ Item {
         anchors.fill: parent
     }
 
-    function openReader() {
-        navigator.replaceAll(Destinations.routeName(1), navigator.pages.routePage(1), {}, 0)
+    function openReader(properties) {
+        navigator.replaceAll(Destinations.routeName(1), navigator.pages.routePage(1), properties || {}, 0)
     }
 }

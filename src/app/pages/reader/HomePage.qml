@@ -5,8 +5,7 @@ import Veltrane
 
 // Destination 1, the reader: the current chapter of the selected version, or two versions in split
 // view, under the app bar (the desktop toolbar on the desktop layout), with the chapter pills over the
-// bottom of the text. The logic is HomePageState's; the reading body here is a plain list of verse
-// texts until the chapter view lands.
+// bottom of the text (the chapter list ends with room for them). The logic is HomePageState's.
 AppExitScope {
     id: page
     objectName: "homePage"
@@ -19,6 +18,7 @@ AppExitScope {
     readonly property bool floating: ColorProvider.floatingNavBar
     readonly property bool desktop: DesktopLayout.enabled(page.Window.width)
     readonly property bool pageLoading: state.isLoading || MainProvider.isLoading || !MainProvider.isInitialized
+    readonly property bool showsChapter: !pageLoading && state.body === HomePageState.Chapter
     isAmharic: ColorProvider.appLanguage === "am"
     backHandler: state.hasBackAction ? function() { state.handleBack() } : null
 
@@ -82,7 +82,7 @@ AppExitScope {
 
     // The list that the keys scroll: the single view's, or the focused pane's.
     property ListView focusedList: state.body === HomePageState.Split ? splitLoader.item?.focusedList ?? null
-                                                                      : chapterList
+                                                                      : singleView.list
     focus: true
     Keys.onPressed: event => {
         if (page.sheetShown || page.pageLoading)
@@ -110,6 +110,8 @@ AppExitScope {
             if (!list)
                 return
             page.scrollList(list, event.key, step)
+            if (state.body === HomePageState.Chapter)
+                state.scrollEnded(list.contentY)
             break
         default:
             return
@@ -117,15 +119,21 @@ AppExitScope {
         event.accepted = true
     }
     function scrollList(list, key, step) {
+        // The list builds its rows lazily: only it knows where its ends are.
+        if (key === Qt.Key_Home || key === Qt.Key_End) {
+            if (key === Qt.Key_Home)
+                list.positionViewAtBeginning()
+            else
+                list.positionViewAtEnd()
+            return
+        }
         const top = list.originY
         const bottom = Math.max(top, list.contentHeight + list.originY - list.height)
         let y = list.contentY
         if (key === Qt.Key_Up) y -= step
         else if (key === Qt.Key_Down) y += step
         else if (key === Qt.Key_PageUp) y -= list.height * 0.9
-        else if (key === Qt.Key_PageDown) y += list.height * 0.9
-        else if (key === Qt.Key_Home) y = top
-        else y = bottom
+        else y += list.height * 0.9
         list.contentY = Math.max(top, Math.min(bottom, y))
     }
     Shortcut {
@@ -187,28 +195,40 @@ AppExitScope {
                 color: AppTheme.colors.onSurfaceVariant
             }
 
-            StandInChapterList {
-                id: chapterList
-                objectName: "chapterList"
+            ReaderChapterPane {
+                id: singleView
+                objectName: "singleView"
                 anchors.fill: parent
-                visible: !page.pageLoading && state.body === HomePageState.Chapter
-                chapterKey: state.shownChapterKey
-                texts: state.shownVerseTexts
-                fontSize: state.fontSize
-                controller: visible ? state.shownController : null
-                onVerseTapped: row => state.tapVerse(row)
-                onMovementStarted: state.scrollStarted()
-                onMovementEnded: state.scrollEnded(contentY - originY)
-                onScrolled: (delta, offset, outOfRange) => state.scrollUpdated(delta, offset, outOfRange)
+                visible: page.showsChapter
+                chapterKey: page.showsChapter ? state.shownChapterKey : ""
+                versionId: state.shownVersion
+                paneId: "main"
+                scrollController: state.shownController
+                isDesktopLayout: page.desktop
+                onVerseTapped: (verse, globalIndex) => state.handleVerseTap(verse, globalIndex)
+                onCrossReferencesRequested: (verse, globalIndex) => page.showCrossReferences(verse, globalIndex)
+                onNavigateToVerse: key => page.navigateToVerse(key)
+                onNoteTapped: noteKey => page.openNoteFor(noteKey)
+                onChapterModelShown: model => selectionLayer.attachChapterModel(model)
+                onScrollStarted: state.scrollStarted()
+                onScrollUpdated: (delta, offset, outOfRange) => state.scrollUpdated(delta, offset, outOfRange)
+                onScrollEnded: offset => state.scrollEnded(offset)
             }
 
             Loader {
                 id: splitLoader
                 anchors.fill: parent
                 active: !page.pageLoading && state.body === HomePageState.Split
-                sourceComponent: StandInSplitView {
+                sourceComponent: SplitViewWidget {
                     onVersionSheetRequested: (pane, title, selectedId, otherId) => page.showSelectionSheet(
                         title, selectedId, otherId, id => { if (splitLoader.item) splitLoader.item.choose(pane, id) })
+                    onVerseTapped: (verse, globalIndex) => state.handleVerseTap(verse, globalIndex)
+                    onCrossReferencesRequested: (verse, globalIndex) => page.showCrossReferences(verse, globalIndex)
+                    onNavigateToVerse: key => page.navigateToVerse(key)
+                    onNoteTapped: noteKey => page.openNoteFor(noteKey)
+                    onChapterModelShown: model => selectionLayer.attachChapterModel(model)
+                    onScrollStarted: state.scrollStarted()
+                    onScrollUpdated: (delta, offset, outOfRange) => state.scrollUpdated(delta, offset, outOfRange)
                 }
             }
 
@@ -262,6 +282,7 @@ AppExitScope {
                 pageController: state.pageController
                 blurSource: backdrop
                 desktopLayout: page.desktop
+                studyRoom: studyRoom
             }
 
             // Leaves full screen.
@@ -287,6 +308,12 @@ AppExitScope {
         anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
         mainProvider: MainProvider
         desktop: page.desktop && state.chromeVisible && !page.pageLoading
+        navigateHandler: key => page.navigateToVerse(key)
+        strongsEntryDetails: strongsEntryDetails
+    }
+    Component {
+        id: strongsEntryDetails
+        StrongsEntryDetails {}
     }
     function openStudyRoom(initialTab) { return studyRoom.openStudyRoom(initialTab) }
     function openVersionComparison() { return studyRoom.openVersionComparison() }
@@ -347,5 +374,13 @@ AppExitScope {
         anchors.fill: parent
         pageState: state
         desktopLayout: page.desktop
+    }
+
+    // A row's cross-reference mark, and a tap on a cross-reference card.
+    function showCrossReferences(verse, globalIndex) {
+        selectionLayer.showCrossReferences(verse, globalIndex)
+    }
+    function navigateToVerse(studyVerseKey) {
+        selectionLayer.navigateToVerse(studyVerseKey)
     }
 }

@@ -106,18 +106,6 @@ QString HomePageState::emptyText()
     return QStringLiteral("No verses available for this version.");
 }
 
-QStringList HomePageState::shownVerseTexts() const
-{
-    QStringList texts;
-    texts.reserve(m_shownVerses.size());
-    for (const Verse &verse : m_shownVerses) {
-        const QString number = verse.verseEnd() ? QStringLiteral("%1-%2").arg(verse.verse()).arg(*verse.verseEnd())
-                                                : QString::number(verse.verse());
-        texts.append(number + QLatin1Char(' ') + verse.text());
-    }
-    return texts;
-}
-
 // ---- start-up ----
 
 void HomePageState::start()
@@ -257,22 +245,8 @@ void HomePageState::loadLastPosition()
 
 void HomePageState::navigateToInitialVerse(const Verse &verse)
 {
-    MainProvider &provider = *m_provider;
-    const QString key = verse.chapterKey();
-    const int index = int(provider.chapterKeys().indexOf(key));
-    if (index < 0) {
-        homePageLog().warning(QStringLiteral("Target verse not found: ") + key + QLatin1Char(':')
-                              + QString::number(verse.verse()));
-        NavigationService::navigateToChapter(provider, 0, provider.chapterKeys().first(), &m_pageController);
-        return;
-    }
-    NavigationService::navigateToChapter(provider, index, key, &m_pageController);
-    const QList<Verse> chapter = provider.versesByChapter().value(key);
-    const auto found = std::find(chapter.cbegin(), chapter.cend(), verse);
-    const Verse shown = found == chapter.cend() ? verse : *found;
-    provider.setCurrentVerse(shown);
-    provider.clearSelectedVerses();
-    provider.toggleVerse(true, shown);
+    // The verse is highlighted after the frame and revealed once its chapter list is attached.
+    NavigationService::navigateToVerse(*m_provider, verse, &m_pageController);
 }
 
 void HomePageState::checkAndUpdateStreak()
@@ -451,51 +425,27 @@ bool HomePageState::dragEnded(double velocity)
 
 void HomePageState::scrollStarted()
 {
-    m_scrollAccumulated = 0;
+    m_scrollIntent.reset();
 }
 
 void HomePageState::scrollEnded(double offset)
 {
-    m_scrollAccumulated = 0;
+    m_scrollIntent.reset();
     if (ScrollController *controller = shownScrollController())
         controller->setOffset(offset);
     storeScrollPosition();
-}
-
-// Small jitters decide nothing; a sustained scroll down hides, a scroll up or the top shows.
-std::optional<bool> HomePageState::scrollDecision(double delta, double offset)
-{
-    if (!std::isfinite(delta) || !std::isfinite(offset))
-        return std::nullopt;
-    if (offset <= 24) {
-        m_scrollAccumulated = 0;
-        return true;
-    }
-    if (delta == 0)
-        return std::nullopt;
-    if (std::signbit(m_scrollAccumulated) != std::signbit(delta))
-        m_scrollAccumulated = 0;
-    m_scrollAccumulated += delta;
-    if (m_scrollAccumulated <= -32) {
-        m_scrollAccumulated = 0;
-        return true;
-    }
-    if (offset > 70 && m_scrollAccumulated >= 48) {
-        m_scrollAccumulated = 0;
-        return false;
-    }
-    return std::nullopt;
 }
 
 void HomePageState::scrollUpdated(double delta, double offset, bool outOfRange)
 {
     if (m_desktopLayout || outOfRange || m_pointerCount > 1)
         return;
-    const std::optional<bool> show = scrollDecision(delta, offset);
-    if (!show)
+    const ReadingScrollIntent::Decision decision = m_scrollIntent.update(delta, offset);
+    if (decision == ReadingScrollIntent::Decision::None)
         return;
-    if (*show != m_headerExpanded || (m_fullScreenReading && *show != m_chromeVisible))
-        setChrome(m_fullScreenReading ? *show : m_chromeVisible, *show, m_isFullScreen);
+    const bool show = decision == ReadingScrollIntent::Decision::Show;
+    if (show != m_headerExpanded || (m_fullScreenReading && show != m_chromeVisible))
+        setChrome(m_fullScreenReading ? show : m_chromeVisible, show, m_isFullScreen);
 }
 
 void HomePageState::setChrome(bool visible, bool expanded, bool fullScreen)

@@ -13,6 +13,7 @@
 #include "models/Verse.h"
 #include "utils/PageController.h"
 #include "utils/ScrollController.h"
+#include "widgets/reader/VerseNavigation.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -46,7 +47,7 @@ class HomePageState : public QObject
     Q_PROPERTY(int body READ bodyValue NOTIFY changed) // a Body value
     Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
     Q_PROPERTY(QString shownChapterKey READ shownChapterKey NOTIFY chapterChanged)
-    Q_PROPERTY(QStringList shownVerseTexts READ shownVerseTexts NOTIFY chapterChanged)
+    Q_PROPERTY(QString shownVersion READ shownVersion NOTIFY chapterChanged)
     Q_PROPERTY(QString failureText READ failureText NOTIFY changed)
     // The back action has something of the page's own to close (handleBack).
     Q_PROPERTY(bool hasBackAction READ hasBackAction NOTIFY changed)
@@ -94,7 +95,7 @@ public:
     int bodyValue() const { return int(m_body); }
     static QString emptyText();
     const QString &shownChapterKey() const { return m_shownKey; }
-    QStringList shownVerseTexts() const;
+    const QString &shownVersion() const { return m_shownVersion; }
     const QList<Verse> &shownVerses() const { return m_shownVerses; }
     const QString &failureText() const { return m_failureText; }
     bool hasBackAction() const;
@@ -132,7 +133,7 @@ public:
     Q_INVOKABLE void restoreChrome();
     // A tap on the verse at that row of the shown chapter.
     Q_INVOKABLE void tapVerse(int row);
-    void handleVerseTap(const Verse &verse, int globalIndex);
+    Q_INVOKABLE void handleVerseTap(const Verse &verse, int globalIndex);
     // The page's back action; false when it had nothing of its own to close.
     Q_INVOKABLE bool handleBack();
 
@@ -188,9 +189,6 @@ private:
     void refreshBody(bool retryFailedLoad = true);
     void ensureChapterLoaded(const QString &chapterKey);
     void setChrome(bool visible, bool expanded, bool fullScreen);
-    // The shown chapter's list offset controller, or null.
-    // Show (true), hide (false) or no decision for a scroll update.
-    std::optional<bool> scrollDecision(double delta, double offset);
 
     QPointer<MainProvider> m_provider;
     QString m_booksPanelBook;
@@ -216,7 +214,7 @@ private:
     int m_pointerCount = 0;
     double m_swipeDx = 0;
     double m_swipeDy = 0;
-    double m_scrollAccumulated = 0;
+    ReadingScrollIntent m_scrollIntent;
     bool m_isLoadingChapter = false;
     std::optional<qint64> m_lastVerseTapMs;
     Lifecycle m_lifecycle = Lifecycle::Resumed;

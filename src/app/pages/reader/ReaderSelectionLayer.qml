@@ -13,7 +13,9 @@ import Veltrane
 //
 // The actions whose views other screens provide end in a function named after that view
 // (showNoteDialog, showStudyCenter, openCompareVersions, openCommunityPage, showReportDialog,
-// toolViewFor): until those views are wired here, they say the feature is not available yet.
+// toolViewFor); the page provides openNoteFor, addToMemorization, openStudyRoom and
+// openVersionComparison. The community, the error report and the assistant say they are not
+// available yet.
 Item {
     id: layer
     objectName: "readerSelectionLayer"
@@ -23,6 +25,9 @@ Item {
     property QtObject pageController: null
     property Item blurSource: null
     property bool desktopLayout: false
+    // On the desktop layout a tool panel opens in the study room's sidebar (ReaderStudyRoom).
+    property Item studyRoom: null
+    readonly property bool panelInSidebar: desktopLayout && studyRoom !== null
     // Room kept free under the toolbar (a floating navigation bar).
     property real bottomInset: 0
 
@@ -79,7 +84,7 @@ Item {
         case "study_room": showStudyCenter(handlers.firstSelectedVerse(), 0); break
         case "compare": openCompareVersions(handlers.selectedVerses()); break
         case "ask_ai": handlers.prepareAiChat(); break
-        case "memorize": handlers.addToMemorization(); break
+        case "memorize": if (page && page.addToMemorization) page.addToMemorization(); break
         case "image": shareAsImage(); break
         case "tag": showTagSelector(); break
         case "community": shareToCommunity(); break
@@ -97,20 +102,21 @@ Item {
     function showNoteDialog(verse) {
         if (!verse || verse.key === undefined)
             return
-        notAvailable("The note editor is")
+        if (page && page.openNoteFor)
+            page.openNoteFor(verse.key)
         handlers.clearSelection()
     }
     // The study center sheet at a tab (0 commentary, 1 Strong's) for the verse.
     function showStudyCenter(verse, tab) {
-        if (!verse || verse.key === undefined)
+        if (!verse || verse.key === undefined || !page || !page.openStudyRoom)
             return
-        notAvailable("The study center is")
+        page.openStudyRoom(tab)
     }
     // The version comparison sheet for the selected verses; the selection is kept.
     function openCompareVersions(verses) {
-        if (verses.length === 0)
+        if (verses.length === 0 || !page || !page.openVersionComparison)
             return
-        notAvailable("Comparing versions is")
+        page.openVersionComparison()
     }
     // The community page with a passage to post ({book, chapter, verse, version, reference, text}).
     function openCommunityPage(passage) {
@@ -122,7 +128,21 @@ Item {
     }
     // The view a tool panel holds; `panel` is the toolPanel record.
     function toolViewFor(panel) {
-        return standInToolView
+        return panel.tool === "strongs" ? strongsToolView : standInToolView
+    }
+    StrongsReaderAction {
+        id: strongsAction
+        context: layer
+        provider: MainProvider
+        onPanelReady: (subtitle, data) => layer.openToolPanel("strongs", "Strong's", subtitle, "travel_explore", data)
+    }
+    Component {
+        id: strongsToolView
+        DesktopStrongsPanel {
+            strongsIds: layer.toolPanel ? layer.toolPanel.data.strongsIds : []
+            kjvText: layer.toolPanel ? layer.toolPanel.data.kjvText : ""
+            positionMap: layer.toolPanel ? layer.toolPanel.data.positionMap : ({})
+        }
     }
 
     function showStrongs() {
@@ -135,19 +155,13 @@ Item {
             return
         }
         handlers.clearSelection()
-        openToolPanel("strongs", "Strong's", verse.book + " " + verse.chapter + ":" + verse.verse, "travel_explore", { verse: verse })
+        strongsAction.show(verse)
     }
     function showCommentary() {
         if (handlers.selectionSize() !== 1)
             return
-        const verse = handlers.firstSelectedVerse()
-        if (!panelState.useDesktopToolPanels(layer.Window.width)) {
-            handlers.clearSelection()
-            showStudyCenter(verse, 0)
-            return
-        }
-        handlers.clearSelection()
-        openToolPanel("commentary", "Commentary", verse.book + " " + verse.chapter + ":" + verse.verse, "menu_book", { verse: verse })
+        // The study room at its Fathers tab looks the quotations up (importing or downloading them first).
+        showStudyCenter(handlers.firstSelectedVerse(), 0)
     }
     function shareAsImage() {
         const card = handlers.verseCard()
@@ -185,12 +199,41 @@ Item {
         }
         handlers.clearSelection()
         toolPanel = { tool: tool, title: title, subtitle: subtitle, icon: icon, data: data }
+        if (panelInSidebar)
+            studyRoom.openDesktopToolPanel(sidebarPanel.createObject(null))
     }
-    function closeToolPanel() { toolPanel = null }
+    function closeToolPanel() {
+        toolPanel = null
+        if (panelInSidebar && studyRoom.toolPanel && studyRoom.toolPanel.objectName === "sidebarToolPanel")
+            studyRoom.closeDesktopToolPanel()
+    }
+    // Another view taking the sidebar ends this tool panel.
+    Connections {
+        target: layer.panelInSidebar ? layer.studyRoom : null
+        function onToolPanelChanged() {
+            if (layer.toolPanel && (!layer.studyRoom.toolPanel || layer.studyRoom.toolPanel.objectName !== "sidebarToolPanel"))
+                layer.toolPanel = null
+        }
+    }
+    Component {
+        id: sidebarPanel
+        DesktopToolPanelShell {
+            objectName: "sidebarToolPanel"
+            title: layer.toolPanel ? layer.toolPanel.title : ""
+            subtitle: layer.toolPanel ? layer.toolPanel.subtitle : ""
+            icon: layer.toolPanel ? layer.toolPanel.icon : ""
+            showPositionButtons: false
+            onCloseRequested: layer.closeToolPanel()
+            Loader {
+                anchors.fill: parent
+                sourceComponent: layer.toolPanel ? layer.toolViewFor(layer.toolPanel) : null
+            }
+        }
+    }
 
     Item {
         id: panel
-        visible: layer.toolPanel !== null
+        visible: layer.toolPanel !== null && !layer.panelInSidebar
         readonly property bool atBottom: !layer.desktopLayout && panelState.position === DesktopToolPanelState.Bottom
         readonly property real handleThickness: layer.desktopLayout ? 0 : 8
         readonly property bool atLeft: !layer.desktopLayout && panelState.position === DesktopToolPanelState.Left

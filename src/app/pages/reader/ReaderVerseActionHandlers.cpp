@@ -8,7 +8,6 @@
 #include "providers/MainProvider.h"
 #include "services/BookmarkManager.h"
 #include "services/CrossReferenceService.h"
-#include "services/MemorizationService.h"
 #include "services/NavigationService.h"
 #include "utils/BookAbbreviations.h"
 #include "utils/BookNameMapping.h"
@@ -156,16 +155,6 @@ void ReaderVerseActionHandlers::applyTags(const QStringList &tags)
 {
     if (m_provider)
         BookmarkManager::tagSelectedVerses(*m_provider, tags);
-}
-
-void ReaderVerseActionHandlers::addToMemorization()
-{
-    if (!hasSelection())
-        return;
-    const MemorizationService::AddedVerses added =
-        MemorizationService::addVerses(m_provider->selectedVerses(), m_provider->selectedVersion());
-    m_provider->clearSelectedVerses();
-    MessageHost::instance().showSnackBar(MemorizationService::addedMessage(added.added), messageMs);
 }
 
 // ---- what other screens are handed ----

@@ -69,8 +69,6 @@ public:
     // "Add tag": the key whose tags the dialog starts from ("" without a selection), and its answer.
     Q_INVOKABLE QString tagSelectorKey() const;
     Q_INVOKABLE void applyTags(const QStringList &tags);
-    // "Memorize": every selected verse as a card, the selection cleared, the count told.
-    Q_INVOKABLE void addToMemorization();
     // "Report": the verse to report ({book, chapter, verse, verseEnd, text}) when the selection is
     // consecutive verses of one chapter; otherwise the refusal is shown and the map is empty.
     Q_INVOKABLE QVariantMap reportedVerse() const;

@@ -45,15 +45,6 @@ bool SplitViewWidgetState::isVerticalSplit() const
     return m_provider && m_provider->isVerticalSplit();
 }
 
-QStringList SplitViewWidgetState::verseTexts(const QList<Verse> &verses)
-{
-    QStringList texts;
-    texts.reserve(verses.size());
-    for (const Verse &verse : verses)
-        texts.append(QString::number(verse.verse()) + QLatin1Char(' ') + verse.text());
-    return texts;
-}
-
 QString SplitViewWidgetState::versionLanguage(const MainProvider &provider, const QString &versionId)
 {
     return provider.versionLanguage(versionId);
@@ -198,13 +189,6 @@ void SplitViewWidgetState::removeScrollSync()
             disconnect(controller, nullptr, this, nullptr);
 }
 
-void SplitViewWidgetState::setPaneExtent(int pane, double minExtent, double maxExtent)
-{
-    if (pane != Primary && pane != Secondary)
-        return;
-    m_minExtent[pane] = minExtent;
-    m_maxExtent[pane] = maxExtent;
-}
 
 void SplitViewWidgetState::paneDragged(int pane)
 {
@@ -252,12 +236,12 @@ void SplitViewWidgetState::flushScrollSync()
     ScrollController *target = m_controllers[other];
     if (!source || !target || !source->isAttached() || !target->isAttached())
         return;
-    const double offset = syncedScrollOffset(m_maxExtent[*pane], m_minExtent[*pane], m_pendingOffset,
-                                             m_maxExtent[other], m_minExtent[other]);
+    const double offset = syncedScrollOffset(source->maxExtent(), source->minExtent(), m_pendingOffset,
+                                             target->maxExtent(), target->minExtent());
     if (std::abs(target->offset() - offset) < 0.5)
         return;
     m_applyingSync = true;
-    target->setOffset(offset);
+    target->jumpTo(offset);
     m_applyingSync = false;
 }
 

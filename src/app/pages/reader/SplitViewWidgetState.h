@@ -31,8 +31,6 @@ class SplitViewWidgetState : public QObject
     Q_PROPERTY(bool isVerticalSplit READ isVerticalSplit NOTIFY changed)
     Q_PROPERTY(QString primaryChapterKey READ primaryChapterKey NOTIFY panesChanged)
     Q_PROPERTY(QString secondaryChapterKey READ secondaryChapterKey NOTIFY panesChanged)
-    Q_PROPERTY(QStringList primaryVerseTexts READ primaryVerseTexts NOTIFY panesChanged)
-    Q_PROPERTY(QStringList secondaryVerseTexts READ secondaryVerseTexts NOTIFY panesChanged)
     Q_PROPERTY(double splitRatio READ splitRatio NOTIFY changed)
     Q_PROPERTY(bool splitterMovable READ splitterMovable NOTIFY changed)
     Q_PROPERTY(ScrollController *primaryController READ primaryController NOTIFY panesChanged)
@@ -57,8 +55,6 @@ public:
     const QString &secondaryChapterKey() const { return m_secondaryKey; }
     const QList<Verse> &primaryVerses() const { return m_primaryVerses; }
     const QList<Verse> &secondaryVerses() const { return m_secondaryVerses; }
-    QStringList primaryVerseTexts() const { return verseTexts(m_primaryVerses); }
-    QStringList secondaryVerseTexts() const { return verseTexts(m_secondaryVerses); }
     double splitRatio() const { return m_splitRatio; }
     bool splitterMovable() const { return m_splitterMovable; }
     ScrollController *primaryController() const { return m_controllers[Primary]; }
@@ -79,8 +75,6 @@ public:
     Q_INVOKABLE void dragSplitter(double delta, double extent);
     Q_INVOKABLE void toggleOrientation();
 
-    // The scroll range of a pane's list (its offsets run from min to max).
-    Q_INVOKABLE void setPaneExtent(int pane, double minExtent, double maxExtent);
     // A scroll of the pane began or went on under the user's drag; a scroll of it ended.
     Q_INVOKABLE void paneDragged(int pane);
     Q_INVOKABLE void paneScrollEnded(int pane);
@@ -104,7 +98,6 @@ signals:
     void versionSheetRequested(int pane, const QString &title, const QString &selectedId, const QString &otherId);
 
 private:
-    static QStringList verseTexts(const QList<Verse> &verses);
     void refresh();
     void bindScrollControllers();
     void removeScrollSync();
@@ -122,8 +115,6 @@ private:
     bool m_splitterMovable = false;
 
     QPointer<ScrollController> m_controllers[2];
-    double m_minExtent[2] = {0, 0};
-    double m_maxExtent[2] = {0, 0};
     QString m_bindingKey;
     std::optional<Pane> m_pendingPane;
     std::optional<Pane> m_dragLeadPane;

@@ -45,6 +45,8 @@ const QHash<QString, char16_t> &codepoints()
         {"vertical_align_bottom", 0xe258}, {"arrow_forward", 0xe5c8}, {"travel_explore", 0xe2db},
         {"category", 0xe574}, {"keyboard", 0xe312}, {"filter_list", 0xe152}, {"grid_view", 0xe9b0},
         {"expand_more", 0xe5cf}, {"expand_less", 0xe5ce}, {"cancel", 0xe5c9}, {"arrow_back", 0xe5c4},
+        {"format_paint", 0xe243}, {"rounded_corner", 0xe920}, {"crop_16_9", 0xe3bc}, {"highlight", 0xe25f},
+        {"tag", 0xe9ef},
     };
     return table;
 }

@@ -18,6 +18,9 @@ StackView {
         RouteHost {}
     }
 
+    // The route on top takes the keys (its page, where it asks for the focus).
+    onCurrentItemChanged: if (currentItem) forceActiveFocus()
+
     // The name of the route on top ("" when unnamed or empty).
     readonly property string currentRouteName: currentItem && currentItem.routeName !== undefined ? currentItem.routeName : ""
 

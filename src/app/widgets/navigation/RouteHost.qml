@@ -2,8 +2,9 @@ import QtQuick
 
 // One route of an AppNavigator: a name (empty for an ordinary pushed page) and the page it shows,
 // created from `page` with `pageProperties` when the route is made. A page that declares `navigator`
-// or `route` is given the navigator and this route.
-Item {
+// or `route` is given the navigator and this route. A focus scope: the page that asks for the focus
+// (focus: true) has the keys while its route is current.
+FocusScope {
     id: route
 
     property string routeName

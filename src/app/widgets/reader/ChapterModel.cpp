@@ -357,6 +357,7 @@ QVariant ChapterModel::data(const QModelIndex &index, int role) const
         case CardIndexRole: return card ? row - start : -1;
         case CardCountRole: return int(m_cards.size());
         case VerseIndexRole: return -1;
+        case NoteKeyRole: return QString();
         default: return {};
         }
     }
@@ -376,6 +377,7 @@ QVariant ChapterModel::data(const QModelIndex &index, int role) const
     case GlobalIndexRole: return verseIndex + m_chapterIndex * int(m_verses.size());
     case VerseIndexRole: return verseIndex;
     case HasNoteRole: return m_provider && m_provider->verseNotes().contains(BookmarkManager::verseKey(verse));
+    case NoteKeyRole: return BookmarkManager::verseKey(verse);
     case CardCountRole: return int(m_cards.size());
     default: return {};
     }
@@ -398,7 +400,8 @@ QHash<int, QByteArray> ChapterModel::roleNames() const
             {CardIndexRole, "cardIndex"},
             {CardCountRole, "cardCount"},
             {VerseIndexRole, "verseIndex"},
-            {HasNoteRole, "hasNote"}};
+            {HasNoteRole, "hasNote"},
+            {NoteKeyRole, "noteKey"}};
 }
 
 void ChapterModel::changeRows(const QList<int> &verseIndexes, const QList<int> &roles)

@@ -56,6 +56,7 @@ public:
         CardCountRole,
         VerseIndexRole,
         HasNoteRole,
+        NoteKeyRole,                 // the verse's key in the user's notes and marks
     };
 
     explicit ChapterModel(QObject *parent = nullptr);

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Veltrane
 
 // One chapter of one version as a scrolling list: a title header that scrolls away and fades, a verse
@@ -23,6 +24,8 @@ Item {
     signal verseTapped(var verse, int globalIndex)
     signal crossReferencesRequested(var verse, int globalIndex)
     signal navigateToVerse(string key)
+    // The note icon of a row: the verse's key in the user's notes.
+    signal noteTapped(string noteKey)
 
     ChapterModel {
         id: chapterModel
@@ -89,6 +92,7 @@ Item {
             required property bool isAudioActive
             required property bool hasCrossReferences
             required property bool hasNote
+            required property string noteKey
             required property string dropCap
             required property string rowKey
             required property int globalIndex
@@ -130,6 +134,8 @@ Item {
                     isDesktopLayout: view.isDesktopLayout
                     onTapped: view.verseTapped(entry.verse, entry.globalIndex)
                     onCrossReferenceTapped: view.crossReferencesRequested(entry.verse, entry.globalIndex)
+                    onNoteTapped: view.noteTapped(entry.noteKey)
+                    onStyleRequested: (windowX, windowY) => view.openStylePopup(windowX, windowY)
                 }
             }
             // The whole block stands in the row of its first card; the other card rows stay empty.
@@ -205,6 +211,20 @@ Item {
     onScrollControllerChanged: attachController()
     Component.onCompleted: attachController()
     Component.onDestruction: if (attachedController && attachedController.view === list) attachedController.attached = false
+
+    // One style popup for the rows of this view, made on the first long press.
+    Loader {
+        id: stylePopup
+        active: false
+        sourceComponent: MarkedVerseStylePopup {
+            parent: view.windowOverlay
+        }
+    }
+    readonly property Item windowOverlay: T.Overlay.overlay
+    function openStylePopup(windowX, windowY) {
+        stylePopup.active = true
+        stylePopup.item.openAt(windowX, windowY)
+    }
 
     PinchHandler {
         target: null

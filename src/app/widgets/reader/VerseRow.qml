@@ -3,7 +3,7 @@ import Veltrane
 
 // One verse row of a chapter list: the number (or a drop-cap chapter number over verse 1), the text
 // with its spans, the selection tint, the user's mark in the chosen look, the audio outline, and the
-// note and cross-reference icons. The row registers itself under its key so that a jump can find it.
+// note and cross-reference icons. A long press asks for the marked-verse style popup. The row registers itself under its key so that a jump can find it.
 Item {
     id: row
 
@@ -29,6 +29,8 @@ Item {
     signal tapped()
     signal crossReferenceTapped()
     signal noteTapped()
+    // A long press, at that point of the window: the marked-verse style popup.
+    signal styleRequested(real windowX, real windowY)
 
     readonly property color primary: AppTheme.colors.primary
     readonly property color textColour: isSelected ? primary : AppTheme.colors.onSurface
@@ -110,50 +112,66 @@ Item {
                     lineHeight: 1.2
                 }
             }
-            AppIcon {
+            NoteIcon {
                 visible: row.hasNote && row.dropCap.length === 0
-                name: "sticky_note_2"
-                size: row.fontSize + 2
-                color: Qt.alpha(AppTheme.colors.secondary, 0.9)
-                TapHandler { onTapped: row.noteTapped() }
             }
         }
 
-        VerseTextItem {
-            id: verseText
-            objectName: "verseText"
-            width: content.width - (row.dropCap.length > 0 ? dropCapWidth() : numberColumn.width) - content.spacing
-            height: implicitHeight
-            font.pixelSize: row.fontSize
-            lineHeight: row.lineSpacing
-            color: row.textColour
-            linkIcon: row.hasCrossReferences
-            linkIconColor: row.primary
-            spans: {
-                const number = row.numberPrefix.length > 0
-                        ? [{ text: row.numberPrefix, color: row.numberColour, weight: 800 }] : []
-                return number.concat(VerseRowLook.rowSpans(row.verse, row.language, row.isSelected, row.marked,
-                                                           row.markedStyle === Appearance.TextOnly, row.redLetters,
-                                                           row.textColour, AppTheme.isDark, row.primary, row.markColour))
-            }
-            highlightColor: row.marked && row.atRest && row.markedStyle === Appearance.Highlighter ? row.markColour : "transparent"
-            highlightStartOffset: row.dropCap.length > 0 && !row.includeNumber ? row.numberPrefix.length : 0
-
-            function dropCapWidth() {
-                return content.children[0].implicitWidth
-            }
-
-            TapHandler {
-                enabled: row.hasCrossReferences
-                onTapped: (point) => {
-                    if (verseText.iconRect.contains(point.position))
-                        row.crossReferenceTapped()
+        Item {
+            width: verseText.width
+            height: verseText.height + (dropCapNote.visible ? dropCapNote.height : 0)
+            VerseTextItem {
+                id: verseText
+                objectName: "verseText"
+                width: content.width - (row.dropCap.length > 0 ? dropCapWidth() : numberColumn.width) - content.spacing
+                height: implicitHeight
+                font.pixelSize: row.fontSize
+                lineHeight: row.lineSpacing
+                color: row.textColour
+                linkIcon: row.hasCrossReferences
+                linkIconColor: row.primary
+                spans: {
+                    const number = row.numberPrefix.length > 0
+                            ? [{ text: row.numberPrefix, color: row.numberColour, weight: 800 }] : []
+                    return number.concat(VerseRowLook.rowSpans(row.verse, row.language, row.isSelected, row.marked,
+                                                               row.markedStyle === Appearance.TextOnly, row.redLetters,
+                                                               row.textColour, AppTheme.isDark, row.primary, row.markColour))
                 }
+                highlightColor: row.marked && row.atRest && row.markedStyle === Appearance.Highlighter ? row.markColour : "transparent"
+                highlightStartOffset: row.dropCap.length > 0 && !row.includeNumber ? row.numberPrefix.length : 0
+
+                function dropCapWidth() {
+                    return content.children[0].implicitWidth
+                }
+
+                TapHandler {
+                    enabled: row.hasCrossReferences
+                    onTapped: (point) => {
+                        if (verseText.iconRect.contains(point.position))
+                            row.crossReferenceTapped()
+                    }
+                }
+            }
+            // With a drop cap the note icon goes below the text.
+            NoteIcon {
+                id: dropCapNote
+                y: verseText.height
+                visible: row.hasNote && row.dropCap.length > 0
             }
         }
     }
 
+    component NoteIcon: AppIcon {
+        objectName: "noteIcon"
+        name: "sticky_note_2"
+        size: row.fontSize + 2
+        color: Qt.alpha(AppTheme.colors.secondary, 0.9)
+        TapHandler { onTapped: row.noteTapped() }
+    }
+
     TapHandler {
+        id: rowTap
         onTapped: row.tapped()
+        onLongPressed: row.styleRequested(rowTap.point.scenePosition.x, rowTap.point.scenePosition.y)
     }
 }

@@ -2,15 +2,27 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Veltrane
 
-// The split view, with plain lists of verse texts for its panes until the chapter view lands: the
-// primary pane left or on top, the secondary right or below, the control bar on the splitter.
+// The split view: the current chapter in the selected version (primary pane, left or on top) beside
+// the same chapter in a second version (secondary pane, right or below), the control bar on the
+// splitter. The panes follow each other's scrolling through SplitViewWidgetState.
 Item {
     id: view
     objectName: "splitView"
 
     signal versionSheetRequested(int pane, string title, string selectedId, string otherId)
+    signal verseTapped(var verse, int globalIndex)
+    signal crossReferencesRequested(var verse, int globalIndex)
+    signal navigateToVerse(string key)
+    signal noteTapped(string noteKey)
+    signal chapterModelShown(var model)
+    signal scrollStarted()
+    signal scrollUpdated(real delta, real offset, bool outOfRange)
+    signal scrollEnded(real offset)
     function choose(pane, versionId) { split.choosePaneVersion(pane, versionId) }
-    property ListView focusedList: secondary.activeFocus ? secondary : primary
+
+    // The list the keys scroll: the pane last pressed, the primary one at first.
+    property int focusedPane: SplitViewWidgetState.Primary
+    readonly property ListView focusedList: focusedPane === SplitViewWidgetState.Secondary ? secondary.list : primary.list
 
     SplitViewWidgetState {
         id: split
@@ -20,33 +32,55 @@ Item {
     readonly property bool vertical: split.isVerticalSplit
     readonly property real extent: vertical ? width : height
 
-    StandInChapterList {
+    component Pane: ReaderChapterPane {
+        id: paneView
+        required property int pane
+        clip: true // a pane's rows never draw over the other pane
+        onVerseTapped: (verse, globalIndex) => view.verseTapped(verse, globalIndex)
+        onCrossReferencesRequested: (verse, globalIndex) => view.crossReferencesRequested(verse, globalIndex)
+        onNavigateToVerse: key => view.navigateToVerse(key)
+        onNoteTapped: noteKey => view.noteTapped(noteKey)
+        onChapterModelShown: model => view.chapterModelShown(model)
+        onScrollStarted: view.scrollStarted()
+        onScrollUpdated: (delta, offset, outOfRange, byDrag) => {
+            if (byDrag)
+                split.paneDragged(paneView.pane)
+            view.scrollUpdated(delta, offset, outOfRange)
+        }
+        onScrollEnded: offset => {
+            split.paneScrollEnded(paneView.pane)
+            view.scrollEnded(offset)
+        }
+        PointHandler {
+            onActiveChanged: if (active) view.focusedPane = paneView.pane
+        }
+    }
+
+    Pane {
         id: primary
         objectName: "primaryPane"
+        pane: SplitViewWidgetState.Primary
+        paneId: "left"
         x: 0
         y: 0
         width: view.vertical ? view.width * split.splitRatio - 1 : view.width
         height: view.vertical ? view.height : view.height * split.splitRatio - 1
         chapterKey: split.primaryChapterKey
-        texts: split.primaryVerseTexts
-        controller: split.primaryController
-        onContentHeightChanged: split.setPaneExtent(SplitViewWidgetState.Primary, 0, Math.max(0, contentHeight - height))
-        onHeightChanged: split.setPaneExtent(SplitViewWidgetState.Primary, 0, Math.max(0, contentHeight - height))
-        onDraggingChanged: dragging ? split.paneDragged(SplitViewWidgetState.Primary) : split.paneScrollEnded(SplitViewWidgetState.Primary)
+        versionId: split.primaryVersion
+        scrollController: split.primaryController
     }
-    StandInChapterList {
+    Pane {
         id: secondary
         objectName: "secondaryPane"
+        pane: SplitViewWidgetState.Secondary
+        paneId: "right"
         x: view.vertical ? view.width * split.splitRatio + 1 : 0
         y: view.vertical ? 0 : view.height * split.splitRatio + 1
         width: view.vertical ? view.width - x : view.width
         height: view.vertical ? view.height : view.height - y
         chapterKey: split.secondaryChapterKey
-        texts: split.secondaryVerseTexts
-        controller: split.secondaryController
-        onContentHeightChanged: split.setPaneExtent(SplitViewWidgetState.Secondary, 0, Math.max(0, contentHeight - height))
-        onHeightChanged: split.setPaneExtent(SplitViewWidgetState.Secondary, 0, Math.max(0, contentHeight - height))
-        onDraggingChanged: dragging ? split.paneDragged(SplitViewWidgetState.Secondary) : split.paneScrollEnded(SplitViewWidgetState.Secondary)
+        versionId: split.secondaryVersion
+        scrollController: split.secondaryController
     }
 
     Rectangle {
