@@ -247,7 +247,7 @@ private slots:
         QTRY_VERIFY(h.find("reviewAllCaughtUp"));
         QCOMPARE(h.text("memorizationReviewTab"), QString("Review (0)"));
         QVERIFY(h.click("memorizationAllTab"));
-        QTRY_VERIFY(h.find("cardEntry2"));
+        QTRY_VERIFY(h.inside("cardEntry2"));
         QCOMPARE(h.findWithin(h.find("cardEntry0"), "cardReviews")->property("label").toString(), QString("1 reviews"));
         QCOMPARE(h.findWithin(h.find("cardEntry0"), "cardDue")->property("label").toString(), QString("In 1 d"));
     }
@@ -269,14 +269,16 @@ private slots:
 
         // Removing a card still due reloads both lists and restarts the pass.
         QVERIFY(h.click("memorizationAllTab"));
-        QTRY_VERIFY(h.find("cardEntry2"));
+        QTRY_VERIFY(h.inside("cardEntry2"));
         QQuickItem *dueEntry = nullptr;
         for (int row = 0; row < 3 && !dueEntry; ++row) {
             QQuickItem *entry = h.find(QString("cardEntry%1").arg(row));
             if (h.findWithin(entry, "cardReference")->property("text").toString() != graded)
                 dueEntry = entry;
         }
-        QVERIFY(h.clickWithin(dueEntry, "cardRemove"));
+        // The button's own signal: a press just after the tab switch may be taken by the list as the
+        // start of a drag.
+        QVERIFY(QMetaObject::invokeMethod(h.findWithin(dueEntry, "cardRemove"), "clicked"));
         QTRY_COMPARE(h.text("memorizationAllTab"), QString("All Verses (2)"));
         QCOMPARE(h.text("memorizationReviewTab"), QString("Review (1)"));
         QVERIFY(h.click("memorizationReviewTab"));
@@ -285,7 +287,7 @@ private slots:
 
         QVERIFY(h.click("memorizationAllTab"));
         while (h.find("cardEntry0"))
-            QVERIFY(h.clickWithin(h.find("cardEntry0"), "cardRemove"));
+            QVERIFY(QMetaObject::invokeMethod(h.findWithin(h.find("cardEntry0"), "cardRemove"), "clicked"));
         QTRY_VERIFY(h.find("allVersesEmpty"));
         QCOMPARE(h.text("memorizationReviewTab"), QString("Review (0)"));
     }
