@@ -548,7 +548,7 @@ private slots:
             h.call("openNotes");
             QTRY_VERIFY(h.find("noteCard0"));
             if (scene == "note")
-                h.clickWithin(h.find("noteCard1"), "noteText");
+                h.callOn("notesPage", "editNote", "Psalms-23-1");
         } else if (scene == "review" || scene == "revealed" || scene == "verses") {
             h.call("openMemorization");
             QTRY_VERIFY(h.find("reviewCard"));
