@@ -22,6 +22,22 @@
 using namespace recordsviews;
 
 namespace {
+// The menu item named `name` is shown in a menu that has finished opening.
+bool menuOpen(const RecordsViewsHarness &h, const QString &name)
+{
+    QQuickItem *item = h.find(name);
+    QObject *menu = item ? item->property("menu").value<QObject *>() : nullptr;
+    return menu && menu->property("opened").toBool();
+}
+
+// The prayer sheet has finished opening (it then gives the title field the keys).
+bool prayerSheetOpen(const RecordsViewsHarness &h)
+{
+    QQuickItem *page = h.find(QStringLiteral("prayerJournalPage"));
+    QObject *sheet = page ? page->property("sheet").value<QObject *>() : nullptr;
+    return sheet && sheet->property("opened").toBool();
+}
+
 QString shownMessage()
 {
     return MessageHost::instance().current().value(QStringLiteral("text")).toString();
@@ -99,7 +115,7 @@ private slots:
 
         // The sort menu.
         QVERIFY(h.click("notesSortButton"));
-        QTRY_VERIFY(h.find("notesSort3"));
+        QTRY_VERIFY(menuOpen(h, "notesSort3"));
         QCOMPARE(h.text("notesSort3"), QString("Title"));
         QVERIFY(h.click("notesSort3"));
         QTRY_COMPARE(h.find("notesPage")->property("pageState").value<NotesPageState *>()->sort(), NotesPageState::Sort::Title);
@@ -109,7 +125,7 @@ private slots:
         QVERIFY(h.click("notesExportButton"));
         QCOMPARE(share.sharedSubjects, QStringList{"Bible study notes"});
         QVERIFY(h.clickWithin(h.find("noteCard0"), "noteActions"));
-        QTRY_VERIFY(h.find("noteShare"));
+        QTRY_VERIFY(menuOpen(h, "noteShare"));
         QVERIFY(h.click("noteShare"));
         QTRY_COMPARE(share.sharedSubjects.size(), 2);
         QCOMPARE(share.sharedSubjects.last(), QString("Creation"));
@@ -117,7 +133,7 @@ private slots:
         // Delete asks first.
         QTRY_VERIFY(!h.find("noteShare"));
         QVERIFY(h.clickWithin(h.find("noteCard0"), "noteActions"));
-        QTRY_VERIFY(h.find("noteDelete"));
+        QTRY_VERIFY(menuOpen(h, "noteDelete"));
         QVERIFY(h.click("noteDelete"));
         QTRY_VERIFY(h.find("noteDeleteQuestion"));
         QCOMPARE(h.text("noteDeleteQuestion"), QString("Delete the note for Genesis 1:1?"));
@@ -125,7 +141,7 @@ private slots:
         QTRY_VERIFY(!h.find("noteDeleteQuestion"));
         QVERIFY(world.provider->verseNotes().contains("Genesis-1-1"));
         QVERIFY(h.clickWithin(h.find("noteCard0"), "noteActions"));
-        QTRY_VERIFY(h.find("noteDelete"));
+        QTRY_VERIFY(menuOpen(h, "noteDelete"));
         QVERIFY(h.click("noteDelete"));
         QTRY_VERIFY(h.find("noteDeleteConfirm"));
         QVERIFY(h.click("noteDeleteConfirm"));
@@ -247,7 +263,7 @@ private slots:
         QTRY_VERIFY(h.find("reviewAllCaughtUp"));
         QCOMPARE(h.text("memorizationReviewTab"), QString("Review (0)"));
         QVERIFY(h.click("memorizationAllTab"));
-        QTRY_VERIFY(h.find("cardEntry2"));
+        QTRY_VERIFY(h.inside("cardEntry2"));
         QCOMPARE(h.findWithin(h.find("cardEntry0"), "cardReviews")->property("label").toString(), QString("1 reviews"));
         QCOMPARE(h.findWithin(h.find("cardEntry0"), "cardDue")->property("label").toString(), QString("In 1 d"));
     }
@@ -269,14 +285,16 @@ private slots:
 
         // Removing a card still due reloads both lists and restarts the pass.
         QVERIFY(h.click("memorizationAllTab"));
-        QTRY_VERIFY(h.find("cardEntry2"));
+        QTRY_VERIFY(h.inside("cardEntry2"));
         QQuickItem *dueEntry = nullptr;
         for (int row = 0; row < 3 && !dueEntry; ++row) {
             QQuickItem *entry = h.find(QString("cardEntry%1").arg(row));
             if (h.findWithin(entry, "cardReference")->property("text").toString() != graded)
                 dueEntry = entry;
         }
-        QVERIFY(h.clickWithin(dueEntry, "cardRemove"));
+        // The button's own signal: a press just after the tab switch may be taken by the list as the
+        // start of a drag.
+        QVERIFY(QMetaObject::invokeMethod(h.findWithin(dueEntry, "cardRemove"), "clicked"));
         QTRY_COMPARE(h.text("memorizationAllTab"), QString("All Verses (2)"));
         QCOMPARE(h.text("memorizationReviewTab"), QString("Review (1)"));
         QVERIFY(h.click("memorizationReviewTab"));
@@ -285,7 +303,7 @@ private slots:
 
         QVERIFY(h.click("memorizationAllTab"));
         while (h.find("cardEntry0"))
-            QVERIFY(h.clickWithin(h.find("cardEntry0"), "cardRemove"));
+            QVERIFY(QMetaObject::invokeMethod(h.findWithin(h.find("cardEntry0"), "cardRemove"), "clicked"));
         QTRY_VERIFY(h.find("allVersesEmpty"));
         QCOMPARE(h.text("memorizationReviewTab"), QString("Review (0)"));
     }
@@ -349,7 +367,7 @@ private slots:
 
         // Add: a blank title does nothing; the sheet closes once the prayer is stored.
         QVERIFY(h.click(embedded ? "prayerAdd" : "prayerAddFab"));
-        QTRY_VERIFY(h.inside("prayerSheetSave"));
+        QTRY_VERIFY(prayerSheetOpen(h));
         QCOMPARE(h.text("prayerSheetHeading"), QString("Add Prayer"));
         QCOMPARE(h.text("prayerSheetSave"), QString("Save Prayer"));
         QVERIFY(!h.find("prayerAnswerNoteField"));
@@ -371,10 +389,10 @@ private slots:
 
         // Edit.
         QVERIFY(h.click("prayerMenu"));
-        QTRY_VERIFY(h.find("prayerEdit"));
+        QTRY_VERIFY(menuOpen(h, "prayerEdit"));
         QCOMPARE(h.text("prayerEdit"), QString("Edit prayer"));
         QVERIFY(h.click("prayerEdit"));
-        QTRY_VERIFY(h.inside("prayerSheetSave"));
+        QTRY_VERIFY(prayerSheetOpen(h));
         QCOMPARE(h.text("prayerSheetHeading"), QString("Edit Prayer"));
         QCOMPARE(h.text("prayerSheetSave"), QString("Update Prayer"));
         QCOMPARE(h.text("prayerTitleField"), QString("Peace"));
@@ -386,7 +404,7 @@ private slots:
         Clock::advanceForTests(2 * 24 * 3600 * 1000LL);
         QTRY_VERIFY(!h.find("prayerSheetSave"));
         QVERIFY(h.click("prayerMenu"));
-        QTRY_VERIFY(h.find("prayerMarkAnswered"));
+        QTRY_VERIFY(menuOpen(h, "prayerMarkAnswered"));
         QVERIFY(h.click("prayerMarkAnswered"));
         QTRY_COMPARE(h.text(activeTab), QString("Active (0)"));
         QCOMPARE(h.text(answeredTab), QString("Answered (1)"));
@@ -394,11 +412,11 @@ private slots:
         QTRY_VERIFY(h.inside("answeredCard0"));
         QCOMPARE(h.text("prayerCardDate"), QString("Answered 3/5/2024"));
         QVERIFY(h.click("prayerMenu"));
-        QTRY_VERIFY(h.find("prayerEdit"));
+        QTRY_VERIFY(menuOpen(h, "prayerEdit"));
         QCOMPARE(h.text("prayerEdit"), QString("Add answer note"));
         QVERIFY(!h.find("prayerMarkAnswered"));
         QVERIFY(h.click("prayerEdit"));
-        QTRY_VERIFY(h.inside("prayerSheetSave"));
+        QTRY_VERIFY(prayerSheetOpen(h));
         h.type("prayerAnswerNoteField", " Everyone came home ");
         QVERIFY(h.click("prayerSheetSave"));
         QTRY_VERIFY(h.find("prayerCardAnswerNote"));
@@ -407,14 +425,14 @@ private slots:
         // Delete asks; cancel keeps it.
         QTRY_VERIFY(!h.find("prayerSheetSave"));
         QVERIFY(h.click("prayerMenu"));
-        QTRY_VERIFY(h.find("prayerDelete"));
+        QTRY_VERIFY(menuOpen(h, "prayerDelete"));
         QVERIFY(h.click("prayerDelete"));
         QTRY_VERIFY(h.find("prayerDeleteCancel"));
         QVERIFY(h.click("prayerDeleteCancel"));
         QTRY_VERIFY(!h.find("prayerDeleteCancel"));
         QVERIFY(h.find("answeredCard0"));
         QVERIFY(h.click("prayerMenu"));
-        QTRY_VERIFY(h.find("prayerDelete"));
+        QTRY_VERIFY(menuOpen(h, "prayerDelete"));
         QVERIFY(h.click("prayerDelete"));
         QTRY_VERIFY(h.find("prayerDeleteConfirm"));
         QVERIFY(h.click("prayerDeleteConfirm"));
@@ -462,7 +480,7 @@ private slots:
         h.call("openPrayer", true);
         QTRY_VERIFY(h.find("prayerAdd"));
         QVERIFY(h.click("prayerAdd"));
-        QTRY_VERIFY(h.inside("prayerSheetSave"));
+        QTRY_VERIFY(prayerSheetOpen(h));
         h.type("prayerTitleField", "Peace");
         QVERIFY(h.click("prayerSheetSave"));
         QTRY_COMPARE(shownMessage(), AddPrayerSheetState::notSavedMessage);
@@ -530,7 +548,7 @@ private slots:
             h.call("openNotes");
             QTRY_VERIFY(h.find("noteCard0"));
             if (scene == "note")
-                h.clickWithin(h.find("noteCard1"), "noteText");
+                h.callOn("notesPage", "editNote", "Psalms-23-1");
         } else if (scene == "review" || scene == "revealed" || scene == "verses") {
             h.call("openMemorization");
             QTRY_VERIFY(h.find("reviewCard"));
@@ -546,7 +564,7 @@ private slots:
             if (scene == "sheet") {
                 h.find("prayerJournalPage")->setProperty("initialLinkedVerses", QStringList{"Philippians 4:6"});
                 h.click("prayerAddFab");
-                QTRY_VERIFY(h.inside("prayerSheetSave"));
+                QTRY_VERIFY(prayerSheetOpen(h));
                 h.type("prayerTitleField", "Strength for the week");
             }
         }

@@ -122,7 +122,7 @@ Dialog {
                 label: "Title (optional)"
                 icon: "title"
                 counter: titleField.length + "/" + titleField.maximumLength
-                TextField {
+                OutlinedTextField {
                     id: titleField
                     objectName: "noteTitleField"
                     Layout.fillWidth: true
@@ -167,7 +167,7 @@ Dialog {
             NoteFormField {
                 label: "Folder (optional)"
                 icon: "folder"
-                TextField {
+                OutlinedTextField {
                     id: folderField
                     objectName: "noteFolderField"
                     Layout.fillWidth: true
@@ -220,7 +220,7 @@ Dialog {
                 label: "Tags (optional)"
                 icon: "label"
                 help: "Separate tags with commas"
-                TextField {
+                OutlinedTextField {
                     id: tagsField
                     objectName: "noteTagsField"
                     Layout.fillWidth: true

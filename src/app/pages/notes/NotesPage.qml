@@ -56,6 +56,8 @@ Item {
                 leftPadding: 44
                 rightPadding: searchButtons.width + 8
                 placeholderText: "Search notes, folders, tags, or Scripture"
+                color: AppTheme.colors.onSurface
+                placeholderTextColor: AppTheme.colors.onSurfaceVariant
                 text: notesState.query
                 onTextEdited: notesState.query = text
                 background: Rectangle {

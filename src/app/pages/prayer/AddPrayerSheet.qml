@@ -78,7 +78,7 @@ Drawer {
             }
             PrayerField {
                 label: "Title"
-                TextField {
+                OutlinedTextField {
                     id: titleField
                     objectName: "prayerTitleField"
                     Layout.fillWidth: true
@@ -90,9 +90,14 @@ Drawer {
             PrayerField {
                 label: "Prayer"
                 TextArea {
+                    id: bodyField
                     objectName: "prayerBodyField"
                     Layout.fillWidth: true
-                    Layout.preferredHeight: Math.min(Math.max(implicitHeight, 1), 4 * font.pixelSize * 1.6 + topPadding + bottomPadding)
+                    Layout.preferredHeight: Math.min(Math.max(implicitHeight, 2 * font.pixelSize * 1.6 + topPadding + bottomPadding),
+                                                     4 * font.pixelSize * 1.6 + topPadding + bottomPadding)
+                    background: FieldOutline { focused: bodyField.activeFocus }
+                    color: AppTheme.colors.onSurface
+                    placeholderTextColor: AppTheme.colors.onSurfaceVariant
                     wrapMode: TextEdit.Wrap
                     textFormat: TextEdit.PlainText
                     text: sheetState.body
@@ -103,7 +108,11 @@ Drawer {
                 visible: sheetState.showsAnswerNote
                 label: "Answer note or comment"
                 TextArea {
+                    id: answerField
                     objectName: "prayerAnswerNoteField"
+                    background: FieldOutline { focused: answerField.activeFocus }
+                    color: AppTheme.colors.onSurface
+                    placeholderTextColor: AppTheme.colors.onSurfaceVariant
                     Layout.fillWidth: true
                     Layout.preferredHeight: Math.min(Math.max(implicitHeight, 2 * font.pixelSize * 1.6 + topPadding + bottomPadding),
                                                      4 * font.pixelSize * 1.6 + topPadding + bottomPadding)
@@ -170,6 +179,14 @@ Drawer {
                 }
             }
         }
+    }
+
+    component FieldOutline: Rectangle {
+        property bool focused: false
+        radius: 6
+        color: "transparent"
+        border.width: focused ? 2 : 1
+        border.color: focused ? AppTheme.colors.primary : AppTheme.colors.outline
     }
 
     // An outlined field with its label above.
