@@ -219,7 +219,7 @@ private slots:
         QVERIFY2(world.fixture.isReady(), qPrintable(world.fixture.server().errorText()));
         AudioView reader(QStringLiteral("readerpage/ReaderHarness.qml"), 800, 900);
         QVERIFY(reader.exposed);
-        QMetaObject::invokeMethod(reader.view.rootObject(), "openReader");
+        QMetaObject::invokeMethod(reader.view.rootObject(), "openReader", Q_ARG(QVariant, QVariantMap()));
         QTRY_VERIFY(reader.find("audioPill"));
         QVERIFY(!reader.find("audioPlayerPanel"));
 

@@ -358,13 +358,16 @@ private slots:
         QVERIFY(h.exposed);
         world.provider->toggleVerse(false, world.verse("AMH", amharicJohn3, 16));
         QTRY_VERIFY(h.find("rail_strongs"));
-        QVERIFY(h.click("rail_strongs"));
+        // The assistant's panel: its view is still the stand-in, so only the panel itself is under test.
+        QMetaObject::invokeMethod(h.layer(), "openToolPanel", Q_ARG(QVariant, "ask_ai"), Q_ARG(QVariant, "Explain"),
+                                  Q_ARG(QVariant, "የዮሐንስ ወንጌል 3:16"), Q_ARG(QVariant, "auto_awesome"),
+                                  Q_ARG(QVariant, QVariantMap()));
         QTRY_VERIFY(h.find("desktopToolPanel"));
         QCOMPARE(world.provider->selectedCount(), 0);
-        QCOMPARE(h.find("toolPanelTitle")->property("text").toString(), QString("Strong's"));
+        QCOMPARE(h.find("toolPanelTitle")->property("text").toString(), QString("Explain"));
         QCOMPARE(h.find("toolPanelSubtitle")->property("text").toString(), QString("የዮሐንስ ወንጌል 3:16"));
         QCOMPARE(h.find("toolPanelStandIn")->property("text").toString(),
-                 QString("Strong's is not available in this version yet."));
+                 QString("Explain is not available in this version yet."));
 
         QQuickItem *panel = h.find("desktopToolPanel");
         const auto box = [&] { return panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height())); };
@@ -552,8 +555,8 @@ private slots:
             else if (scene == "customizer")
                 QMetaObject::invokeMethod(h.layer()->property("toolbar").value<QObject *>(), "customizeRequested");
             else if (scene == "panel")
-                QMetaObject::invokeMethod(h.layer(), "openToolPanel", Q_ARG(QVariant, "strongs"), Q_ARG(QVariant, "Strong's"),
-                                          Q_ARG(QVariant, "John 3:16"), Q_ARG(QVariant, "travel_explore"), Q_ARG(QVariant, QVariantMap()));
+                QMetaObject::invokeMethod(h.layer(), "openToolPanel", Q_ARG(QVariant, "ask_ai"), Q_ARG(QVariant, "Explain"),
+                                          Q_ARG(QVariant, "John 3:16"), Q_ARG(QVariant, "auto_awesome"), Q_ARG(QVariant, QVariantMap()));
         }
         QTest::qWait(qEnvironmentVariableIntValue("VELTRANE_SELECTION_SCENE_SECONDS") * 1000);
     }
