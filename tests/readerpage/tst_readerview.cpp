@@ -330,6 +330,9 @@ private slots:
             QTRY_COMPARE(reader.text("toolPanelSubtitle"), QStringLiteral("ኦሪት ዘፍጥረት 1:3"));
             QTRY_VERIFY(reader.find("desktopStrongsPanel"));
             QVERIFY(!reader.find("desktopStrongsPanel")->property("strongsIds").toStringList().isEmpty());
+            // The floating panel takes its room from the text.
+            if (view == u"desktopToolPanel")
+                QTRY_VERIFY(reader.find("singleView")->width() <= width - reader.find(view)->width());
         }
         reader.save(action + "-" + size);
         if (reader.find("downloadDialogCancel"))
