@@ -30,12 +30,22 @@ bool menuOpen(const RecordsViewsHarness &h, const QString &name)
     return menu && menu->property("opened").toBool();
 }
 
+QObject *prayerSheet(const RecordsViewsHarness &h)
+{
+    QQuickItem *page = h.find(QStringLiteral("prayerJournalPage"));
+    return page ? page->property("sheet").value<QObject *>() : nullptr;
+}
 // The prayer sheet has finished opening (it then gives the title field the keys).
 bool prayerSheetOpen(const RecordsViewsHarness &h)
 {
-    QQuickItem *page = h.find(QStringLiteral("prayerJournalPage"));
-    QObject *sheet = page ? page->property("sheet").value<QObject *>() : nullptr;
+    QObject *sheet = prayerSheet(h);
     return sheet && sheet->property("opened").toBool();
+}
+// The prayer sheet has finished closing: its barrier no longer takes the clicks meant for the page.
+bool prayerSheetGone(const RecordsViewsHarness &h)
+{
+    QObject *sheet = prayerSheet(h);
+    return !sheet || !sheet->property("visible").toBool();
 }
 
 QString shownMessage()
@@ -379,7 +389,7 @@ private slots:
         h.type("prayerTitleField", "  Peace ");
         h.type("prayerBodyField", "for the family");
         QVERIFY(h.click("prayerSheetSave"));
-        QTRY_VERIFY(!h.find("prayerSheetSave"));
+        QTRY_VERIFY(prayerSheetGone(h));
         QTRY_VERIFY(h.find("activeCard0"));
         QCOMPARE(h.text(activeTab), QString("Active (1)"));
         QCOMPARE(h.text("prayerCardTitle"), QString("Peace"));
@@ -402,7 +412,7 @@ private slots:
 
         // Answer: to the other tab, whose menu offers the answer note.
         Clock::advanceForTests(2 * 24 * 3600 * 1000LL);
-        QTRY_VERIFY(!h.find("prayerSheetSave"));
+        QTRY_VERIFY(prayerSheetGone(h));
         QVERIFY(h.click("prayerMenu"));
         QTRY_VERIFY(menuOpen(h, "prayerMarkAnswered"));
         QVERIFY(h.click("prayerMarkAnswered"));
@@ -423,7 +433,7 @@ private slots:
         QCOMPARE(PrayerJournalService::load().entries.first().answerNote, QString("Everyone came home"));
 
         // Delete asks; cancel keeps it.
-        QTRY_VERIFY(!h.find("prayerSheetSave"));
+        QTRY_VERIFY(prayerSheetGone(h));
         QVERIFY(h.click("prayerMenu"));
         QTRY_VERIFY(menuOpen(h, "prayerDelete"));
         QVERIFY(h.click("prayerDelete"));

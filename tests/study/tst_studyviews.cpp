@@ -373,8 +373,8 @@ private slots:
         // The import's share shows as a determinate bar while an import runs.
         CommentaryImportProgress::instance()->start();
         CommentaryImportProgress::instance()->report(0.4);
-        state->loadCommentaries();
-        QTRY_VERIFY(h.find("commentaryImportProgress"));
+        state->loadCommentaries(); // the load is on its way from here on, however fast it ends
+        QVERIFY(h.find("commentaryImportProgress"));
         QCOMPARE(h.find("commentaryImportProgress")->property("value").toDouble(), 0.4);
         CommentaryImportProgress::instance()->finish();
         QTRY_VERIFY(!state->isLoadingCommentaries());
