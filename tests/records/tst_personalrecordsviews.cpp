@@ -18,16 +18,22 @@
 #include "widgets/common/MessageHost.h"
 
 #include <QDir>
+#include <QSignalSpy>
 
 using namespace recordsviews;
 
 namespace {
-// The menu item named `name` is shown in a menu that has finished opening.
-bool menuOpen(const RecordsViewsHarness &h, const QString &name)
+// The menu item named `name` is shown in a menu that has finished opening and has been drawn since, so
+// its items stand where a click will look for them (a busy machine lays them out a frame later).
+bool menuOpen(RecordsViewsHarness &h, const QString &name)
 {
     QQuickItem *item = h.find(name);
     QObject *menu = item ? item->property("menu").value<QObject *>() : nullptr;
-    return menu && menu->property("opened").toBool();
+    if (!menu || !menu->property("opened").toBool())
+        return false;
+    QSignalSpy drawn(&h.view, &QQuickWindow::frameSwapped);
+    h.view.update();
+    return drawn.wait(2000);
 }
 
 QObject *prayerSheet(const RecordsViewsHarness &h)

@@ -207,8 +207,9 @@ private slots:
 
     void commentaryPanelOnJohn316()
     {
-        if (!QFile::exists(releaseFile(CommentaryService::fileName())))
-            QSKIP("the data step made no commentary file (no ../shared/data)");
+        // Without ../shared/data at configure time the data step serves a small sample (2 quotations here).
+        if (!QFile::exists(releaseFile(CommentaryService::fileName())) || testsupport::amharicTextIsSample())
+            QSKIP("the data step served no full commentary file (no ../shared/data)");
         StudyViewsWorld world;
         QFile::copy(releaseFile(CommentaryService::fileName()), DownloadService::localPath(CommentaryService::fileName()));
         QFile::copy(releaseFile(CommentaryAuthorService::portraitFileName()),
