@@ -18,24 +18,40 @@
 #include "widgets/common/MessageHost.h"
 
 #include <QDir>
+#include <QSignalSpy>
 
 using namespace recordsviews;
 
 namespace {
-// The menu item named `name` is shown in a menu that has finished opening.
-bool menuOpen(const RecordsViewsHarness &h, const QString &name)
+// The menu item named `name` is shown in a menu that has finished opening and has been drawn since, so
+// its items stand where a click will look for them (a busy machine lays them out a frame later).
+bool menuOpen(RecordsViewsHarness &h, const QString &name)
 {
     QQuickItem *item = h.find(name);
     QObject *menu = item ? item->property("menu").value<QObject *>() : nullptr;
-    return menu && menu->property("opened").toBool();
+    if (!menu || !menu->property("opened").toBool())
+        return false;
+    QSignalSpy drawn(&h.view, &QQuickWindow::frameSwapped);
+    h.view.update();
+    return drawn.wait(2000);
 }
 
+QObject *prayerSheet(const RecordsViewsHarness &h)
+{
+    QQuickItem *page = h.find(QStringLiteral("prayerJournalPage"));
+    return page ? page->property("sheet").value<QObject *>() : nullptr;
+}
 // The prayer sheet has finished opening (it then gives the title field the keys).
 bool prayerSheetOpen(const RecordsViewsHarness &h)
 {
-    QQuickItem *page = h.find(QStringLiteral("prayerJournalPage"));
-    QObject *sheet = page ? page->property("sheet").value<QObject *>() : nullptr;
+    QObject *sheet = prayerSheet(h);
     return sheet && sheet->property("opened").toBool();
+}
+// The prayer sheet has finished closing: its barrier no longer takes the clicks meant for the page.
+bool prayerSheetGone(const RecordsViewsHarness &h)
+{
+    QObject *sheet = prayerSheet(h);
+    return !sheet || !sheet->property("visible").toBool();
 }
 
 QString shownMessage()
@@ -379,7 +395,7 @@ private slots:
         h.type("prayerTitleField", "  Peace ");
         h.type("prayerBodyField", "for the family");
         QVERIFY(h.click("prayerSheetSave"));
-        QTRY_VERIFY(!h.find("prayerSheetSave"));
+        QTRY_VERIFY(prayerSheetGone(h));
         QTRY_VERIFY(h.find("activeCard0"));
         QCOMPARE(h.text(activeTab), QString("Active (1)"));
         QCOMPARE(h.text("prayerCardTitle"), QString("Peace"));
@@ -402,7 +418,7 @@ private slots:
 
         // Answer: to the other tab, whose menu offers the answer note.
         Clock::advanceForTests(2 * 24 * 3600 * 1000LL);
-        QTRY_VERIFY(!h.find("prayerSheetSave"));
+        QTRY_VERIFY(prayerSheetGone(h));
         QVERIFY(h.click("prayerMenu"));
         QTRY_VERIFY(menuOpen(h, "prayerMarkAnswered"));
         QVERIFY(h.click("prayerMarkAnswered"));
@@ -423,7 +439,7 @@ private slots:
         QCOMPARE(PrayerJournalService::load().entries.first().answerNote, QString("Everyone came home"));
 
         // Delete asks; cancel keeps it.
-        QTRY_VERIFY(!h.find("prayerSheetSave"));
+        QTRY_VERIFY(prayerSheetGone(h));
         QVERIFY(h.click("prayerMenu"));
         QTRY_VERIFY(menuOpen(h, "prayerDelete"));
         QVERIFY(h.click("prayerDelete"));

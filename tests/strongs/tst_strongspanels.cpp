@@ -382,8 +382,8 @@ private slots:
         const QVariantMap genesis = StrongsHarness::panelData("Genesis", 3, 20);
         // A word chosen, and another verse given before its entry can arrive.
         QObject *panel = h.find("desktopStrongsPanel")->property("panelState").value<QObject *>();
+        // Usually still on its way here; an answer already at hand must be cleared by the verse change too.
         QMetaObject::invokeMethod(panel, "selectId", Q_ARG(QString, "G2316"));
-        QVERIFY(panel->property("isLoading").toBool());
         h.showPanel(genesis);
         QTRY_VERIFY(h.tile("Adam"));
         QTest::qWait(200);

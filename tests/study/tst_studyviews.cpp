@@ -207,8 +207,9 @@ private slots:
 
     void commentaryPanelOnJohn316()
     {
-        if (!QFile::exists(releaseFile(CommentaryService::fileName())))
-            QSKIP("the data step made no commentary file (no ../shared/data)");
+        // Without ../shared/data at configure time the data step serves a small sample (2 quotations here).
+        if (!QFile::exists(releaseFile(CommentaryService::fileName())) || testsupport::amharicTextIsSample())
+            QSKIP("the data step served no full commentary file (no ../shared/data)");
         StudyViewsWorld world;
         QFile::copy(releaseFile(CommentaryService::fileName()), DownloadService::localPath(CommentaryService::fileName()));
         QFile::copy(releaseFile(CommentaryAuthorService::portraitFileName()),
@@ -373,8 +374,8 @@ private slots:
         // The import's share shows as a determinate bar while an import runs.
         CommentaryImportProgress::instance()->start();
         CommentaryImportProgress::instance()->report(0.4);
-        state->loadCommentaries();
-        QTRY_VERIFY(h.find("commentaryImportProgress"));
+        state->loadCommentaries(); // the load is on its way from here on, however fast it ends
+        QVERIFY(h.find("commentaryImportProgress"));
         QCOMPARE(h.find("commentaryImportProgress")->property("value").toDouble(), 0.4);
         CommentaryImportProgress::instance()->finish();
         QTRY_VERIFY(!state->isLoadingCommentaries());

@@ -409,6 +409,30 @@ private slots:
 
     // ---- cross references ----
 
+    // With neither marks nor the database, the reader fetches the database by itself and marks the verses.
+    void theDatabaseIsFetchedInTheBackground()
+    {
+        const QByteArray database = readFile(QDir(qEnvironmentVariable("VELTRANE_SERVER_FILES"))
+                                                 .filePath(selectionReleaseFolder + CrossReferenceServiceSqlite::fileName()));
+        if (database.isEmpty())
+            QSKIP("The data step made no cross_references.sqlite");
+        SelectionWorld world;
+        QVERIFY(world.hasKjv);
+        world.select("KJV");
+        LocalServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.errorText()));
+        qputenv("VELTRANE_RELEASE_ASSET_BASE", server.url("/veltrane/bible-data").toString().toUtf8());
+        server.putFile(selectionReleaseFolder + CrossReferenceServiceSqlite::fileName(), database);
+        QVERIFY(!CrossReferenceServiceSqlite::isDownloaded());
+        SelectionHarness h;
+        QVERIFY(h.exposed);
+        h.showChapter("KJV", "John 3");
+        QTRY_VERIFY(h.find("chapterList"));
+        QTRY_VERIFY_WITH_TIMEOUT(h.marked(world.rowIndex("KJV", "John 3", 16)), 20000);
+        QVERIFY(CrossReferenceServiceSqlite::isDownloaded());
+        QVERIFY(!h.find("downloadDialogHeading"));
+    }
+
     void crossReferencesDownloadedThenShown_data()
     {
         QTest::addColumn<QString>("versionId");

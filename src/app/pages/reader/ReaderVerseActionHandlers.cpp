@@ -8,6 +8,7 @@
 #include "providers/MainProvider.h"
 #include "services/BookmarkManager.h"
 #include "services/CrossReferenceService.h"
+#include "services/CrossReferenceServiceSqlite.h"
 #include "services/NavigationService.h"
 #include "utils/BookAbbreviations.h"
 #include "utils/BookNameMapping.h"
@@ -358,7 +359,29 @@ QCoro::Task<> ReaderVerseActionHandlers::downloadAgainTask()
 
 void ReaderVerseActionHandlers::loadCrossReferenceKeys()
 {
-    reloadCrossReferenceKeys();
+    loadCrossReferenceKeysAtStart();
+}
+
+// The page's first load: with no keys and no database, the database is fetched in the background (three
+// tries), and the marks appear once it is there.
+QCoro::Task<> ReaderVerseActionHandlers::loadCrossReferenceKeysAtStart()
+{
+    const QPointer<ReaderVerseActionHandlers> self(this);
+    co_await reloadCrossReferenceKeys();
+    if (!self)
+        co_return;
+    actionsLog().info(QStringLiteral("Cross-references loaded: %1 verses").arg(self->m_crossReferenceKeys.size()));
+    if (!self->m_crossReferenceKeys.isEmpty() || CrossReferenceServiceSqlite::isDownloaded())
+        co_return;
+    const bool ready = co_await CrossReferenceServiceSqlite::ensureReady(3);
+    if (!self)
+        co_return;
+    if (!ready) {
+        actionsLog().warning(QStringLiteral("Background cross-references download failed: the database could not be fetched"));
+        co_return;
+    }
+    if (self->pageShown())
+        co_await self->reloadCrossReferenceKeys();
 }
 
 QCoro::Task<> ReaderVerseActionHandlers::reloadCrossReferenceKeys()

@@ -90,9 +90,11 @@ public:
     QCoro::Task<> showCrossReferencesFor(Verse verse, int globalIndex);
     // The database could not be opened: it is set aside and downloaded again, then the verse retried.
     Q_INVOKABLE void downloadCrossReferencesAgain();
-    // Reads the verses that have cross references (never downloads).
+    // Reads the verses that have cross references; with none and no database on the device, fetches the
+    // database in the background first.
     Q_INVOKABLE void loadCrossReferenceKeys();
     QCoro::Task<> reloadCrossReferenceKeys();
+    QCoro::Task<> loadCrossReferenceKeysAtStart();
     // Hands the marks to a chapter view's model.
     Q_INVOKABLE void applyCrossReferenceKeys(ChapterModel *model) const;
     // A card's or a study tool's jump: the verse a study verse key names (a range at its first verse).
