@@ -7,8 +7,10 @@
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
 #include "providers/MainProvider.h"
+#include "services/DownloadService.h"
 #include "services/FetchVerses.h"
 #include "services/ProtectedBibleAsset.h"
+#include "services/StrongsServiceSqlite.h"
 #include "services/VersionService.h"
 #include "widgets/common/MessageHost.h"
 
@@ -41,11 +43,13 @@ public:
     }
 
     // The data step's KJV text as the downloaded kjv.json; false when the build has none.
-    static bool installKjv()
+    static bool installKjv() { return installServed(QStringLiteral("kjv.json")); }
+    // The data step's file of that name as downloaded; false when the build has none.
+    static bool installServed(const QString &fileName)
     {
         const QString served = QDir(qEnvironmentVariable("VELTRANE_SERVER_FILES"))
-                                   .filePath(QStringLiteral("veltrane/bible-data/releases/download/v1.0/kjv.json"));
-        return QFile::exists(served) && QFile::copy(served, QDir(Folders::appSupport()).filePath(QStringLiteral("kjv.json")));
+                                   .filePath(QStringLiteral("veltrane/bible-data/releases/download/v1.0/") + fileName);
+        return QFile::exists(served) && QFile::copy(served, DownloadService::localPath(fileName));
     }
 
 private:
@@ -54,6 +58,7 @@ private:
         FetchVerses::resetForTests();
         ProtectedBibleAsset::resetForTests();
         VersionService::resetForTests();
+        StrongsServiceSqlite::resetForTests();
     }
 
     testsupport::TestFolders m_folders;

@@ -283,6 +283,62 @@ private slots:
         reader.save("split-stacked-" + size + "-" + look);
     }
 
+    // The selection layer's actions on the real page open the views of the pieces behind them: the
+    // note dialog, the memorization message, the study center (a sheet, or the desktop sidebar), the
+    // comparison, and Strong's (the download dialog while strongs.sqlite is missing; once there, its
+    // panel in the study sidebar on the desktop layout, else floating beside the text).
+    void theReadersVerseActionsReachTheirViews_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("strongsThere");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("text");
+        const QString verse = QStringLiteral("ኦሪት ዘፍጥረት 1:3");
+        QTest::newRow("note") << "note" << 800 << false << "noteDialogReference" << verse;
+        QTest::newRow("memorize") << "memorize" << 800 << false << "memorizeMessageText" << "1 verse added to memorization.";
+        QTest::newRow("study room, narrow") << "study_room" << 800 << false << "studyCenterReference" << verse;
+        QTest::newRow("study room, wide") << "study_room" << 1280 << false << "studyRoomCenter" << QString();
+        QTest::newRow("compare") << "compare" << 800 << false << "compareTitle" << verse;
+        QTest::newRow("strongs missing") << "strongs" << 1280 << false << "downloadDialogHeading" << "Downloading Strong's Concordance";
+        QTest::newRow("strongs, wide") << "strongs" << 1280 << true << "sidebarToolPanel" << QString();
+        QTest::newRow("strongs, narrow") << "strongs" << 800 << true << "desktopToolPanel" << QString();
+    }
+    void theReadersVerseActionsReachTheirViews()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, width);
+        QFETCH(bool, strongsThere);
+        QFETCH(QString, view);
+        QFETCH(QString, text);
+        ReaderViewWorld world;
+        if (strongsThere && !Fixture::installServed(StrongsServiceSqlite::fileName()))
+            QSKIP("strongs.sqlite was not built");
+        ReaderView reader(width, width > 1000 ? 720 : 900);
+        QVERIFY(reader.exposed);
+        QTRY_COMPARE(reader.title(), genesis1);
+        world.provider->toggleVerse(false, world.provider->versesByChapter().value(genesis1).at(2));
+        QTRY_VERIFY(reader.find("selectionToolbar"));
+        const QString size = width > 1000 ? QStringLiteral("wide") : QStringLiteral("narrow");
+        reader.save("selection-" + size);
+        QMetaObject::invokeMethod(reader.find("readerSelectionLayer"), "runAction", Q_ARG(QVariant, action));
+        QTRY_VERIFY(reader.find(view));
+        if (!text.isEmpty())
+            QTRY_COMPARE(reader.text(view), text);
+        if (strongsThere) {
+            // The panel's view has the verse's words.
+            QTRY_COMPARE(reader.text("toolPanelSubtitle"), QStringLiteral("ኦሪት ዘፍጥረት 1:3"));
+            QTRY_VERIFY(reader.find("desktopStrongsPanel"));
+            QVERIFY(!reader.find("desktopStrongsPanel")->property("strongsIds").toStringList().isEmpty());
+            // The floating panel takes its room from the text.
+            if (view == u"desktopToolPanel")
+                QTRY_VERIFY(reader.find("singleView")->width() <= width - reader.find(view)->width());
+        }
+        reader.save(action + "-" + size);
+        if (reader.find("downloadDialogCancel"))
+            reader.click("downloadDialogCancel");
+    }
+
     // The reader's own version sheet from the bar: KJV chosen there shows the same chapter in KJV, and
     // the sheet is gone at once.
     void versionSheetSwitchesToTheSameChapter_data()

@@ -199,6 +199,9 @@ AppExitScope {
                 id: singleView
                 objectName: "singleView"
                 anchors.fill: parent
+                anchors.leftMargin: selectionLayer.panelLeftInset
+                anchors.rightMargin: selectionLayer.panelRightInset
+                anchors.bottomMargin: selectionLayer.panelBottomInset
                 visible: page.showsChapter
                 chapterKey: page.showsChapter ? state.shownChapterKey : ""
                 versionId: state.shownVersion
@@ -217,7 +220,7 @@ AppExitScope {
 
             Loader {
                 id: splitLoader
-                anchors.fill: parent
+                anchors.fill: singleView
                 active: !page.pageLoading && state.body === HomePageState.Split
                 sourceComponent: SplitViewWidget {
                     onVersionSheetRequested: (pane, title, selectedId, otherId) => page.showSelectionSheet(
@@ -259,7 +262,7 @@ AppExitScope {
             }
 
             NavigationButtonsWidget {
-                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                anchors { left: singleView.left; right: singleView.right; bottom: singleView.bottom }
                 visible: state.chromeVisible && !page.pageLoading && !MainProvider.hasSelectedVerses
                 mainProvider: MainProvider
                 blurSource: backdrop

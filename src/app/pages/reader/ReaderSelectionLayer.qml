@@ -17,7 +17,7 @@ import Veltrane
 // openVersionComparison. The community, the error report and the assistant say they are not
 // available yet.
 Item {
-    id: layer
+    id: selectionLayer
     objectName: "readerSelectionLayer"
 
     property Item page: null
@@ -44,11 +44,11 @@ Item {
     ReaderVerseActionHandlers {
         id: handlers
         provider: MainProvider
-        page: layer.page ? layer.page : layer
-        pageController: layer.pageController
-        onAiChatPrepared: (label, passages, verses) => layer.openToolPanel("ask_ai", "Explain", label, "auto_awesome",
+        page: selectionLayer.page ? selectionLayer.page : selectionLayer
+        pageController: selectionLayer.pageController
+        onAiChatPrepared: (label, passages, verses) => selectionLayer.openToolPanel("ask_ai", "Explain", label, "auto_awesome",
                                                                            { passages: passages, verses: verses })
-        onCrossReferenceKeysChanged: layer.applyKeysToChapterModels()
+        onCrossReferenceKeysChanged: selectionLayer.applyKeysToChapterModels()
         onCrossReferencesHandled: if (crossReferencesUnusable) unusableDialog.open()
     }
     DesktopToolPanelState { id: panelState }
@@ -132,16 +132,16 @@ Item {
     }
     StrongsReaderAction {
         id: strongsAction
-        context: layer
+        context: selectionLayer
         provider: MainProvider
-        onPanelReady: (subtitle, data) => layer.openToolPanel("strongs", "Strong's", subtitle, "travel_explore", data)
+        onPanelReady: (subtitle, data) => selectionLayer.openToolPanel("strongs", "Strong's", subtitle, "travel_explore", data)
     }
     Component {
         id: strongsToolView
         DesktopStrongsPanel {
-            strongsIds: layer.toolPanel ? layer.toolPanel.data.strongsIds : []
-            kjvText: layer.toolPanel ? layer.toolPanel.data.kjvText : ""
-            positionMap: layer.toolPanel ? layer.toolPanel.data.positionMap : ({})
+            strongsIds: selectionLayer.toolPanel ? selectionLayer.toolPanel.data.strongsIds : []
+            kjvText: selectionLayer.toolPanel ? selectionLayer.toolPanel.data.kjvText : ""
+            positionMap: selectionLayer.toolPanel ? selectionLayer.toolPanel.data.positionMap : ({})
         }
     }
 
@@ -149,9 +149,10 @@ Item {
         if (handlers.selectionSize() !== 1)
             return
         const verse = handlers.firstSelectedVerse()
-        if (!panelState.useDesktopToolPanels(layer.Window.width)) {
-            handlers.clearSelection()
+        if (!panelState.useDesktopToolPanels(selectionLayer.Window.width)) {
+            // The study room studies the selected verse: opened before the selection is cleared.
             showStudyCenter(verse, 1)
+            handlers.clearSelection()
             return
         }
         handlers.clearSelection()
@@ -193,7 +194,7 @@ Item {
     // ---- tool panel ----
 
     function openToolPanel(tool, title, subtitle, icon, data) {
-        if (!panelState.useDesktopToolPanels(layer.Window.width)) {
+        if (!panelState.useDesktopToolPanels(selectionLayer.Window.width)) {
             notAvailable("The " + title + " sheet is")
             return
         }
@@ -209,47 +210,47 @@ Item {
     }
     // Another view taking the sidebar ends this tool panel.
     Connections {
-        target: layer.panelInSidebar ? layer.studyRoom : null
+        target: selectionLayer.panelInSidebar ? selectionLayer.studyRoom : null
         function onToolPanelChanged() {
-            if (layer.toolPanel && (!layer.studyRoom.toolPanel || layer.studyRoom.toolPanel.objectName !== "sidebarToolPanel"))
-                layer.toolPanel = null
+            if (selectionLayer.toolPanel && (!selectionLayer.studyRoom.toolPanel || selectionLayer.studyRoom.toolPanel.objectName !== "sidebarToolPanel"))
+                selectionLayer.toolPanel = null
         }
     }
     Component {
         id: sidebarPanel
         DesktopToolPanelShell {
             objectName: "sidebarToolPanel"
-            title: layer.toolPanel ? layer.toolPanel.title : ""
-            subtitle: layer.toolPanel ? layer.toolPanel.subtitle : ""
-            icon: layer.toolPanel ? layer.toolPanel.icon : ""
+            title: selectionLayer.toolPanel ? selectionLayer.toolPanel.title : ""
+            subtitle: selectionLayer.toolPanel ? selectionLayer.toolPanel.subtitle : ""
+            icon: selectionLayer.toolPanel ? selectionLayer.toolPanel.icon : ""
             showPositionButtons: false
-            onCloseRequested: layer.closeToolPanel()
+            onCloseRequested: selectionLayer.closeToolPanel()
             Loader {
                 anchors.fill: parent
-                sourceComponent: layer.toolPanel ? layer.toolViewFor(layer.toolPanel) : null
+                sourceComponent: selectionLayer.toolPanel ? selectionLayer.toolViewFor(selectionLayer.toolPanel) : null
             }
         }
     }
 
     Item {
         id: panel
-        visible: layer.toolPanel !== null && !layer.panelInSidebar
-        readonly property bool atBottom: !layer.desktopLayout && panelState.position === DesktopToolPanelState.Bottom
-        readonly property real handleThickness: layer.desktopLayout ? 0 : 8
-        readonly property bool atLeft: !layer.desktopLayout && panelState.position === DesktopToolPanelState.Left
+        visible: selectionLayer.toolPanel !== null && !selectionLayer.panelInSidebar
+        readonly property bool atBottom: !selectionLayer.desktopLayout && panelState.position === DesktopToolPanelState.Bottom
+        readonly property real handleThickness: selectionLayer.desktopLayout ? 0 : 8
+        readonly property bool atLeft: !selectionLayer.desktopLayout && panelState.position === DesktopToolPanelState.Left
         // The extents the room allows, worked out again when the panel is moved or resized.
-        readonly property real sideExtent: { panelState.extent; return panelState.sideExtent(layer.width) }
-        readonly property real bottomExtent: { panelState.extent; return panelState.bottomExtent(layer.height) }
-        width: atBottom ? layer.width : sideExtent + handleThickness
-        height: atBottom ? bottomExtent + handleThickness : layer.height
-        x: atLeft || atBottom ? 0 : layer.width - width
-        y: atBottom ? layer.height - height : 0
+        readonly property real sideExtent: { panelState.extent; return panelState.sideExtent(selectionLayer.width) }
+        readonly property real bottomExtent: { panelState.extent; return panelState.bottomExtent(selectionLayer.height) }
+        width: atBottom ? selectionLayer.width : sideExtent + handleThickness
+        height: atBottom ? bottomExtent + handleThickness : selectionLayer.height
+        x: atLeft || atBottom ? 0 : selectionLayer.width - width
+        y: atBottom ? selectionLayer.height - height : 0
 
         // The resize handle between the text and the panel.
         Rectangle {
             id: handleBar
             objectName: "toolPanelHandle"
-            visible: !layer.desktopLayout
+            visible: !selectionLayer.desktopLayout
             width: panel.atBottom ? parent.width : 8
             height: panel.atBottom ? 8 : parent.height
             x: panel.atLeft ? parent.width - width : 0
@@ -269,27 +270,27 @@ Item {
                 onActiveChanged: last = 0
                 onTranslationChanged: {
                     const moved = panel.atBottom ? translation.y : translation.x
-                    panelState.drag(moved - last, layer.width, layer.height)
+                    panelState.drag(moved - last, selectionLayer.width, selectionLayer.height)
                     last = moved
                 }
             }
         }
         DesktopToolPanelShell {
             id: shell
-            x: panel.atLeft || panel.atBottom || layer.desktopLayout ? 0 : handleBar.width
+            x: panel.atLeft || panel.atBottom || selectionLayer.desktopLayout ? 0 : handleBar.width
             y: panel.atBottom ? handleBar.height : 0
-            width: panel.atBottom || layer.desktopLayout ? panel.width : panel.width - handleBar.width
+            width: panel.atBottom || selectionLayer.desktopLayout ? panel.width : panel.width - handleBar.width
             height: panel.atBottom ? panel.height - handleBar.height : panel.height
-            title: layer.toolPanel ? layer.toolPanel.title : ""
-            subtitle: layer.toolPanel ? layer.toolPanel.subtitle : ""
-            icon: layer.toolPanel ? layer.toolPanel.icon : ""
+            title: selectionLayer.toolPanel ? selectionLayer.toolPanel.title : ""
+            subtitle: selectionLayer.toolPanel ? selectionLayer.toolPanel.subtitle : ""
+            icon: selectionLayer.toolPanel ? selectionLayer.toolPanel.icon : ""
             position: panelState.position
-            showPositionButtons: !layer.desktopLayout
-            onCloseRequested: layer.closeToolPanel()
+            showPositionButtons: !selectionLayer.desktopLayout
+            onCloseRequested: selectionLayer.closeToolPanel()
             onPositionRequested: position => panelState.position = position
             Loader {
                 anchors.fill: parent
-                sourceComponent: layer.toolPanel ? layer.toolViewFor(layer.toolPanel) : null
+                sourceComponent: selectionLayer.toolPanel ? selectionLayer.toolViewFor(selectionLayer.toolPanel) : null
             }
         }
     }
@@ -311,10 +312,10 @@ Item {
         id: toolbar
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 12 + layer.bottomInset
-        blurSource: layer.blurSource
-        onActionTriggered: actionId => layer.runAction(actionId)
-        onMoreRequested: layer.openMoreSheet()
+        anchors.bottomMargin: 12 + selectionLayer.bottomInset
+        blurSource: selectionLayer.blurSource
+        onActionTriggered: actionId => selectionLayer.runAction(actionId)
+        onMoreRequested: selectionLayer.openMoreSheet()
         onCustomizeRequested: customizer.open()
         onHighlightChosen: position => handlers.highlight(position)
         onRemoveHighlightRequested: handlers.removeHighlight()
@@ -328,17 +329,17 @@ Item {
     }
     SelectionMoreSheet {
         id: moreSheet
-        blurSource: layer.blurSource
+        blurSource: selectionLayer.blurSource
         // The chosen action runs only while the toolbar is still shown for a selection.
         onActionChosen: actionId => {
             if (toolbar.visible && handlers.hasSelection())
-                layer.runAction(actionId)
+                selectionLayer.runAction(actionId)
         }
         onCustomizeRequested: customizer.open()
     }
     VerseActionCustomizerSheet {
         id: customizer
-        blurSource: layer.blurSource
+        blurSource: selectionLayer.blurSource
     }
 
     TagSelectorDialog {
@@ -347,11 +348,11 @@ Item {
         provider: MainProvider
         onApplied: tags => handlers.applyTags(tags)
         onOpenTagManagerRequested: {
-            if (!layer.navigator)
+            if (!selectionLayer.navigator)
                 return
             dialogState.openingTagManager()
             close()
-            layer.navigator.pushPage(tagManagerPage, { embedded: false, leaveHandler: () => {
+            selectionLayer.navigator.pushPage(tagManagerPage, { embedded: false, leaveHandler: () => {
                 tagDialog.dialogState.backFromTagManager()
                 tagDialog.open()
             } })
