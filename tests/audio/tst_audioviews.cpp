@@ -60,14 +60,7 @@ class AudioView
 public:
     AudioView(const QString &harness, int width, int height)
     {
-        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(width, height);
-        view.setSource(QUrl::fromLocalFile(testsupport::testDataPath(harness)));
-        for (const auto &error : view.errors())
-            qWarning() << error.toString();
-        view.show();
-        exposed = QTest::qWaitForWindowExposed(&view);
+        exposed = testsupport::showQmlHarness(view, harness, width, height);
     }
     QQuickItem *find(const QString &name) const
     {

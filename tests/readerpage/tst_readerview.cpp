@@ -51,14 +51,7 @@ class ReaderView
 public:
     ReaderView(int width, int height, const QVariantMap &pageProperties = {})
     {
-        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(width, height);
-        view.setSource(QUrl::fromLocalFile(testsupport::testDataPath(QStringLiteral("readerpage/ReaderHarness.qml"))));
-        for (const auto &error : view.errors())
-            qWarning() << error.toString();
-        view.show();
-        exposed = QTest::qWaitForWindowExposed(&view);
+        exposed = testsupport::showQmlHarness(view, QStringLiteral("readerpage/ReaderHarness.qml"), width, height);
         QMetaObject::invokeMethod(view.rootObject(), "openReader", Q_ARG(QVariant, pageProperties));
     }
     QQuickItem *find(const QString &name) const

@@ -54,14 +54,7 @@ class RecordsViewsHarness
 public:
     RecordsViewsHarness()
     {
-        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(1100, 800);
-        view.setSource(QUrl::fromLocalFile(testDataPath(QStringLiteral("records/RecordsHarness.qml"))));
-        for (const auto &error : view.errors())
-            qWarning() << error.toString();
-        view.show();
-        exposed = QTest::qWaitForWindowExposed(&view);
+        exposed = testsupport::showQmlHarness(view, QStringLiteral("records/RecordsHarness.qml"), 1100, 800);
     }
 
     QQuickItem *find(const QString &name) const { return findItem(view.contentItem(), name, ItemState::Shown); }

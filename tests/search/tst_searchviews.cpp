@@ -55,14 +55,7 @@ class SearchViews
 public:
     SearchViews(int width, int height)
     {
-        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(width, height);
-        view.setSource(QUrl::fromLocalFile(testDataPath(QStringLiteral("search/SearchViewsHarness.qml"))));
-        for (const auto &error : view.errors())
-            qWarning() << error.toString();
-        view.show();
-        exposed = QTest::qWaitForWindowExposed(&view);
+        exposed = testsupport::showQmlHarness(view, QStringLiteral("search/SearchViewsHarness.qml"), width, height);
     }
 
     QQuickItem *find(const QString &name) const { return findItem(view.contentItem(), name, ItemState::Shown); }

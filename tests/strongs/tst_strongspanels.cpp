@@ -73,14 +73,7 @@ class StrongsHarness
 public:
     StrongsHarness()
     {
-        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(900, 1000);
-        view.setSource(QUrl::fromLocalFile(testsupport::testDataPath(QStringLiteral("strongs/StrongsHarness.qml"))));
-        for (const auto &error : view.errors())
-            qWarning() << error.toString();
-        view.show();
-        exposed = QTest::qWaitForWindowExposed(&view);
+        exposed = testsupport::showQmlHarness(view, QStringLiteral("strongs/StrongsHarness.qml"), 900, 1000);
     }
 
     QObject *root() const { return view.rootObject(); }

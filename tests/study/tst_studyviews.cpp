@@ -106,14 +106,7 @@ class StudyViewsHarness
 public:
     StudyViewsHarness()
     {
-        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(1100, 800);
-        view.setSource(QUrl::fromLocalFile(testDataPath(QStringLiteral("study/StudyHarness.qml"))));
-        for (const auto &error : view.errors())
-            qWarning() << error.toString();
-        view.show();
-        exposed = QTest::qWaitForWindowExposed(&view);
+        exposed = testsupport::showQmlHarness(view, QStringLiteral("study/StudyHarness.qml"), 1100, 800);
     }
 
     QObject *root() const { return view.rootObject(); }

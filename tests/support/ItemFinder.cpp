@@ -1,6 +1,10 @@
 #include "ItemFinder.h"
 
+#include "TestSupport.h"
+
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QtTest/QtTest>
 
 namespace testsupport {
@@ -22,6 +26,18 @@ void clickItem(QWindow *window, QQuickItem *item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+bool showQmlHarness(QQuickView &view, const QString &harness, int width, int height)
+{
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(width, height);
+    view.setSource(QUrl::fromLocalFile(testDataPath(harness)));
+    for (const auto &error : view.errors())
+        qWarning() << error.toString();
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
 }
 
 } // namespace testsupport

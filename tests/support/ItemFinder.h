@@ -5,6 +5,7 @@
 #include <QString>
 
 class QQuickItem;
+class QQuickView;
 class QWindow;
 
 namespace testsupport {
@@ -17,5 +18,9 @@ QQuickItem *findItem(QQuickItem *from, const QString &objectName, ItemState stat
 
 // A left click at the centre of the item.
 void clickItem(QWindow *window, QQuickItem *item);
+
+// Loads the QML file `harness` of the test data folder into `view` (the application module importable,
+// the root sized to the window), logs its errors and shows it; true once the window is exposed.
+bool showQmlHarness(QQuickView &view, const QString &harness, int width, int height);
 
 } // namespace testsupport

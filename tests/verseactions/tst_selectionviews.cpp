@@ -118,14 +118,7 @@ class SelectionHarness
 public:
     SelectionHarness()
     {
-        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(1000, 800);
-        view.setSource(QUrl::fromLocalFile(testDataPath(QStringLiteral("verseactions/SelectionHarness.qml"))));
-        for (const auto &error : view.errors())
-            qWarning() << error.toString();
-        view.show();
-        exposed = QTest::qWaitForWindowExposed(&view);
+        exposed = testsupport::showQmlHarness(view, QStringLiteral("verseactions/SelectionHarness.qml"), 1000, 800);
     }
 
     QQuickItem *find(const QString &name) const { return findItem(view.contentItem(), name, ItemState::Shown); }
