@@ -113,6 +113,19 @@ struct SelectionWorld
     bool hasKjv = false;
 };
 
+// The data step's cross-reference database (empty when it made none), and the local server offering it
+// as the release asset.
+QByteArray builtCrossReferenceDatabase()
+{
+    return readFile(QDir(qEnvironmentVariable("VELTRANE_SERVER_FILES"))
+                        .filePath(selectionReleaseFolder + CrossReferenceServiceSqlite::fileName()));
+}
+void serveCrossReferenceDatabase(LocalServer &server, const QByteArray &database)
+{
+    qputenv("VELTRANE_RELEASE_ASSET_BASE", server.url("/veltrane/bible-data").toString().toUtf8());
+    server.putFile(selectionReleaseFolder + CrossReferenceServiceSqlite::fileName(), database);
+}
+
 class SelectionHarness
 {
 public:
@@ -405,8 +418,7 @@ private slots:
     // With neither marks nor the database, the reader fetches the database by itself and marks the verses.
     void theDatabaseIsFetchedInTheBackground()
     {
-        const QByteArray database = readFile(QDir(qEnvironmentVariable("VELTRANE_SERVER_FILES"))
-                                                 .filePath(selectionReleaseFolder + CrossReferenceServiceSqlite::fileName()));
+        const QByteArray database = builtCrossReferenceDatabase();
         if (database.isEmpty())
             QSKIP("The data step made no cross_references.sqlite");
         SelectionWorld world;
@@ -414,8 +426,7 @@ private slots:
         world.select("KJV");
         LocalServer server;
         QVERIFY2(server.isReady(), qPrintable(server.errorText()));
-        qputenv("VELTRANE_RELEASE_ASSET_BASE", server.url("/veltrane/bible-data").toString().toUtf8());
-        server.putFile(selectionReleaseFolder + CrossReferenceServiceSqlite::fileName(), database);
+        serveCrossReferenceDatabase(server, database);
         QVERIFY(!CrossReferenceServiceSqlite::isDownloaded());
         SelectionHarness h;
         QVERIFY(h.exposed);
@@ -439,8 +450,7 @@ private slots:
         QFETCH(QString, versionId);
         QFETCH(QString, chapterKey);
         QFETCH(QString, header);
-        const QByteArray database = readFile(QDir(qEnvironmentVariable("VELTRANE_SERVER_FILES"))
-                                                 .filePath(selectionReleaseFolder + CrossReferenceServiceSqlite::fileName()));
+        const QByteArray database = builtCrossReferenceDatabase();
         if (database.isEmpty())
             QSKIP("The data step made no cross_references.sqlite");
         SelectionWorld world;
@@ -449,8 +459,7 @@ private slots:
         world.select(versionId);
         LocalServer server;
         QVERIFY2(server.isReady(), qPrintable(server.errorText()));
-        qputenv("VELTRANE_RELEASE_ASSET_BASE", server.url("/veltrane/bible-data").toString().toUtf8());
-        server.putFile(selectionReleaseFolder + CrossReferenceServiceSqlite::fileName(), database);
+        serveCrossReferenceDatabase(server, database);
         // The reply waits a little, so that the dialog can be seen.
         QVERIFY(server.inject(OJson{{"path", "/" + (selectionReleaseFolder + CrossReferenceServiceSqlite::fileName()).toStdString()},
                                     {"method", "GET"}, {"delayMs", 600}}));
@@ -506,8 +515,7 @@ private slots:
 
     void aDamagedDatabaseIsDownloadedAgain()
     {
-        const QByteArray database = readFile(QDir(qEnvironmentVariable("VELTRANE_SERVER_FILES"))
-                                                 .filePath(selectionReleaseFolder + CrossReferenceServiceSqlite::fileName()));
+        const QByteArray database = builtCrossReferenceDatabase();
         if (database.isEmpty())
             QSKIP("The data step made no cross_references.sqlite");
         SelectionWorld world;
@@ -515,8 +523,7 @@ private slots:
         world.select("KJV");
         LocalServer server;
         QVERIFY2(server.isReady(), qPrintable(server.errorText()));
-        qputenv("VELTRANE_RELEASE_ASSET_BASE", server.url("/veltrane/bible-data").toString().toUtf8());
-        server.putFile(selectionReleaseFolder + CrossReferenceServiceSqlite::fileName(), database);
+        serveCrossReferenceDatabase(server, database);
         writeFile(QDir(Folders::appSupport()).filePath(CrossReferenceServiceSqlite::fileName()),
                   QByteArray("SQLite format 3\0", 16) + QByteArray(8192, '\x5a'));
         SelectionHarness h;
