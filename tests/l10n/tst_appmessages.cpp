@@ -41,9 +41,15 @@ private slots:
         QCOMPARE(tables.size(), 2);
         const auto english = tables.value(QStringLiteral("en"));
         const auto amharic = tables.value(QStringLiteral("am"));
-        // The application's 310 keys, 28 of this build's own views and 9 notices about stored data.
-        QCOMPARE(english.size(), 310 + 28 + 9 + 19 + 39);
-        QCOMPARE(amharic.size(), 310 + 28 + 9 + 19 + 39);
+        // A key occurs in one row of one table only: a second row would silently win the lookup.
+        QSet<QString> seen;
+        for (const auto &row : AppMessages::rows()) {
+            const QString key = QString::fromUtf8(row.key);
+            QVERIFY2(!seen.contains(key), row.key);
+            seen.insert(key);
+        }
+        QCOMPARE(english.size(), seen.size());
+        QCOMPARE(amharic.size(), seen.size());
         static const QRegularExpression keyShape(QStringLiteral("^[a-z]+(_[a-z]+)*$"));
         for (auto it = english.cbegin(); it != english.cend(); ++it) {
             const QString &key = it.key();
@@ -51,8 +57,9 @@ private slots:
             QVERIFY2(amharic.contains(key), qPrintable(key));
             const QString am = amharic.value(key);
             QVERIFY2(!it.value().trimmed().isEmpty() && !am.trimmed().isEmpty(), qPrintable(key));
-            // Every Amharic text is written in Ethiopic, except the name of English itself.
-            if (key != QLatin1String("language_english"))
+            // Every Amharic text is written in Ethiopic, except the name of English itself and the texts
+            // the design gives in English alone.
+            if (key != QLatin1String("language_english") && !AppMessages::isEnglishByDesign(key))
                 QVERIFY2(hasEthiopic(am), qPrintable(key + QLatin1String(": ") + am));
             QVERIFY2(!hasEthiopic(it.value()), qPrintable(key));
             QCOMPARE(placeholders(am), placeholders(it.value()));

@@ -1,10 +1,39 @@
 #include "l10n/AppMessages.h"
+#include "l10n/MessageTables.h"
 
+#include <QSet>
 
 AppMessages &AppMessages::instance()
 {
     static AppMessages *messages = new AppMessages; // lives for the whole run
     return *messages;
+}
+
+const std::vector<AppMessages::Row> &AppMessages::rows()
+{
+    // Each area's table, in the order the interface grew.
+    static const std::vector<Row> all = [] {
+        std::vector<Row> rows;
+        const std::span<const Row> tables[] = {
+            coreMessages(),
+        };
+        for (const auto table : tables)
+            rows.insert(rows.end(), table.begin(), table.end());
+        return rows;
+    }();
+    return all;
+}
+
+bool AppMessages::isEnglishByDesign(const QString &key)
+{
+    static const QSet<QString> english = [] {
+        QSet<QString> keys;
+        for (const Row &row : rows())
+            if (row.amharic == englishByDesign)
+                keys.insert(QString::fromUtf8(row.key));
+        return keys;
+    }();
+    return english.contains(key);
 }
 
 const QHash<QString, AppMessages::Table> &AppMessages::keys()
@@ -15,7 +44,7 @@ const QHash<QString, AppMessages::Table> &AppMessages::keys()
         for (const Row &row : rows()) {
             const QString key = QString::fromUtf8(row.key);
             english.insert(key, QString::fromUtf8(row.english));
-            amharic.insert(key, QString::fromUtf8(row.amharic));
+            amharic.insert(key, QString::fromUtf8(row.amharic == englishByDesign ? row.english : row.amharic));
         }
         return QHash<QString, Table>{{QStringLiteral("en"), english}, {QStringLiteral("am"), amharic}};
     }();

@@ -14,6 +14,7 @@
 #include <QString>
 #include <span>
 #include <utility>
+#include <vector>
 
 class AppMessages : public QObject
 {
@@ -30,6 +31,9 @@ public:
         const char *amharic;
     };
 
+    // The Amharic text of a row whose text the design gives in English alone (l10n/MessageTables.h).
+    static constexpr const char *englishByDesign = nullptr;
+
     static inline const QString fallbackLanguage = QStringLiteral("en");
 
     // The one lookup of the process.
@@ -37,6 +41,10 @@ public:
 
     // Language code -> (key -> text), for "en" and "am".
     static const QHash<QString, Table> &keys();
+    // Every row of every table, table by table (l10n/MessageTables.h).
+    static const std::vector<Row> &rows();
+    // Whether the key's text is English in both languages by design.
+    static bool isEnglishByDesign(const QString &key);
     // The text of key in language, with the fallbacks above.
     static QString lookup(const QString &language, const QString &key);
     // Replaces "@name" by each parameter's value, parameter by parameter in the order given.
@@ -53,7 +61,6 @@ signals:
 
 private:
     AppMessages() = default;
-    static std::span<const Row> rows();
 
     QString m_language = fallbackLanguage;
 };

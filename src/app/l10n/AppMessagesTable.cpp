@@ -1,13 +1,13 @@
-// The interface strings: every key with its English and its Amharic text.
-// Both languages have every key; a key occurs once. Placeholders ("@count", "@day", ...) are
-// replaced by name, so the two languages may place them in different orders.
+// The interface strings of the shell, the reader, search, study and records: every key with its
+// English and its Amharic text. Placeholders ("@count", "@day", ...) are replaced by name, so the two
+// languages may place them in different orders.
 
-#include "l10n/AppMessages.h"
+#include "l10n/MessageTables.h"
 
-std::span<const AppMessages::Row> AppMessages::rows()
+std::span<const AppMessages::Row> coreMessages()
 {
     // key, English, Amharic
-    static const Row table[] = {
+    static const AppMessages::Row table[] = {
         {"prayer_answered_title", "Answered prayers",
          "ምላሽ ያገኙ ጸሎቶች"},
         {"prayer_empty_title", "A space for prayer",

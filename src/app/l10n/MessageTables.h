@@ -1,0 +1,15 @@
+#pragma once
+// The tables of interface strings, one per area of the interface, each in a file of its own
+// (l10n/*Messages.cpp). AppMessages reads every table listed in AppMessages::tables(); a key occurs
+// in one table only.
+//
+// A row gives a key, its English text and its Amharic text. Where the design gives a text in English
+// alone, its Amharic is `AppMessages::englishByDesign`: both languages show the English text, and a
+// missing translation can still be told from an intended English one.
+
+#include "l10n/AppMessages.h"
+
+#include <span>
+
+// The shell, the reader, search, study tools and personal records (l10n/AppMessagesTable.cpp).
+std::span<const AppMessages::Row> coreMessages();
