@@ -15,7 +15,8 @@ const std::vector<AppMessages::Row> &AppMessages::rows()
     static const std::vector<Row> all = [] {
         std::vector<Row> rows;
         const std::span<const Row> tables[] = {
-            coreMessages(),
+            shellMessages(),   readerMessages(),  versionMessages(), searchMessages(),
+            studyMessages(),   recordsMessages(), accountMessages(), upcomingScreenMessages(),
         };
         for (const auto table : tables)
             rows.insert(rows.end(), table.begin(), table.end());
@@ -46,7 +47,10 @@ const QHash<QString, AppMessages::Table> &AppMessages::keys()
             english.insert(key, QString::fromUtf8(row.english));
             amharic.insert(key, QString::fromUtf8(row.amharic == englishByDesign ? row.english : row.amharic));
         }
-        return QHash<QString, Table>{{QStringLiteral("en"), english}, {QStringLiteral("am"), amharic}};
+        QHash<QString, Table> tables{{QStringLiteral("en"), english}, {QStringLiteral("am"), amharic}};
+        for (const LanguageRow &row : versionLanguageMessages())
+            tables[QString::fromUtf8(row.language)].insert(QString::fromUtf8(row.key), QString::fromUtf8(row.text));
+        return tables;
     }();
     return tables;
 }
@@ -63,6 +67,12 @@ QString AppMessages::lookup(const QString &language, const QString &key)
             return *found;
     }
     return key;
+}
+
+QString AppMessages::countLookup(const QString &language, const QString &key, qsizetype count)
+{
+    return fill(lookup(language, key + (count == 1 ? QLatin1String("_one") : QLatin1String("_other"))),
+                {{QStringLiteral("count"), QString::number(count)}});
 }
 
 QString AppMessages::fill(QString text, const Params &params)

@@ -1,3 +1,4 @@
+#include "l10n/AppMessages.h"
 #include "platform/ShareService.h"
 
 #include <QClipboard>
@@ -27,7 +28,7 @@ void ShareService::setInstance(ShareService *service)
 
 QString DesktopShareService::copiedNotice()
 {
-    return QStringLiteral("Copied to the clipboard — paste it where you want to share it");
+    return AppMessages::instance().text(QStringLiteral("share_copied_to_clipboard"));
 }
 
 void DesktopShareService::shareText(const QString &text, const QString &)

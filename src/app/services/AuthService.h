@@ -61,8 +61,7 @@ public:
     static inline const QString emailKey = QStringLiteral("auth_user_email");
     static inline const QString nameKey = QStringLiteral("auth_user_name");
     static inline const QString photoKey = QStringLiteral("auth_user_photo");
-    static inline const QString insecureAddressText =
-        QStringLiteral("The account server address is not secure (https), so nothing was sent.");
+    static QString insecureAddressText();
 
     struct Timeouts
     {

@@ -1,5 +1,6 @@
 #include "pages/reader/HomePageState.h"
 
+#include "l10n/AppMessages.h"
 #include "models/ChapterKey.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
@@ -103,7 +104,7 @@ void HomePageState::setDesktopLayout(bool enabled)
 
 QString HomePageState::emptyText()
 {
-    return QStringLiteral("No verses available for this version.");
+    return AppMessages::instance().text(QStringLiteral("reader_no_verses"));
 }
 
 // ---- start-up ----
@@ -136,7 +137,7 @@ QCoro::Task<> HomePageState::initializeApp()
         co_return;
     if (failure) {
         homePageLog().error(QStringLiteral("Initialization error: ") + *failure);
-        handleError(QStringLiteral("Failed to initialize app"), *failure);
+        handleError(*failure);
     }
     m_isLoading = false;
     emit changed();
@@ -167,7 +168,9 @@ QCoro::Task<> HomePageState::loadPreferences()
         co_return;
     provider->initialize();
 
-    const QString genesis = version == u"AMH" ? QStringLiteral("ኦሪት ዘፍጥረት 1") : QStringLiteral("Genesis 1");
+    const QString genesis = (version == u"AMH" ? getBookNameInLanguage(QStringLiteral("Genesis"), QStringLiteral("am"))
+                                               : QStringLiteral("Genesis"))
+                          + QStringLiteral(" 1");
     const QStringList &keys = provider->chapterKeys();
     const auto first = std::find_if(keys.cbegin(), keys.cend(), [&genesis](const QString &key) { return key.startsWith(genesis); });
     const int genesisIndex = first == keys.cend() ? 0 : int(first - keys.cbegin());
@@ -273,10 +276,10 @@ void HomePageState::maybeStartTour()
     emit changed();
 }
 
-void HomePageState::handleError(const QString &message, const QString &error)
+void HomePageState::handleError(const QString &error)
 {
-    homePageLog().error(message + QStringLiteral(": ") + error);
-    m_failureText = message + QStringLiteral(": ") + error;
+    homePageLog().error(QStringLiteral("Failed to initialize app: ") + error);
+    m_failureText = AppMessages::instance().text(QStringLiteral("reader_init_failed"), {{QStringLiteral("error"), error}});
     MessageHost::instance().showSnackBar(m_failureText, failureSnackBarMs, MessageHost::Error);
     emit changed();
 }
@@ -569,7 +572,7 @@ void HomePageState::toggleSplitView()
         m_provider->setSplitView(false);
         return;
     }
-    emit versionSheetRequested(QStringLiteral("Select Second Version"), m_provider->secondaryVersion(),
+    emit versionSheetRequested(AppMessages::instance().text(QStringLiteral("reader_select_second_version")), m_provider->secondaryVersion(),
                                m_provider->selectedVersion());
 }
 

@@ -183,7 +183,7 @@ private:
     void navigateToInitialVerse(const Verse &verse);
     void checkAndUpdateStreak();
     void maybeStartTour();
-    void handleError(const QString &message, const QString &error);
+    void handleError(const QString &error);
     // Works out what the reading area shows; a load of the chapter's book that failed is started
     // again unless retryFailedLoad is false (the refresh right after that failure).
     void refreshBody(bool retryFailedLoad = true);

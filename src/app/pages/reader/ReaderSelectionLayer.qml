@@ -46,7 +46,7 @@ Item {
         provider: MainProvider
         page: selectionLayer.page ? selectionLayer.page : selectionLayer
         pageController: selectionLayer.pageController
-        onAiChatPrepared: (label, passages, verses) => selectionLayer.openToolPanel("ask_ai", "Explain", label, "auto_awesome",
+        onAiChatPrepared: (label, passages, verses) => selectionLayer.openToolPanel("ask_ai", AppMessages.t("reader_tool_explain"), label, "auto_awesome",
                                                                            { passages: passages, verses: verses })
         onCrossReferenceKeysChanged: selectionLayer.applyKeysToChapterModels()
         onCrossReferencesHandled: if (crossReferencesUnusable) unusableDialog.open()
@@ -93,8 +93,9 @@ Item {
         }
     }
 
-    function notAvailable(what) {
-        MessageHost.showSnackBar(what + " not available in this version yet.", 3000)
+    // A feature of a later version: says so for 3 s.
+    function notAvailable(key, params) {
+        MessageHost.showSnackBar(AppMessages.t(key, params), 3000)
     }
 
     // The note dialog of the first selected verse ({book, chapter, verse, verseEnd, text, key}); the
@@ -120,11 +121,11 @@ Item {
     }
     // The community page with a passage to post ({book, chapter, verse, version, reference, text}).
     function openCommunityPage(passage) {
-        notAvailable("Sharing to the community is")
+        notAvailable("placeholder_community_sharing")
     }
     // The error-report dialog for a verse ({book, chapter, verse, verseEnd, text}) of the version.
     function showReportDialog(verse, versionId) {
-        notAvailable("Reporting an error is")
+        notAvailable("placeholder_error_report")
     }
     // The view a tool panel holds; `panel` is the toolPanel record.
     function toolViewFor(panel) {
@@ -134,7 +135,7 @@ Item {
         id: strongsAction
         context: selectionLayer
         provider: MainProvider
-        onPanelReady: (subtitle, data) => selectionLayer.openToolPanel("strongs", "Strong's", subtitle, "travel_explore", data)
+        onPanelReady: (subtitle, data) => selectionLayer.openToolPanel("strongs", AppMessages.t("verse_action_strongs"), subtitle, "travel_explore", data)
     }
     Component {
         id: strongsToolView
@@ -195,7 +196,7 @@ Item {
 
     function openToolPanel(tool, title, subtitle, icon, data) {
         if (!panelState.useDesktopToolPanels(selectionLayer.Window.width)) {
-            notAvailable("The " + title + " sheet is")
+            notAvailable("placeholder_tool_sheet", { tool: title })
             return
         }
         handlers.clearSelection()
@@ -301,7 +302,7 @@ Item {
             objectName: "toolPanelStandIn"
             padding: 20
             wrapMode: Text.Wrap
-            text: shell.title + " is not available in this version yet."
+            text: AppMessages.t("placeholder_tool_panel", { tool: shell.title })
             color: AppTheme.colors.onSurfaceVariant
         }
     }
@@ -369,17 +370,17 @@ Item {
         parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
-        title: "Cross-References"
+        title: AppMessages.t("reader_cross_references_title")
         contentItem: Label {
-            text: "Cross-reference database could not be opened"
+            text: AppMessages.t("cross_references_unusable")
             wrapMode: Text.Wrap
             color: AppTheme.colors.onSurface
         }
         footer: DialogButtonBox {
-            Button { objectName: "unusableClose"; text: "Close"; flat: true; onClicked: unusableDialog.close() }
+            Button { objectName: "unusableClose"; text: AppMessages.t("common_close"); flat: true; onClicked: unusableDialog.close() }
             Button {
                 objectName: "downloadCrossReferencesAgain"
-                text: "Download again"
+                text: AppMessages.t("reader_download_again")
                 highlighted: true
                 onClicked: {
                     unusableDialog.close()

@@ -29,7 +29,7 @@ Item {
                 objectName: "verseCardBack"
                 anchors.verticalCenter: parent.verticalCenter
                 x: 4
-                Accessible.name: "Back"
+                Accessible.name: AppMessages.t("common_back")
                 contentItem: AppIcon { name: "chevron_left"; size: 26; color: AppTheme.components.appBar.foreground }
                 onClicked: if (page.navigator) page.navigator.pop()
             }

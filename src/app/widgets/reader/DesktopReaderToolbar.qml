@@ -139,10 +139,10 @@ Item {
             Layout.fillWidth: !toolbar.oneRow
             Layout.preferredWidth: toolbar.oneRow ? implicitWidth : -1
             spacing: 8
-            IconButton { objectName: "desktopSearchButton"; iconName: "search"; tip: "Search Bible"; onClicked: toolbar.searchRequested() }
-            IconButton { objectName: "desktopSplitButton"; iconName: "view_column"; tip: "Parallel reading"; onClicked: toolbar.splitViewRequested() }
-            IconButton { objectName: "desktopHistoryButton"; iconName: "history"; tip: "Reading history"; onClicked: toolbar.historyRequested() }
-            IconButton { objectName: "desktopSettingsButton"; iconName: "tune"; tip: "Reading settings"; onClicked: toolbar.settingsRequested() }
+            IconButton { objectName: "desktopSearchButton"; iconName: "search"; tip: AppMessages.t("desktop_toolbar_search"); onClicked: toolbar.searchRequested() }
+            IconButton { objectName: "desktopSplitButton"; iconName: "view_column"; tip: AppMessages.t("desktop_toolbar_parallel"); onClicked: toolbar.splitViewRequested() }
+            IconButton { objectName: "desktopHistoryButton"; iconName: "history"; tip: AppMessages.t("desktop_toolbar_history"); onClicked: toolbar.historyRequested() }
+            IconButton { objectName: "desktopSettingsButton"; iconName: "tune"; tip: AppMessages.t("desktop_toolbar_settings"); onClicked: toolbar.settingsRequested() }
             ToolButton {
                 id: studyButton
                 objectName: "desktopStudyToolsButton"
@@ -150,7 +150,7 @@ Item {
                 contentItem: Row {
                     spacing: 6
                     AppIcon { name: "chrome_reader_mode"; size: 20; color: AppTheme.colors.primary; anchors.verticalCenter: parent.verticalCenter }
-                    Text { text: "Study tools"; font: AppTheme.text.labelLarge.font; color: AppTheme.colors.primary; anchors.verticalCenter: parent.verticalCenter }
+                    Text { text: AppMessages.t("desktop_toolbar_study_tools"); font: AppTheme.text.labelLarge.font; color: AppTheme.colors.primary; anchors.verticalCenter: parent.verticalCenter }
                 }
                 background: Rectangle {
                     implicitHeight: 40

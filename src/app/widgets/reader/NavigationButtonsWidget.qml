@@ -117,7 +117,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
-                text: "Audio"
+                text: AppMessages.t("reader_audio")
                 font.pointSize: 12.5 * 0.75 // 12.5 pixels at 96 dpi
                 font.weight: Font.DemiBold
                 font.letterSpacing: 0.3
