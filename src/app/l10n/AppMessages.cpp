@@ -16,7 +16,8 @@ const std::vector<AppMessages::Row> &AppMessages::rows()
         std::vector<Row> rows;
         const std::span<const Row> tables[] = {
             shellMessages(),   readerMessages(),  versionMessages(), searchMessages(),
-            studyMessages(),   recordsMessages(), accountMessages(), upcomingScreenMessages(),
+            studyMessages(),   recordsMessages(), accountMessages(), studioMessages(),
+            upcomingScreenMessages(),
         };
         for (const auto table : tables)
             rows.insert(rows.end(), table.begin(), table.end());

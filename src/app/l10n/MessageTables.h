@@ -26,6 +26,8 @@ std::span<const AppMessages::Row> studyMessages();
 std::span<const AppMessages::Row> recordsMessages();
 // Signing in (l10n/AccountMessages.cpp).
 std::span<const AppMessages::Row> accountMessages();
+// The verse of the day, its notifications and the verse-card studio (l10n/StudioMessages.cpp).
+std::span<const AppMessages::Row> studioMessages();
 // The screens still being built, one section per screen (l10n/AppMessagesTable.cpp).
 std::span<const AppMessages::Row> upcomingScreenMessages();
 
