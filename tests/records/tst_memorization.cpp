@@ -15,29 +15,6 @@
 using namespace testsupport;
 
 namespace {
-// Sets the process's time zone for the life of the object.
-class TimeZone
-{
-public:
-    explicit TimeZone(const QByteArray &zone) : m_old(qgetenv("TZ")), m_hadOld(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TimeZone()
-    {
-        if (m_hadOld)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray m_old;
-    bool m_hadOld;
-};
-
 QDateTime at(const QString &text)
 {
     return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -117,7 +94,7 @@ private slots:
         QFETCH(QList<int>, repetitions);
         QFETCH(QList<int>, intervals);
         QFETCH(QList<double>, easiness);
-        TimeZone zone("Europe/Berlin");
+        TimeZoneScope zone("Europe/Berlin");
         Clock::setNowForTests(at("2024-05-01 09:00"));
         MemorizationCard card = newCard();
         const QStringList names = grades.split(' ');
@@ -166,7 +143,7 @@ private slots:
         QFETCH(QString, nextReview);
         QFETCH(bool, dueTheSameDay);
         QFETCH(QString, startOfTomorrow);
-        TimeZone timeZone(zone);
+        TimeZoneScope timeZone(zone);
         Clock::setNowForTests(at(gradedAt));
         const MemorizationCard reviewed = newCard().review(ReviewGrade::Good);
         QCOMPARE(*reviewed.nextReview, at(nextReview));
@@ -195,7 +172,7 @@ private slots:
     {
         QFETCH(QString, now);
         QFETCH(QString, nextReview);
-        TimeZone zone("Europe/Berlin");
+        TimeZoneScope zone("Europe/Berlin");
         Clock::setNowForTests(at(now));
         MemorizationCard card = newCard();
         if (!nextReview.isEmpty())
@@ -257,7 +234,7 @@ private slots:
 
     void dueOrderAndSummary()
     {
-        TimeZone zone("Europe/Berlin");
+        TimeZoneScope zone("Europe/Berlin");
         Clock::setNowForTests(at("2024-05-01 20:00"));
         QList<MemorizationCard> cards;
         const QList<std::pair<QString, QString>> schedule{{"later today", "2024-05-01 22:00"},
@@ -285,7 +262,7 @@ private slots:
 
     void reviewPass()
     {
-        TimeZone zone("Europe/Berlin");
+        TimeZoneScope zone("Europe/Berlin");
         Clock::setNowForTests(at("2024-05-01 09:00"));
         for (const QString &id : {"Genesis-1-3", "Genesis-1-2", "Genesis-1-1"})
             MemorizationService::add(id, id, "text of " + id, "KJV");
@@ -320,7 +297,7 @@ private slots:
 
     void allCaughtUpAndRemoval()
     {
-        TimeZone zone("Europe/Berlin");
+        TimeZoneScope zone("Europe/Berlin");
         Clock::setNowForTests(at("2024-05-01 09:00"));
         for (const QString &id : {"Genesis-1-2", "Genesis-1-1"})
             MemorizationService::add(id, id, "text", "KJV");

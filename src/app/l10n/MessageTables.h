@@ -13,3 +13,5 @@
 
 // The shell, the reader, search, study tools and personal records (l10n/AppMessagesTable.cpp).
 std::span<const AppMessages::Row> coreMessages();
+// The reading plans (l10n/PlanMessages.cpp).
+std::span<const AppMessages::Row> planMessages();

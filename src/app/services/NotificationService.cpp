@@ -1,5 +1,6 @@
 #include "services/NotificationService.h"
 
+#include "platform/AppError.h"
 #include "platform/DebugLog.h"
 
 namespace {
@@ -24,6 +25,12 @@ QCoro::Task<> NotificationService::scheduleDailyVerseNotifications(MainProvider 
 {
     debugLog(QStringLiteral("Error scheduling daily verse notifications: ") + unavailable);
     co_return;
+}
+
+QCoro::Task<bool> NotificationService::schedulePlanReminder(bool, int, int)
+{
+    co_await initNotifications();
+    throw AppError(unavailable);
 }
 
 QCoro::Task<std::optional<QString>> NotificationService::launchDetails()

@@ -21,6 +21,9 @@ public:
     // Replaces the scheduled daily-verse notifications by those of the next 14 days in the selected
     // version. Never fails.
     QCoro::Task<> scheduleDailyVerseNotifications(MainProvider *provider);
+    // Cancels the daily plan reminder and, when enabled, schedules it at hour:minute every day; true
+    // when it was scheduled. Fails here, where no notification can be scheduled.
+    QCoro::Task<bool> schedulePlanReminder(bool enabled, int hour, int minute);
     // The payload of a notification that launched the application, if any.
     QCoro::Task<std::optional<QString>> launchDetails();
 
