@@ -122,9 +122,31 @@ public:
         const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         return QRectF(0, 0, view.width(), view.height()).contains(box);
     }
+    // A sheet or dialog of that name is open or still closing (popups are objects, not items).
+    bool popupShown(const QString &name) const
+    {
+        const QList<QObject *> popups = view.rootObject()->findChildren<QObject *>(name);
+        return std::any_of(popups.cbegin(), popups.cend(), [](QObject *popup) { return popup->property("visible").toBool(); });
+    }
+    // A sheet or dialog of that name has finished opening.
+    bool popupOpened(const QString &name) const
+    {
+        const QList<QObject *> popups = view.rootObject()->findChildren<QObject *>(name);
+        return std::any_of(popups.cbegin(), popups.cend(), [](QObject *popup) { return popup->property("opened").toBool(); });
+    }
     // Brings the item into the plan page's list, then clicks it where it is.
     bool click(const QString &name) { return clickItemShown(find(name)); }
     bool clickWithin(QQuickItem *from, const QString &name) { return clickItemShown(findWithin(from, name)); }
+    // Types into the text field, key by key.
+    void type(const QString &name, const QString &text)
+    {
+        QQuickItem *field = find(name);
+        if (!field)
+            return;
+        field->forceActiveFocus();
+        for (const QChar c : text)
+            QTest::keyClick(&view, c.toLatin1());
+    }
     QObject *navigator() const { return view.rootObject()->property("navigator").value<QObject *>(); }
 
     QQuickView view;
@@ -135,13 +157,15 @@ private:
     {
         if (!item)
             return false;
-        scrollIntoView(item);
+        if (scrollIntoView(item))
+            QTest::qWait(50); // the list settles where it was moved to
         clickItem(&view, item);
         return true;
     }
     // Scrolls the flickables around the item so that its centre lies inside the window.
-    void scrollIntoView(QQuickItem *item)
+    bool scrollIntoView(QQuickItem *item)
     {
+        bool moved = false;
         for (QQuickItem *parent = item->parentItem(); parent; parent = parent->parentItem()) {
             if (!parent->inherits("QQuickFlickable") || parent->property("contentHeight").toReal() <= parent->height())
                 continue;
@@ -151,7 +175,9 @@ private:
             const qreal contentY = parent->property("contentY").toReal() + centre.y() - parent->height() / 2;
             const qreal maxY = parent->property("contentHeight").toReal() - parent->height();
             parent->setProperty("contentY", std::clamp<qreal>(contentY, 0, std::max<qreal>(0, maxY)));
+            moved = true;
         }
+        return moved;
     }
 };
 } // namespace plans

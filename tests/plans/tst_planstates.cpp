@@ -7,6 +7,7 @@
 #include "pages/plans/CreateReadingPlanPageState.h"
 #include "pages/plans/PlanReadings.h"
 #include "pages/plans/PlanSheetStates.h"
+#include "pages/plans/ReadingPlanPageState.h"
 #include "pages/plans/StartPlanOptionsSheetState.h"
 #include "providers/CommunityProvider.h"
 #include "providers/FontProvider.h"
@@ -132,6 +133,22 @@ private slots:
         waitFor(reading->setSelectedVersion("KJV"));
         QCOMPARE(PlanReadings::label("Genesis 12"), QString("Genesis 12"));
         QVERIFY(!PlanReadings::verseFor("Genesis").isValid());
+    }
+
+    // ---- the plan page ----
+
+    // Before the plans have loaded: the default reminder, no plans; they fill in when loaded.
+    void pageBeforeTheLoad()
+    {
+        PlanWorld world;
+        ReadingPlanProvider &provider = world.make();
+        ReadingPlanPageState page;
+        page.setProvider(&provider);
+        QCOMPARE(page.catalogue()->rowCount(), 0);
+        QCOMPARE(page.activePlans()->rowCount(), 0);
+        QCOMPARE(page.reminderSubtitle(), QStringLiteral("For all active plans · ") + ReadingPlanPageState::timeText(19, 0));
+        QVERIFY(provider.reminderEnabled());
+        QTRY_COMPARE(page.catalogue()->rowCount(), 2);
     }
 
     // ---- the active plan card ----
@@ -378,8 +395,8 @@ private slots:
         QCOMPARE(page.readings().last(), QString("Exodus 40"));
         QSignalSpy created(&page, &CreateReadingPlanPageState::created);
         page.create();
-        QVERIFY(page.busy());
-        QVERIFY(created.wait(5000));
+        QTRY_COMPARE(created.size(), 1);
+        QVERIFY(page.busy()); // until the page closes
         const ReadingPlan *plan = provider.plan(created.first().first().toString());
         QVERIFY(plan);
         QCOMPARE(plan->title, QString("Beginnings"));
@@ -517,8 +534,13 @@ private slots:
         QTRY_COMPARE(soloStarted.size(), 1);
         QCOMPARE(provider.activeState("week")->groupType, QString("solo"));
         // Already active: left as it is, and the sheet closes.
-        solo.start();
-        QTRY_COMPARE(soloStarted.size(), 2);
+        StartPlanOptionsSheetState again;
+        again.setProvider(&provider);
+        again.setPlanId("week");
+        QSignalSpy againStarted(&again, &StartPlanOptionsSheetState::started);
+        again.start();
+        QTRY_COMPARE(againStarted.size(), 1);
+        QCOMPARE(provider.activeState("week")->startDate, planNoon);
 
         // Only the communities the user is a member of; friends ticked, then a community chosen: the
         // friends are not sent.

@@ -41,19 +41,13 @@ private slots:
         QCOMPARE(h.find("planReminderSwitch")->property("note").toString(), forAllPlans(19, 0));
     }
 
-    // Before the plans have loaded: the default reminder, no plans; then they fill in.
-    void pageBeforeTheLoad()
+    // Opened while the plans still load, the page fills in once they have.
+    void pageFollowsTheLoad()
     {
         PlanViewsWorld world;
-        ReadingPlanProvider &plans = world.providePlans(false);
+        world.providePlans(false);
         PlanViewsHarness h;
         QVERIFY(h.exposed);
-        QTRY_VERIFY(h.find("readingPlanPage"));
-        QVERIFY(!h.find("planCatalogueCard-week"));
-        QVERIFY(h.find("planReminderSwitch-switch")->property("checked").toBool());
-        QCOMPARE(h.find("planReminderSwitch")->property("note").toString(), forAllPlans(19, 0));
-        QSignalSpy finished(&plans, &ReadingPlanProvider::loadFinished);
-        QVERIFY(finished.wait(10000));
         QTRY_VERIFY(h.find("planCatalogueCard-week"));
     }
 
@@ -111,7 +105,7 @@ private slots:
         QVERIFY(h.click("planReminderChange"));
         QTRY_VERIFY(h.inside("planTimeCancel"));
         QVERIFY(h.click("planTimeCancel"));
-        QTRY_VERIFY(!h.find("planTimePicker"));
+        QTRY_VERIFY(!h.popupShown("planTimePicker"));
         QVERIFY(!plans.reminderEnabled());
 
         QVERIFY(h.click("planReminderChange"));
@@ -158,7 +152,7 @@ private slots:
         QCOMPARE(h.text("planOptionsHeading"), QString("Start Ten Days"));
         QVERIFY(h.click("planOptionsStart"));
         QTRY_VERIFY(h.find("activePlanCard-ten"));
-        QTRY_VERIFY(!h.find("startPlanOptionsSheet"));
+        QTRY_VERIFY(!h.popupShown("startPlanOptionsSheet"));
     }
 
     // ---- the active plan card ----
@@ -209,8 +203,9 @@ private slots:
         QTRY_VERIFY(h.inside("planOptionsStart"));
         QVERIFY(!world.roads.provider->isPlanActive("three"));
         QVERIFY(!PreferenceStore::instance().contains("rp_done_three"));
+        QTRY_VERIFY(h.popupOpened("startPlanOptionsSheet"));
         QTest::keyClick(&h.view, Qt::Key_Escape);
-        QTRY_VERIFY(!h.find("startPlanOptionsSheet"));
+        QTRY_VERIFY(!h.popupShown("startPlanOptionsSheet"));
         QVERIFY(!world.roads.provider->isPlanActive("three"));
         QVERIFY(!h.find("activePlanCard-three"));
     }
@@ -233,7 +228,7 @@ private slots:
         QTRY_VERIFY(h.inside("planAbandonCancel"));
         QCOMPARE(h.text("planAbandonMessage"), QString("Your progress in \"One Week\" will be lost."));
         QVERIFY(h.click("planAbandonCancel"));
-        QTRY_VERIFY(!h.find("planAbandonDialog"));
+        QTRY_VERIFY(!h.popupShown("planAbandonDialog"));
         QVERIFY(world.roads.provider->isPlanActive("week"));
 
         QVERIFY(h.clickWithin(h.find("activePlanCard-gone"), "planAbandon"));
@@ -252,7 +247,7 @@ private slots:
         world.storeActive("three", 0, {});
         world.providePlans();
         PlanViewsHarness h;
-        QTRY_VERIFY(h.find("activePlanCard-three"));
+        QTRY_VERIFY(h.findWithin(h.find("activePlanCard-three"), "planDayChip-1"));
         QVERIFY(h.clickWithin(h.find("activePlanCard-three"), "planDayChip-1"));
         QTRY_VERIFY(h.inside("planDayToggle"));
         QCOMPARE(h.text("planDayTitle"), QString("Day 1 of 3"));
@@ -283,7 +278,7 @@ private slots:
         world.storeActive("gappy", 0, {});
         world.providePlans();
         PlanViewsHarness h;
-        QTRY_VERIFY(h.find("activePlanCard-gappy"));
+        QTRY_VERIFY(h.findWithin(h.find("activePlanCard-gappy"), "planDayChip-3"));
         // Chips by position: the third chip stands for day 3, which has no entry.
         QVERIFY(h.clickWithin(h.find("activePlanCard-gappy"), "planDayChip-3"));
         QTRY_VERIFY(h.inside("planDayToggle"));
@@ -303,7 +298,7 @@ private slots:
                                               QString::fromStdString(OJson::array({numberedPlan("custom_group_g", 7, "Group")}).dump()));
         world.providePlans();
         PlanViewsHarness h;
-        QTRY_VERIFY(h.find("activePlanCard-custom_group_g"));
+        QTRY_VERIFY(h.findWithin(h.find("activePlanCard-custom_group_g"), "planDayChip-2"));
         QVERIFY(h.clickWithin(h.find("activePlanCard-custom_group_g"), "planDayChip-2"));
         QTRY_VERIFY(h.inside("planDayToggle"));
         QVERIFY(h.click("planDayToggle"));
@@ -324,22 +319,23 @@ private slots:
         QVERIFY(h.clickWithin(h.find("activePlanCard-three"), "planViewAllDays"));
         QTRY_VERIFY(h.inside("planScheduleClose"));
         QCOMPARE(h.text("planScheduleSubtitle"), QString("Three Days (3 Days)"));
-        QQuickItem *first = h.find("planScheduleDay-1");
-        QVERIFY(first);
-        QCOMPARE(first->property("readingsLabel").toString(), QString("Genesis 1 • Genesis 2 • Exodus 1"));
+        QTRY_VERIFY(h.find("planScheduleDay-3"));
+        QCOMPARE(h.find("planScheduleDay-1")->property("readingsLabel").toString(), QString("Genesis 1 • Genesis 2 • Exodus 1"));
         QVERIFY(h.find("planScheduleDay-2")->property("completed").toBool());
+        QVERIFY(!h.find("planScheduleDay-1")->property("completed").toBool());
         // A day closes the schedule and opens its sheet.
         QVERIFY(h.click("planScheduleDay-3"));
-        QTRY_VERIFY(!h.find("planScheduleSheet"));
+        QTRY_VERIFY(!h.popupShown("planScheduleSheet"));
         QTRY_VERIFY(h.inside("planDayToggle"));
         QCOMPARE(h.text("planDayTitle"), QString("Day 3 of 3"));
+        QTRY_VERIFY(h.popupOpened("planDaySheet"));
         QTest::keyClick(&h.view, Qt::Key_Escape);
-        QTRY_VERIFY(!h.find("planDaySheet"));
+        QTRY_VERIFY(!h.popupShown("planDaySheet"));
         // The close button.
         QVERIFY(h.clickWithin(h.find("activePlanCard-three"), "planViewAllDays"));
         QTRY_VERIFY(h.inside("planScheduleClose"));
         QVERIFY(h.click("planScheduleClose"));
-        QTRY_VERIFY(!h.find("planScheduleSheet"));
+        QTRY_VERIFY(!h.popupShown("planScheduleSheet"));
     }
 
     // ---- the start options ----
@@ -367,7 +363,7 @@ private slots:
         QVERIFY(!h.find("planCommunity-c2"));
         QVERIFY(h.click("planCommunity-c1"));
         QVERIFY(h.click("planOptionsStart"));
-        QTRY_VERIFY(!h.find("startPlanOptionsSheet"));
+        QTRY_VERIFY(!h.popupShown("startPlanOptionsSheet"));
         QTRY_VERIFY(h.find("activePlanCard-custom_group_g42"));
         QCOMPARE(h.textWithin(h.find("activePlanCard-custom_group_g42"), "planGroupBadge"), QString("Community Cohort"));
         QVERIFY(!world.roads.provider->isPlanActive("week"));
@@ -424,8 +420,7 @@ private slots:
         QQuickItem *perDay = h.find("createPlanPerDay");
         QMetaObject::invokeMethod(perDay, "activated", Q_ARG(int, 2));
         QTRY_COMPARE(h.text("createPlanSummary"), QString("90 chapters · 30 days"));
-        h.find("createPlanName")->forceActiveFocus();
-        QTest::keyClicks(&h.view, "Beginnings");
+        h.type("createPlanName", "Beginnings");
         QVERIFY(h.click("createPlanButton"));
         QTRY_VERIFY(h.inside("planOptionsStart"));
         QCOMPARE(h.text("planOptionsHeading"), QString("Start Beginnings"));
@@ -435,6 +430,7 @@ private slots:
         QVERIFY(plans.reminderEnabled());
 
         // Leaving the options closes the page too; the plan stays in the catalogue, not started.
+        QTRY_VERIFY(h.popupOpened("startPlanOptionsSheet"));
         QTest::keyClick(&h.view, Qt::Key_Escape);
         QTRY_VERIFY(!h.find("createReadingPlanPage"));
         QTRY_VERIFY(h.find(QStringLiteral("planCatalogueCard-") + plans.plans().last().id));

@@ -238,7 +238,7 @@ private slots:
         QVERIFY(log.contains("rp_custom_plans element 1"));
         QCOMPARE(m_world->store().getString("rp_custom_plans"), std::optional<QString>(stored));
 
-        const ReadingPlan created = waitFor(provider.createPlan({"Ruth 1"}, 1, "Ruth"));
+        const ReadingPlan created = testsupport::waitFor(provider.createPlan({"Ruth 1"}, 1, "Ruth"));
         const OJson written = OJson::parse(m_world->store().getString("rp_custom_plans")->toStdString());
         QCOMPARE(written.size(), size_t(4));
         QCOMPARE(written[1], parsed(R"({"id":"custom_2","title":"T","totalDays":"9","days":[]})"));
@@ -251,7 +251,7 @@ private slots:
         m_world->store().setString("rp_custom_plans", "{not json");
         ReadingPlanProvider &provider = m_world->start();
         QCOMPARE(planIds(provider), QStringList({"week", "month"}));
-        waitFor(provider.createPlan({"Ruth 1"}, 1, "Ruth"));
+        testsupport::waitFor(provider.createPlan({"Ruth 1"}, 1, "Ruth"));
         const QDir aside(QDir(Folders::appSupport()).filePath("unreadable-user-data"));
         const QStringList kept = aside.entryList({"rp_custom_plans-*.json"}, QDir::Files);
         QCOMPARE(kept.size(), 1);
@@ -286,7 +286,7 @@ private slots:
         QVERIFY(!provider.hasActivePlans());
         QVERIFY(m_world->reminderCalls.isEmpty());
         for (auto command : {std::function([&] { waitFor(provider.startPlan("week")); }),
-                             std::function([&] { waitFor(provider.createPlan({"Ruth 1"}, 1, "Ruth")); }),
+                             std::function([&] { testsupport::waitFor(provider.createPlan({"Ruth 1"}, 1, "Ruth")); }),
                              std::function([&] { waitFor(provider.setReminder(true, 7, 0)); }),
                              std::function([&] { waitFor(provider.importSharedPlan("g", numberedPlan("x", 2))); })}) {
             try {
@@ -416,7 +416,7 @@ private slots:
         QStringList readings;
         for (int chapter = 1; chapter <= 10; ++chapter)
             readings.append(QStringLiteral("Exodus %1").arg(chapter));
-        const ReadingPlan plan = waitFor(provider.createPlan(readings, 3, "  Exodus  "));
+        const ReadingPlan plan = testsupport::waitFor(provider.createPlan(readings, 3, "  Exodus  "));
         QCOMPARE(plan.id, QStringLiteral("custom_%1").arg(tenAm.toMSecsSinceEpoch() * 1000));
         QCOMPARE(plan.title, QString("Exodus"));
         QCOMPARE(plan.titleAm, QString("Exodus"));
@@ -433,7 +433,7 @@ private slots:
         QCOMPARE(changed.size(), 1);
         QVERIFY(m_world->reminderCalls.size() == 1); // the load's; none for a created plan
         // Created in the same microsecond: the next free id.
-        const ReadingPlan second = waitFor(provider.createPlan({"Ruth 1"}, 1, "Ruth"));
+        const ReadingPlan second = testsupport::waitFor(provider.createPlan({"Ruth 1"}, 1, "Ruth"));
         QCOMPARE(second.id, QStringLiteral("custom_%1").arg(tenAm.toMSecsSinceEpoch() * 1000 + 1));
         // Stored, and read back by the next start.
         m_world->provider.reset();
@@ -459,7 +459,7 @@ private slots:
         QFETCH(QString, title);
         ReadingPlanProvider &provider = m_world->start();
         try {
-            waitFor(provider.createPlan(readings, perDay, title));
+            testsupport::waitFor(provider.createPlan(readings, perDay, title));
             QFAIL("a plan was created");
         } catch (const AppError &e) {
             QCOMPARE(e.message(), QString("Choose a title, readings, and chapters per day."));
@@ -606,7 +606,7 @@ private slots:
     void reminderFollowsTheUnfinishedPlans()
     {
         ReadingPlanProvider &provider = m_world->start();
-        QCOMPARE(m_world->reminderCalls, QList<ReminderCall>{{false, 19, 0}});
+        QCOMPARE(m_world->reminderCalls, (QList<ReminderCall>{{false, 19, 0}}));
         QVERIFY(provider.remindersAvailable()); // the scheduler's last answer
         waitFor(provider.startPlan("week"));
         for (int day = 1; day <= 3; ++day)

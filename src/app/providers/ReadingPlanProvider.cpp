@@ -10,6 +10,7 @@
 #include "services/NotificationService.h"
 
 #include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QFile>
 #include <QPointer>
 #include <algorithm>
@@ -164,6 +165,9 @@ double ReadingPlanProvider::progressFraction(const QString &id) const
 QCoro::Task<> ReadingPlanProvider::load()
 {
     QPointer<ReadingPlanProvider> self(this);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // the constructor returns first
+    if (!self)
+        co_return;
     QList<ReadingPlan> builtIn;
     try {
         auto read = [path = Folders::assetPath(catalogueAsset)] { return readPlanCatalogue(path); };
@@ -365,7 +369,7 @@ QCoro::Task<> ReadingPlanProvider::changeDay(QString id, int day, DayChange chan
         co_return;
     const ReadingPlan *found = plan(id);
     if (!found)
-        throw AppError(planText("plan_missing"));
+        throw AppError(planText("plan_unknown"));
     if (day < 1 || day > found->totalDays)
         co_return;
     const bool complete = change == DayChange::Mark || !state->isCompleted(day);

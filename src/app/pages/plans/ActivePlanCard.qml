@@ -29,7 +29,7 @@ Rectangle {
         provider: ReadingPlanProvider
         planId: card.planId
     }
-    PlanPalette { id: palette }
+    PlanPalette { id: planColors }
 
     component StatItem: ColumnLayout {
         property string icon
@@ -62,7 +62,7 @@ Rectangle {
         Layout.fillWidth: true
         implicitHeight: 48
         radius: 12
-        color: done ? palette.doneTint : BibleGlass.withOpacity(AppTheme.colors.primary, 0.06)
+        color: done ? planColors.doneTint : BibleGlass.withOpacity(AppTheme.colors.primary, 0.06)
         MouseArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
@@ -76,7 +76,7 @@ Rectangle {
             AppIcon {
                 name: row.done ? "check_circle" : "menu_book"
                 size: 20
-                color: row.done ? palette.done : AppTheme.colors.primary
+                color: row.done ? planColors.done : AppTheme.colors.primary
             }
             Label {
                 Layout.fillWidth: true
@@ -133,7 +133,7 @@ Rectangle {
                     Layout.topMargin: 4
                     icon: cardState.groupKind === "community" ? "public" : "group"
                     text: cardState.groupBadge
-                    tint: cardState.groupKind === "community" ? palette.community : palette.friends
+                    tint: cardState.groupKind === "community" ? planColors.community : planColors.friends
                 }
             }
             PlanPill {
@@ -142,7 +142,7 @@ Rectangle {
                 Layout.alignment: Qt.AlignTop
                 icon: "check"
                 text: AppMessages.t("plan_completed")
-                tint: palette.done
+                tint: planColors.done
             }
             Button {
                 id: abandonButton
@@ -156,12 +156,12 @@ Rectangle {
                 onClicked: card.abandonRequested(cardState.title)
                 background: Rectangle {
                     radius: 16
-                    color: abandonButton.hovered ? BibleGlass.withOpacity(palette.abandon, 0.1) : "transparent"
+                    color: abandonButton.hovered ? BibleGlass.withOpacity(planColors.abandon, 0.1) : "transparent"
                 }
                 contentItem: Label {
                     text: abandonButton.text
                     font: AppTheme.text.labelMedium.fontWith(13, 600)
-                    color: palette.abandon
+                    color: planColors.abandon
                 }
             }
         }
@@ -219,8 +219,8 @@ Rectangle {
             Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 width: 64; height: 64; radius: 32
-                color: palette.doneTint
-                AppIcon { anchors.centerIn: parent; name: "celebration"; size: 34; color: palette.done }
+                color: planColors.doneTint
+                AppIcon { anchors.centerIn: parent; name: "celebration"; size: 34; color: planColors.done }
             }
             Label {
                 objectName: "planCongratulations"
@@ -302,7 +302,7 @@ Rectangle {
             Layout.topMargin: 4
             StatItem {
                 objectName: "planStatDone"
-                icon: "check_circle"; label: AppMessages.t("plan_stat_done"); value: cardState.doneCount; tint: palette.done
+                icon: "check_circle"; label: AppMessages.t("plan_stat_done"); value: cardState.doneCount; tint: planColors.done
             }
             StatItem {
                 objectName: "planStatPace"
@@ -311,7 +311,7 @@ Rectangle {
             }
             StatItem {
                 objectName: "planStatRemaining"
-                icon: "local_cafe"; label: AppMessages.t("plan_stat_remaining"); value: cardState.remaining; tint: palette.undo
+                icon: "local_cafe"; label: AppMessages.t("plan_stat_remaining"); value: cardState.remaining; tint: planColors.undo
             }
         }
 
@@ -382,7 +382,7 @@ Rectangle {
                     width: 32
                     height: 32
                     radius: 16
-                    color: chip.completed ? palette.done
+                    color: chip.completed ? planColors.done
                            : chip.current ? AppTheme.colors.primary
                            : BibleGlass.withOpacity(AppTheme.colors.onSurface, 0.08)
                     border.width: !chip.completed && chip.current ? 2 : 0

@@ -13,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class ReadingPlanProvider;
+Q_MOC_INCLUDE("providers/ReadingPlanProvider.h")
 
 class ActivePlanCardState : public QObject
 {

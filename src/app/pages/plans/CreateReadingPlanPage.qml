@@ -14,13 +14,20 @@ Item {
     property RouteHost route: null
 
     readonly property alias pageState: createState
+
+    // The start options of the new plan; the page closes with them, started or not.
+    function showStartOptions(planId) {
+        const sheet = optionsSheet.createObject(page, { planId: planId })
+        sheet.closed.connect(() => { if (page.navigator) page.navigator.pop() })
+        sheet.open()
+    }
     readonly property bool glass: ColorProvider.glassUiEnabled
 
     CreateReadingPlanPageState {
         id: createState
         provider: ReadingPlanProvider
         reading: MainProvider
-        onCreated: planId => optionsSheet.openFor(planId)
+        onCreated: planId => page.showStartOptions(planId)
     }
 
     Rectangle {
@@ -235,9 +242,8 @@ Item {
         onPicked: (hour, minute) => createState.setReminderTime(hour, minute)
     }
 
-    StartPlanOptionsSheet {
+    Component {
         id: optionsSheet
-        // The page closes with its start options, started or not.
-        onClosed: if (page.navigator) page.navigator.pop()
+        StartPlanOptionsSheet {}
     }
 }

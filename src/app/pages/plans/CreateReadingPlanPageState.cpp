@@ -168,7 +168,7 @@ QCoro::Task<> CreateReadingPlanPageState::perform(QPointer<CreateReadingPlanPage
             throw AppError(QStringLiteral("The reading plans are gone"));
         createdId = (co_await provider->createPlan(readings, chaptersPerDay, name)).id;
     } catch (const std::exception &e) {
-        debugLog(QStringLiteral("Could not create the reading plan: ") + errorText(e));
+        debugLog(QStringLiteral("Could not create the reading plan: ") + ::errorText(e));
         if (self) {
             self->m_busy = false;
             self->m_errorText = AppMessages::instance().text(QStringLiteral("plan_create_failed"));

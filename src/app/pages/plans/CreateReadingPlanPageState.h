@@ -17,6 +17,8 @@
 
 class MainProvider;
 class ReadingPlanProvider;
+Q_MOC_INCLUDE("providers/MainProvider.h")
+Q_MOC_INCLUDE("providers/ReadingPlanProvider.h")
 
 class CreateReadingPlanPageState : public QObject
 {

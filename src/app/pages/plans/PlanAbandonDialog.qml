@@ -57,5 +57,8 @@ Dialog {
             }
         }
     }
+    // Escape closes it, whatever held the keys before.
+    onOpened: forceActiveFocus()
+
     onAccepted: ReadingPlanProvider.startAbandonPlan(planId)
 }

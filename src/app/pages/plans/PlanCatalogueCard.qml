@@ -19,7 +19,7 @@ Rectangle {
     signal startRequested()
 
     readonly property bool glass: ColorProvider.glassUiEnabled
-    PlanPalette { id: palette }
+    PlanPalette { id: planColors }
 
     implicitHeight: content.implicitHeight + 32
     radius: 16
@@ -53,7 +53,7 @@ Rectangle {
                 objectName: "planActivePill"
                 visible: card.active
                 text: AppMessages.t("plan_active_pill")
-                tint: palette.done
+                tint: planColors.done
             }
         }
         Label {

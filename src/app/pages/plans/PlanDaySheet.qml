@@ -14,6 +14,8 @@ Drawer {
     signal readingRequested(string reading)
 
     readonly property alias dayState: dayState
+    // Read by the rows (also while the sheet goes away with its page).
+    readonly property bool dayDone: dayState ? dayState.done : false
 
     function openFor(planId, day) {
         dayState.planId = planId
@@ -21,11 +23,14 @@ Drawer {
         open()
     }
 
+    // Escape closes it, whatever held the keys before.
+    onOpened: forceActiveFocus()
+
     PlanDaySheetState {
         id: dayState
         provider: ReadingPlanProvider
     }
-    PlanPalette { id: palette }
+    PlanPalette { id: planColors }
 
     parent: T.Overlay.overlay
     edge: Qt.BottomEdge
@@ -64,10 +69,10 @@ Drawer {
             }
             PlanPill {
                 objectName: "planDayCompleted"
-                visible: dayState.done
+                visible: sheet.dayDone
                 icon: "check"
                 text: AppMessages.t("plan_completed")
-                tint: palette.done
+                tint: planColors.done
             }
         }
         Label {
@@ -86,7 +91,7 @@ Drawer {
                 Layout.fillWidth: true
                 implicitHeight: 48
                 radius: 12
-                color: dayState.done ? palette.doneTint : BibleGlass.withOpacity(AppTheme.colors.primary, 0.06)
+                color: sheet.dayDone ? planColors.doneTint : BibleGlass.withOpacity(AppTheme.colors.primary, 0.06)
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
@@ -102,9 +107,9 @@ Drawer {
                     anchors.rightMargin: 8
                     spacing: 10
                     AppIcon {
-                        name: dayState.done ? "check_circle" : "menu_book"
+                        name: sheet.dayDone ? "check_circle" : "menu_book"
                         size: 20
-                        color: dayState.done ? palette.done : AppTheme.colors.primary
+                        color: sheet.dayDone ? planColors.done : AppTheme.colors.primary
                     }
                     Label {
                         Layout.fillWidth: true
@@ -121,9 +126,9 @@ Drawer {
             objectName: "planDayToggle"
             Layout.fillWidth: true
             Layout.topMargin: 4
-            iconName: dayState.done ? "undo" : "check"
-            fillColor: dayState.done ? palette.undo : AppTheme.colors.primary
-            text: dayState.done ? AppMessages.t("plan_mark_day_incomplete", { day: dayState.day })
+            iconName: sheet.dayDone ? "undo" : "check"
+            fillColor: sheet.dayDone ? planColors.undo : AppTheme.colors.primary
+            text: sheet.dayDone ? AppMessages.t("plan_mark_day_incomplete", { day: dayState.day })
                                 : AppMessages.t("plan_mark_day_complete", { day: dayState.day })
             onClicked: dayState.toggle()
         }

@@ -14,6 +14,10 @@ DraggableSheet {
 
     signal dayRequested(string planId, int day)
 
+    // The day tapped: its sheet opens once this one has closed (and let the keys go).
+    property int tappedDay: 0
+    onClosed: if (tappedDay > 0) dayRequested(planId, tappedDay)
+
     readonly property alias scheduleState: scheduleState
 
     initialFraction: 0.8
@@ -26,7 +30,7 @@ DraggableSheet {
         provider: ReadingPlanProvider
         planId: sheet.planId
     }
-    PlanPalette { id: palette }
+    PlanPalette { id: planColors }
 
     ColumnLayout {
         anchors.fill: parent
@@ -93,15 +97,13 @@ DraggableSheet {
                 width: list.width - 32
                 implicitHeight: Math.max(56, labels.implicitHeight + 20)
                 radius: 14
-                color: completed ? palette.doneTint : BibleGlass.withOpacity(AppTheme.colors.onSurface, 0.04)
+                color: completed ? planColors.doneTint : BibleGlass.withOpacity(AppTheme.colors.onSurface, 0.04)
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
                     onClicked: {
-                        const planId = sheet.planId
-                        const day = dayRow.day
+                        sheet.tappedDay = dayRow.day
                         sheet.close()
-                        sheet.dayRequested(planId, day)
                     }
                 }
                 RowLayout {
@@ -111,7 +113,7 @@ DraggableSheet {
                     spacing: 12
                     Rectangle {
                         width: 34; height: 34; radius: 17
-                        color: dayRow.completed ? palette.done : BibleGlass.withOpacity(AppTheme.colors.primary, 0.12)
+                        color: dayRow.completed ? planColors.done : BibleGlass.withOpacity(AppTheme.colors.primary, 0.12)
                         AppIcon { visible: dayRow.completed; anchors.centerIn: parent; name: "check"; size: 20; color: "white" }
                         Label {
                             visible: !dayRow.completed

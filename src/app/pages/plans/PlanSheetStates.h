@@ -12,6 +12,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class ReadingPlanProvider;
+Q_MOC_INCLUDE("providers/ReadingPlanProvider.h")
 
 class PlanScheduleState : public QObject
 {

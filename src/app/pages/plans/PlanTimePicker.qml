@@ -37,14 +37,16 @@ Dialog {
         implicitWidth: 72
         implicitHeight: 180
         visibleItemCount: 5
-        delegate: Label {
-            required property int index
-            text: String(index).padStart(2, "0")
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2)
-            font: AppTheme.text.headlineSmall.fontWith(24, index === wheel.currentIndex ? 700 : 400)
-            color: index === wheel.currentIndex ? AppTheme.colors.primary : AppTheme.colors.onSurface
+        delegate: Component {
+            Label {
+                required property int index
+                text: String(index).padStart(2, "0")
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2)
+                font: AppTheme.text.headlineSmall.fontWith(24, index === wheel.currentIndex ? 700 : 400)
+                color: index === wheel.currentIndex ? AppTheme.colors.primary : AppTheme.colors.onSurface
+            }
         }
     }
 
@@ -72,6 +74,9 @@ Dialog {
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }
+
+    // Escape closes it, whatever held the keys before.
+    onOpened: forceActiveFocus()
 
     onAccepted: picked(hours.currentIndex, minutes.currentIndex)
 }

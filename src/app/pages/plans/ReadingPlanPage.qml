@@ -26,7 +26,7 @@ Item {
 
     // ---- the operations of the cards and sheets ----
     function showStartOptions(planId) {
-        optionsSheet.openFor(planId)
+        optionsSheet.createObject(page, { planId: planId }).open()
     }
     function openDay(planId, day) {
         daySheet.openFor(planId, day)
@@ -214,12 +214,14 @@ Item {
     Component {
         id: scheduleSheet
         PlanScheduleSheet {
-            onDayRequested: (planId, day) => page.openDay(planId, day)
+            // Once the schedule has let the keys go.
+            onDayRequested: (planId, day) => Qt.callLater(page.openDay, planId, day)
         }
     }
 
-    StartPlanOptionsSheet {
+    Component {
         id: optionsSheet
+        StartPlanOptionsSheet {}
     }
 
     PlanDaySheet {

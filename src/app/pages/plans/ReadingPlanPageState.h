@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 
 class ReadingPlanProvider;
+Q_MOC_INCLUDE("providers/ReadingPlanProvider.h")
 
 class ReadingPlanPageState : public QObject
 {

@@ -6,27 +6,29 @@ import Veltrane
 
 // "Start <title>": read the plan alone, with friends or with a community. Friends and communities
 // come from the community state, refreshed when the sheet opens. Starting closes the sheet; a
-// failure is shown in it and the user may try again. Leaving it starts nothing.
+// failure is shown in it and the user may try again. Leaving it starts nothing. Made for one showing:
+// it goes away once closed.
 Drawer {
     id: sheet
     objectName: "startPlanOptionsSheet"
 
-    readonly property alias optionsState: optionsState
+    property string planId
 
-    function openFor(planId) {
-        optionsState.planId = planId
-        optionsState.mode = "solo"
-        open()
-    }
+    readonly property alias optionsState: optionsState
 
     StartPlanOptionsSheetState {
         id: optionsState
         provider: ReadingPlanProvider
         community: CommunityProvider
+        planId: sheet.planId
         onStarted: sheet.close()
     }
 
-    onOpened: optionsState.syncCommunities()
+    onOpened: {
+        forceActiveFocus() // Escape closes it, whatever held the keys before
+        optionsState.syncCommunities()
+    }
+    onClosed: destroy()
 
     parent: T.Overlay.overlay
     edge: Qt.BottomEdge

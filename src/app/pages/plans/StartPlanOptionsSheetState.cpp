@@ -143,7 +143,7 @@ QCoro::Task<> StartPlanOptionsSheetState::perform(QPointer<StartPlanOptionsSheet
     } catch (const std::exception &e) {
         if (self) {
             self->m_busy = false;
-            self->m_errorText = errorText(e);
+            self->m_errorText = ::errorText(e);
             emit self->changed();
         }
         co_return;

@@ -17,6 +17,8 @@
 
 class CommunityProvider;
 class ReadingPlanProvider;
+Q_MOC_INCLUDE("providers/CommunityProvider.h")
+Q_MOC_INCLUDE("providers/ReadingPlanProvider.h")
 
 class StartPlanOptionsSheetState : public QObject
 {
