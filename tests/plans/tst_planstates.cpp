@@ -140,15 +140,17 @@ private slots:
     // Before the plans have loaded: the default reminder, no plans; they fill in when loaded.
     void pageBeforeTheLoad()
     {
+        QLocale::setDefault(QLocale::c()); // whose short time format has seconds, which are left out
         PlanWorld world;
         ReadingPlanProvider &provider = world.make();
         ReadingPlanPageState page;
         page.setProvider(&provider);
         QCOMPARE(page.catalogue()->rowCount(), 0);
         QCOMPARE(page.activePlans()->rowCount(), 0);
-        QCOMPARE(page.reminderSubtitle(), QStringLiteral("For all active plans · ") + ReadingPlanPageState::timeText(19, 0));
+        QCOMPARE(page.reminderSubtitle(), QString("For all active plans · 19:00"));
         QVERIFY(provider.reminderEnabled());
         QTRY_COMPARE(page.catalogue()->rowCount(), 2);
+        QLocale::setDefault(QLocale::system());
     }
 
     // ---- the active plan card ----

@@ -36,8 +36,6 @@ Rectangle {
         property string label
         property string value
         property color tint
-        Layout.fillWidth: true
-        Layout.preferredWidth: 1
         spacing: 2
         AppIcon { Layout.alignment: Qt.AlignHCenter; name: parent.icon; size: 20; color: parent.tint }
         Label {
@@ -302,15 +300,21 @@ Rectangle {
             Layout.topMargin: 4
             StatItem {
                 objectName: "planStatDone"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 icon: "check_circle"; label: AppMessages.t("plan_stat_done"); value: cardState.doneCount; tint: planColors.done
             }
             StatItem {
                 objectName: "planStatPace"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 icon: "trending_up"; label: AppMessages.t("plan_stat_pace")
                 value: AppMessages.t("plan_percent", { percent: cardState.percentage }); tint: AppTheme.colors.primary
             }
             StatItem {
                 objectName: "planStatRemaining"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 icon: "local_cafe"; label: AppMessages.t("plan_stat_remaining"); value: cardState.remaining; tint: planColors.undo
             }
         }

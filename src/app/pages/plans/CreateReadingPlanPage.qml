@@ -143,12 +143,14 @@ Item {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 Label {
+                                    Layout.fillWidth: true
                                     text: AppMessages.t("plan_daily_reminder")
                                     font: AppTheme.text.bodyLarge.fontWith(15, 500)
                                     color: AppTheme.colors.onSurface
                                 }
                                 Label {
                                     objectName: "createPlanReminderTime"
+                                    Layout.fillWidth: true
                                     text: createState.reminderText
                                     font: AppTheme.text.bodyMedium.font
                                     color: AppTheme.colors.onSurfaceVariant

@@ -6,6 +6,7 @@
 #include "providers/ReadingPlanProvider.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 
 ReadingPlanPageState::ReadingPlanPageState(QObject *parent) : QObject(parent) {}
@@ -24,7 +25,10 @@ void ReadingPlanPageState::setProvider(ReadingPlanProvider *provider)
 
 QString ReadingPlanPageState::timeText(int hour, int minute)
 {
-    return QLocale().toString(QTime(hour, minute), QLocale::ShortFormat);
+    // The locale's short time format, without seconds where it has them (the C locale does).
+    static const QRegularExpression seconds(QStringLiteral("[:.]ss"));
+    const QLocale locale;
+    return locale.toString(QTime(hour, minute), locale.timeFormat(QLocale::ShortFormat).remove(seconds));
 }
 
 QString ReadingPlanPageState::reminderSubtitle() const
