@@ -4,6 +4,7 @@
 #include "PlanFixture.h"
 #include "platform/Folders.h"
 #include "providers/CommunityProvider.h"
+#include "RecordingNotificationLayer.h"
 #include "services/ProtectedBibleAsset.h"
 #include "utils/PlanReadingText.h"
 
@@ -416,8 +417,9 @@ private slots:
         QStringList readings;
         for (int chapter = 1; chapter <= 10; ++chapter)
             readings.append(QStringLiteral("Exodus %1").arg(chapter));
+        Clock::setNowForTests(tenAm, 123);
         const ReadingPlan plan = testsupport::waitFor(provider.createPlan(readings, 3, "  Exodus  "));
-        QCOMPARE(plan.id, QStringLiteral("custom_%1").arg(tenAm.toMSecsSinceEpoch() * 1000));
+        QCOMPARE(plan.id, QStringLiteral("custom_%1").arg(tenAm.toMSecsSinceEpoch() * 1000 + 123));
         QCOMPARE(plan.title, QString("Exodus"));
         QCOMPARE(plan.titleAm, QString("Exodus"));
         QCOMPARE(plan.description, QString("Your personal reading plan"));
@@ -434,7 +436,7 @@ private slots:
         QVERIFY(m_world->reminderCalls.size() == 1); // the load's; none for a created plan
         // Created in the same microsecond: the next free id.
         const ReadingPlan second = testsupport::waitFor(provider.createPlan({"Ruth 1"}, 1, "Ruth"));
-        QCOMPARE(second.id, QStringLiteral("custom_%1").arg(tenAm.toMSecsSinceEpoch() * 1000 + 1));
+        QCOMPARE(second.id, QStringLiteral("custom_%1").arg(tenAm.toMSecsSinceEpoch() * 1000 + 124));
         // Stored, and read back by the next start.
         m_world->provider.reset();
         ReadingPlanProvider &again = m_world->start();
@@ -638,14 +640,43 @@ private slots:
         QVERIFY(!provider.remindersAvailable());
     }
 
-    // The provider bound to the notification service: here no notification can be scheduled.
-    void notificationServiceRefusesTheReminder()
+    // The provider bound to the notification service: the desktop's layer refuses; a layer that can
+    // schedule gets the daily reminder with the plans' payload once permission is granted.
+    void remindersThroughTheNotificationService_data()
     {
+        QTest::addColumn<int>("layer"); // 0 the desktop's, 1 recording and permitted, 2 recording and denied
+        QTest::addColumn<bool>("available");
+        QTest::newRow("desktop") << 0 << false;
+        QTest::newRow("permitted") << 1 << true;
+        QTest::newRow("denied") << 2 << false;
+    }
+
+    void remindersThroughTheNotificationService()
+    {
+        QFETCH(int, layer);
+        QFETCH(bool, available);
+        std::unique_ptr<RecordingNotificationLayer> recording;
+        if (layer > 0) {
+            recording = std::make_unique<RecordingNotificationLayer>();
+            recording->permissionGranted = layer == 1;
+        }
         ReadingPlanProvider provider([](QString, int, bool) { return answerGroupDay(std::nullopt, nullptr); });
         QSignalSpy finished(&provider, &ReadingPlanProvider::loadFinished);
         QVERIFY(finished.wait(10000));
         waitFor(provider.startPlan("week"));
         QVERIFY(provider.reminderEnabled());
+        QCOMPARE(provider.remindersAvailable(), available);
+        if (layer != 1)
+            return;
+        const RecordingNotificationLayer::Scheduled *reminder = recording->find(NotificationService::planReminderId);
+        QVERIFY(reminder);
+        QCOMPARE(reminder->notification.payload, QString("reading_plans"));
+        QVERIFY(reminder->repeatsDaily);
+        QCOMPARE(reminder->at.toLocalTime(), QDateTime(tenAm.date(), QTime(19, 0)));
+        // Every day done: the reminder is cancelled.
+        for (int day = 1; day <= 7; ++day)
+            waitFor(provider.markDayComplete("week", day));
+        QVERIFY(!recording->find(NotificationService::planReminderId));
         QVERIFY(!provider.remindersAvailable());
     }
 

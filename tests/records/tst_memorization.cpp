@@ -10,7 +10,6 @@
 #include "services/MemorizationService.h"
 
 #include <QtTest/QtTest>
-#include <ctime>
 
 using namespace testsupport;
 

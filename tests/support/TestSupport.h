@@ -144,6 +144,19 @@ private:
     std::shared_ptr<QStringList> m_lines;
 };
 
+// Sets the process's time zone (TZ, e.g. "Europe/Berlin") for the life of the object; local times
+// follow it at once.
+class TimeZone
+{
+public:
+    explicit TimeZone(const QByteArray &zone);
+    ~TimeZone();
+
+private:
+    QByteArray m_old;
+    bool m_hadOld;
+};
+
 // This process's environment for a child whose home and XDG data and config folders lie in `home`
 // (data-home, config-home), so that what it writes for the user stays there.
 QProcessEnvironment environmentWithHome(const QString &home);
@@ -155,6 +168,11 @@ QStringList postedNoticeKeys();
 QString testDataPath(const QString &relative);
 // The folder data/ of the build (assets, app.so).
 QString buildDataDir();
+// The data step's release file of that name ("kjv.json", "strongs.sqlite") in the local server's
+// files; empty when the build made none.
+QString dataStepFile(const QString &fileName);
+// Puts the data step's file in place as downloaded; false when the build made none.
+bool installDataStepFile(const QString &fileName);
 QByteArray readFile(const QString &path);
 void writeFile(const QString &path, const QByteArray &bytes);
 

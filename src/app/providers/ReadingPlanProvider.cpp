@@ -76,12 +76,6 @@ QStringList planDayTexts(const QList<int> &days)
     return texts;
 }
 
-// The creation time in microseconds since the epoch, for the ids of new custom plans.
-qint64 planNowMicros()
-{
-    return Clock::nowMs() * 1000;
-}
-
 QCoro::Task<> runPlanCommandLogged(QCoro::Task<> command, QString what)
 {
     try {
@@ -452,7 +446,7 @@ QString ReadingPlanProvider::newCustomId() const
 {
     // The creation time in microseconds; a time already taken (two plans in one microsecond, or a
     // clock set back) moves on to the next free one.
-    for (qint64 micros = planNowMicros();; ++micros) {
+    for (qint64 micros = Clock::nowMicros();; ++micros) {
         const QString id = ReadingPlan::customPrefix + QString::number(micros);
         if (!plan(id) && !m_storedCustomPlans.idTaken(id))
             return id;

@@ -12,13 +12,11 @@ PlaceholderDestinationPage {
     title: AppMessages.t("placeholder_today_title")
     message: AppMessages.t("placeholder_today_message")
 
-    readonly property Component plansPage: Component { ReadingPlanPage {} }
-
     action: Component {
         Button {
             objectName: "todayBrowsePlans"
             text: AppMessages.t("today_browse_plans")
-            onClicked: if (page.navigator) page.navigator.pushPage(page.plansPage)
+            onClicked: if (page.navigator) page.navigator.openReadingPlans()
         }
     }
 }

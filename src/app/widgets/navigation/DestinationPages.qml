@@ -18,6 +18,9 @@ QtObject {
     // The search page that the sidebar opens outside the workspace.
     readonly property Component searchRoute: Component { DesktopSearchRoute {} }
 
+    // The reading plans, pushed above the current route (the plan reminder's tap, the Today page).
+    readonly property Component readingPlans: Component { ReadingPlanPage {} }
+
     function routePage(index) {
         return routePages[index]
     }
