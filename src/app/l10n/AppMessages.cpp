@@ -17,6 +17,7 @@ const std::vector<AppMessages::Row> &AppMessages::rows()
         const std::span<const Row> tables[] = {
             shellMessages(),   readerMessages(),  versionMessages(), searchMessages(),
             studyMessages(),   recordsMessages(), accountMessages(), studioMessages(),
+            planMessages(),
             upcomingScreenMessages(),
         };
         for (const auto table : tables)

@@ -28,6 +28,8 @@ std::span<const AppMessages::Row> recordsMessages();
 std::span<const AppMessages::Row> accountMessages();
 // The verse of the day, its notifications and the verse-card studio (l10n/StudioMessages.cpp).
 std::span<const AppMessages::Row> studioMessages();
+// The reading plans (l10n/PlanMessages.cpp).
+std::span<const AppMessages::Row> planMessages();
 // The screens still being built, one section per screen (l10n/AppMessagesTable.cpp).
 std::span<const AppMessages::Row> upcomingScreenMessages();
 
