@@ -40,7 +40,7 @@ const QSet<QString> notTextCalls{
     "debugLog", "qDebug",  "qInfo",      "qWarning",         "qCritical",        "qFatal",  "console.log",
     "console.warn", "console.error", "console.info", "info", "warning", "error", "debug", "logFailure",
     "Logger",   "QML_UNCREATABLE", "Q_CLASSINFO",   "Q_ASSERT_X",       "setObjectName",    "findChild",
-    "warnNoMapping", "fail", "runQuery", "deliverWhileAlive",
+    "warnNoMapping", "fail", "runQuery", "deliverWhileAlive", "runPlanCommandLogged",
     "QFont",    "setFamily",       "setRawHeader",  "header",           "QDBusMessage.createMethodCall",
     "screenSaverCall",  "prepare",  "exec",          "Statement",        "QKeySequence",     "Qt.font",
 };

@@ -39,7 +39,7 @@ void storeActivePlan(int daysAgo, const QList<int> &completed, const QString &gr
 
 QStringList labelsOf(const QAbstractItemModel *model)
 {
-    return column(model, PlanReadingModel::LabelRole);
+    return column(model, "label");
 }
 
 QCoro::Task<QString> answerGroupStart(QString groupId)
@@ -236,11 +236,11 @@ private slots:
         QCOMPARE(card.groupBadge(), badge);
         // Chips 1 to 10; W2 over chip 8; done and current days marked.
         const PlanDayModel *chips = card.days();
-        QCOMPARE(column(chips, PlanDayModel::DayRole), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
-        QCOMPARE(column(chips, PlanDayModel::WeekLabelRole), QStringList({"", "", "", "", "", "", "", "W2", "", ""}));
-        QCOMPARE(column(chips, PlanDayModel::CompletedRole),
+        QCOMPARE(column(chips, "day"), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+        QCOMPARE(column(chips, "weekLabel"), QStringList({"", "", "", "", "", "", "", "W2", "", ""}));
+        QCOMPARE(column(chips, "completed"),
                  QStringList({"true", "false", "false", "false", "false", "false", "false", "true", "false", "false"}));
-        QCOMPARE(column(chips, PlanDayModel::CurrentRole).indexOf("true"), 2);
+        QCOMPARE(column(chips, "current").indexOf("true"), 2);
     }
 
     // A mark changes the chips it touches, not the whole strip.
@@ -317,10 +317,10 @@ private slots:
         schedule.setPlanId("p");
         QCOMPARE(schedule.subtitle(), QString("Gospels (30 Days)"));
         // Only the entries the plan has.
-        QCOMPARE(column(schedule.days(), PlanDayModel::DayRole), QStringList({"1", "2", "4"}));
-        QCOMPARE(column(schedule.days(), PlanDayModel::ReadingsLabelRole),
+        QCOMPARE(column(schedule.days(), "day"), QStringList({"1", "2", "4"}));
+        QCOMPARE(column(schedule.days(), "readingsLabel"),
                  QStringList({"Matthew 1 • Matthew 2 • Matthew 3", "Matthew 4", "Mark 1"}));
-        QCOMPARE(column(schedule.days(), PlanDayModel::CompletedRole), QStringList({"false", "true", "false"}));
+        QCOMPARE(column(schedule.days(), "completed"), QStringList({"false", "true", "false"}));
 
         PlanDaySheetState day;
         day.setProvider(&provider);
@@ -331,7 +331,7 @@ private slots:
         QVERIFY(!day.done());
         day.toggle();
         QTRY_VERIFY(day.done());
-        QCOMPARE(column(schedule.days(), PlanDayModel::CompletedRole), QStringList({"false", "true", "false"}));
+        QCOMPARE(column(schedule.days(), "completed"), QStringList({"false", "true", "false"}));
         day.toggle();
         QTRY_VERIFY(!day.done());
         // Outside the plan's days the button changes nothing.
@@ -369,12 +369,12 @@ private slots:
         page.setReading(reading.get());
         QCOMPARE(page.reminderHour(), 6);
         // The built-in Amharic text: Amharic names, English readings.
-        QCOMPARE(column(page.books(), PlanBookModel::TitleRole).first(), QString("ኦሪት ዘፍጥረት"));
-        QCOMPARE(column(page.books(), PlanBookModel::EnglishRole).first(), QString("Genesis"));
+        QCOMPARE(column(page.books(), "title").first(), QString("ኦሪት ዘፍጥረት"));
+        QCOMPARE(column(page.books(), "english").first(), QString("Genesis"));
         waitFor(reading->setSelectedVersion("KJV"));
-        QCOMPARE(column(page.books(), PlanBookModel::EnglishRole), QStringList({"Genesis", "Exodus", "Psalms"}));
-        QCOMPARE(column(page.books(), PlanBookModel::TitleRole), QStringList({"Genesis", "Exodus", "Psalms"}));
-        QCOMPARE(column(page.books(), PlanBookModel::ChaptersRole), QStringList({"50", "40", "1"}));
+        QCOMPARE(column(page.books(), "english"), QStringList({"Genesis", "Exodus", "Psalms"}));
+        QCOMPARE(column(page.books(), "title"), QStringList({"Genesis", "Exodus", "Psalms"}));
+        QCOMPARE(column(page.books(), "chapters"), QStringList({"50", "40", "1"}));
         QCOMPARE(page.summary(), QString("0 chapters · 0 days"));
 
         // Nothing chosen, or no name: the input error, nothing stored, the reminder untouched.
@@ -550,10 +550,10 @@ private slots:
         group.setProvider(&provider);
         group.setCommunity(&community);
         group.setPlanId("month");
-        QCOMPARE(column(group.communities(), PlanPartnerModel::NameRole), QStringList({"Choir", "Youth"}));
+        QCOMPARE(column(group.communities(), "name"), QStringList({"Choir", "Youth"}));
         group.setMode("friends");
         group.toggleFriend("f2");
-        QCOMPARE(column(group.friends(), PlanPartnerModel::SelectedRole), QStringList({"false", "true"}));
+        QCOMPARE(column(group.friends(), "selected"), QStringList({"false", "true"}));
         group.setMode("community");
         group.selectCommunity("c3");
         QSignalSpy started(&group, &StartPlanOptionsSheetState::started);

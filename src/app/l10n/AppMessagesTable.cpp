@@ -507,6 +507,8 @@ std::span<const AppMessages::Row> upcomingScreenMessages()
         {"guide_protect_update_desc", "Use Profile → Check for Updates to get new features, improvements, and corrections when a newer release is available.",
          "አዲስ ስሪት ሲወጣ አዳዲስ ባህሪያትን፣ ማሻሻያዎችንና እርማቶችን ለማግኘት መለያ → ዝማኔዎችን ይፈትሹ የሚለውን ይጠቀሙ።"},
 
+        // The community.
+        {"community_sign_in_needed", "Sign in to use communities.", AppMessages::englishByDesign},
         // The verse-error report dialog.
         {"report_typo_title", "Report an Error",
          "ስህተት ያሳውቁ"},

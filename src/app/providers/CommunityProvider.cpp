@@ -1,5 +1,6 @@
 #include "providers/CommunityProvider.h"
 
+#include "l10n/AppMessages.h"
 #include "platform/AppError.h"
 #include "services/AuthService.h"
 
@@ -20,8 +21,12 @@ void CommunityProvider::followAccount()
 }
 
 namespace {
-const QString communitySignInNeeded = QStringLiteral("Sign in to use communities.");
+// The community failure of every operation that needs a session.
+QString communitySignInNeeded()
+{
+    return AppMessages::instance().text(QStringLiteral("community_sign_in_needed"));
 }
+} // namespace
 
 QCoro::Task<> CommunityProvider::syncLiveCommunities(bool)
 {
@@ -31,14 +36,14 @@ QCoro::Task<> CommunityProvider::syncLiveCommunities(bool)
 QCoro::Task<QString> CommunityProvider::startGroup(OJson plan, std::optional<QString> communityId, QStringList friendIds)
 {
     if (!m_startGroupForTests)
-        throw AppError(communitySignInNeeded);
+        throw AppError(communitySignInNeeded());
     co_return co_await m_startGroupForTests(std::move(plan), std::move(communityId), std::move(friendIds));
 }
 
 QCoro::Task<> CommunityProvider::markGroupDay(QString groupId, int day, bool complete)
 {
     if (!m_markGroupDayForTests)
-        throw AppError(communitySignInNeeded);
+        throw AppError(communitySignInNeeded());
     co_await m_markGroupDayForTests(std::move(groupId), day, complete);
 }
 
