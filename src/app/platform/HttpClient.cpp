@@ -1,5 +1,7 @@
 #include "platform/HttpClient.h"
 
+#include "platform/SafeFiles.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -190,6 +192,7 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
         QObject context; // the connections of this round end with it
         QTimer deadline;
         QTimer idle;
+        qint64 activeMark = 0; // the body bytes received when the inactivity limit last started
         if (remaining.count() > 0) {
             deadline.setSingleShot(true);
             QObject::connect(&deadline, &QTimer::timeout, &context, [&state, r] {
@@ -239,9 +242,8 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
             if (isDownload && final) {
                 if (!state.file) {
                     state.file = std::make_unique<QFile>(downloadPath);
-                    if (!state.file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                    if (!SafeFiles::openNew(*state.file, &state.writeError)) {
                         state.writeFailed = true;
-                        state.writeError = state.file->errorString();
                         abortSoon(r);
                         return;
                     }
@@ -287,7 +289,10 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                               QStringLiteral("timed out after %1 ms: %2").arg(options.timeout.count()).arg(where));
         if (state.inactive)
             co_return failedResponse(response, HttpError::Inactivity,
-                              QStringLiteral("no data for %1 ms: %2").arg(options.inactivityTimeout.count()).arg(where));
+                              QStringLiteral("fewer than %1 bytes in %2 ms: %3")
+                                  .arg(HttpClient::activeTransferBytes)
+                                  .arg(options.inactivityTimeout.count())
+                                  .arg(where));
         if (state.tooLarge)
             co_return failedResponse(response, HttpError::TooLarge,
                               QStringLiteral("larger than %1 bytes: %2").arg(options.maxBodyBytes).arg(where));
@@ -332,9 +337,9 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
             response.body.clear();
             if (!state.file) { // an empty body still makes a file
                 state.file = std::make_unique<QFile>(downloadPath);
-                if (!state.file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+                if (QString error; !SafeFiles::openNew(*state.file, &error))
                     co_return failedResponse(response, HttpError::WriteFailure,
-                                      QStringLiteral("cannot write %1: %2").arg(downloadPath, state.file->errorString()));
+                                      QStringLiteral("cannot write %1: %2").arg(downloadPath, error));
             }
             if (!state.file->flush()) {
                 co_return failedResponse(response, HttpError::WriteFailure,

@@ -103,8 +103,9 @@ public:
     static QCoro::Task<HttpResponse> postJson(QUrl url, OJson body, HttpOptions options = {});
     // Any method with a raw body. Only GET follows redirects.
     static QCoro::Task<HttpResponse> send(QByteArray method, QUrl url, QByteArray body, HttpOptions options = {});
-    // Streams the body of a successful GET into filePath (created or truncated once a 2xx reply
-    // starts). The file is left as it is when the call fails; the caller removes or keeps it.
+    // Streams the body of a successful GET into filePath (made anew once a 2xx reply starts: what was
+    // there, a link included, is replaced, never written through). The file is left as it is when
+    // the call fails; the caller removes or keeps it.
     // Asks the server for the bytes as stored (no transfer compression), so sizes can be checked.
     static QCoro::Task<HttpResponse> download(QUrl url, QString filePath, HttpOptions options = {});
 

@@ -4,8 +4,8 @@
 #include "platform/BackgroundWorker.h"
 #include "platform/Folders.h"
 #include "platform/HttpClient.h"
+#include "platform/SafeFiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -138,8 +138,8 @@ QCoro::Task<> AudioDownloadService::downloadBook(AudioVersion version, QString b
     QPointer<AudioDownloadService> self(this);
     std::exception_ptr failure;
     try {
-        if (!QDir().mkpath(versionDir(version)))
-            throw AppError(QStringLiteral("Cannot create the audio folder ") + versionDir(version));
+        if (QString error; !SafeFiles::makeFolder(versionDir(version), &error))
+            throw AppError(QStringLiteral("Cannot create the audio folder: ") + error);
         const QString code = audioBookCode(index);
         for (int chapter = 1; chapter <= total; ++chapter) {
             if (!self || self->m_progressByBook.value(key).cancelled)

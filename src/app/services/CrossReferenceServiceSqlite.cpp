@@ -3,13 +3,13 @@
 #include "platform/AppError.h"
 #include "platform/BackgroundWorker.h"
 #include "platform/DebugLog.h"
+#include "platform/SafeFiles.h"
 #include "platform/Sqlite.h"
 #include "services/DownloadService.h"
 
 #include <QFile>
 #include <QFuture>
 #include <QPromise>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
@@ -142,10 +142,9 @@ QSet<QString> readKeyFile()
 
 void writeKeyFile(const QStringList &keys)
 {
-    QSaveFile file(keyFilePath());
-    const QByteArray bytes = keys.join(QLatin1Char('\n')).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        debugLog(QStringLiteral("Cross reference key file not written: ") + file.errorString());
+    QString error;
+    if (!SafeFiles::writeWhole(keyFilePath(), keys.join(QLatin1Char('\n')).toUtf8(), &error))
+        debugLog(QStringLiteral("Cross reference key file not written: ") + error);
 }
 
 } // namespace

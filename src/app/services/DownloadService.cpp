@@ -8,6 +8,7 @@
 #include "platform/Folders.h"
 #include "platform/HttpClient.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SafeFiles.h"
 #include "services/FetchVerses.h"
 #include "services/VersionService.h"
 
@@ -384,9 +385,7 @@ void DownloadService::clearFile(const QString &fileName)
 {
     if (!isValidFileName(fileName))
         return;
-    const QString path = localPath(fileName);
-    if (QFileInfo::exists(path))
-        QFile::remove(path);
+    SafeFiles::removePath(localPath(fileName)); // a folder or a link in the file's place goes too
     PreferenceStore &store = PreferenceStore::instance();
     for (const QString &key : {revisionKey(fileName), etagKey(fileName), modifiedKey(fileName),
                                checkedAtKey(fileName), cachedUpdateKey(fileName)})

@@ -4,11 +4,11 @@
 #include "platform/DebugLog.h"
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SafeFiles.h"
 #include "platform/UserNotices.h"
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -28,12 +28,6 @@ QString keptAsideFolder()
 void tellUser(const char *key)
 {
     UserNotices::post({QString::fromLatin1(key), {{QStringLiteral("folder"), QDir::toNativeSeparators(keptAsideFolder())}}});
-}
-
-bool writeWholeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 } // namespace
 
@@ -125,9 +119,10 @@ bool UserDataStore::prepareWrite(const QString &key)
     }
     const QDir folder(keptAsideFolder());
     const QString path = folder.filePath(keptAsideFileName(key));
-    if (!QDir().mkpath(folder.path()) || !writeWholeFile(path, PreferenceStore::entryText(*stored))) {
-        debugLog(QStringLiteral("Could not keep the unreadable stored %1 aside in %2; it is not overwritten")
-                     .arg(key, path));
+    QString reason;
+    if (!SafeFiles::writeWhole(path, PreferenceStore::entryText(*stored), &reason)) {
+        debugLog(QStringLiteral("Could not keep the unreadable stored %1 aside in %2 (%3); it is not overwritten")
+                     .arg(key, path, reason));
         UserNotices::post({QStringLiteral("storage_write_failed"),
                            {{QStringLiteral("folder"), QDir::toNativeSeparators(folder.path())}}});
         return false;
