@@ -1,5 +1,5 @@
-// The small platform services: lenient JSON readers, the clock, folders, the background worker and
-// the debug log.
+// The small platform services: lenient JSON readers, the clock, folders, the background worker, the
+// debug log, and the bounds on queries of downloaded databases.
 
 #include "TestSupport.h"
 #include "platform/AppError.h"
@@ -8,10 +8,14 @@
 #include "platform/DebugLog.h"
 #include "platform/Folders.h"
 #include "platform/Json.h"
+#include "platform/Sqlite.h"
 #include "platform/UserNotices.h"
 #include "utils/IsoDateTime.h"
 
 #include <QDir>
+#include <QFuture>
+#include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QThread>
 #include <QtTest/QtTest>
 
@@ -179,6 +183,51 @@ private slots:
         } catch (const AppError &e) {
             QCOMPARE(e.message(), QStringLiteral("book is broken"));
         }
+    }
+
+    // A downloaded file is read on a worker; no query of it may keep that worker for ever.
+    void readOnlyQueriesEndAtTheirLimitOrOnClosing_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("closing");
+        QTest::addColumn<QByteArray>("query");
+        QTest::addColumn<int>("result"); // SQLITE_INTERRUPT (9) when ended, else SQLITE_OK (0)
+        const QByteArray endless = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT count(*) FROM r";
+        const QByteArray bounded = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r LIMIT 10000) SELECT count(*) FROM r";
+        QTest::newRow("read-only, past the step limit") << true << false << endless << 9;
+        QTest::newRow("read-only, the application closing") << true << true << endless << 9;
+        QTest::newRow("read-only, within the limit") << true << false << bounded << 0;
+        QTest::newRow("writable, never limited") << false << false << bounded << 0;
+    }
+
+    void readOnlyQueriesEndAtTheirLimitOrOnClosing()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(bool, closing);
+        QFETCH(QByteArray, query);
+        QFETCH(int, result);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("downloaded.sqlite");
+        SqliteConnection(path).run("CREATE TABLE t (x)");
+        SqliteConnection::setReadOnlyStepLimitForTests(closing ? 0 : 1'000'000);
+        const auto restore = qScopeGuard([] {
+            SqliteConnection::setReadOnlyStepLimitForTests(0);
+            SqliteConnection::resumeReadOnlyConnectionsForTests();
+        });
+        SqliteConnection connection(path, readOnly ? SqliteConnection::Mode::ReadOnly : SqliteConnection::Mode::ReadWrite);
+        QFuture<int> run = QtConcurrent::run([&connection, query] {
+            try {
+                SqliteStatement select = connection.prepare(query.constData());
+                select.next();
+                return 0;
+            } catch (const SqliteError &e) {
+                return e.code();
+            }
+        });
+        if (closing)
+            SqliteConnection::interruptReadOnlyConnections();
+        QVERIFY(QTest::qWaitFor([&run] { return run.isFinished(); }, 60000));
+        QCOMPARE(run.result(), result);
     }
 
     void debugLogCanBeCapturedAndSilenced()

@@ -285,6 +285,7 @@ private slots:
         QTest::newRow("tables missing") << QByteArray("tables");
         QTest::newRow("column missing") << QByteArray("column");
         QTest::newRow("corrupt pages") << QByteArray("corrupt");
+        QTest::newRow("a view in place of a table") << QByteArray("view");
     }
     void damagedFileIsRemoved()
     {
@@ -297,6 +298,9 @@ private slots:
         else if (damage == "column")
             QVERIFY(buildDatabase(path, fixtureSql().replace("description TEXT", "descr TEXT").replace(
                                             "INSERT INTO strongs VALUES", "INSERT INTO strongs (number, is_hebrew, descr) VALUES")));
+        else if (damage == "view")
+            QVERIFY(buildDatabase(path, fixtureSql() + "\nALTER TABLE texts RENAME TO texts_rows;"
+                                                       "CREATE VIEW texts AS SELECT * FROM texts_rows;"));
         else {
             QVERIFY(Fixture::installDatabase());
             QVERIFY(testsupport::waitFor(StrongsService::getKjvVerseText("John", 3, 16)).startsWith("For God")); // opened while sound

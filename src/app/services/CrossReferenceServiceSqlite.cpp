@@ -100,7 +100,8 @@ void forgetFile()
     QFile::remove(keyFilePath());
 }
 
-// Opens the file read-only, checks it whole and checks that it holds the table this service reads.
+// Opens the file read-only, checks it whole and checks that it holds the table this service reads,
+// as a real table (a view in its place could run without end).
 std::shared_ptr<SqliteConnection> openChecked(const QString &path)
 {
     auto connection = std::make_shared<SqliteConnection>(path, SqliteConnection::Mode::ReadOnly);
@@ -108,6 +109,7 @@ std::shared_ptr<SqliteConnection> openChecked(const QString &path)
     const QString verdict = check.next() ? check.text(0) : QStringLiteral("no answer");
     if (verdict != QLatin1String("ok"))
         throw AppError(QStringLiteral("the file is damaged (%1)").arg(verdict));
+    connection->requireTables({"cross_references"});
     for (const char *sql : {verseQuery, allRowsQuery, keysQuery})
         connection->prepare(sql);
     return connection;

@@ -13,13 +13,21 @@
 #include <sqlite3.h>
 
 namespace {
+// The connection, once the tables the queries read are checked to be real tables (a view in place of
+// one could run without end).
+SqliteConnection &withRealTables(SqliteConnection &connection)
+{
+    connection.requireTables({"chapters", "texts", "strongs"});
+    return connection;
+}
+
 // The open file with its statements, prepared once. Preparing them checks that the tables and columns
-// are there.
+// are there; strongs_usage is read only when it is a real table.
 struct OpenFile
 {
     explicit OpenFile(const QString &path)
         : connection(path, SqliteConnection::Mode::ReadOnly),
-          bookRow(connection.prepare("SELECT _id FROM chapters WHERE title = ?1 LIMIT 1")),
+          bookRow(withRealTables(connection).prepare("SELECT _id FROM chapters WHERE title = ?1 LIMIT 1")),
           verseRow(connection.prepare("SELECT text FROM texts WHERE chapter_id = ?1 AND chapter_num = ?2 AND rank = ?3 LIMIT 1")),
           entry(connection.prepare("SELECT number, is_hebrew, description FROM strongs WHERE number = ?1 AND is_hebrew = ?2 LIMIT 1")),
           occurrences(connection.prepare("SELECT c.title AS book, t.chapter_num, t.rank, t.text FROM texts t "
