@@ -8,6 +8,7 @@
 #include "services/DownloadService.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFuture>
 #include <QPromise>
 #include <QThreadPool>
@@ -197,9 +198,10 @@ QCoro::Task<> CrossReferenceServiceSqlite::initDatabase(bool allowDownload)
         s.unusable = false;
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Error initializing cross reference database: ") + errorText(e));
-        if (const std::optional<FileStamp> stamp = stampOf(databasePath())) {
+        // Whatever is there in the file's place (a folder too) stays unusable until it is discarded.
+        if (QFileInfo(databasePath()).exists() || QFileInfo(databasePath()).isSymLink()) {
             s.unusable = true;
-            s.stamp = stamp;
+            s.stamp = stampOf(databasePath());
         }
     }
     s.opening.reset();
