@@ -209,9 +209,15 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                 abortSoon(r);
             });
             auto keepAlive = [&idle] { idle.start(); };
+            // The head of the reply counts as progress; of the body, only a whole share of bytes does.
             QObject::connect(r, &QNetworkReply::metaDataChanged, &context, keepAlive);
-            QObject::connect(r, &QNetworkReply::downloadProgress, &context, keepAlive);
             QObject::connect(r, &QNetworkReply::uploadProgress, &context, keepAlive);
+            QObject::connect(r, &QNetworkReply::downloadProgress, &context, [&idle, &activeMark](qint64 received) {
+                if (received - activeMark < HttpClient::activeTransferBytes)
+                    return;
+                activeMark = received;
+                idle.start();
+            });
             idle.start();
         }
         if (options.cancel) {
@@ -264,11 +270,7 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                 options.onProgress(isDownload ? state.written : state.body.size(), known ? total : -1);
             }
         };
-        QObject::connect(r, &QNetworkReply::readyRead, &context, [&idle, &takeBytes] {
-            if (idle.isActive())
-                idle.start();
-            takeBytes();
-        });
+        QObject::connect(r, &QNetworkReply::readyRead, &context, takeBytes);
 
         if (!r->isFinished())
             co_await r;

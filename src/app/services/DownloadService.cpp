@@ -178,8 +178,7 @@ QCoro::Task<QString> ensureFileSingleAttempt(QString fileName, std::shared_ptr<A
     options.inactivityTimeout = DownloadService::inactivityTimeout();
     options.allowRedirect = &HttpClient::isSafeDownloadUrl;
     options.cancel = active->cancel;
-    if (versionText)
-        options.maxBodyBytes = FetchVerses::maxVersionFileBytes;
+    options.maxBodyBytes = DownloadService::maxFileBytes(fileName);
     options.onProgress = [active](qint64 received, qint64 total) {
         DownloadProgress record;
         record.received = received;
@@ -451,6 +450,21 @@ QUrl DownloadService::remoteUrl(const QString &fileName)
 {
     return QUrl(ServerAddresses::releaseAssetBase() + QStringLiteral("/releases/download/v1.0/")
                 + remoteFileName(fileName));
+}
+
+qint64 DownloadService::maxFileBytes(const QString &fileName)
+{
+    constexpr qint64 megabyte = 1024 * 1024;
+    if (isVersionText(fileName))
+        return FetchVerses::maxVersionFileBytes;
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("sqlite"))
+        return 128 * megabyte;
+    if (suffix == QLatin1String("json"))
+        return 256 * megabyte;
+    if (suffix == QLatin1String("png"))
+        return 32 * megabyte;
+    return 64 * megabyte;
 }
 
 bool DownloadService::isValidFileName(const QString &fileName)
