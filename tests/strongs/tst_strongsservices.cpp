@@ -9,6 +9,7 @@
 #include "platform/Folders.h"
 #include "providers/MainProvider.h"
 #include "services/StrongsVerseLookup.h"
+#include "utils/BoundedText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -276,6 +277,17 @@ private slots:
         // A file put in its place is opened anew.
         QVERIFY(Fixture::installDatabase("UPDATE texts SET text = 'Changed[[G1]]' WHERE chapter_id = 43 AND rank = 16;"));
         QCOMPARE(testsupport::waitFor(StrongsService::getKjvVerseText("John", 3, 16)), QString("Changed"));
+    }
+
+    // A description of megabytes held the window while it was laid out: it is cut as it is read.
+    void overlongDescriptionIsCut()
+    {
+        const QString definition = QString(10 * 1024 * 1024, u'x');
+        const QVariantMap entry = StrongsServiceSqlite::parseStrongsDescription(
+            "G25", "wrd::agapao$definition::" + definition + "$usage::love, beloved");
+        QCOMPARE(entry.value("description").toString(), QString(BoundedText::maxUnbrokenRun, u'x') + QChar(0x2026));
+        QCOMPARE(entry.value("lemma").toString(), QStringLiteral("agapao"));
+        QCOMPARE(entry.value("translation_list").toStringList(), (QStringList{"love", "beloved"}));
     }
 
     void damagedFileIsRemoved_data()

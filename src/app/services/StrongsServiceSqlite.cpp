@@ -4,6 +4,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Sqlite.h"
 #include "services/DownloadService.h"
+#include "utils/BoundedText.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -148,7 +149,7 @@ std::optional<QString> verseText(OpenFile &file, const QString &book, int chapte
     file.verseRow.bind(1, bookId).bind(2, chapter).bind(3, verse);
     if (!file.verseRow.next())
         return std::nullopt;
-    return file.verseRow.text(0);
+    return BoundedText::bounded(file.verseRow.text(0));
 }
 
 QString likePattern(const QString &id)
@@ -243,7 +244,7 @@ QCoro::Task<QList<StrongsOccurrence>> StrongsServiceSqlite::getOccurrences(QStri
         file.occurrences.bind(1, likePattern(id));
         while (file.occurrences.next())
             occurrences.append({file.occurrences.text(0), int(file.occurrences.integer(1)), int(file.occurrences.integer(2)),
-                                StrongsText::plainText(file.occurrences.text(3))});
+                                StrongsText::plainText(BoundedText::bounded(file.occurrences.text(3)))});
         return occurrences;
     });
 }
@@ -260,20 +261,20 @@ QVariantMap StrongsServiceSqlite::parseStrongsDescription(const QString &id, con
     static const QRegularExpression markup(QStringLiteral("<[^>]+>"));
     static const QRegularExpression braces(QStringLiteral("\\{([^}]+)\\}"));
     if (const auto lemma = firstCapture(description, lemmaField))
-        entry.insert(QStringLiteral("lemma"), lemma->trimmed());
+        entry.insert(QStringLiteral("lemma"), BoundedText::bounded(lemma->trimmed()));
     if (const auto transliteration = firstCapture(description, transliterationField))
-        entry.insert(QStringLiteral("transliteration"), transliteration->trimmed());
+        entry.insert(QStringLiteral("transliteration"), BoundedText::bounded(transliteration->trimmed()));
     if (const auto pronunciation = firstCapture(description, pronunciationField))
-        entry.insert(QStringLiteral("pronunciation"), pronunciation->trimmed());
+        entry.insert(QStringLiteral("pronunciation"), BoundedText::bounded(pronunciation->trimmed()));
     if (auto definition = firstCapture(description, definitionField)) {
         definition->remove(markup).replace(braces, QStringLiteral("\\1"));
-        entry.insert(QStringLiteral("description"), definition->trimmed());
+        entry.insert(QStringLiteral("description"), BoundedText::bounded(definition->trimmed()));
     }
     if (auto usage = firstCapture(description, usageField)) {
         QStringList translations;
         for (const QString &part : usage->replace(QStringLiteral("&nbsp;"), QStringLiteral(" ")).split(QLatin1Char(','))) {
             if (!part.trimmed().isEmpty())
-                translations.append(part.trimmed());
+                translations.append(BoundedText::bounded(part.trimmed()));
         }
         entry.insert(QStringLiteral("translation_list"), translations);
     }
