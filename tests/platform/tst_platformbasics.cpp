@@ -66,6 +66,57 @@ private slots:
         QVERIFY(!Json::textMember(*Json::parse("[1]"), "a"));
     }
 
+    // Objects of any size keep their order; a key given twice keeps its first place and its last
+    // value, as nlohmann's own parser has it (below and above the size where keys get an index).
+    void parsedObjectsKeepOrderAndTheLastValueOfARepeatedKey_data()
+    {
+        QTest::addColumn<int>("members");
+        QTest::newRow("3 members") << 3;
+        QTest::newRow("40 members") << 40;
+    }
+    void parsedObjectsKeepOrderAndTheLastValueOfARepeatedKey()
+    {
+        QFETCH(int, members);
+        QByteArray text = "{";
+        OJson expected = OJson::object();
+        for (int i = members; i > 0; --i) {
+            text += "\"k" + QByteArray::number(i) + "\":{\"n\":" + QByteArray::number(i) + "},";
+            expected["k" + std::to_string(i)] = {{"n", i}};
+        }
+        text += "\"k2\":[\"again\"],\"last\":null}";
+        expected["k2"] = OJson::array({"again"});
+        expected["last"] = nullptr;
+        const std::optional<OJson> parsed = Json::parse(text);
+        QVERIFY(parsed);
+        QCOMPARE(Json::dump(*parsed), Json::dump(expected));
+        QCOMPARE(*parsed, OJson::parse(text.constData())); // as nlohmann's parser builds it
+
+        OJson appended;
+        Json::appendMember(appended, "b", 1);
+        Json::appendMember(appended, "a", 2);
+        QCOMPARE(Json::dump(appended), QByteArray(R"({"b":1,"a":2})"));
+    }
+
+    // Stored local times read as QDateTime reads them, also for the second time of an hour (read
+    // through the hour's kept offset) and around a change of the clocks.
+    void storedLocalTimesReadAsQDateTimeReadsThem()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        const auto restore = qScopeGuard([&zone] {
+            zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+        });
+        for (const QDate date : {QDate(2024, 3, 31), QDate(2024, 10, 27), QDate(2024, 5, 1)}) {
+            for (int minutes = 0; minutes < 24 * 60; minutes += 17) {
+                const QTime time(minutes / 60, minutes % 60, 5, 250);
+                const QString text = date.toString(Qt::ISODate) + QLatin1Char('T') + time.toString("HH:mm:ss.zzz");
+                const QDateTime expected(date, time, Qt::LocalTime);
+                for (int pass = 0; pass < 2; ++pass)
+                    QCOMPARE(IsoDateTime::parse(text)->toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+            }
+        }
+    }
+
     // Deep nesting fails like broken JSON (ordered_json would copy such a value recursively when an
     // object grows, overflowing the stack); strings do not count.
     void parseLimitsNesting_data()
