@@ -17,3 +17,5 @@ std::span<const AppMessages::Row> coreMessages();
 std::span<const AppMessages::Row> studioMessages();
 // The reading plans (l10n/PlanMessages.cpp).
 std::span<const AppMessages::Row> planMessages();
+// A registration the server finishes by mail (l10n/SafetyMessages.cpp).
+std::span<const AppMessages::Row> safetyMessages();
