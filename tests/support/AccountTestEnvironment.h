@@ -80,6 +80,18 @@ public:
         return true;
     }
 
+    // Opens the link of the last registration mail to the address, as its owner would; false when
+    // there is none or it did not make the account.
+    bool confirmRegistration(const QString &email)
+    {
+        QString link;
+        const OJson reply = m_server->control("GET", QStringLiteral("/control/account/mails"));
+        for (const OJson &mail : reply.value("mails", OJson::array()))
+            if (QString::fromStdString(mail.value("email", "")) == email)
+                link = QString::fromStdString(mail.value("link", ""));
+        return !link.isEmpty() && testsupport::waitFor(HttpClient::get(QUrl(link))).status == 200;
+    }
+
     // The requests of one action of the account script, oldest first.
     QList<RecordedRequest> requestsFor(const QString &action)
     {

@@ -18,6 +18,7 @@ const std::vector<AppMessages::Row> &AppMessages::rows()
             shellMessages(),   readerMessages(),  versionMessages(), searchMessages(),
             studyMessages(),   recordsMessages(), accountMessages(), studioMessages(),
             planMessages(),
+            safetyMessages(),
             upcomingScreenMessages(),
         };
         for (const auto table : tables)

@@ -30,6 +30,8 @@ std::span<const AppMessages::Row> accountMessages();
 std::span<const AppMessages::Row> studioMessages();
 // The reading plans (l10n/PlanMessages.cpp).
 std::span<const AppMessages::Row> planMessages();
+// A registration the server finishes by mail (l10n/SafetyMessages.cpp).
+std::span<const AppMessages::Row> safetyMessages();
 // The screens still being built, one section per screen (l10n/AppMessagesTable.cpp).
 std::span<const AppMessages::Row> upcomingScreenMessages();
 

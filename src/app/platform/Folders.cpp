@@ -96,8 +96,10 @@ QString assetPath(const QString &relative)
 }
 QString freeBackupPath(const QString &filePath)
 {
+    // A link counts as taken even when it points nowhere: a copy must never be written through it.
+    const auto taken = [](const QString &path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); };
     QString candidate = filePath + QStringLiteral(".bak");
-    for (int n = 1; QFileInfo::exists(candidate); ++n)
+    for (int n = 1; taken(candidate); ++n)
         candidate = filePath + QStringLiteral(".bak.") + QString::number(n);
     return candidate;
 }

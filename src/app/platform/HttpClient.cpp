@@ -1,5 +1,7 @@
 #include "platform/HttpClient.h"
 
+#include "platform/SafeFiles.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -190,6 +192,7 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
         QObject context; // the connections of this round end with it
         QTimer deadline;
         QTimer idle;
+        qint64 activeMark = 0; // the body bytes received when the inactivity limit last started
         if (remaining.count() > 0) {
             deadline.setSingleShot(true);
             QObject::connect(&deadline, &QTimer::timeout, &context, [&state, r] {
@@ -206,9 +209,15 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                 abortSoon(r);
             });
             auto keepAlive = [&idle] { idle.start(); };
+            // The head of the reply counts as progress; of the body, only a whole share of bytes does.
             QObject::connect(r, &QNetworkReply::metaDataChanged, &context, keepAlive);
-            QObject::connect(r, &QNetworkReply::downloadProgress, &context, keepAlive);
             QObject::connect(r, &QNetworkReply::uploadProgress, &context, keepAlive);
+            QObject::connect(r, &QNetworkReply::downloadProgress, &context, [&idle, &activeMark](qint64 received) {
+                if (received - activeMark < HttpClient::activeTransferBytes)
+                    return;
+                activeMark = received;
+                idle.start();
+            });
             idle.start();
         }
         if (options.cancel) {
@@ -239,9 +248,8 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
             if (isDownload && final) {
                 if (!state.file) {
                     state.file = std::make_unique<QFile>(downloadPath);
-                    if (!state.file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                    if (!SafeFiles::openNew(*state.file, &state.writeError)) {
                         state.writeFailed = true;
-                        state.writeError = state.file->errorString();
                         abortSoon(r);
                         return;
                     }
@@ -262,11 +270,7 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                 options.onProgress(isDownload ? state.written : state.body.size(), known ? total : -1);
             }
         };
-        QObject::connect(r, &QNetworkReply::readyRead, &context, [&idle, &takeBytes] {
-            if (idle.isActive())
-                idle.start();
-            takeBytes();
-        });
+        QObject::connect(r, &QNetworkReply::readyRead, &context, takeBytes);
 
         if (!r->isFinished())
             co_await r;
@@ -287,7 +291,10 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                               QStringLiteral("timed out after %1 ms: %2").arg(options.timeout.count()).arg(where));
         if (state.inactive)
             co_return failedResponse(response, HttpError::Inactivity,
-                              QStringLiteral("no data for %1 ms: %2").arg(options.inactivityTimeout.count()).arg(where));
+                              QStringLiteral("fewer than %1 bytes in %2 ms: %3")
+                                  .arg(HttpClient::activeTransferBytes)
+                                  .arg(options.inactivityTimeout.count())
+                                  .arg(where));
         if (state.tooLarge)
             co_return failedResponse(response, HttpError::TooLarge,
                               QStringLiteral("larger than %1 bytes: %2").arg(options.maxBodyBytes).arg(where));
@@ -332,9 +339,9 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
             response.body.clear();
             if (!state.file) { // an empty body still makes a file
                 state.file = std::make_unique<QFile>(downloadPath);
-                if (!state.file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+                if (QString error; !SafeFiles::openNew(*state.file, &error))
                     co_return failedResponse(response, HttpError::WriteFailure,
-                                      QStringLiteral("cannot write %1: %2").arg(downloadPath, state.file->errorString()));
+                                      QStringLiteral("cannot write %1: %2").arg(downloadPath, error));
             }
             if (!state.file->flush()) {
                 co_return failedResponse(response, HttpError::WriteFailure,

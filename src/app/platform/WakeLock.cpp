@@ -2,6 +2,7 @@
 
 #include "l10n/AppMessages.h"
 #include "platform/DebugLog.h"
+#include "platform/SessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -46,8 +47,10 @@ void release()
 void inhibit()
 {
     auto &s = wakeLockState();
+    if (s.cookie || s.inhibitPending || !SessionBus::isAnnounced())
+        return;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (s.cookie || s.inhibitPending || !bus.isConnected())
+    if (!bus.isConnected())
         return;
     QDBusMessage call = screenSaverCall(QStringLiteral("Inhibit"));
     call << QStringLiteral("Veltrane") << AppMessages::instance().text(QStringLiteral("wake_lock_reason"));

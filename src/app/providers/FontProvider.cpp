@@ -110,9 +110,8 @@ const QStringList &FontProvider::fallbackFamilies()
 
 QString FontProvider::fontsFolder()
 {
-    const QString folder = QDir(Folders::documents()).filePath(QStringLiteral("fonts"));
-    QDir().mkpath(folder);
-    return folder;
+    // Only the path: the folder is made by the first import, not merely by looking.
+    return QDir(Folders::current().documents).filePath(QStringLiteral("fonts"));
 }
 
 QString FontProvider::customFamilyName(const QString &fileName)
@@ -173,7 +172,6 @@ void FontProvider::loadCustomFonts()
 {
     const QStringList paths = PreferenceStore::instance().getStringList(fontKey::customFonts).value_or(QStringList());
     m_customFonts.clear();
-    fontsFolder();
     for (const QString &path : paths) {
         if (path.startsWith(webFontPrefix) || !QFileInfo(path).isFile())
             continue;
@@ -259,6 +257,8 @@ FontImportResult FontProvider::importFont(const QString &name, const std::option
                             AppMessages::instance().text(QStringLiteral("font_already_imported"), {{QStringLiteral("font"), name}}));
 
     const QDir folder(fontsFolder());
+    if (!folder.mkpath(QStringLiteral(".")))
+        return importStatus(FontImportResult::Failed, name, QStringLiteral("Could not make the fonts folder ") + folder.path());
     const QString target = folder.absoluteFilePath(name + QStringLiteral(".ttf"));
     if (QFileInfo(target).absoluteDir() != folder)
         return importStatus(FontImportResult::InvalidName, name,

@@ -3,6 +3,7 @@
 #include "providers/MainProvider.h"
 
 #include "platform/AppError.h"
+#include "platform/BackgroundWorker.h"
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
 #include "services/FetchBooks.h"
@@ -55,8 +56,16 @@ QCoro::Task<> MainProvider::runInitialLoad()
     if (!FetchVerses::isVersionReady(m_selectedVersion))
         m_selectedVersion = builtInVersion;
     m_enableFuzzySearch = PreferenceStore::instance().getBool(key::enableFuzzySearch).value_or(true);
-    readStoredMarks();
-    NoteService::loadNotes(*this);
+    // Read on a worker: a large store takes seconds, which the window must not wait for.
+    m_recordsRead = false;
+    const StoredRecords stored = storedRecords();
+    auto readStored = [stored] { return readRecords(stored); };
+    ReadRecords records = co_await BackgroundWorker::run(std::move(readStored));
+    if (!self)
+        co_return;
+    if (!(storedRecords() == stored)) // written meanwhile (a sync's merge): read as it is now
+        records = readRecords(storedRecords());
+    self->takeRecords(std::move(records));
 
     // (No co_await inside a catch handler: the failure is kept and answered after it.)
     std::exception_ptr failure;

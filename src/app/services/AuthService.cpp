@@ -66,6 +66,23 @@ QCoro::Task<HttpResponse> callScript(const char *method, QUrl url, std::optional
     co_return response;
 }
 
+// Asks the server to end the session. The sign-out on this device does not wait for it or depend on
+// it; a failure is only logged.
+QCoro::Task<> endSessionOnServer(QString token, std::chrono::milliseconds timeout)
+{
+    try {
+        // (No braced temporary inside a co_await: g++ 12 cannot copy it into the coroutine.)
+        HttpHeaderList headers;
+        headers.append({QByteArray("Authorization"), "Bearer " + token.toLatin1()});
+        const HttpResponse response =
+            co_await callScript("POST", SyncConfig::actionUrl(QStringLiteral("logout")), OJson::object(), headers, timeout);
+        if (response.status != 200)
+            debugLog(QStringLiteral("Sign-out: the server did not end the session (HTTP %1)").arg(response.status));
+    } catch (const std::exception &e) {
+        debugLog(QStringLiteral("Sign-out: the server could not be told: ") + QString::fromUtf8(e.what()));
+    }
+}
+
 std::optional<QString> stringMember(const OJson &object, const char *key)
 {
     return Json::stringMember(object, key);
@@ -268,10 +285,11 @@ QCoro::Task<bool> AuthService::validatePersistedSession(QString token)
 QCoro::Task<std::optional<QString>> AuthService::signInWithEmail(QString email, QString password)
 {
     OJson body = {{"email", Json::toStd(email.trimmed())}, {"password", Json::toStd(password)}};
-    co_return co_await backendAuth(QStringLiteral("login_password"), std::move(body));
+    const RegistrationResult result = co_await backendAuth(QStringLiteral("login_password"), std::move(body));
+    co_return result.error;
 }
 
-QCoro::Task<std::optional<QString>> AuthService::registerWithEmail(QString email, QString password, QString name)
+QCoro::Task<RegistrationResult> AuthService::registerWithEmail(QString email, QString password, QString name)
 {
     OJson body = {{"email", Json::toStd(email.trimmed())}, {"password", Json::toStd(password)}};
     if (!name.trimmed().isEmpty())
@@ -279,17 +297,21 @@ QCoro::Task<std::optional<QString>> AuthService::registerWithEmail(QString email
     co_return co_await backendAuth(QStringLiteral("register_password"), std::move(body));
 }
 
-QCoro::Task<std::optional<QString>> AuthService::backendAuth(QString action, OJson body)
+QCoro::Task<RegistrationResult> AuthService::backendAuth(QString action, OJson body)
 {
     QPointer<AuthService> self(this);
     setBusy(true);
     const QUrl url = SyncConfig::actionUrl(action);
     std::optional<OJson> success;
-    std::optional<QString> error;
+    RegistrationResult result;
+    std::optional<QString> &error = result.error;
     try {
         const HttpResponse response = co_await callScript("POST", url, std::move(body), {}, m_timeouts.signIn);
         const OJson reply = decodeAuthApiResponse(response);
-        if (response.status == 200 && okIsTrue(reply))
+        if (response.status == 200 && okIsTrue(reply) && !Json::member(reply, "token")
+            && stringMember(reply, "status") == QStringLiteral("confirmation_sent"))
+            result.confirmationSent = true;
+        else if (response.status == 200 && okIsTrue(reply))
             success = reply;
         else
             error = errorOf(reply, AppMessages::instance().text(QStringLiteral("signin_login_failed"), {{QStringLiteral("status"), QString::number(response.status)}}));
@@ -304,7 +326,7 @@ QCoro::Task<std::optional<QString>> AuthService::backendAuth(QString action, OJs
         error = unreachableText();
     }
     if (!self)
-        co_return error;
+        co_return result;
     try {
         if (success)
             co_await storeBackendSession(*success);
@@ -315,7 +337,7 @@ QCoro::Task<std::optional<QString>> AuthService::backendAuth(QString action, OJs
     }
     if (self)
         setBusy(false);
-    co_return error;
+    co_return result;
 }
 
 QCoro::Task<std::optional<QString>> AuthService::requestPasswordReset(QString email)
@@ -454,6 +476,8 @@ QCoro::Task<> AuthService::storeBackendSession(OJson reply)
 
 QCoro::Task<> AuthService::signOut()
 {
+    if (m_token)
+        [[maybe_unused]] auto ending = endSessionOnServer(*m_token, m_timeouts.signIn); // not waited for
     // The desktop has no platform Google sign-in facility to sign out of.
     PreferenceStore::instance().remove(emailKey);
     PreferenceStore::instance().remove(nameKey);

@@ -14,6 +14,11 @@
 // or http to a loopback host: otherwise nothing is sent and the actions fail with insecureAddressText.
 // A sign-in whose token the credential store did not take lasts for this run: sessionForThisRunOnly
 // tells so, and the user is told once (UserNotices).
+//
+// Signing out also asks the server to end the session ("logout"), without waiting for its answer, so
+// that a token copied from this device stops working. A server may answer a registration with a
+// session (signed in at once) or with "confirmation_sent": a mail to the address finishes it, and the
+// answer is the same whether or not the address already has an account.
 
 #include "platform/HttpClient.h"
 #include "platform/Json.h"
@@ -39,6 +44,14 @@ class AuthApiResponseException : public std::runtime_error
 public:
     explicit AuthApiResponseException(int status);
     QString message() const { return QString::fromUtf8(what()); }
+};
+
+// What a registration came to.
+struct RegistrationResult
+{
+    std::optional<QString> error; // for the user; nothing when it went through
+    bool confirmationSent = false; // no session yet: the link mailed to the address finishes it
+    bool operator==(const RegistrationResult &) const = default;
 };
 
 class AuthService : public QObject
@@ -90,11 +103,11 @@ public:
     QCoro::Task<> init();
 
     QCoro::Task<std::optional<QString>> signInWithEmail(QString email, QString password);
-    QCoro::Task<std::optional<QString>> registerWithEmail(QString email, QString password, QString name = QString());
+    QCoro::Task<RegistrationResult> registerWithEmail(QString email, QString password, QString name = QString());
     QCoro::Task<std::optional<QString>> requestPasswordReset(QString email);
     QCoro::Task<std::optional<QString>> signInWithGoogleBrowser();
 
-    // Local sign-out, without telling the server.
+    // Signs out here at once; the server is asked to end the session without waiting for it.
     QCoro::Task<> signOut();
     Q_INVOKABLE void startSignOut();
     // Ends the session after the server rejected the token; e-mail, name and picture stay.
@@ -124,7 +137,7 @@ private:
 
     QCoro::Task<std::optional<QString>> restoreToken();
     QCoro::Task<bool> validatePersistedSession(QString token);
-    QCoro::Task<std::optional<QString>> backendAuth(QString action, OJson body);
+    QCoro::Task<RegistrationResult> backendAuth(QString action, OJson body);
     QCoro::Task<std::optional<QString>> googleFlow();
     QCoro::Task<> storeBackendSession(OJson reply);
     QCoro::Task<> forgetStoredToken();

@@ -437,6 +437,24 @@ void StudyCenterSheetState::loadCrossReferences()
     runCrossReferenceLoad();
 }
 
+void StudyCenterSheetState::retryCrossReferences()
+{
+    runCrossReferenceRetry();
+}
+
+QCoro::Task<> StudyCenterSheetState::runCrossReferenceRetry()
+{
+    QPointer<StudyCenterSheetState> self(this);
+    if (CrossReferenceServiceSqlite::isUnusable()) {
+        m_loadingCrossReferences = true;
+        emit changed();
+        co_await CrossReferenceServiceSqlite::discardDatabase();
+        if (!self)
+            co_return;
+    }
+    co_await runCrossReferenceLoad();
+}
+
 QCoro::Task<> StudyCenterSheetState::runCrossReferenceLoad()
 {
     QPointer<StudyCenterSheetState> self(this);

@@ -165,6 +165,9 @@ public:
     Q_INVOKABLE void loadCommentaries();
     Q_INVOKABLE void loadStrongs();
     Q_INVOKABLE void loadCrossReferences();
+    // The cross-reference error's Retry: a database that is there but cannot be used is removed first,
+    // so that the load offers its download anew.
+    Q_INVOKABLE void retryCrossReferences();
     Q_INVOKABLE void selectStrongWord(const QString &id);
     Q_INVOKABLE QString commentaryCopyText(int row) const;
 
@@ -180,6 +183,7 @@ private:
     QCoro::Task<> runCommentaryLoad();
     QCoro::Task<> runStrongsLoad();
     QCoro::Task<> runCrossReferenceLoad();
+    QCoro::Task<> runCrossReferenceRetry();
     QCoro::Task<> runStrongEntryLoad(QString id);
 
     QPointer<MainProvider> m_provider;
