@@ -149,6 +149,7 @@ std::span<const AppMessages::Row> shellMessages()
         {"font_copy_failed", "Could not copy the font: @error", english},
         {"font_read_failed", "Could not read the font: @error", english},
         {"font_save_failed", "Could not save the font: @error", english},
+        {"font_folder_failed", "Could not make the fonts folder @path", english},
         {"font_load_failed", "Failed to load font: @error", english},
         {"font_choose_one", "Choose one font file at a time (@count were chosen)", english},
         {"font_settings_unavailable", "the font settings are not available", english},

@@ -258,7 +258,8 @@ FontImportResult FontProvider::importFont(const QString &name, const std::option
 
     const QDir folder(fontsFolder());
     if (!folder.mkpath(QStringLiteral(".")))
-        return importStatus(FontImportResult::Failed, name, QStringLiteral("Could not make the fonts folder ") + folder.path());
+        return importStatus(FontImportResult::Failed, name, AppMessages::instance().text(QStringLiteral("font_folder_failed"),
+                                                         {{QStringLiteral("path"), QDir::toNativeSeparators(folder.path())}}));
     const QString target = folder.absoluteFilePath(name + QStringLiteral(".ttf"));
     if (QFileInfo(target).absoluteDir() != folder)
         return importStatus(FontImportResult::InvalidName, name,
