@@ -13,3 +13,5 @@
 
 // The shell, the reader, search, study tools and personal records (l10n/AppMessagesTable.cpp).
 std::span<const AppMessages::Row> coreMessages();
+// The account profile, sync, and backup and restore (l10n/ProfileSyncMessages.cpp).
+std::span<const AppMessages::Row> profileSyncMessages();

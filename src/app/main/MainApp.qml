@@ -32,6 +32,9 @@ Item {
         }
     }
 
+    // Asked by a sync over whatever the application shows.
+    SyncAccountQuestion {}
+
     MessageHostView {
         anchors.fill: parent
     }

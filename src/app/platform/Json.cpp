@@ -53,6 +53,32 @@ QByteArray dump(const OJson &value, int indent)
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
+void appendQuoted(QByteArray &out, std::string_view utf8)
+{
+    static const char hex[] = "0123456789abcdef";
+    out.append('"');
+    for (const char c : utf8) {
+        switch (c) {
+        case '"': out.append("\\\""); break;
+        case '\\': out.append("\\\\"); break;
+        case '\b': out.append("\\b"); break;
+        case '\f': out.append("\\f"); break;
+        case '\n': out.append("\\n"); break;
+        case '\r': out.append("\\r"); break;
+        case '\t': out.append("\\t"); break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                out.append("\\u00");
+                out.append(hex[static_cast<unsigned char>(c) >> 4]);
+                out.append(hex[c & 0xf]);
+            } else {
+                out.append(c);
+            }
+        }
+    }
+    out.append('"');
+}
+
 std::optional<QString> textOf(const OJson &value)
 {
     if (value.is_null())

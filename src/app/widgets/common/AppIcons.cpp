@@ -47,6 +47,8 @@ const QHash<QString, char16_t> &codepoints()
         {"expand_more", 0xe5cf}, {"expand_less", 0xe5ce}, {"cancel", 0xe5c9}, {"arrow_back", 0xe5c4},
         {"format_paint", 0xe243}, {"rounded_corner", 0xe920}, {"crop_16_9", 0xe3bc}, {"highlight", 0xe25f},
         {"tag", 0xe9ef},
+        {"sync", 0xe627}, {"cloud_off", 0xe2c1}, {"add_a_photo", 0xe439}, {"upload_file", 0xe9fc},
+        {"file_download", 0xe2c4}, {"cloud_done", 0xe2bf},
     };
     return table;
 }
