@@ -2,8 +2,8 @@
 // metadata) and 200 journal entries. Collect and hash (what a quiet push runs on the UI thread before
 // it decides to sync), and the merge of two such snapshots that overlap by half (what a cycle runs
 // between the download and the apply). Each is reported as a ratio ("x_baseline") to dumping the same
-// records as one compact JSON text, measured in the same run; "ms" is the time of one call, to hold
-// against a frame (16 ms).
+// records as one compact JSON text, measured in the same iterations; "ms" is the time of one call, to
+// hold against a frame (16 ms), and "baseline_ms" that of one dump.
 
 #include "BenchSupport.h"
 #include "platform/PreferenceStore.h"
@@ -63,43 +63,28 @@ Stores &stores()
     return s;
 }
 
-// The baseline: the local records dumped as one compact JSON text; the median of a few dumps.
-double dumpNanoseconds()
-{
-    static const double median = [] {
-        const OJson records = BackupService::collect(stores().local, true).toJson();
-        std::vector<double> times;
-        for (int i = 0; i < 15; ++i)
-            times.push_back(nanosecondsPerCall([&] { benchmark::DoNotOptimize(Json::dump(records).size()); }, 1));
-        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-        return times[times.size() / 2];
-    }();
-    return median;
-}
-
-void report(benchmark::State &state, double elapsed)
-{
-    const double perCall = elapsed / double(state.iterations());
-    state.counters["x_baseline"] = perCall / dumpNanoseconds();
-    state.counters["ms"] = perCall / 1e6;
-}
-
-void BM_DumpAsJson(benchmark::State &state)
+// Times fn against the baseline, the local records dumped as one compact JSON text, measured in the
+// same iterations (so a busy machine slows both alike).
+template<typename F>
+void measureAgainstDump(benchmark::State &state, F fn)
 {
     const OJson records = BackupService::collect(stores().local, true).toJson();
     double elapsed = 0;
-    for (auto _ : state)
-        elapsed += nanosecondsPerCall([&] { benchmark::DoNotOptimize(Json::dump(records).size()); }, 1);
-    report(state, elapsed);
+    double baseline = 0;
+    for (auto _ : state) {
+        elapsed += nanosecondsPerCall(fn, 1);
+        state.PauseTiming();
+        baseline += nanosecondsPerCall([&] { benchmark::DoNotOptimize(Json::dump(records).size()); }, 1);
+        state.ResumeTiming();
+    }
+    state.counters["x_baseline"] = elapsed / baseline;
+    state.counters["ms"] = elapsed / double(state.iterations()) / 1e6;
+    state.counters["baseline_ms"] = baseline / double(state.iterations()) / 1e6;
 }
-BENCHMARK(BM_DumpAsJson)->Unit(benchmark::kMillisecond);
 
 void BM_CollectAndHash(benchmark::State &state)
 {
-    double elapsed = 0;
-    for (auto _ : state)
-        elapsed += nanosecondsPerCall([] { benchmark::DoNotOptimize(BackupService::collect(stores().local, true).hash()); }, 1);
-    report(state, elapsed);
+    measureAgainstDump(state, [] { benchmark::DoNotOptimize(BackupService::collect(stores().local, true).hash()); });
 }
 BENCHMARK(BM_CollectAndHash)->Unit(benchmark::kMillisecond);
 
@@ -107,10 +92,7 @@ void BM_Merge(benchmark::State &state)
 {
     const PreferenceSnapshot local = BackupService::collect(stores().local, true);
     const PreferenceSnapshot remote = BackupService::collect(stores().remote, true);
-    double elapsed = 0;
-    for (auto _ : state)
-        elapsed += nanosecondsPerCall([&] { benchmark::DoNotOptimize(BackupService::merge(local, remote, true).size()); }, 1);
-    report(state, elapsed);
+    measureAgainstDump(state, [&] { benchmark::DoNotOptimize(BackupService::merge(local, remote, true).size()); });
 }
 BENCHMARK(BM_Merge)->Unit(benchmark::kMillisecond);
 } // namespace

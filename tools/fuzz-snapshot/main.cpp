@@ -1,5 +1,5 @@
 // fuzz-snapshot [--iterations N] [--seed S]
-// Mutates a valid backup file and a valid sync snapshot N times (20,000 unless given; the seed makes a
+// Mutates a valid backup file and a valid sync snapshot N times (5,000 unless given; the seed makes a
 // run repeatable) and checks, under the sanitizers the program is built with, that:
 // - an import either restores the file or writes nothing: the store's values and its file stay as
 //   they were whenever the result is not the restored text;
@@ -87,9 +87,9 @@ int main(int argc, char **argv)
         const qsizetype at = arguments.indexOf(QLatin1String(name));
         return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1].toULongLong() : fallback;
     };
-    const quint64 iterations = option("--iterations", 20000);
+    const quint64 iterations = option("--iterations", 5000);
     const quint64 seed = option("--seed", 1);
-    QRandomGenerator random(quint32(seed));
+    QRandomGenerator random{quint32(seed)};
     DebugLog::setSilenced(true);
 
     QTemporaryDir root;

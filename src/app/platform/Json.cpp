@@ -57,7 +57,15 @@ void appendQuoted(QByteArray &out, std::string_view utf8)
 {
     static const char hex[] = "0123456789abcdef";
     out.append('"');
-    for (const char c : utf8) {
+    // Runs of characters that need no escape are copied whole.
+    const char *run = utf8.data();
+    const char *const end = run + utf8.size();
+    for (const char *p = run; p < end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(run, p - run);
+        run = p + 1;
         switch (c) {
         case '"': out.append("\\\""); break;
         case '\\': out.append("\\\\"); break;
@@ -67,15 +75,12 @@ void appendQuoted(QByteArray &out, std::string_view utf8)
         case '\r': out.append("\\r"); break;
         case '\t': out.append("\\t"); break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                out.append("\\u00");
-                out.append(hex[static_cast<unsigned char>(c) >> 4]);
-                out.append(hex[c & 0xf]);
-            } else {
-                out.append(c);
-            }
+            out.append("\\u00");
+            out.append(hex[c >> 4]);
+            out.append(hex[c & 0xf]);
         }
     }
+    out.append(run, end - run);
     out.append('"');
 }
 

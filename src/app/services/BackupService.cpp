@@ -118,6 +118,12 @@ public:
         return QString::fromUtf8(out);
     }
 
+    void fileAll(const FiledJson &other)
+    {
+        for (const auto &[key, json] : other.m_items)
+            file(key, json);
+    }
+
     // The same keys with the same JSON, in any order.
     bool sameContentAs(const FiledJson &other) const
     {
@@ -228,16 +234,14 @@ PreferenceSnapshot::Value mergeValues(const QString &key, const PreferenceSnapsh
     const bool map = isJsonMapKey(key);
     if (map || isJsonObjectListKey(key)) {
         const auto file = map ? &fileMembers : &fileElements;
+        FiledJson preferredSide;
+        file(preferredSide, &preferred);
         FiledJson merged;
         file(merged, &other);
-        file(merged, &preferred);
-        if (preferRemote) {
-            FiledJson remoteAlone;
-            file(remoteAlone, &remote);
-            if (remoteAlone.sameContentAs(merged))
-                return map ? remoteAlone.objectText() : remoteAlone.arrayText();
-        }
-        return map ? merged.objectText() : merged.arrayText();
+        merged.fileAll(preferredSide);
+        // With the remote side preferred, preferredSide is the remote side alone.
+        const FiledJson &result = preferRemote && preferredSide.sameContentAs(merged) ? preferredSide : merged;
+        return map ? result.objectText() : result.arrayText();
     }
     return preferred; // streak keys and plain keys
 }

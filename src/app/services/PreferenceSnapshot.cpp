@@ -1,6 +1,6 @@
 #include "services/PreferenceSnapshot.h"
 
-#include <QCryptographicHash>
+#include <openssl/evp.h>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -60,10 +60,56 @@ std::optional<QStringList> textList(const OJson &v)
 class CanonicalWriter
 {
 public:
+    // The text as a JSON string in UTF-8, encoded and escaped in one pass: most of a store is text, and
+    // this runs over all of it (a lone surrogate is written as U+FFFD).
     void text(const QString &value)
     {
-        const QByteArray utf8 = value.toUtf8();
-        Json::appendQuoted(m_out, std::string_view(utf8.constData(), size_t(utf8.size())));
+        static const char hex[] = "0123456789abcdef";
+        const qsizetype start = m_out.size();
+        m_out.resize(start + value.size() * 6 + 2); // the longest form of one UTF-16 unit is "\\u001f"
+        char *out = m_out.data() + start;
+        *out++ = '"';
+        const char16_t *p = reinterpret_cast<const char16_t *>(value.constData());
+        const char16_t *const end = p + value.size();
+        for (; p < end; ++p) {
+            const char32_t c = *p;
+            if (c < 0x80) {
+                if (c >= 0x20 && c != '"' && c != '\\') {
+                    *out++ = char(c);
+                    continue;
+                }
+                *out++ = '\\';
+                switch (c) {
+                case '"': *out++ = '"'; break;
+                case '\\': *out++ = '\\'; break;
+                case '\b': *out++ = 'b'; break;
+                case '\f': *out++ = 'f'; break;
+                case '\n': *out++ = 'n'; break;
+                case '\r': *out++ = 'r'; break;
+                case '\t': *out++ = 't'; break;
+                default:
+                    out = std::copy_n("u00", 3, out);
+                    *out++ = hex[c >> 4];
+                    *out++ = hex[c & 0xf];
+                }
+            } else if (c < 0x800) {
+                *out++ = char(0xc0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3f));
+            } else if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+                const char32_t u = QChar::surrogateToUcs4(char16_t(c), *++p);
+                *out++ = char(0xf0 | (u >> 18));
+                *out++ = char(0x80 | ((u >> 12) & 0x3f));
+                *out++ = char(0x80 | ((u >> 6) & 0x3f));
+                *out++ = char(0x80 | (u & 0x3f));
+            } else {
+                const char32_t u = QChar::isSurrogate(c) ? 0xfffd : c;
+                *out++ = char(0xe0 | (u >> 12));
+                *out++ = char(0x80 | ((u >> 6) & 0x3f));
+                *out++ = char(0x80 | (u & 0x3f));
+            }
+        }
+        *out++ = '"';
+        m_out.truncate(out - m_out.data());
     }
 
     void value(const PreferenceStore::Value &value)
@@ -228,5 +274,8 @@ QString PreferenceSnapshot::hash() const
         out.raw('}');
     }
     out.raw('}');
-    return QString::fromLatin1(QCryptographicHash::hash(out.bytes(), QCryptographicHash::Sha256).toHex());
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(out.bytes().constData(), size_t(out.bytes().size()), digest, &length, EVP_sha256(), nullptr);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex());
 }
