@@ -25,8 +25,8 @@ Item {
 
     readonly property bool signedIn: AuthService.hasToken
     // The counts are shown only for a loaded community profile without an error.
-    readonly property bool countsKnown: community !== null && community.hasProfile && !community.isSyncing
-                                        && community.error.length === 0
+    readonly property bool countsKnown: community !== null && community.hasProfile === true
+                                        && community.isSyncing !== true && !community.error
 
     implicitHeight: signedIn ? signedInColumn.implicitHeight : signedOutRow.implicitHeight
     implicitWidth: 320
@@ -234,7 +234,7 @@ Item {
             objectName: "communityProgress"
             Layout.fillWidth: true
             Layout.preferredHeight: 2
-            visible: header.community !== null && header.community.isSyncing
+            visible: header.community !== null && header.community.isSyncing === true
             indeterminate: true
         }
     }
