@@ -21,7 +21,7 @@
 #include <QtTest/QtTest>
 
 namespace {
-constexpr int serverWait = 30000;
+constexpr int accountPageWait = 30000;
 const QString viewsEmail = QStringLiteral("views.reader@example.com");
 
 QString english(const char *key)
@@ -48,7 +48,7 @@ struct AccountPage
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             return false;
-        if (!QTest::qWaitFor([this] { return find(QStringLiteral("desktopWorkspace")) != nullptr; }, serverWait))
+        if (!QTest::qWaitFor([this] { return find(QStringLiteral("desktopWorkspace")) != nullptr; }, accountPageWait))
             return false;
         auto *navigator = find(QStringLiteral("appNavigator"));
         if (!QTest::qWaitFor([navigator] { return !navigator->property("busy").toBool(); }))
@@ -119,7 +119,7 @@ private slots:
         QVERIFY(storeSession());
         AccountPage page;
         QVERIFY(page.open());
-        QTRY_COMPARE_WITH_TIMEOUT(page.sync()->stateName(), QStringLiteral("success"), serverWait); // the start-up's cycle
+        QTRY_COMPARE_WITH_TIMEOUT(page.sync()->stateName(), QStringLiteral("success"), accountPageWait); // the start-up's cycle
         QCOMPARE(page.text(QStringLiteral("headerName")), QStringLiteral("Abebe Kebede"));
         QCOMPARE(page.text(QStringLiteral("profileInitial")), QStringLiteral("A"));
         for (const char *tile : {"followersTile", "followingTile", "communitiesTile"})
@@ -129,11 +129,11 @@ private slots:
                  QStringLiteral("Sync now · Last synced just now"));
 
         QVERIFY(page.click(QStringLiteral("syncActionButton")));
-        QTRY_COMPARE_WITH_TIMEOUT(shownMessage(), english("sync_backed_up"), serverWait);
+        QTRY_COMPARE_WITH_TIMEOUT(shownMessage(), english("sync_backed_up"), accountPageWait);
 
         QVERIFY(m_env.server().inject({{"path", m_env.actionPath("download_meta")}, {"status", 500}, {"body", "down"}}));
         QVERIFY(page.click(QStringLiteral("syncActionButton")));
-        QTRY_COMPARE_WITH_TIMEOUT(shownMessage(), english("sync_failed"), serverWait);
+        QTRY_COMPARE_WITH_TIMEOUT(shownMessage(), english("sync_failed"), accountPageWait);
         QCOMPARE(page.find(QStringLiteral("syncActionButton"))->property("iconName").toString(), QStringLiteral("cloud_off"));
         QCOMPARE(page.find(QStringLiteral("syncActionButton"))->property("tip").toString(), english("sync_failed_retry"));
     }
@@ -151,14 +151,15 @@ private slots:
 
         QVERIFY(page.click(QStringLiteral("displayNameField")));
         QTest::keyClick(&page.window, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(&page.window, QStringLiteral("  Almaz  "));
+        for (const QChar c : QStringLiteral("  Almaz  "))
+            QTest::keyClick(&page.window, c.toLatin1());
         QVERIFY(m_env.server().inject({{"path", m_env.actionPath("update_profile")}, {"status", 413}, {"body", R"({"ok":false})"}}));
         QVERIFY(page.click(QStringLiteral("saveProfileButton")));
-        QTRY_COMPARE_WITH_TIMEOUT(page.text(QStringLiteral("editProfileError")), english("profile_error_invalid"), serverWait);
+        QTRY_COMPARE_WITH_TIMEOUT(page.text(QStringLiteral("editProfileError")), english("profile_error_invalid"), accountPageWait);
         QVERIFY(page.find(QStringLiteral("saveProfileButton")));
 
         QVERIFY(page.click(QStringLiteral("saveProfileButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(!page.find(QStringLiteral("editProfilePage")), serverWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.find(QStringLiteral("editProfilePage")), accountPageWait);
         QCOMPARE(shownMessage(), english("profile_saved"));
         QTRY_COMPARE(page.text(QStringLiteral("headerName")), QStringLiteral("Almaz"));
         QCOMPARE(page.text(QStringLiteral("profileInitial")), QStringLiteral("A"));
@@ -190,13 +191,13 @@ private slots:
         store.setString(SyncService::accountKey, SyncService::accountKeyOf(QStringLiteral("someone.else@example.com")));
         AccountPage page;
         QVERIFY(page.open());
-        QTRY_VERIFY_WITH_TIMEOUT(page.find(QStringLiteral("syncAccountQuestion")), serverWait);
+        QTRY_VERIFY_WITH_TIMEOUT(page.find(QStringLiteral("syncAccountQuestion")), accountPageWait);
         QCOMPARE(page.text(QStringLiteral("syncAccountQuestionText")), english("sync_account_question"));
         QVERIFY(ProvidedInstance<MainProvider>::get()->markedVerses().contains(QStringLiteral("Genesis-1-1")));
 
         QVERIFY(page.click(QStringLiteral("keepApartButton")));
         QTRY_VERIFY(!page.find(QStringLiteral("syncAccountQuestion")));
-        QTRY_COMPARE_WITH_TIMEOUT(page.sync()->stateName(), QStringLiteral("success"), serverWait);
+        QTRY_COMPARE_WITH_TIMEOUT(page.sync()->stateName(), QStringLiteral("success"), accountPageWait);
         QVERIFY(!ProvidedInstance<MainProvider>::get()->markedVerses().contains(QStringLiteral("Genesis-1-1")));
         QVERIFY(shownMessage().startsWith(english("sync_account_kept_apart").section(QLatin1Char('\n'), 0, 0)));
         const OJson server = m_env.server().control("GET", QStringLiteral("/control/sync/snapshot?email=") + viewsEmail);

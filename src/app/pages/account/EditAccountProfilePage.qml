@@ -136,7 +136,7 @@ Item {
                         objectName: "displayNameField"
                         Layout.fillWidth: true
                         text: editState.name
-                        maximumLength: EditAccountProfilePageState.maxNameLength
+                        maximumLength: editState.maxNameLength
                         enabled: !editState.saving
                         onTextEdited: editState.name = text
                         onAccepted: editState.save()

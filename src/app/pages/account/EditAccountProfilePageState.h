@@ -29,6 +29,7 @@ class EditAccountProfilePageState : public QObject
     Q_PROPERTY(bool saving READ saving NOTIFY changed)
     // The picked photo as a data URL for the avatar; empty until a photo was picked.
     Q_PROPERTY(QString photoUrl READ photoUrl NOTIFY changed)
+    Q_PROPERTY(int maxNameLength READ maxNameLengthValue CONSTANT)
 
 public:
     static constexpr int maxNameLength = 80;
@@ -36,6 +37,7 @@ public:
 
     explicit EditAccountProfilePageState(QObject *parent = nullptr);
 
+    int maxNameLengthValue() const { return maxNameLength; }
     AuthService *auth() const { return m_auth; }
     void setAuth(AuthService *auth);
     QString name() const { return m_name; }

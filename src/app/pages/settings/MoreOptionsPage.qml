@@ -26,7 +26,7 @@ PlaceholderDestinationPage {
         id: backupSheet
     }
 
-    top: Component {
+    topContent: Component {
         ColumnLayout {
             spacing: 12
 

@@ -5,7 +5,7 @@ import Veltrane
 // A main destination whose page this version does not offer yet, in the same frame as every main page:
 // the exit scope, the destination frame with its bottom bar (floating when so set), the glass backdrop
 // in glass mode, and a plain statement of what the page is and that it is not available yet, below what
-// the page already offers (`top`).
+// the page already offers (`topContent`).
 AppExitScope {
     id: page
 
@@ -15,7 +15,7 @@ AppExitScope {
     property string message
     property Component action
     // What the page already offers, above the statement (optional).
-    property Component top: null
+    property Component topContent: null
 
     readonly property bool glass: ColorProvider.glassUiEnabled
     readonly property bool floating: ColorProvider.floatingNavBar
@@ -44,19 +44,19 @@ AppExitScope {
         }
 
         Loader {
-            id: topContent
+            id: topLoader
             objectName: "placeholderTop" + page.destinationIndex
             anchors.top: parent.top
             anchors.topMargin: active ? 16 : 0
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(parent.width - 32, 640)
-            active: page.top !== null
-            sourceComponent: page.top
+            active: page.topContent !== null
+            sourceComponent: page.topContent
         }
 
         PlaceholderContent {
             objectName: "placeholder" + page.destinationIndex
-            anchors.top: topContent.bottom
+            anchors.top: topLoader.bottom
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
