@@ -69,7 +69,7 @@ private slots:
         // (The window's own dialog of this desktop lets the user choose one file even then.)
         QTest::newRow("open several") << int(FilePicker::OpenFiles) << QStringList{"b.veltranebk"}
                                       << int(Result::Picked);
-        QTest::newRow("save") << int(FilePicker::SaveFile) << QStringList{"card.png"} << int(Result::Picked);
+        QTest::newRow("save") << int(FilePicker::SaveFile) << QStringList{"card #1.png"} << int(Result::Picked);
         QTest::newRow("open, cancelled") << int(FilePicker::OpenFile) << QStringList{} << int(Result::Cancelled);
         QTest::newRow("save, cancelled") << int(FilePicker::SaveFile) << QStringList{} << int(Result::Cancelled);
     }
@@ -87,7 +87,7 @@ private slots:
         FilePicker::Request request{FilePicker::Mode(mode), QStringLiteral("Choose a backup"),
                                     {QStringLiteral("Backup files (*.veltranebk)")}, {}, folder.path()};
         if (mode == FilePicker::SaveFile)
-            request.suggestedName = QStringLiteral("card.png");
+            request.suggestedName = QStringLiteral("card #1.png");
         auto pending = startPick(request);
         QTRY_VERIFY(window.dialogOpen());
         QObject *dialog = window.dialog();
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(dialog->property("fileMode").toInt(), mode); // FileDialog's modes are in the same order
         QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(folder.path()));
         if (mode == FilePicker::SaveFile)
-            QCOMPARE(dialog->property("selectedFile").toUrl(), QUrl::fromLocalFile(folder.filePath("card.png")));
+            QCOMPARE(dialog->property("selectedFile").toUrl(), QUrl::fromLocalFile(folder.filePath("card #1.png")));
         QVERIFY(!pending->result);
 
         QStringList expected;
@@ -127,6 +127,8 @@ private slots:
         QVERIFY(window->shown);
         auto first = startPick({FilePicker::OpenFile, QStringLiteral("first"), {}, {}, {}});
         QTRY_VERIFY(window->dialogOpen());
+        // A request without a folder starts where the user last was, at first the home folder.
+        QCOMPARE(window->dialog()->property("currentFolder").toUrl(), QUrl::fromLocalFile(QDir::homePath()));
         auto second = startPick({FilePicker::SaveFile, QStringLiteral("second"), {}, QStringLiteral("x.png"), {}});
         QCOMPARE(window->dialog()->property("title").toString(), QStringLiteral("first"));
 

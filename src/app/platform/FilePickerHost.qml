@@ -12,6 +12,7 @@ Item {
         objectName: "filePickerDialog"
         // The host may be put into its window after it was made (a dialog finds none by itself then).
         parentWindow: host.Window.window
+        currentFolder: port.homeFolder
         onAccepted: port.accept(selectedFiles)
         onRejected: port.reject()
     }
@@ -27,7 +28,7 @@ Item {
             if (folder.toString() !== "")
                 dialog.currentFolder = folder
             if (mode === FilePicker.SaveFile)
-                dialog.selectedFile = dialog.currentFolder + "/" + suggestedName
+                dialog.selectedFile = port.fileIn(dialog.currentFolder, suggestedName)
             dialog.open()
         }
     }

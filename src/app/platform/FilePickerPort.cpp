@@ -1,8 +1,20 @@
 #include "platform/FilePickerPort.h"
 
+#include <QDir>
+
 FilePickerPort::~FilePickerPort()
 {
     DesktopFilePicker::shared().detach(this);
+}
+
+QUrl FilePickerPort::homeFolder()
+{
+    return QUrl::fromLocalFile(QDir::homePath());
+}
+
+QUrl FilePickerPort::fileIn(const QUrl &folder, const QString &name)
+{
+    return QUrl::fromLocalFile(QDir(folder.toLocalFile()).filePath(name));
 }
 
 void FilePickerPort::componentComplete()

@@ -16,10 +16,16 @@ class FilePickerPort : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // Where the dialog starts until a request names a folder or the user moves: the user's home.
+    Q_PROPERTY(QUrl homeFolder READ homeFolder CONSTANT)
 
 public:
     using QObject::QObject;
     ~FilePickerPort() override;
+
+    static QUrl homeFolder();
+    // The file `name` in the folder (file URLs; any character of the name is taken as it stands).
+    Q_INVOKABLE static QUrl fileIn(const QUrl &folder, const QString &name);
 
     // The dialog closed with these files chosen (file URLs).
     Q_INVOKABLE void accept(const QList<QUrl> &files);
