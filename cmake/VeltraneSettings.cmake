@@ -8,6 +8,8 @@ set(VELTRANE_OUTSIDE_AUDIO_BASE "https://audio.veltrane.app" CACHE STRING
     "Scheme and host of the outside audio-Bible service")
 set(VELTRANE_ARCHIVE_SEARCH_BASE "https://archive.org" CACHE STRING
     "Scheme and host of the public archive used as the fallback link of a commentary source")
+set(VELTRANE_STORE_PAGE_URL "" CACHE STRING
+    "Address of the application's store page, given after texts that invite others to the app (empty: none)")
 set(VELTRANE_APP_TOKEN "" CACHE STRING
     "Application token sent to the assistant endpoint (never logged)")
 

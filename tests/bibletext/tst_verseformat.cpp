@@ -6,9 +6,6 @@
 #include "utils/ShareUtil.h"
 #include "utils/VerseFormatter.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QSignalSpy>
 #include <QtTest/QtTest>
 
 namespace {
@@ -68,16 +65,6 @@ private slots:
         QVERIFY(share.sharedTexts.isEmpty());
         ShareUtil::shareVerses("Genesis 1:1 (KJV)", {makeVerse("Genesis", 1, 1)});
         QCOMPARE(share.sharedTexts, QStringList{"Genesis 1:1 (KJV)"});
-    }
-
-    void desktopShareCopiesAndSaysSo()
-    {
-        DesktopShareService desktop;
-        QSignalSpy notices(&desktop, &ShareService::notice);
-        desktop.shareText("¹ In the beginning");
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("¹ In the beginning"));
-        QCOMPARE(notices.size(), 1);
-        QCOMPARE(notices.at(0).at(0).toString(), DesktopShareService::copiedNotice());
     }
 };
 

@@ -12,6 +12,7 @@
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ProvidedInstance.h"
+#include "platform/ShareService.h"
 #include "platform/UserNotices.h"
 #include "providers/AudioPlayerProvider.h"
 #include "providers/ColorProvider.h"
@@ -299,6 +300,20 @@ private slots:
         AppRoot root;
         QCOMPARE(MessageHost::instance().current().value("text").toString(),
                  AppMessages::lookup("en", "storage_file_set_aside").replace("@path", QDir::toNativeSeparators(file + ".bak")));
+        MessageHost::instance().resetForTests();
+    }
+
+    // What a share did is said at every share, in the interface language.
+    void eachShareIsAnnounced()
+    {
+        MessageHost::instance().resetForTests();
+        AppMessages::instance().setLanguage(QStringLiteral("am"));
+        AppRoot root;
+        ShareService::instance().shareText(QStringLiteral("Genesis 1:1"));
+        ShareService::instance().shareText(QStringLiteral("Genesis 1:2"));
+        QCOMPARE(MessageHost::instance().current().value("text").toString(), AppMessages::lookup("am", "share_copied"));
+        QCOMPARE(MessageHost::instance().queued(), 1);
+        AppMessages::instance().setLanguage(QStringLiteral("en"));
         MessageHost::instance().resetForTests();
     }
 

@@ -701,6 +701,8 @@ std::span<const AppMessages::Row> coreMessages()
          "ዝጋ"},
         {"signin_this_run_only", "You are signed in for this session only: this computer could not keep your sign-in, so you will need to sign in again next time.",
          "የገቡት ለዚህ ክፍለ ጊዜ ብቻ ነው፤ ይህ ኮምፒውተር መግባትዎን ማስቀመጥ ስላልቻለ በሚቀጥለው ጊዜ እንደገና መግባት ያስፈልግዎታል።"},
+        {"share_copied", "Copied to the clipboard — paste it where you want to share it",
+         "ወደ ቅንጥብ ሰሌዳ ተቀድቷል — ማጋራት በሚፈልጉበት ቦታ ይለጥፉት"},
         {"study_title", "Study Center",
          "የጥናት ማዕከል"},
         {"study_close", "Close study center",

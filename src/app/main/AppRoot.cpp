@@ -3,6 +3,7 @@
 #include "main/DailyVerseRescheduler.h"
 #include "pages/splash/SplashScreenState.h"
 #include "platform/DebugLog.h"
+#include "platform/ShareService.h"
 #include "platform/UserNotices.h"
 #include "providers/AudioPlayerProvider.h"
 #include "providers/ColorProvider.h"
@@ -86,6 +87,10 @@ AppRoot::AppRoot(QObject *parent) : QObject(parent)
         QMetaObject::invokeMethod(host, [host, notice] {
             host->showNotice(notice.key, notice.params, MessageHost::storedDataNoticeDurationMs, MessageHost::Info);
         });
+    });
+    // What a share did ("Copied to the clipboard …") is said at every share.
+    connect(&ShareService::instance(), &ShareService::notice, this, [](const QString &key) {
+        MessageHost::instance().showNotice(key, {}, MessageHost::noticeDurationMs, MessageHost::Info);
     });
     m_colors = new ColorProvider(this);
     m_main = new MainProvider(MainProvider::InitialLoad::Start, this);
