@@ -819,6 +819,12 @@ std::span<const AppMessages::Row> coreMessages()
          "ምንም መጽሐፍ አልተገኘም"},
         {"books_select_chapter", "Select chapter (Total @count)",
          "ምዕራፍ ይምረጡ (አጠቃላይ @count)"},
+        // The reading settings' font import.
+        {"font_import", "Import Font", AppMessages::englishByDesign},
+        {"font_import_filter", "Font files (*.ttf *.otf)", AppMessages::englishByDesign},
+        // The file picker, when no file dialog can be shown (every screen that picks files).
+        {"file_picker_unavailable", "No file dialog can be shown here",
+         "እዚህ የፋይል መምረጫ መስኮት ሊከፈት አይችልም"},
     };
     return table;
 }

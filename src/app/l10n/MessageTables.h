@@ -15,3 +15,5 @@
 std::span<const AppMessages::Row> coreMessages();
 // The account profile, sync, and backup and restore (l10n/ProfileSyncMessages.cpp).
 std::span<const AppMessages::Row> profileSyncMessages();
+// The verse of the day, its notifications and the verse-card studio (l10n/StudioMessages.cpp).
+std::span<const AppMessages::Row> studioMessages();
