@@ -2,11 +2,13 @@
 // canonical form, the merge of each family of keys, apply by kind in one change, backup files written
 // and restored, and malformed input refused whole with its text while the store stays as it was.
 
+#include "RecordingFilePicker.h"
 #include "TestSupport.h"
 #include "l10n/AppMessages.h"
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
 #include "services/BackupService.h"
+#include "widgets/account/BackupSheetState.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -271,6 +273,43 @@ private slots:
         const QString result = BackupService::importFile(store, QDir(m_folders->root()).filePath("missing.veltranebk"), nullptr);
         QVERIFY2(result.startsWith(englishText("backup_error_reading").remove(QStringLiteral("@reason"))), qPrintable(result));
         QVERIFY(result.contains(QStringLiteral("missing.veltranebk")));
+    }
+
+    // "Restore from file" on the sheet: the picker's answer decides what the sheet says; only a picked
+    // backup is restored into the application's store.
+    void theSheetRestoresThePickedFile_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("file"); // under the documents folder; "" for an answer without a path
+        QTest::addColumn<QString>("message");
+        using Result = FilePicker::Result;
+        const QString unavailable = AppMessages::fill(englishText("backup_import_failed"),
+                                                      {{QStringLiteral("reason"), englishText("file_picker_unavailable")}});
+        QTest::newRow("picked") << int(Result::Picked) << "kept.veltranebk" << englishText("backup_restored");
+        QTest::newRow("cancelled") << int(Result::Cancelled) << "" << englishText("backup_cancelled");
+        QTest::newRow("no dialog") << int(Result::Unavailable) << "" << unavailable;
+        QTest::newRow("picked without a path") << int(Result::Picked) << "" << englishText("backup_no_path");
+    }
+    void theSheetRestoresThePickedFile()
+    {
+        QFETCH(int, outcome);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        PreferenceStore &store = PreferenceStore::instance();
+        store.setDouble(QStringLiteral("fontSize"), 16.0);
+        const QString path = file.isEmpty() ? QString() : QDir(m_folders->documents()).filePath(file);
+        if (!path.isEmpty())
+            testsupport::writeFile(path, R"({"version":2,"data":{"fontSize":{"t":"d","v":21.0}}})");
+        testsupport::RecordingFilePicker picker;
+        picker.answers.append(FilePicker::Result{FilePicker::Result::Outcome(outcome), outcome == FilePicker::Result::Picked ? QStringList{path} : QStringList{}});
+        BackupSheetState sheet;
+        testsupport::waitFor(sheet.restore());
+        QCOMPARE(sheet.message(), message);
+        QVERIFY(!sheet.busy());
+        QCOMPARE(picker.requests.size(), 1);
+        QCOMPARE(picker.requests.first().mode, FilePicker::OpenFile);
+        QVERIFY(picker.requests.first().nameFilters.isEmpty()); // a backup may carry any name
+        QCOMPARE(store.getDouble("fontSize"), std::optional<double>(path.isEmpty() ? 16.0 : 21.0));
     }
 };
 

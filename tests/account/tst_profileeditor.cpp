@@ -3,6 +3,7 @@
 // after the account changed), against the local server.
 
 #include "AccountTestEnvironment.h"
+#include "RecordingFilePicker.h"
 #include "TestSupport.h"
 #include "pages/account/EditAccountProfilePageState.h"
 #include "platform/PreferenceStore.h"
@@ -202,6 +203,39 @@ private slots:
         QCOMPARE(editor->photoUrl(), shown); // the photo picked before stays
         QVERIFY(editor->usePhotoFile(writePhoto(QStringLiteral("good.png"), profilePhotoPng(4))));
         QVERIFY(editor->errorKey().isEmpty());
+    }
+
+    // "Change photo" asks the file picker for one JPG or PNG; what it answers decides what changes.
+    void thePhotoIsPickedThroughTheFilePicker_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QByteArray>("bytes"); // the picked file's; none when nothing is picked
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("errorKey");
+        using Result = FilePicker::Result;
+        QTest::newRow("a PNG") << int(Result::Picked) << profilePhotoPng() << true << "";
+        QTest::newRow("not an image") << int(Result::Picked) << QByteArray("words") << false << "profile_photo_invalid";
+        QTest::newRow("cancelled") << int(Result::Cancelled) << QByteArray() << false << "";
+        QTest::newRow("no dialog") << int(Result::Unavailable) << QByteArray() << false << "file_picker_unavailable";
+    }
+    void thePhotoIsPickedThroughTheFilePicker()
+    {
+        QFETCH(int, outcome);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, taken);
+        QFETCH(QString, errorKey);
+        testsupport::RecordingFilePicker picker;
+        const QStringList paths = bytes.isEmpty() ? QStringList() : QStringList{writePhoto(QStringLiteral("picked.png"), bytes)};
+        picker.answers.append(FilePicker::Result{FilePicker::Result::Outcome(outcome), paths});
+        auto editor = openEditor();
+        testsupport::waitFor(editor->pickAndUsePhoto());
+        QCOMPARE(picker.requests.size(), 1);
+        QCOMPARE(picker.requests.first().mode, FilePicker::OpenFile);
+        const QString filter = picker.requests.first().nameFilters.join(QLatin1Char(';'));
+        for (const char *pattern : {"*.jpg", "*.jpeg", "*.png"})
+            QVERIFY2(filter.contains(QLatin1String(pattern)), qPrintable(filter));
+        QCOMPARE(editor->photoBytes().has_value(), taken);
+        QCOMPARE(editor->errorKey(), errorKey);
     }
 
     void aNameOfBlanksIsRefusedByTheForm()

@@ -40,7 +40,8 @@ struct AccountPage
     QQmlEngine engine;
     QQuickWindow window;
 
-    bool open()
+    // The application started, its workspace shown and no page moving.
+    bool start()
     {
         window.resize(1100, 760);
         if (veltrane_app_main(&engine, &window, 0, nullptr) != 0)
@@ -50,11 +51,20 @@ struct AccountPage
             return false;
         if (!QTest::qWaitFor([this] { return find(QStringLiteral("desktopWorkspace")) != nullptr; }, accountPageWait))
             return false;
-        auto *navigator = find(QStringLiteral("appNavigator"));
-        if (!QTest::qWaitFor([navigator] { return !navigator->property("busy").toBool(); }))
-            return false;
-        return click(QStringLiteral("sidebar-button-Your account"))
+        return settled();
+    }
+
+    bool open()
+    {
+        return start() && click(QStringLiteral("sidebar-button-Your account"))
             && QTest::qWaitFor([this] { return find(QStringLiteral("accountProfileHeader")) != nullptr; });
+    }
+
+    // Whether the root navigator ends its page's push or pop (a click during one lands beside its target).
+    bool settled()
+    {
+        QQuickItem *navigator = find(QStringLiteral("appNavigator"));
+        return navigator && QTest::qWaitFor([navigator] { return !navigator->property("busy").toBool(); });
     }
 
     QQuickItem *find(const QString &name) const
@@ -64,6 +74,21 @@ struct AccountPage
         // Popups and sheets live in the window's overlay.
         QQuickItem *overlay = window.contentItem()->parentItem();
         return testsupport::findItem(overlay, name, testsupport::ItemState::Shown);
+    }
+
+    // A popup shown (a sheet, a dialog): popups are not items; each shows through an item of the
+    // window's overlay that it owns.
+    QObject *popup(const QString &name) const { return popupUnder(window.contentItem(), name); }
+    static QObject *popupUnder(QQuickItem *item, const QString &name)
+    {
+        if (!item || !item->isVisible())
+            return nullptr;
+        if (item->parent() && item->parent()->objectName() == name && !qobject_cast<QQuickItem *>(item->parent()))
+            return item->parent();
+        for (QQuickItem *child : item->childItems())
+            if (QObject *found = popupUnder(child, name))
+                return found;
+        return nullptr;
     }
 
     QString text(const QString &name) const
@@ -147,6 +172,7 @@ private slots:
         QVERIFY(page.open());
         QVERIFY(page.click(QStringLiteral("editProfileButton")));
         QTRY_VERIFY(page.find(QStringLiteral("editProfilePage")));
+        QVERIFY(page.settled());
         QCOMPARE(page.find(QStringLiteral("displayNameField"))->property("text").toString(), QStringLiteral("Abebe Kebede"));
 
         QVERIFY(page.click(QStringLiteral("displayNameField")));
@@ -172,7 +198,9 @@ private slots:
         QVERIFY(page.open());
         QVERIFY(page.click(QStringLiteral("backupRestoreButton")));
         QTRY_VERIFY(page.find(QStringLiteral("exportBackupButton")));
-        QTRY_VERIFY(page.find(QStringLiteral("backupSheet"))->property("position").toDouble() == 1.0);
+        QObject *sheet = page.popup(QStringLiteral("backupSheet"));
+        QVERIFY(sheet);
+        QTRY_COMPARE(sheet->property("position").toDouble(), 1.0);
         QVERIFY(page.click(QStringLiteral("exportBackupButton")));
         QTRY_VERIFY(page.text(QStringLiteral("backupMessage")).startsWith(QStringLiteral("Saved to:\n")));
         const QString path = page.text(QStringLiteral("backupMessage")).section(QLatin1Char('\n'), 1);
@@ -190,13 +218,13 @@ private slots:
         store.setString(QStringLiteral("verseColors"), QStringLiteral(R"({"Genesis-1-1":4293467747})"));
         store.setString(SyncService::accountKey, SyncService::accountKeyOf(QStringLiteral("someone.else@example.com")));
         AccountPage page;
-        QVERIFY(page.open());
-        QTRY_VERIFY_WITH_TIMEOUT(page.find(QStringLiteral("syncAccountQuestion")), accountPageWait);
+        QVERIFY(page.start()); // the question comes over whatever page is shown
+        QTRY_VERIFY_WITH_TIMEOUT(page.popup(QStringLiteral("syncAccountQuestion")), accountPageWait);
         QCOMPARE(page.text(QStringLiteral("syncAccountQuestionText")), english("sync_account_question"));
         QVERIFY(ProvidedInstance<MainProvider>::get()->markedVerses().contains(QStringLiteral("Genesis-1-1")));
 
         QVERIFY(page.click(QStringLiteral("keepApartButton")));
-        QTRY_VERIFY(!page.find(QStringLiteral("syncAccountQuestion")));
+        QTRY_VERIFY(!page.popup(QStringLiteral("syncAccountQuestion")));
         QTRY_COMPARE_WITH_TIMEOUT(page.sync()->stateName(), QStringLiteral("success"), accountPageWait);
         QVERIFY(!ProvidedInstance<MainProvider>::get()->markedVerses().contains(QStringLiteral("Genesis-1-1")));
         QVERIFY(shownMessage().startsWith(english("sync_account_kept_apart").section(QLatin1Char('\n'), 0, 0)));

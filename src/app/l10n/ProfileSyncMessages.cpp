@@ -32,6 +32,8 @@ std::span<const AppMessages::Row> profileSyncMessages()
         {"profile_saved", "Profile saved", "መገለጫዎ ተቀምጧል"},
         {"profile_photo_invalid", "Choose a valid JPG or PNG photo smaller than 2 MB.",
          "እስከ 2 MB የሆነ JPG ወይም PNG ፎቶ ይምረጡ።"},
+        // The file dialog's filter when a photo is picked.
+        {"profile_photo_filter", "Photos (*.jpg *.jpeg *.png)", "ፎቶዎች (*.jpg *.jpeg *.png)"},
         {"profile_error_session", "Please sign in again, then save your profile.", "እንደገና ይግቡና መገለጫዎን ያስቀምጡ።"},
         {"profile_error_unavailable", "Profile editing is not available on the server yet. Please try again later.",
          "መገለጫ ማስተካከል በአገልጋዩ ላይ ገና አልተዘጋጀም። ቆይተው ይሞክሩ።"},

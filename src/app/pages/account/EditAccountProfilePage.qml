@@ -19,9 +19,11 @@ Item {
         id: editState
         objectName: "editProfileState"
         auth: AuthService
+        // Still saving at this moment (the page closes on a save): pop here rather than through leave().
         onSaved: {
             AppFeedback.success(AppMessages.t("profile_saved"))
-            page.leave()
+            if (page.navigator)
+                page.navigator.pop()
         }
     }
 

@@ -1,6 +1,8 @@
 #include "pages/account/EditAccountProfilePageState.h"
 
+#include "l10n/AppMessages.h"
 #include "platform/DebugLog.h"
+#include "platform/FilePicker.h"
 #include "platform/ProvidedInstance.h"
 #include "providers/CommunityProvider.h"
 #include "services/AuthService.h"
@@ -116,5 +118,22 @@ void EditAccountProfilePageState::pickPhoto()
 
 QCoro::Task<> EditAccountProfilePageState::pickAndUsePhoto()
 {
-    co_return; // the file picker comes with the platform layer
+    if (m_picking || m_saving)
+        co_return;
+    m_picking = true;
+    QPointer<EditAccountProfilePageState> self(this);
+    const AppMessages &messages = AppMessages::instance();
+    const QString title = messages.text(QStringLiteral("profile_change_photo"));
+    QStringList filters;
+    filters.append(messages.text(QStringLiteral("profile_photo_filter")));
+    const FilePicker::Result result = co_await FilePicker::instance().openFile(title, filters);
+    if (!self)
+        co_return;
+    m_picking = false;
+    if (result.outcome == FilePicker::Result::Unavailable) {
+        m_errorKey = QStringLiteral("file_picker_unavailable");
+        emit changed();
+    } else if (result.picked()) {
+        usePhotoFile(result.path());
+    }
 }

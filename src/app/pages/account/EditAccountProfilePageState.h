@@ -48,8 +48,10 @@ public:
     QString photoUrl() const;
     const std::optional<QByteArray> &photoBytes() const { return m_photoBytes; }
 
-    // Opens the file picker for one JPG or PNG file and takes it (usePhotoFile).
+    // Opens the file picker for one JPG or PNG file and takes it (usePhotoFile); nothing picked, or the
+    // page gone meanwhile: nothing changes. One picker at a time, none while saving.
     Q_INVOKABLE void pickPhoto();
+    QCoro::Task<> pickAndUsePhoto();
     // Takes the file as the photo when it is a JPG or PNG image of 1 to 2,097,152 bytes, and clears the
     // error; otherwise keeps the photo as it was and sets the photo's error. Whether it was taken.
     bool usePhotoFile(const QString &path);
@@ -63,7 +65,6 @@ signals:
     void saved();
 
 private:
-    QCoro::Task<> pickAndUsePhoto();
 
     QPointer<AuthService> m_auth;
     std::optional<QString> m_token; // the session of the moment the page opened
@@ -71,5 +72,6 @@ private:
     QString m_nameErrorKey;
     QString m_errorKey;
     bool m_saving = false;
+    bool m_picking = false;
     std::optional<QByteArray> m_photoBytes;
 };

@@ -1,6 +1,7 @@
 #include "widgets/account/BackupSheetState.h"
 
 #include "l10n/AppMessages.h"
+#include "platform/FilePicker.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ProvidedInstance.h"
 #include "services/BackupService.h"
@@ -51,14 +52,24 @@ QCoro::Task<> BackupSheetState::restore()
     m_message.clear();
     emit changed();
     QPointer<BackupSheetState> self(this);
-    // PENDING-PICKER
-    struct { QString path() const { return {}; } } picked;
-    finish(sheetText("backup_cancelled"));
-    co_return;
-    // The running state re-reads the restored records, so the next change does not write old ones back.
-    SyncService *sync = ProvidedInstance<SyncService>::get();
-    finish(BackupService::importFile(PreferenceStore::instance(), picked.path(), [sync] {
-        if (sync)
-            sync->dataApplied();
-    }));
+    // A backup of any name and type: the file's content decides.
+    const QString title = sheetText("backup_import");
+    const FilePicker::Result picked = co_await FilePicker::instance().openFile(title, QStringList());
+    QString message;
+    if (picked.outcome == FilePicker::Result::Unavailable) {
+        message = sheetText("backup_import_failed", {{QStringLiteral("reason"), sheetText("file_picker_unavailable")}});
+    } else if (!picked.picked()) {
+        message = sheetText("backup_cancelled");
+    } else if (picked.path().isEmpty()) {
+        message = sheetText("backup_no_path");
+    } else {
+        // The running state re-reads the restored records, so the next change does not write old ones back.
+        SyncService *sync = ProvidedInstance<SyncService>::get();
+        message = BackupService::importFile(PreferenceStore::instance(), picked.path(), [sync] {
+            if (sync)
+                sync->dataApplied();
+        });
+    }
+    if (self)
+        finish(message);
 }
