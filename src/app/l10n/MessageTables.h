@@ -13,6 +13,8 @@
 
 // The shell, the reader, search, study tools and personal records (l10n/AppMessagesTable.cpp).
 std::span<const AppMessages::Row> coreMessages();
+// The account profile, sync, and backup and restore (l10n/ProfileSyncMessages.cpp).
+std::span<const AppMessages::Row> profileSyncMessages();
 // The verse of the day, its notifications and the verse-card studio (l10n/StudioMessages.cpp).
 std::span<const AppMessages::Row> studioMessages();
 // The reading plans (l10n/PlanMessages.cpp).

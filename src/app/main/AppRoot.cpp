@@ -3,6 +3,7 @@
 #include "main/DailyVerseRescheduler.h"
 #include "pages/splash/SplashScreenState.h"
 #include "platform/DebugLog.h"
+#include "platform/PreferenceStore.h"
 #include "platform/ShareService.h"
 #include "platform/UserNotices.h"
 #include "providers/AudioPlayerProvider.h"
@@ -95,7 +96,7 @@ AppRoot::AppRoot(QObject *parent) : QObject(parent)
     m_colors = new ColorProvider(this);
     m_main = new MainProvider(MainProvider::InitialLoad::Start, this);
     m_auth = new AuthService(this);
-    m_sync = new SyncService(m_auth, this);
+    m_sync = new SyncService(m_auth, PreferenceStore::instance(), this);
     m_reports = std::make_unique<ReportService>(m_auth);
     m_community = new CommunityProvider(m_auth, this);
 

@@ -49,6 +49,8 @@ const QHash<QString, char16_t> &codepoints()
         {"tag", 0xe9ef},
         {"notifications", 0xe7f4}, {"public", 0xe80b}, {"skip_next", 0xe044}, {"trending_up", 0xe8e5},
         {"local_cafe", 0xe541}, {"celebration", 0xea65}, {"undo", 0xe166},
+        {"sync", 0xe627}, {"cloud_off", 0xe2c1}, {"add_a_photo", 0xe439}, {"upload_file", 0xe9fc},
+        {"file_download", 0xe2c4}, {"cloud_done", 0xe2bf},
     };
     return table;
 }
