@@ -6,6 +6,8 @@ import Veltrane
 // reports the user's scrolling of the list: start, each move with its delta, end.
 Item {
     id: pane
+    // Rows scrolled past the pane's edges are neither seen nor tapped there (over the bars).
+    clip: true
 
     property string chapterKey
     property string versionId

@@ -35,7 +35,6 @@ Item {
     component Pane: ReaderChapterPane {
         id: paneView
         required property int pane
-        clip: true // a pane's rows never draw over the other pane
         onVerseTapped: (verse, globalIndex) => view.verseTapped(verse, globalIndex)
         onCrossReferencesRequested: (verse, globalIndex) => view.crossReferencesRequested(verse, globalIndex)
         onNavigateToVerse: key => view.navigateToVerse(key)

@@ -102,8 +102,10 @@ Item {
             anchors.fill: parent
             color: frame.backgroundColor
 
+            // The bars lie over the body, in input as in paint.
             Item {
                 id: appBarHolder
+                z: 1
                 anchors { left: parent.left; right: parent.right; top: parent.top }
                 height: frame.appBar ? frame.appBar.implicitHeight : 0
             }
@@ -115,6 +117,7 @@ Item {
             }
             Item {
                 id: barHolder
+                z: 1
                 visible: frame.barShown
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                 height: frame.barShown && frame.bottomNavigationBar ? frame.bottomNavigationBar.implicitHeight : 0
