@@ -13,3 +13,5 @@
 
 // The shell, the reader, search, study tools and personal records (l10n/AppMessagesTable.cpp).
 std::span<const AppMessages::Row> coreMessages();
+// The verse of the day, its notifications and the verse-card studio (l10n/StudioMessages.cpp).
+std::span<const AppMessages::Row> studioMessages();
