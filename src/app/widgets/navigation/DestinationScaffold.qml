@@ -57,7 +57,13 @@ Item {
     }
 
     // The app bar and the bar are laid into their places, filling them.
+    // The bar placed before leaves (the reader swaps its bars when the window crosses the desktop
+    // width, and has none while its chrome is hidden).
     function place(item, holder) {
+        for (let i = holder.children.length - 1; i >= 0; --i) {
+            if (holder.children[i] !== item)
+                holder.children[i].parent = null
+        }
         if (!item)
             return
         item.parent = holder
