@@ -97,9 +97,17 @@ AppExitScope {
             readerState.navigate(event.key === Qt.Key_Right)
             break
         case Qt.Key_Escape:
-            if (!readerState.isFullScreen)
+            // Closes what lies over or beside the text, the nearest first.
+            if (panels.isOpen)
+                panels.close()
+            else if (studyRoom.toolPanel)
+                studyRoom.closeDesktopToolPanel()
+            else if (studyRoom.sidebarShown)
+                studyRoom.toggleStudySidebar()
+            else if (readerState.isFullScreen)
+                readerState.restoreChrome()
+            else
                 return
-            readerState.restoreChrome()
             break
         case Qt.Key_Up:
         case Qt.Key_Down:
@@ -110,6 +118,11 @@ AppExitScope {
             if (!list)
                 return
             page.scrollList(list, event.key, step)
+            // Both panes go to their own ends: the follower's estimated offset could stop short of
+            // an end whose rows are not built yet.
+            if ((event.key === Qt.Key_Home || event.key === Qt.Key_End) && readerState.body === HomePageState.Split
+                    && splitLoader.item && splitLoader.item.followingList)
+                page.scrollList(splitLoader.item.followingList, event.key, step)
             if (readerState.body === HomePageState.Chapter)
                 readerState.scrollEnded(list.contentY)
             break
@@ -375,6 +388,7 @@ AppExitScope {
 
     // The sliding books and search panels.
     ReaderPanels {
+        id: panels
         anchors.fill: parent
         pageState: readerState
         desktopLayout: page.desktop

@@ -23,6 +23,8 @@ Item {
     // The list the keys scroll: the pane last pressed, the primary one at first.
     property int focusedPane: SplitViewWidgetState.Primary
     readonly property ListView focusedList: focusedPane === SplitViewWidgetState.Secondary ? secondary.list : primary.list
+    // The other pane's, which follows it.
+    readonly property ListView followingList: focusedPane === SplitViewWidgetState.Secondary ? primary.list : secondary.list
 
     SplitViewWidgetState {
         id: split
