@@ -554,7 +554,11 @@ ScrollController *HomePageState::shownScrollController() const
 
 void HomePageState::storeScrollPosition()
 {
-    if (ScrollController *controller = shownScrollController())
+    // In split view the reading position is the primary pane's: the selected version's chapter.
+    ScrollController *controller = m_body == Split && m_provider
+        ? m_provider->scrollControllerFor(m_provider->selectedVersion(), m_provider->currentIndex())
+        : shownScrollController();
+    if (controller)
         PreferenceStore::instance().setDouble(scrollPositionKey, controller->offset());
 }
 
