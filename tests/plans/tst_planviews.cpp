@@ -173,6 +173,13 @@ private slots:
         QVERIFY(h.findWithin(card, "planAbandon"));
         QVERIFY(!h.findWithin(card, "planCompletedPill"));
         QVERIFY(!h.findWithin(card, "planGroupBadge"));
+        // The three figures share the card's width.
+        QQuickItem *done = h.findWithin(card, "planStatDone");
+        QQuickItem *remaining = h.findWithin(card, "planStatRemaining");
+        QVERIFY(qAbs(h.findWithin(card, "planStatPace")->width() - done->width()) <= 1);
+        QVERIFY(qAbs(remaining->width() - done->width()) <= 1);
+        const qreal figuresSpan = remaining->mapToItem(card, QPointF(remaining->width(), 0)).x() - done->mapToItem(card, QPointF()).x();
+        QVERIFY2(figuresSpan > card->width() * 0.8, qPrintable(QString::number(figuresSpan)));
         // W2 over the eighth chip only.
         QCOMPARE(h.findWithin(card, "planDayChip-8")->property("weekLabel").toString(), QString("W2"));
         QCOMPARE(h.findWithin(card, "planDayChip-7")->property("weekLabel").toString(), QString());

@@ -37,15 +37,18 @@ Rectangle {
         property string value
         property color tint
         spacing: 2
-        AppIcon { Layout.alignment: Qt.AlignHCenter; name: parent.icon; size: 20; color: parent.tint }
+        // Children that fill the width let the figure grow to its share of the row.
+        AppIcon { Layout.fillWidth: true; name: parent.icon; size: 20; color: parent.tint }
         Label {
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
             text: parent.value
             font: AppTheme.text.titleMedium.fontWith(17, 700)
             color: parent.tint
         }
         Label {
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
             text: parent.label
             font: AppTheme.text.labelSmall.font
             color: AppTheme.colors.onSurfaceVariant
