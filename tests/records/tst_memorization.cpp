@@ -10,34 +10,10 @@
 #include "services/MemorizationService.h"
 
 #include <QtTest/QtTest>
-#include <ctime>
 
 using namespace testsupport;
 
 namespace {
-// Sets the process's time zone for the life of the object.
-class TimeZone
-{
-public:
-    explicit TimeZone(const QByteArray &zone) : m_old(qgetenv("TZ")), m_hadOld(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TimeZone()
-    {
-        if (m_hadOld)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray m_old;
-    bool m_hadOld;
-};
-
 QDateTime at(const QString &text)
 {
     return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm"));

@@ -10,8 +10,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest/QtTest>
+#include <ctime>
 
 namespace testsupport {
+
+TimeZone::TimeZone(const QByteArray &zone) : m_old(qgetenv("TZ")), m_hadOld(qEnvironmentVariableIsSet("TZ"))
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+TimeZone::~TimeZone()
+{
+    if (m_hadOld)
+        qputenv("TZ", m_old);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
 
 TestFolders::TestFolders()
 {

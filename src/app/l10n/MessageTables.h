@@ -13,3 +13,5 @@
 
 // The shell, the reader, search, study tools and personal records (l10n/AppMessagesTable.cpp).
 std::span<const AppMessages::Row> coreMessages();
+// The reading streak: summary card, restore dialog, statistics page, share card (l10n/StreakMessages.cpp).
+std::span<const AppMessages::Row> streakMessages();
