@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "QmlWarningGuard.h"
+
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QList>
@@ -57,7 +59,15 @@ int main(int argc, char *argv[])
     int failed = 0;
     for (const RegisteredTest &test : chosen) {
         std::unique_ptr<QObject> object = test.make();
-        if (QTest::qExec(object.get(), count, arguments.data()) != 0)
+        // QTest::qExec, with the QML warning guard around Qt Test's message handler.
+        QTest::qInit(object.get(), count, arguments.data());
+        int result = 0;
+        {
+            testsupport::QmlWarningGuard guard;
+            result = QTest::qRun();
+        }
+        QTest::qCleanup();
+        if (result != 0)
             ++failed;
     }
     return failed == 0 ? 0 : 1;

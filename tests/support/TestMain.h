@@ -2,6 +2,7 @@
 // Test programs hold the tests of one area: each test source registers its test class, and the
 // program's main (TestMain.cpp) runs one of them when its first argument names it ("tst_feedback",
 // the source file's name; CTest runs each so), else all of them. The other arguments are Qt Test's.
+// A QML warning fails the test that printed it (QmlWarningGuard.h).
 //
 //     VELTRANE_TEST_MAIN(TestFeedback)          // with a QGuiApplication, as QTEST_MAIN
 //     VELTRANE_TEST_GUILESS_MAIN(TestVerses)    // with a QCoreApplication, as QTEST_GUILESS_MAIN

@@ -14,6 +14,7 @@ Item {
             objectName: "reader"
             property var initialVerse: null
             property bool startTour: true
+            property int initialIndex: 1 // as the desktop workspace
         }
     }
     Component {

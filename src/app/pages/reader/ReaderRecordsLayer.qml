@@ -57,9 +57,10 @@ Item {
         objectName: "memorizeMessage"
         property string text
         parent: T.Overlay.overlay
-        x: (parent.width - width) / 2
-        y: parent.height - height - 16
-        width: Math.min(parent.width - 32, 560)
+        // The overlay is gone while the window closes.
+        x: parent ? (parent.width - width) / 2 : 0
+        y: parent ? parent.height - height - 16 : 0
+        width: Math.min(parent ? parent.width - 32 : 560, 560)
         modal: false
         closePolicy: Popup.CloseOnEscape
         padding: 6

@@ -242,7 +242,8 @@ Item {
             open()
         }
         anchors.centerIn: parent
-        width: Math.min(parent ? parent.width - 48 : 380, 380)
+        // Fixed while closed: a closed dialog whose wrapped message reflows loops on its height.
+        width: visible && parent ? Math.min(parent.width - 48, 380) : 380
         modal: true
         title: "Delete Tag"
         background: Rectangle { radius: 16; color: AppTheme.colors.surfaceContainerHigh }

@@ -130,7 +130,8 @@ ColumnLayout {
         parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
-        width: Math.min(parent ? parent.width - 48 : 400, 400)
+        // Fixed while closed: a closed dialog whose wrapped message reflows loops on its height.
+        width: visible && parent ? Math.min(parent.width - 48, 400) : 400
         title: "Remove Custom Font"
         Label {
             width: removeDialog.availableWidth
