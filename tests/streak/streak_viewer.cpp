@@ -2,7 +2,7 @@
 // restore dialog or its share sheet open. Not a test: run by hand or under tools/shot (needs the test
 // environment of CTest: VELTRANE_DATA_DIR, VELTRANE_TEST_DATA).
 //
-//     streak-viewer [light|dark] [glass] [page|restore|expired|nochances|share|card] [WIDTHxHEIGHT]
+//     streak-viewer [light|dark] [glass] [page|restore|expired|nochances|share|widget] [WIDTHxHEIGHT]
 
 #include "ItemFinder.h"
 #include "TestSupport.h"
@@ -27,7 +27,7 @@ void storeStreak(const QString &view)
 {
     PreferenceStore &store = PreferenceStore::instance();
     const QDate today = Clock::today();
-    const bool restoreView = view == "restore" || view == "expired" || view == "nochances";
+    const bool restoreView = view == "restore" || view == "expired" || view == "nochances" || view == "widget";
     const int current = restoreView ? 1 : 12;
     store.setString(StreakService::lastReadDateKey, Clock::dayText(today));
     store.setString(StreakService::streakStartDateKey, Clock::dayText(today.addDays(1 - current)));
@@ -71,7 +71,10 @@ int main(int argc, char **argv)
     QQuickView window;
     if (!testsupport::showQmlHarness(window, QStringLiteral("streak/StreakHarness.qml"), size.width(), size.height()))
         return 1;
-    QMetaObject::invokeMethod(window.rootObject(), "openStats", Q_ARG(QVariant, false));
+    if (view == "widget")
+        QMetaObject::invokeMethod(window.rootObject(), "openWidget");
+    else
+        QMetaObject::invokeMethod(window.rootObject(), "openStats", Q_ARG(QVariant, false));
     // Once the page is there, the dialog or the sheet over it.
     QTimer::singleShot(500, &window, [&window, view] {
         const auto press = [&window](const QString &name) {

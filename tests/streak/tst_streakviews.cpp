@@ -121,6 +121,12 @@ public:
         return page ? page->property("shareSheet").value<QObject *>() : nullptr;
     }
     bool opened(QObject *popup) const { return popup && popup->property("opened").toBool(); }
+    // A restore dialog is open and has grown into place (a click lands where its buttons will stay).
+    bool dialogSettled() const
+    {
+        QQuickItem *body = find(QStringLiteral("streakRestoreBody"));
+        return body && body->scale() == 1.0;
+    }
     bool gone(QObject *popup) const { return !popup || !popup->property("visible").toBool(); }
 
     QQuickView view;
@@ -209,7 +215,7 @@ private slots:
         h.call("openWidget");
         QTRY_VERIFY(h.find("streakWidgetRestore"));
         QVERIFY(h.click("streakWidgetRestore"));
-        QTRY_VERIFY(h.find("streakRestoreConfirm"));
+        QTRY_VERIFY(h.dialogSettled());
         QVERIFY(h.click("streakRestoreConfirm"));
         QTRY_COMPARE(h.text("streakWidgetCurrent"), QString("5"));
         QVERIFY(!h.find("streakWidgetRestore"));
@@ -223,7 +229,7 @@ private slots:
         StreakHarness h;
         QVERIFY(h.exposed);
         h.call("openRestoreDialog");
-        QTRY_VERIFY(h.opened(h.dialog()));
+        QTRY_VERIFY(h.dialogSettled());
         QCOMPARE(h.text("streakRestoreTitle"), QString("Restore Your Streak?"));
         QCOMPARE(h.text("streakRestoreLostDays"), QString("5 days"));
         QCOMPARE(h.text("streakRestoreOffer"),
@@ -262,7 +268,7 @@ private slots:
         StreakHarness h;
         QVERIFY(h.exposed);
         h.call("openRestoreDialog");
-        QTRY_VERIFY(h.opened(h.dialog()));
+        QTRY_VERIFY(h.dialogSettled());
         QVERIFY(h.find("streakRestoreConfirm"));
         if (damage)
             PreferenceStore::instance().setString(StreakService::lastStreakLostDateKey, "soon");
@@ -301,7 +307,7 @@ private slots:
         StreakHarness h;
         QVERIFY(h.exposed);
         h.call("openRestoreDialog");
-        QTRY_VERIFY(h.opened(h.dialog()));
+        QTRY_VERIFY(h.dialogSettled());
         QCOMPARE(h.text("streakRestoreTitle"), QString("Streak Restore Unavailable"));
         QCOMPARE(h.text("streakRestoreReason"), reason);
         QCOMPARE(h.text("streakRestoreReasonHint"), hint);
@@ -401,7 +407,7 @@ private slots:
         QVERIFY(h.click("streakRefresh"));
         QTRY_VERIFY(h.find("streakRestore"));
         QVERIFY(h.click("streakRestore"));
-        QTRY_VERIFY(h.find("streakRestoreConfirm"));
+        QTRY_VERIFY(h.dialogSettled());
         QVERIFY(h.click("streakRestoreConfirm"));
         QTRY_COMPARE(h.text("streakText"), QString("5 Days"));
         QVERIFY(!h.find("streakRestore"));

@@ -21,8 +21,9 @@ Item {
     Component { id: statsPage; StreakStatsPage {} }
     Component {
         id: widgetPage
-        Item {
+        Rectangle {
             property int taps: 0
+            color: AppTheme.scaffoldBackground
             StreakWidget { objectName: "hostedWidget"; x: 16; y: 16; width: parent.width - 32; onTap: parent.taps++ }
         }
     }

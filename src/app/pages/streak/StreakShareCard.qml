@@ -87,11 +87,13 @@ Item {
                 Layout.fillWidth: true
                 spacing: 0
                 Label {
+                    Layout.fillWidth: true
                     text: AppMessages.t("streak_card_app_name")
                     font: AppTheme.text.titleMedium.fontWith(18, 800)
                     color: "white"
                 }
                 Label {
+                    Layout.fillWidth: true
                     text: AppMessages.t("streak_card_subtitle")
                     font: AppTheme.text.bodySmall.fontWith(12, 500)
                     color: Qt.rgba(1, 1, 1, 0.75)
@@ -139,13 +141,15 @@ Item {
             spacing: 0
             Label {
                 objectName: "streakCardCurrent"
-                Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
                 text: card.currentStreak
                 font: AppTheme.text.headlineMedium.fontWith(72, 900)
                 color: "white"
             }
             Label {
-                Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
                 text: AppMessages.t("streak_card_day_streak")
                 font.family: AppTheme.text.labelLarge.font.family
                 font.pixelSize: 15

@@ -15,9 +15,6 @@ Flickable {
     property real bottomSpace: 16
     signal restoreRequested()
 
-    readonly property bool glass: ColorProvider.glassUiEnabled
-    readonly property color cardColor: glass ? BibleGlass.fill(0.22) : AppTheme.colors.surfaceContainerLow
-    readonly property color cardBorder: glass ? BibleGlass.rim(0.2) : AppTheme.colors.outlineVariant
     readonly property color accent: pageState && pageState.readToday ? AppTheme.colors.primary : "#FF9800"
 
     contentWidth: width
@@ -42,13 +39,11 @@ Flickable {
         spacing: 20
 
         // Main card.
-        Rectangle {
+        Item {
             objectName: "streakMainCard"
             Layout.fillWidth: true
             implicitHeight: mainColumn.implicitHeight + 40
-            radius: 20
-            color: flick.cardColor
-            border.color: flick.cardBorder
+            StreakPanel { anchors.fill: parent; radius: 20 }
             ColumnLayout {
                 id: mainColumn
                 anchors { left: parent.left; right: parent.right; top: parent.top; margins: 20 }
@@ -126,15 +121,13 @@ Flickable {
                         { name: "streakCountTotal", label: AppMessages.t("streak_total"), value: flick.pageState.totalReadDays },
                         { name: "streakCountSinceStart", label: AppMessages.t("streak_since_start"), value: flick.pageState.daysSinceFirstRead }
                     ] : []
-                    Rectangle {
+                    Item {
                         id: pill
                         required property var modelData
                         objectName: modelData.name
                         width: Math.max(96, pillColumn.implicitWidth + 32)
                         height: 72
-                        radius: 36
-                        color: flick.cardColor
-                        border.color: flick.cardBorder
+                        StreakPanel { anchors.fill: parent; radius: 36 }
                         Column {
                             id: pillColumn
                             anchors.centerIn: parent
@@ -174,7 +167,7 @@ Flickable {
                 Layout.fillWidth: true
                 implicitHeight: 18
                 radius: 9
-                color: flick.glass ? BibleGlass.fill(0.18) : AppTheme.colors.surfaceContainerHighest
+                color: BibleGlass.withOpacity(AppTheme.colors.onSurface, 0.1)
                 Rectangle {
                     objectName: "streakProgressFill"
                     width: parent.width * (flick.pageState ? flick.pageState.progress : 0)
@@ -205,7 +198,7 @@ Flickable {
             spacing: 10
             Repeater {
                 model: flick.pageState ? flick.pageState.achievements : null
-                Rectangle {
+                Item {
                     id: tile
                     required property string name
                     required property string description
@@ -217,10 +210,14 @@ Flickable {
                     objectName: "streakAchievement" + index
                     width: 150
                     height: tileColumn.implicitHeight + 24
-                    radius: 14
-                    color: achieved ? BibleGlass.withOpacity(colour, 0.1) : flick.cardColor
-                    border.color: achieved ? colour : flick.cardBorder
                     opacity: achieved ? 1 : 0.7
+                    StreakPanel { anchors.fill: parent; radius: 14; highlight: tile.achieved ? tile.colour : "transparent" }
+                    Rectangle {
+                        anchors.fill: parent
+                        visible: tile.achieved
+                        radius: 14
+                        color: BibleGlass.withOpacity(tile.colour, 0.1)
+                    }
                     ColumnLayout {
                         id: tileColumn
                         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }

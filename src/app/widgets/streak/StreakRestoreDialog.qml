@@ -66,6 +66,7 @@ Popup {
 
         ColumnLayout {
             id: body
+            objectName: "streakRestoreBody"
             width: parent.width
             visible: !restoreState.loading
             spacing: 14
@@ -185,6 +186,7 @@ Popup {
                 AppDialogButton {
                     objectName: "streakRestoreCancel"
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 1
                     text: AppMessages.t("streak_cancel")
                     enabled: !restoreState.restoring
                     onClicked: dialog.close()
@@ -193,6 +195,7 @@ Popup {
                     id: confirm
                     objectName: "streakRestoreConfirm"
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 1
                     implicitHeight: 42
                     enabled: !restoreState.restoring
                     text: AppMessages.t("streak_restore_confirm")
@@ -218,14 +221,24 @@ Popup {
                     }
                 }
             }
-            AppDialogButton {
+            Button {
+                id: gotIt
                 objectName: "streakRestoreGotIt"
                 visible: !restoreState.canRestore
                 Layout.fillWidth: true
                 Layout.topMargin: 4
-                filled: true
+                implicitHeight: 42
                 text: AppMessages.t("streak_restore_got_it")
+                Accessible.name: text
                 onClicked: dialog.close()
+                background: Rectangle { radius: 12; color: gotIt.down ? Qt.darker(AppTheme.colors.primary, 1.1) : AppTheme.colors.primary }
+                contentItem: Label {
+                    text: gotIt.text
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font: AppTheme.text.labelLarge.fontWith(0, 700)
+                    color: AppTheme.colors.onPrimary
+                }
             }
         }
     }

@@ -60,13 +60,7 @@ Item {
             implicitHeight: summaryColumn.implicitHeight + 32
             Accessible.name: AppMessages.t("streak_current_streak") + " " + widgetState.currentStreak
             onClicked: card.tap()
-            background: Rectangle {
-                radius: 16
-                color: card.glass ? BibleGlass.fill(0.22) : AppTheme.colors.surfaceContainerLow
-                border.width: widgetState.readToday ? 1.5 : 1
-                border.color: widgetState.readToday ? AppTheme.colors.primary
-                              : card.glass ? BibleGlass.rim(0.2) : AppTheme.colors.outlineVariant
-            }
+            background: StreakPanel { highlight: widgetState.readToday ? AppTheme.colors.primary : "transparent" }
             contentItem: Item {}
 
             ColumnLayout {
@@ -80,6 +74,7 @@ Item {
                         Layout.fillWidth: true
                         spacing: 2
                         Label {
+                            Layout.fillWidth: true
                             text: AppMessages.t("streak_current_streak")
                             font: AppTheme.text.labelLarge.font
                             color: AppTheme.colors.onSurfaceVariant
@@ -132,7 +127,7 @@ Item {
                             implicitHeight: 58
                             radius: 12
                             color: status ? BibleGlass.withOpacity(card.accent, 0.12)
-                                          : card.glass ? BibleGlass.fill(0.16) : AppTheme.colors.surfaceContainerHigh
+                                          : BibleGlass.withOpacity(AppTheme.colors.onSurface, 0.05)
                             Column {
                                 anchors.centerIn: parent
                                 spacing: 2
