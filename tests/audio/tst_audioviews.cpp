@@ -2,20 +2,14 @@
 // server: the bar's title, times, slider and play button while a chapter loads and plays; no play and
 // no download control where there is no recording; the download ring while a book downloads; and the
 // reader page, whose audio pill opens the bar and plays, and whose reader moves on when a chapter ends.
-// With VELTRANE_AUDIO_SHOTS set to a folder, the reader test saves a picture of the page there.
 
 #include "AudioTestFixture.h"
 #include "FakeAudioBackend.h"
-#include "ItemFinder.h"
+#include "ViewFixture.h"
 #include "providers/AudioPlayerProvider.h"
-#include "providers/ColorProvider.h"
-#include "providers/FontProvider.h"
 #include "services/AudioDownloadService.h"
-#include "styles/AppTheme.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickView>
 
 using namespace audiotest;
 using testsupport::FakeAudioBackend;
@@ -28,62 +22,32 @@ constexpr int ruthBookNumber = 8;
 struct AudioViewWorld
 {
     Fixture fixture;
-    ColorProvider colors;
-    std::unique_ptr<FontProvider> fonts;
-    std::unique_ptr<AppTheme> theme;
-    std::unique_ptr<MainProvider> reading;
+    testsupport::ViewWorld views;
+    MainProvider *reading = &views.loadReading();
     FakeAudioBackend *player = nullptr;
     std::unique_ptr<AudioPlayerProvider> audio;
     AudioDownloadService downloads;
-    std::vector<Provision> provided;
 
     AudioViewWorld()
     {
-        colors.initialize();
-        fonts = std::make_unique<FontProvider>();
-        theme = std::make_unique<AppTheme>(&colors, fonts.get());
-        reading = fixture.loadedProvider();
         auto backend = std::make_unique<FakeAudioBackend>();
         player = backend.get();
-        audio = std::make_unique<AudioPlayerProvider>(reading.get(), std::move(backend));
-        provided.push_back(ProvidedInstance<ColorProvider>::provideScoped(&colors));
-        provided.push_back(ProvidedInstance<FontProvider>::provideScoped(fonts.get()));
-        provided.push_back(ProvidedInstance<AppTheme>::provideScoped(theme.get()));
-        provided.push_back(ProvidedInstance<MainProvider>::provideScoped(reading.get()));
-        provided.push_back(ProvidedInstance<AudioPlayerProvider>::provideScoped(audio.get()));
-        provided.push_back(ProvidedInstance<AudioDownloadService>::provideScoped(&downloads));
+        audio = std::make_unique<AudioPlayerProvider>(reading, std::move(backend));
+        views.provide(audio.get());
+        views.provide(&downloads);
     }
 };
 
-class AudioView
+class AudioView : public testsupport::ViewWindow
 {
 public:
-    AudioView(const QString &harness, int width, int height)
-    {
-        exposed = testsupport::showQmlHarness(view, harness, width, height);
-    }
-    QQuickItem *find(const QString &name) const
-    {
-        return testsupport::findItem(view.contentItem(), name, testsupport::ItemState::Shown);
-    }
+    AudioView(const QString &harness, int width, int height) : ViewWindow(harness, width, height) {}
     QVariant property(const QString &name, const char *property) const
     {
         QQuickItem *item = find(name);
         return item ? item->property(property) : QVariant();
     }
-    QString text(const QString &name) const { return property(name, "text").toString(); }
     bool enabled(const QString &name) const { return property(name, "enabled").toBool(); }
-    void click(const QString &name) { testsupport::clickItem(&view, find(name)); }
-    // With VELTRANE_AUDIO_SHOTS set to a folder, a picture of the window goes there.
-    void save(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("VELTRANE_AUDIO_SHOTS");
-        if (!folder.isEmpty())
-            view.grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-    }
-
-    QQuickView view;
-    bool exposed = false;
 };
 } // namespace
 
@@ -130,11 +94,11 @@ private slots:
         QTRY_VERIFY(std::abs(world.player->position() - 3723000 / 2) < 3723000 / 10);
         QTest::mouseRelease(&bar.view, Qt::LeftButton, {}, middle.toPoint());
 
-        bar.click("audioPlayButton");
+        QVERIFY(bar.click("audioPlayButton"));
         QTRY_VERIFY(!world.player->isPlaying());
         QCOMPARE(bar.property("audioPlayIcon", "name").toString(), QStringLiteral("play_arrow"));
 
-        bar.click("audioCloseButton");
+        QVERIFY(bar.click("audioCloseButton"));
         QTRY_VERIFY(!bar.find("audioPlayerPanel"));
         QVERIFY(!world.audio->isExpanded());
         QVERIFY(world.audio->currentSource()); // closing keeps the chapter
@@ -166,7 +130,10 @@ private slots:
         QVERIFY(!bar.enabled("audioPlayButton"));
         QVERIFY(!bar.find("audioDownloadControl"));
         QCOMPARE(bar.text("audioTime"), QStringLiteral("--:--"));
-        QCOMPARE(bar.text("audioError"), error);
+        if (error.isEmpty())
+            QVERIFY(!bar.find("audioError"));
+        else
+            QCOMPARE(bar.text("audioError"), error);
     }
 
     // While Ruth downloads the control is a ring at the share of chapters on disk; a tap on it stops
@@ -186,20 +153,20 @@ private slots:
         QTRY_VERIFY(bar.find("audioDownloadButton"));
         QCOMPARE(bar.property("audioDownloadButton", "iconName").toString(), QStringLiteral("download"));
 
-        bar.click("audioDownloadButton");
+        QVERIFY(bar.click("audioDownloadButton"));
         QTRY_VERIFY(bar.find("audioDownloadRing"));
         QTRY_COMPARE(bar.property("audioDownloadRing", "fraction").toDouble(), 0.5); // chapter 3 on its way
-        bar.click("audioDownloadProgress");
+        QVERIFY(bar.click("audioDownloadProgress"));
         QTRY_VERIFY_WITH_TIMEOUT(bar.find("audioDownloadButton"), 20000);
         QCOMPARE(bar.property("audioDownloadButton", "iconName").toString(), QStringLiteral("download"));
         QCOMPARE(world.fixture.server().requestCount("GET", Fixture::outsidePath(ruthBookNumber, 4)), 0);
 
         // Downloaded in full: the done symbol, and a tap removes the book.
-        bar.click("audioDownloadButton");
+        QVERIFY(bar.click("audioDownloadButton"));
         QTRY_VERIFY_WITH_TIMEOUT(world.downloads.isDownloadedCached(AudioVersion::wordproject, 7), 20000);
         QTRY_COMPARE(bar.property("audioDownloadButton", "iconName").toString(), QStringLiteral("download_done"));
         QCOMPARE(bar.property("audioDownloadButton", "tip").toString(), QStringLiteral("Downloaded \u2014 tap to remove"));
-        bar.click("audioDownloadButton");
+        QVERIFY(bar.click("audioDownloadButton"));
         QTRY_COMPARE(bar.property("audioDownloadButton", "iconName").toString(), QStringLiteral("download"));
         QVERIFY(!QFile::exists(AudioDownloadService::chapterPath(AudioVersion::wordproject, QStringLiteral("RUT"), 1)));
     }
@@ -216,12 +183,11 @@ private slots:
         QTRY_VERIFY(reader.find("audioPill"));
         QVERIFY(!reader.find("audioPlayerPanel"));
 
-        reader.click("audioPill");
+        QVERIFY(reader.click("audioPill"));
         QTRY_VERIFY(reader.find("audioPlayerPanel"));
         QTRY_VERIFY(world.player->isPlaying());
         QVERIFY(reader.text("audioTitle").startsWith(genesis + " 1")); // with the verse once one is spoken
         QCOMPARE(reader.property("audioPillIcon", "name").toString(), QStringLiteral("pause_circle_filled"));
-        reader.save(QStringLiteral("reader-playing"));
 
         world.player->complete();
         QTRY_COMPARE(readingstate::currentKey(*world.reading), genesis + " 2");

@@ -2,15 +2,14 @@
 // at two font sizes; the cases where the reveal must refuse (a number inside a range row, a run no
 // longer current, another pane, a sheet over the list); a row's note icon and its long press.
 
-#include "ReaderFixture.h"
 #include "ItemFinder.h"
+#include "ReaderFixture.h"
+#include "ViewFixture.h"
 #include "providers/ColorProvider.h"
 #include "providers/FontProvider.h"
 #include "services/BookmarkManager.h"
-#include "styles/AppTheme.h"
 
-#include <QQmlEngine>
-#include <QQuickView>
+#include <QQuickItem>
 #include <QtTest/QtTest>
 
 using namespace readingstate;
@@ -18,39 +17,26 @@ using namespace readingstate;
 namespace {
 const QString psalmsInView = QStringLiteral("መዝሙረ ዳዊት");
 
-// The view, its providers and the built-in text, frames and delays in real time.
+// The view, the objects it reads and the built-in text, frames and delays in real time.
 struct ShownChapter
 {
     reader::BuiltInText text;
-    std::unique_ptr<MainProvider> provider = loadedProvider();
-    ColorProvider colors;
-    FontProvider fonts;
-    std::unique_ptr<AppTheme> theme;
-    std::vector<Provision> provisions;
-    QQuickView view;
+    testsupport::ViewWorld views;
+    ColorProvider &colors = views.colors();
+    FontProvider &fonts = views.fonts();
+    MainProvider *provider = &views.loadReading();
+    std::unique_ptr<testsupport::ViewWindow> window;
     QQuickItem *chapterView = nullptr;
     ScrollController *controller = nullptr;
 
     bool show(const QString &chapterKey, double fontSize)
     {
         FrameScheduler::setManualForTests(false);
-        colors.initialize();
-        theme = std::make_unique<AppTheme>(&colors, &fonts);
-        provisions.push_back(ProvidedInstance<MainProvider>::provideScoped(provider.get()));
-        provisions.push_back(ProvidedInstance<ColorProvider>::provideScoped(&colors));
-        provisions.push_back(ProvidedInstance<FontProvider>::provideScoped(&fonts));
-        provisions.push_back(ProvidedInstance<AppTheme>::provideScoped(theme.get()));
-        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        view.setSource(QUrl::fromLocalFile(testsupport::testDataPath("qml/ChapterViewHost.qml")));
-        if (view.status() != QQuickView::Ready) {
-            qWarning() << view.errors();
+        window = std::make_unique<testsupport::ViewWindow>(QStringLiteral("qml/ChapterViewHost.qml"), 480, 720);
+        if (!window->exposed)
             return false;
-        }
-        view.show();
-        if (!QTest::qWaitForWindowExposed(&view))
-            return false;
-        FrameScheduler::setWindow(&view);
-        chapterView = testsupport::findItem(view.rootObject(), "chapterView");
+        FrameScheduler::setWindow(&window->view);
+        chapterView = window->findAnywhere(QStringLiteral("chapterView"));
         controller = provider->scrollControllerFor(provider->selectedVersion(), int(provider->chapterKeys().indexOf(chapterKey)));
         chapterView->setProperty("fontSize", fontSize);
         chapterView->setProperty("versionId", provider->selectedVersion());
@@ -59,7 +45,11 @@ struct ShownChapter
         return controller->isAttached();
     }
     QList<Verse> verses(const QString &key) const { return provider->versesByChapter().value(key); }
-    ~ShownChapter() { FrameScheduler::setWindow(nullptr); }
+    ~ShownChapter()
+    {
+        FrameScheduler::setWindow(nullptr);
+        window.reset();
+    }
 };
 } // namespace
 
@@ -125,7 +115,7 @@ private slots:
         else if (why == "pane")
             pane = QStringLiteral("left");
         if (why == "sheet") {
-            QObject *sheet = shown.view.rootObject()->findChild<QObject *>("sheet");
+            QObject *sheet = shown.window->view.rootObject()->findChild<QObject *>("sheet");
             QVERIFY(sheet);
             QMetaObject::invokeMethod(sheet, "open");
             QTRY_VERIFY(sheet->property("opened").toBool());
@@ -153,8 +143,8 @@ private slots:
         QVERIFY(shown.show(psalmsInView + QStringLiteral(" 3"), 18));
         QSignalSpy notes(shown.chapterView, SIGNAL(noteTapped(QString)));
         QQuickItem *icon = nullptr;
-        QTRY_VERIFY((icon = testsupport::findItem(shown.view.rootObject(), "noteIcon", testsupport::ItemState::Shown)));
-        testsupport::clickItem(&shown.view, icon);
+        QTRY_VERIFY((icon = testsupport::findItem(shown.window->view.rootObject(), "noteIcon", testsupport::ItemState::Shown)));
+        QVERIFY(shown.window->click(icon));
         QTRY_COMPARE(notes.count(), 1);
         QCOMPARE(notes.first().first().toString(), noteKey);
     }
@@ -177,12 +167,12 @@ private slots:
         shown.colors.setMarkedVerseStyle(Appearance::MarkedVerseStyle::Highlighter);
         shown.colors.setMarkedVerseIncludesNumber(false);
         const QPoint press(240, int(pressY));
-        QTRY_VERIFY(shown.view.rootObject()->childAt(press.x(), press.y()));
-        QTest::mousePress(&shown.view, Qt::LeftButton, {}, press);
+        QTRY_VERIFY(shown.window->view.rootObject()->childAt(press.x(), press.y()));
+        QTest::mousePress(&shown.window->view, Qt::LeftButton, {}, press);
         QObject *popup = nullptr;
         QTRY_VERIFY((popup = shown.chapterView->findChild<QObject *>("markedVerseStylePopup")));
         QTRY_VERIFY(popup->property("opened").toBool());
-        QTest::mouseRelease(&shown.view, Qt::LeftButton, {}, press);
+        QTest::mouseRelease(&shown.window->view, Qt::LeftButton, {}, press);
         // The popup's parent is the window's overlay, at the window's origin.
         if (below)
             QCOMPARE(popup->property("y").toDouble(), pressY + 12);
@@ -191,12 +181,12 @@ private slots:
         auto *content = qvariant_cast<QQuickItem *>(popup->property("contentItem"));
         QVERIFY(content);
 
-        testsupport::clickItem(&shown.view, testsupport::findItem(content, "markedStyle_Rounded"));
+        QVERIFY(shown.window->click(testsupport::findItem(content, "markedStyle_Rounded")));
         QTRY_COMPARE(shown.colors.markedVerseStyle(), Appearance::MarkedVerseStyle::Rounded);
-        testsupport::clickItem(&shown.view, testsupport::findItem(content, "markedStyleIncludeNumber"));
+        QVERIFY(shown.window->click(testsupport::findItem(content, "markedStyleIncludeNumber")));
         QTRY_VERIFY(shown.colors.markedVerseIncludesNumber());
         QVERIFY(popup->property("opened").toBool());
-        testsupport::clickItem(&shown.view, testsupport::findItem(content, "markedVerseStyleClose"));
+        QVERIFY(shown.window->click(testsupport::findItem(content, "markedVerseStyleClose")));
         QTRY_VERIFY(!popup->property("visible").toBool());
     }
 };

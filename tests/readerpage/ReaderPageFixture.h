@@ -43,14 +43,9 @@ public:
     }
 
     // The data step's KJV text as the downloaded kjv.json; false when the build has none.
-    static bool installKjv() { return installServed(QStringLiteral("kjv.json")); }
+    static bool installKjv() { return testsupport::installDataStepFile(QStringLiteral("kjv.json")); }
     // The data step's file of that name as downloaded; false when the build has none.
-    static bool installServed(const QString &fileName)
-    {
-        const QString served = QDir(qEnvironmentVariable("VELTRANE_SERVER_FILES"))
-                                   .filePath(QStringLiteral("veltrane/bible-data/releases/download/v1.0/") + fileName);
-        return QFile::exists(served) && QFile::copy(served, DownloadService::localPath(fileName));
-    }
+    static bool installServed(const QString &fileName) { return testsupport::installDataStepFile(fileName); }
 
 private:
     static void reset()

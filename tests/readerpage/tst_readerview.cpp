@@ -1,62 +1,37 @@
 // The reader page offscreen: the chapter view of the built-in text under the app bar (the desktop
 // toolbar on a wide window), its moves by chapter pill and key, scrolling by key and drag (the stored
-// offset, the chrome), an initial verse, the history sheet, the version sheets and split view. With
-// VELTRANE_READER_SHOTS set to a folder, the test also saves pictures of the page there (single and
-// split, wide and narrow, light and dark).
+// offset, the chrome), an initial verse, the history sheet, the version sheets and split view.
 
-#include "ItemFinder.h"
 #include "ReaderPageFixture.h"
-#include "platform/SystemAppearance.h"
-#include "providers/ColorProvider.h"
-#include "providers/FontProvider.h"
-#include "styles/AppTheme.h"
+#include "ViewFixture.h"
 #include "widgets/reader/VerseNavigation.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickView>
 
 using namespace readerpage;
 
 namespace {
-// The objects the page reads, provided for the life of the world.
+// The build's text and assets, and the objects the page reads, provided.
 struct ReaderViewWorld
 {
     Fixture fixture;
-    ColorProvider colors;
-    std::unique_ptr<FontProvider> fonts;
-    std::unique_ptr<AppTheme> theme;
-    std::unique_ptr<MainProvider> provider;
-    std::vector<Provision> provided;
+    testsupport::ViewWorld views;
+    MainProvider *provider = nullptr;
 
     explicit ReaderViewWorld(bool dark = false)
-    {
-        SystemAppearance::setDarkForTests(dark);
-        colors.initialize();
-        if (dark)
-            colors.setThemeMode(Appearance::ThemeMode::Dark);
-        fonts = std::make_unique<FontProvider>();
-        theme = std::make_unique<AppTheme>(&colors, fonts.get());
-        provider = loadedProvider();
-        provided.push_back(ProvidedInstance<ColorProvider>::provideScoped(&colors));
-        provided.push_back(ProvidedInstance<FontProvider>::provideScoped(fonts.get()));
-        provided.push_back(ProvidedInstance<AppTheme>::provideScoped(theme.get()));
-        provided.push_back(ProvidedInstance<MainProvider>::provideScoped(provider.get()));
-    }
-    ~ReaderViewWorld() { SystemAppearance::setDarkForTests(std::nullopt); }
+        : views(dark ? testsupport::ViewWorld::Look::Dark : testsupport::ViewWorld::Look::Light)
+        , provider(&views.loadReading())
+    {}
 };
 
-class ReaderView
+// The reader page on the application's navigator.
+class ReaderView : public testsupport::ViewWindow
 {
 public:
     ReaderView(int width, int height, const QVariantMap &pageProperties = {})
+        : ViewWindow(QStringLiteral("readerpage/ReaderHarness.qml"), width, height)
     {
-        exposed = testsupport::showQmlHarness(view, QStringLiteral("readerpage/ReaderHarness.qml"), width, height);
-        QMetaObject::invokeMethod(view.rootObject(), "openReader", Q_ARG(QVariant, pageProperties));
-    }
-    QQuickItem *find(const QString &name) const
-    {
-        return testsupport::findItem(view.contentItem(), name, testsupport::ItemState::Shown);
+        QMetaObject::invokeMethod(root(), "openReader", Q_ARG(QVariant, pageProperties));
     }
     // The app bar's book pill, or the desktop toolbar's passage picker.
     QString title() const
@@ -68,14 +43,9 @@ public:
     }
     bool desktop() const { return find(QStringLiteral("desktop-reader-toolbar")) != nullptr; }
     // The bar's button: the app bar's name, or the desktop toolbar's.
-    void clickBar(const QString &narrowName, const QString &desktopName)
+    bool clickBar(const QString &narrowName, const QString &desktopName)
     {
-        click(desktop() ? desktopName : narrowName);
-    }
-    QString text(const QString &name) const
-    {
-        QQuickItem *item = find(name);
-        return item ? item->property("text").toString() : QString();
+        return click(desktop() ? desktopName : narrowName);
     }
     // The verses in the pane's chapter view ("singleView", "primaryPane", "secondaryPane").
     int verseCount(const QString &pane) const
@@ -104,18 +74,6 @@ public:
         QQuickItem *page = find(QStringLiteral("homePage"));
         return page ? page->findChild<HomePageState *>() : nullptr;
     }
-    void click(const QString &name) { testsupport::clickItem(&view, find(name)); }
-    void save(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("VELTRANE_READER_SHOTS");
-        if (folder.isEmpty())
-            return;
-        QTest::qWait(100);
-        view.grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-    }
-
-    QQuickView view;
-    bool exposed = false;
 };
 } // namespace
 
@@ -136,19 +94,18 @@ private slots:
         QTRY_COMPARE(reader.title(), genesis1);
         QQuickItem *list = reader.find("chapterList");
         QTRY_VERIFY(list->property("count").toInt() > 20);
-        reader.save("single-narrow-light");
 
         QVERIFY(!reader.desktop());
-        reader.click("nextChapterPill");
+        QVERIFY(reader.click("nextChapterPill"));
         QTRY_COMPARE(reader.title(), QStringLiteral("ኦሪት ዘፍጥረት 2"));
         QTest::keyClick(&reader.view, Qt::Key_Right);
         QTRY_COMPARE(reader.title(), QStringLiteral("ኦሪት ዘፍጥረት 3"));
         QTest::keyClick(&reader.view, Qt::Key_Left);
         QTRY_COMPARE(reader.title(), QStringLiteral("ኦሪት ዘፍጥረት 2"));
-        reader.click("previousChapterPill");
+        QVERIFY(reader.click("previousChapterPill"));
         QTRY_COMPARE(reader.title(), genesis1);
 
-        reader.click("historyButton");
+        QVERIFY(reader.click("historyButton"));
         QTRY_VERIFY(reader.find("historyList"));
         QCOMPARE(reader.find("historyList")->property("count").toInt(), 3);
         QTest::keyClick(&reader.view, Qt::Key_Escape);
@@ -180,7 +137,7 @@ private slots:
         QVERIFY(pill);
         QVERIFY(lastRow->mapToScene(QPointF(0, lastRow->height())).y() <= pill->mapToScene(QPointF(0, 0)).y());
 
-        testsupport::clickItem(&reader.view, lastRow);
+        QVERIFY(reader.click(lastRow));
         QTRY_COMPARE(world.provider->selectedVerses(), QList<Verse>{verses.last()});
         QVERIFY(!world.provider->isNavigationHighlight());
     }
@@ -245,17 +202,14 @@ private slots:
         ReaderView reader(width, height);
         QVERIFY(reader.exposed);
         QTRY_COMPARE(reader.title(), genesis1);
-        const QString size = width > 1000 ? QStringLiteral("wide") : QStringLiteral("narrow");
-        const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
-        reader.save("single-" + size + "-" + look);
 
         QCOMPARE(reader.desktop(), width > 1000);
-        reader.clickBar("splitViewButton", "desktopSplitButton");
+        QVERIFY(reader.clickBar("splitViewButton", "desktopSplitButton"));
         QTRY_VERIFY(reader.find("versionPickerSurface"));
         QCOMPARE(reader.text("versionSheetTitle"), QStringLiteral("Select Second Version"));
         QTRY_VERIFY(reader.find("versionRow_KJV"));
         QVERIFY(!reader.find("versionRow_AMH")); // the version shown is left out
-        reader.click("versionRow_KJV");
+        QVERIFY(reader.click("versionRow_KJV"));
         QTRY_VERIFY(!reader.find("versionPickerSurface"));
         QTRY_VERIFY(reader.find("splitView"));
         QCOMPARE(world.provider->secondaryVersion(), QStringLiteral("KJV"));
@@ -270,10 +224,8 @@ private slots:
         QTest::keyClick(&reader.view, Qt::Key_Home);
         // The follower's start, within the shift of its origin while its first rows are built.
         QTRY_VERIFY(std::abs(secondaryList->property("contentY").toDouble() - secondaryList->property("originY").toDouble()) <= 2);
-        reader.save("split-" + size + "-" + look);
         world.provider->setVerticalSplit(false);
         QTRY_VERIFY(reader.find("secondaryPane")->y() > 0); // stacked: the second pane below
-        reader.save("split-stacked-" + size + "-" + look);
     }
 
     // The selection layer's actions on the real page open the views of the pieces behind them: the
@@ -312,8 +264,6 @@ private slots:
         QTRY_COMPARE(reader.title(), genesis1);
         world.provider->toggleVerse(false, world.provider->versesByChapter().value(genesis1).at(2));
         QTRY_VERIFY(reader.find("selectionToolbar"));
-        const QString size = width > 1000 ? QStringLiteral("wide") : QStringLiteral("narrow");
-        reader.save("selection-" + size);
         QMetaObject::invokeMethod(reader.find("readerSelectionLayer"), "runAction", Q_ARG(QVariant, action));
         QTRY_VERIFY(reader.find(view));
         if (!text.isEmpty())
@@ -327,9 +277,8 @@ private slots:
             if (view == u"desktopToolPanel")
                 QTRY_VERIFY(reader.find("singleView")->width() <= width - reader.find(view)->width());
         }
-        reader.save(action + "-" + size);
         if (reader.find("downloadDialogCancel"))
-            reader.click("downloadDialogCancel");
+            QVERIFY(reader.click("downloadDialogCancel"));
     }
 
     // The reader's own version sheet from the bar: KJV chosen there shows the same chapter in KJV, and
@@ -349,14 +298,14 @@ private slots:
         ReaderView reader(width, 900);
         QVERIFY(reader.exposed);
         QTRY_COMPARE(reader.title(), genesis1);
-        reader.click("nextChapterPill");
+        QVERIFY(reader.click("nextChapterPill"));
         QTRY_COMPARE(reader.title(), QStringLiteral("ኦሪት ዘፍጥረት 2"));
 
-        reader.clickBar("versionPill", "desktop-version-picker");
+        QVERIFY(reader.clickBar("versionPill", "desktop-version-picker"));
         QTRY_VERIFY(reader.find("versionPickerSurface"));
         QCOMPARE(reader.text("versionSheetTitle"), QStringLiteral("Select Bible Version"));
         QTRY_VERIFY(reader.find("versionRow_KJV"));
-        reader.click("versionRow_KJV");
+        QVERIFY(reader.click("versionRow_KJV"));
         QTRY_VERIFY(!reader.find("versionPickerSurface"));
         QTRY_COMPARE(world.provider->selectedVersion(), QStringLiteral("KJV"));
         QTRY_COMPARE(reader.title(), QStringLiteral("Genesis 2"));

@@ -118,12 +118,12 @@ private slots:
 
         // Search over the reference; the clear button only while there is a query.
         QVERIFY(!h.find("notesSearchClear"));
-        h.type("notesSearchField", "psalms 23");
+        h.typeKeys("notesSearchField", "psalms 23");
         QTRY_COMPARE(listed(), 1);
         QVERIFY(h.click("notesSearchClear"));
         QTRY_COMPARE(listed(), 3);
         QCOMPARE(h.text("notesSearchField"), QString());
-        h.type("notesSearchField", "nothing like it");
+        h.typeKeys("notesSearchField", "nothing like it");
         QTRY_VERIFY(h.find("notesNoMatch"));
         QVERIFY(!h.find("notesExportButton")->isEnabled());
         QVERIFY(h.click("notesSearchClear"));
@@ -228,8 +228,8 @@ private slots:
         QCOMPARE(h.text("noteDialogHeading"), QString("Add note"));
         QCOMPARE(h.text("noteDialogReference"), QString("Exodus 1:1-2"));
         QCOMPARE(h.text("noteTitleField"), QString());
-        h.type("noteTextField", "names");
-        h.type("noteTagsField", "family");
+        h.typeKeys("noteTextField", "names");
+        h.typeKeys("noteTagsField", "family");
         QVERIFY(h.click("noteDialogSave"));
         QTRY_VERIFY(!h.find("noteDialogHeading"));
         QCOMPARE(world.provider->verseNotes().value("Exodus-1-1-2"), QString("names"));
@@ -392,8 +392,8 @@ private slots:
         QVERIFY(PrayerJournalService::load().entries.isEmpty());
         QVERIFY(h.click("prayerSheetVerseRemove1"));
         QTRY_VERIFY(!h.find("prayerSheetVerseRemove1"));
-        h.type("prayerTitleField", "  Peace ");
-        h.type("prayerBodyField", "for the family");
+        h.typeKeys("prayerTitleField", "  Peace ");
+        h.typeKeys("prayerBodyField", "for the family");
         QVERIFY(h.click("prayerSheetSave"));
         QTRY_VERIFY(prayerSheetGone(h));
         QTRY_VERIFY(h.find("activeCard0"));
@@ -412,7 +412,7 @@ private slots:
         QCOMPARE(h.text("prayerSheetHeading"), QString("Edit Prayer"));
         QCOMPARE(h.text("prayerSheetSave"), QString("Update Prayer"));
         QCOMPARE(h.text("prayerTitleField"), QString("Peace"));
-        h.type("prayerTitleField", " at home");
+        h.typeKeys("prayerTitleField", " at home");
         QVERIFY(h.click("prayerSheetSave"));
         QTRY_COMPARE(h.text("prayerCardTitle"), QString("Peace at home"));
 
@@ -433,7 +433,7 @@ private slots:
         QVERIFY(!h.find("prayerMarkAnswered"));
         QVERIFY(h.click("prayerEdit"));
         QTRY_VERIFY(prayerSheetOpen(h));
-        h.type("prayerAnswerNoteField", " Everyone came home ");
+        h.typeKeys("prayerAnswerNoteField", " Everyone came home ");
         QVERIFY(h.click("prayerSheetSave"));
         QTRY_VERIFY(h.find("prayerCardAnswerNote"));
         QCOMPARE(PrayerJournalService::load().entries.first().answerNote, QString("Everyone came home"));
@@ -497,7 +497,7 @@ private slots:
         QTRY_VERIFY(h.find("prayerAdd"));
         QVERIFY(h.click("prayerAdd"));
         QTRY_VERIFY(prayerSheetOpen(h));
-        h.type("prayerTitleField", "Peace");
+        h.typeKeys("prayerTitleField", "Peace");
         QVERIFY(h.click("prayerSheetSave"));
         QTRY_COMPARE(shownMessage(), AddPrayerSheetState::notSavedMessage);
         QVERIFY(h.find("prayerSheetSave"));
@@ -516,7 +516,7 @@ private slots:
         QTRY_VERIFY(h.find("readerRecordsLayer"));
         QVERIFY(h.callOn("readerRecordsLayer", "openNoteFor", "Genesis-1-1").toBool());
         QTRY_VERIFY(h.find("noteTextField"));
-        h.type("noteTextField", "A thought");
+        h.typeKeys("noteTextField", "A thought");
         QVERIFY(h.click("noteDialogSave"));
         QTRY_COMPARE(shownMessage(), NoteDialogState::notSavedMessage);
         QVERIFY(h.find("noteDialogHeading"));
@@ -581,7 +581,7 @@ private slots:
                 h.find("prayerJournalPage")->setProperty("initialLinkedVerses", QStringList{"Philippians 4:6"});
                 h.click("prayerAddFab");
                 QTRY_VERIFY(prayerSheetOpen(h));
-                h.type("prayerTitleField", "Strength for the week");
+                h.typeKeys("prayerTitleField", "Strength for the week");
             }
         }
         QTest::qWait(qEnvironmentVariableIntValue("VELTRANE_RECORDS_HOLD_MS"));

@@ -31,7 +31,7 @@ private slots:
         // The search toggle shows the field; typing filters; closing empties it and lists all again.
         QVERIFY(h.click("markedSearchToggle"));
         QTRY_VERIFY(h.find("markedSearchField"));
-        h.type("markedSearchField", "void");
+        h.typeKeys("markedSearchField", "void");
         QTRY_COMPARE(h.listedEntries(), 1);
         QVERIFY(h.click("markedSearchToggle"));
         QTRY_VERIFY(!h.find("markedSearchField"));
@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(h.text("tagCount-faith"), QString("2 verses"));
 
         // Added in the manager: a chip in the list at once.
-        h.type("tagAddField", "  hope ");
+        h.typeKeys("tagAddField", "  hope ");
         QVERIFY(h.click("tagAddButton"));
         QTRY_VERIFY(h.find("markedChip-hope"));
         QTRY_COMPARE(h.text("tagCount-hope"), QString("0 verses"));
@@ -263,6 +263,7 @@ private slots:
         QTRY_VERIFY(h.find("verseOfTheDayPage"));
         QCOMPARE(h.find("verseOfTheDayPage")->property("reference").toString(), QString("Genesis 1:1-2"));
         QTRY_VERIFY(!h.navigator()->property("busy").toBool());
+        QTRY_VERIFY(!h.find("cardStyle0")); // the sheet has gone from over the page
         QVERIFY(h.click("verseCardBack"));
         QTRY_VERIFY(!h.find("verseOfTheDayPage"));
         QTRY_VERIFY(!h.navigator()->property("busy").toBool());

@@ -4,115 +4,58 @@
 // pixels (wide; narrow grid book → chapters → back; split), its layout across a restart and Ge'ez
 // chapter numbers for Amharic.
 
-#include "ItemFinder.h"
 #include "SearchFixture.h"
+#include "ViewFixture.h"
 #include "pages/books/BooksPageState.h"
 #include "pages/reader/HomePageState.h"
 #include "pages/search/SearchPageState.h"
-#include "providers/ColorProvider.h"
 #include "providers/FontProvider.h"
 #include "services/TopicService.h"
-#include "styles/AppTheme.h"
 
-#include <QInputMethodEvent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickView>
-#include <QSignalSpy>
 
 using searchtest::Fixture;
 using namespace testsupport;
 
 namespace {
-// The objects the views read, provided for the life of the world.
+// The search fixtures and the objects the views read, provided.
 struct SearchViewsWorld
 {
     Fixture fixture;
-    ColorProvider colors;
-    std::unique_ptr<FontProvider> fonts;
-    std::unique_ptr<AppTheme> theme;
-    std::unique_ptr<MainProvider> provider;
-    std::vector<Provision> provided;
+    testsupport::ViewWorld views;
+    MainProvider *provider = nullptr;
+    FontProvider *fonts = &views.fonts();
 
     explicit SearchViewsWorld(const QString &version)
     {
-        qputenv("VELTRANE_RELEASE_ASSET_BASE", "http://127.0.0.1:9");
         TopicService::resetForTests();
-        colors.initialize();
-        fonts = std::make_unique<FontProvider>();
-        theme = std::make_unique<AppTheme>(&colors, fonts.get());
-        provider = Fixture::provider(version);
-        provided.push_back(ProvidedInstance<ColorProvider>::provideScoped(&colors));
-        provided.push_back(ProvidedInstance<FontProvider>::provideScoped(fonts.get()));
-        provided.push_back(ProvidedInstance<AppTheme>::provideScoped(theme.get()));
-        provided.push_back(ProvidedInstance<MainProvider>::provideScoped(provider.get()));
+        provider = &views.loadReading(version);
     }
     ~SearchViewsWorld() { TopicService::resetForTests(); }
 };
 
-class SearchViews
+class SearchViews : public testsupport::ViewWindow
 {
 public:
     SearchViews(int width, int height)
-    {
-        exposed = testsupport::showQmlHarness(view, QStringLiteral("search/SearchViewsHarness.qml"), width, height);
-    }
+        : ViewWindow(QStringLiteral("search/SearchViewsHarness.qml"), width, height)
+    {}
 
-    QQuickItem *find(const QString &name) const { return findItem(view.contentItem(), name, ItemState::Shown); }
     bool shown(const QString &name) const { return find(name) != nullptr; }
-    QString text(const QString &name) const
-    {
-        QQuickItem *item = find(name);
-        return item ? item->property("text").toString() : QString();
-    }
-    void call(const char *function) { QMetaObject::invokeMethod(view.rootObject(), function); }
-    void openBooks(const QString &book, int chapter)
-    {
-        QMetaObject::invokeMethod(view.rootObject(), "openBooks", Q_ARG(QVariant, book), Q_ARG(QVariant, chapter));
-    }
-    // One frame drawn: the layouts have placed what changed.
-    void settle()
-    {
-        QSignalSpy drawn(&view, &QQuickWindow::frameSwapped);
-        view.update();
-        drawn.wait(1000);
-    }
-    bool click(const QString &name)
-    {
-        settle();
-        QQuickItem *item = find(name);
-        if (!item)
-            return false;
-        clickItem(&view, item);
-        return true;
-    }
-    // Types into a field as an input method would (Ethiopic letters have no key codes).
-    bool type(const QString &name, const QString &text)
-    {
-        QQuickItem *field = find(name);
-        if (!field)
-            return false;
-        field->forceActiveFocus();
-        QInputMethodEvent event;
-        event.setCommitString(text);
-        QCoreApplication::sendEvent(field, &event);
-        return true;
-    }
+    void call(const char *function) { ViewWindow::call(function); }
+    void openBooks(const QString &book, int chapter) { ViewWindow::call("openBooks", {book, chapter}); }
     template<typename State>
     State *state(const QString &pageName) const
     {
         QQuickItem *page = find(pageName);
         return page ? page->findChild<State *>() : nullptr;
     }
-    QVariant harness(const char *name) const { return view.rootObject()->property(name); }
+    QVariant harness(const char *name) const { return root()->property(name); }
     // Clicks the item once it is shown (QTRY_VERIFY would evaluate a click twice).
     bool clickWhenShown(const QString &name)
     {
         return QTest::qWaitFor([&] { return shown(name); }) && click(name);
     }
-
-    QQuickView view;
-    bool exposed = false;
 };
 
 QString chapterShown(const MainProvider &provider)

@@ -1,98 +1,41 @@
 // The shell's views, offscreen: the workspace and its sidebar, the bottom bar, the destination frame
 // outside the workspace, the reading settings, the library and the splash screen.
 
-#include "ItemFinder.h"
 #include "TestSupport.h"
+#include "ViewFixture.h"
 #include "pages/splash/SplashScreenState.h"
 #include "platform/PreferenceStore.h"
-#include "platform/SystemAppearance.h"
 #include "providers/ColorProvider.h"
-#include "providers/FontProvider.h"
-#include "styles/AppTheme.h"
-#include "widgets/common/MessageHost.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickView>
 #include <QtTest/QtTest>
 
 namespace {
-// The appearance objects the views read, provided for the life of the fixture.
+// Fresh folders and the appearance objects the views read, provided.
 struct Providers
 {
     testsupport::TestFolders folders;
-    ColorProvider colors;
-    std::unique_ptr<FontProvider> fonts;
-    std::unique_ptr<AppTheme> theme;
-    std::vector<Provision> provided;
-
-    Providers()
-    {
-        SystemAppearance::setDarkForTests(false);
-        colors.initialize();
-        fonts = std::make_unique<FontProvider>();
-        theme = std::make_unique<AppTheme>(&colors, fonts.get());
-        provided.push_back(ProvidedInstance<ColorProvider>::provideScoped(&colors));
-        provided.push_back(ProvidedInstance<FontProvider>::provideScoped(fonts.get()));
-        provided.push_back(ProvidedInstance<AppTheme>::provideScoped(theme.get()));
-    }
-    ~Providers()
-    {
-        SystemAppearance::setDarkForTests(std::nullopt);
-        MessageHost::instance().resetForTests();
-    }
+    testsupport::ViewWorld views;
+    ColorProvider &colors = views.colors();
 };
 
-class Harness
+class Harness : public testsupport::ViewWindow
 {
 public:
     explicit Harness(int width = 1280, int height = 800)
-    {
-        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(width, height);
-        view.setSource(QUrl::fromLocalFile(testsupport::testDataPath(QStringLiteral("shell/ShellHarness.qml"))));
-        if (view.status() != QQuickView::Ready) {
-            for (const auto &error : view.errors())
-                qWarning() << error.toString();
-        }
-        view.show();
-        exposed = QTest::qWaitForWindowExposed(&view);
-    }
+        : ViewWindow(QStringLiteral("shell/ShellHarness.qml"), width, height)
+    {}
 
-    QQuickItem *root() const { return view.rootObject(); }
     QObject *navigator() const { return root()->property("navigator").value<QObject *>(); }
-
-    // The shown item with that object name in the window (popups included), or null.
-    QQuickItem *find(const QString &name) const
+    void call(const char *function, const QVariant &argument = {})
     {
-        return testsupport::findItem(view.contentItem(), name, testsupport::ItemState::Shown);
+        ViewWindow::call(function, argument.isValid() ? QVariantList{argument} : QVariantList{});
     }
-    // Any item of that name, also hidden.
-    QQuickItem *findAnywhere(const QString &name) const { return testsupport::findItem(view.contentItem(), name); }
-
-    void call(const char *function, QVariant argument = {})
-    {
-        if (argument.isValid())
-            QMetaObject::invokeMethod(root(), function, Q_ARG(QVariant, argument));
-        else
-            QMetaObject::invokeMethod(root(), function);
-    }
-
-    void click(QQuickItem *item)
-    {
-        QVERIFY(item);
-        testsupport::clickItem(&view, item);
-    }
-
     // Routes take no input while they move.
     void waitIdle() { QTRY_VERIFY(!navigator()->property("busy").toBool()); }
 
     QString routeName() const { return navigator()->property("currentRouteName").toString(); }
     int depth() const { return navigator()->property("depth").toInt(); }
-
-    QQuickView view;
-    bool exposed = false;
 };
 } // namespace
 
@@ -115,24 +58,24 @@ private slots:
         // With the sidebar, no bottom bar at all.
         QVERIFY(!h.find(QStringLiteral("bottomNavigationBar")));
 
-        h.click(h.find(QStringLiteral("sidebar-button-Library")));
+        QVERIFY(h.click(h.find(QStringLiteral("sidebar-button-Library"))));
         QTRY_COMPARE(state->property("index").toInt(), 2);
         QTRY_VERIFY(h.find(QStringLiteral("discoveryPage")));
         QVERIFY(!h.find(QStringLiteral("homePage"))); // kept, but not shown
 
-        h.click(h.find(QStringLiteral("sidebar-button-Notes")));
+        QVERIFY(h.click(h.find(QStringLiteral("sidebar-button-Notes"))));
         QTRY_COMPARE(state->property("index").toInt(), 5);
         QTRY_VERIFY(h.find(QStringLiteral("notesPage")));
 
         // The highlighted item does nothing; the search builds the reader and shows it.
-        h.click(h.find(QStringLiteral("sidebar-button-Notes")));
+        QVERIFY(h.click(h.find(QStringLiteral("sidebar-button-Notes"))));
         QCOMPARE(state->property("index").toInt(), 5);
-        h.click(h.find(QStringLiteral("sidebar-button-Search Bible")));
+        QVERIFY(h.click(h.find(QStringLiteral("sidebar-button-Search Bible"))));
         QTRY_COMPARE(state->property("index").toInt(), 1);
         QCOMPARE(h.depth(), 1);
 
         // Switching to the bottom navigation from the sidebar's toggle: the pages show their bars.
-        h.click(h.find(QStringLiteral("desktop-navigation-toggle")));
+        QVERIFY(h.click(h.find(QStringLiteral("desktop-navigation-toggle"))));
         QVERIFY(!providers.colors.desktopSidebarEnabled());
         QTRY_VERIFY(!h.find(QStringLiteral("desktopSidebar")));
         QTRY_VERIFY(h.find(QStringLiteral("bottomNavigationBar")));
@@ -152,7 +95,7 @@ private slots:
         // The workspace's own bar: a pick changes the workspace page and pushes no route.
         QQuickItem *bar = nullptr;
         QTRY_VERIFY((bar = h.find(QStringLiteral("bottomNavigationBar"))));
-        h.click(h.find(QStringLiteral("navItem3")));
+        QVERIFY(h.click(h.find(QStringLiteral("navItem3"))));
         // Floating: the highlight moves first, the page 260 ms later.
         QCOMPARE(bar->property("currentIndex").toInt(), 3);
         QTRY_COMPARE(state->property("index").toInt(), 3);
@@ -178,9 +121,9 @@ private slots:
         QVERIFY(surface);
         QCOMPARE(surface->width(), 500.0);
 
-        h.click(h.find(QStringLiteral("navItem0"))); // the current destination: nothing
+        QVERIFY(h.click(h.find(QStringLiteral("navItem0")))); // the current destination: nothing
         QCOMPARE(h.routeName(), QStringLiteral("TodayPage"));
-        h.click(h.find(QStringLiteral("navItem1")));
+        QVERIFY(h.click(h.find(QStringLiteral("navItem1"))));
         QTRY_COMPARE(h.routeName(), QStringLiteral("HomePage"));
         QTRY_VERIFY(h.find(QStringLiteral("homePage")));
         QTRY_COMPARE(h.depth(), 1);
@@ -196,7 +139,7 @@ private slots:
         // A wide window with the sidebar setting on: the frame's own sidebar, no bottom bar.
         QTRY_VERIFY(h.find(QStringLiteral("desktopSidebar")));
         QVERIFY(!h.find(QStringLiteral("bottomNavigationBar")));
-        h.click(h.find(QStringLiteral("sidebar-button-Community")));
+        QVERIFY(h.click(h.find(QStringLiteral("sidebar-button-Community"))));
         QTRY_COMPARE(h.routeName(), QStringLiteral("DesktopWorkspace"));
         QTRY_VERIFY(h.find(QStringLiteral("communityPage")));
         QTRY_COMPARE(h.depth(), 1);
@@ -210,7 +153,7 @@ private slots:
         QVERIFY(h.exposed);
         h.call("openWorkspace", 1);
         QTRY_VERIFY(h.find(QStringLiteral("desktopSidebar")));
-        h.click(h.find(QStringLiteral("sidebar-button-Reading settings")));
+        QVERIFY(h.click(h.find(QStringLiteral("sidebar-button-Reading settings"))));
         QQuickItem *modal = nullptr;
         QTRY_VERIFY((modal = h.findAnywhere(QStringLiteral("settingsModal"))));
         QTRY_VERIFY(modal->isVisible());
@@ -220,14 +163,14 @@ private slots:
 
         QQuickItem *darkSwitch = h.findAnywhere(QStringLiteral("darkModeRow-switch"));
         QVERIFY(darkSwitch);
-        h.click(darkSwitch);
+        QVERIFY(h.click(darkSwitch));
         QTRY_COMPARE(providers.colors.themeMode(), Appearance::ThemeMode::Dark);
         QCOMPARE(PreferenceStore::instance().getString(QStringLiteral("themeMode")), QStringLiteral("dark"));
 
         // The glass row appears with glass mode.
         QQuickItem *transparency = h.findAnywhere(QStringLiteral("glass-transparency-slider"));
         QVERIFY(transparency && !transparency->isVisible());
-        h.click(h.findAnywhere(QStringLiteral("glassModeButton")));
+        QVERIFY(h.click(h.findAnywhere(QStringLiteral("glassModeButton"))));
         QTRY_VERIFY(providers.colors.glassUiEnabled());
         QTRY_VERIFY(transparency->isVisible());
 
@@ -245,7 +188,7 @@ private slots:
         const QPointF inScroll = blue->mapToItem(scroll, QPointF(0, 0));
         scroll->setProperty("contentY", std::max(0.0, inScroll.y() - 100 + scroll->property("contentY").toDouble()));
         QTest::qWait(50);
-        h.click(blue);
+        QVERIFY(h.click(blue));
         QTRY_COMPARE(providers.colors.colorSchemeSeed().rgba(), 0xFF1565C0u);
         QCOMPARE(PreferenceStore::instance().getInt(QStringLiteral("colorSchemeSeed")), qint64(0xFF1565C0));
         QTRY_VERIFY(!h.findAnywhere(QStringLiteral("settingsModal")));
@@ -260,7 +203,7 @@ private slots:
         QQuickItem *sheet = nullptr;
         QTRY_VERIFY((sheet = h.find(QStringLiteral("librarySheet"))));
         QCOMPARE(sheet->property("currentTab").toInt(), 0);
-        h.click(h.find(QStringLiteral("libraryTab3")));
+        QVERIFY(h.click(h.find(QStringLiteral("libraryTab3"))));
         QTRY_COMPARE(sheet->property("currentTab").toInt(), 3);
         QTRY_VERIFY(h.find(QStringLiteral("tagManagementPage")));
         QCOMPARE(h.find(QStringLiteral("libraryTitle"))->property("text").toString(), QStringLiteral("Library"));
@@ -268,11 +211,11 @@ private slots:
         QCOMPARE(h.find(QStringLiteral("libraryTitle"))->property("text").toString(), QStringLiteral("ማከማቻ"));
 
         // The search opens above the library; back returns to it on the same tab.
-        h.click(h.find(QStringLiteral("librarySearchButton")));
+        QVERIFY(h.click(h.find(QStringLiteral("librarySearchButton"))));
         QTRY_COMPARE(h.depth(), 2);
         QTRY_VERIFY(h.find(QStringLiteral("searchPage")));
         h.waitIdle();
-        h.click(h.find(QStringLiteral("searchBackButton")));
+        QVERIFY(h.click(h.find(QStringLiteral("searchBackButton"))));
         QTRY_COMPARE(h.depth(), 1);
         QTRY_VERIFY(h.find(QStringLiteral("librarySheet")));
         QCOMPARE(sheet->property("currentTab").toInt(), 3);
@@ -292,7 +235,7 @@ private slots:
         QQuickItem *stay = nullptr;
         QTRY_VERIFY((stay = h.find(QStringLiteral("exitStayButton"))));
         QTest::qWait(300);
-        h.click(stay);
+        QVERIFY(h.click(stay));
         QTRY_VERIFY(!page->property("dialogShowing").toBool());
         QCOMPARE(h.depth(), 1);
     }

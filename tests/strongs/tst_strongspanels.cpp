@@ -9,6 +9,7 @@
 #include "LocalServer.h"
 #include "ItemFinder.h"
 #include "StrongsFixture.h"
+#include "ViewFixture.h"
 #include "platform/ProvidedInstance.h"
 #include "providers/ColorProvider.h"
 #include "providers/FontProvider.h"
@@ -42,52 +43,25 @@ void collectShown(QQuickItem *from, const QString &name, QList<QQuickItem *> &ou
         collectShown(child, name, out);
 }
 
-// The theme and a reading state on the built-in Amharic sample, provided to QML, with the fixture
-// "strongs.sqlite" in place.
+// The Strong's fixtures and a reading state on them, with the objects the views read, provided.
 struct StrongsViewsWorld
 {
     Fixture fixture;
-    ColorProvider colors;
-    std::unique_ptr<FontProvider> fonts;
-    std::unique_ptr<AppTheme> theme;
-    std::unique_ptr<MainProvider> provider;
-    std::vector<Provision> provided;
-    bool initialized = false;
-
-    StrongsViewsWorld()
-    {
-        colors.initialize();
-        fonts = std::make_unique<FontProvider>();
-        theme = std::make_unique<AppTheme>(&colors, fonts.get());
-        provider = std::make_unique<MainProvider>();
-        initialized = QTest::qWaitFor([&] { return provider->isInitialized(); });
-        provided.push_back(ProvidedInstance<ColorProvider>::provideScoped(&colors));
-        provided.push_back(ProvidedInstance<FontProvider>::provideScoped(fonts.get()));
-        provided.push_back(ProvidedInstance<AppTheme>::provideScoped(theme.get()));
-        provided.push_back(ProvidedInstance<MainProvider>::provideScoped(provider.get()));
-    }
+    testsupport::ViewWorld views;
+    MainProvider *provider = &views.loadReading();
+    bool initialized = provider->isInitialized();
 };
 
-class StrongsHarness
+class StrongsHarness : public testsupport::ViewWindow
 {
 public:
-    StrongsHarness()
-    {
-        exposed = testsupport::showQmlHarness(view, QStringLiteral("strongs/StrongsHarness.qml"), 900, 1000);
-    }
+    StrongsHarness() : ViewWindow(QStringLiteral("strongs/StrongsHarness.qml"), 900, 1000) {}
 
-    QObject *root() const { return view.rootObject(); }
-    QQuickItem *find(const QString &name) const { return findItem(view.contentItem(), name, ItemState::Shown); }
     QList<QQuickItem *> all(const QString &name) const
     {
         QList<QQuickItem *> out;
         collectShown(view.contentItem(), name, out);
         return out;
-    }
-    QString text(const QString &name) const
-    {
-        QQuickItem *item = find(name);
-        return item ? item->property("text").toString() : QString();
     }
     bool click(const QString &name) { return click(find(name)); }
     bool click(QQuickItem *item)
@@ -102,8 +76,7 @@ public:
                 break;
             }
         }
-        clickItem(&view, item);
-        return true;
+        return ViewWindow::click(item);
     }
     void showEntry(const QString &id, const QVariantMap &entry, bool navigate = false)
     {
@@ -138,9 +111,6 @@ public:
         return nullptr;
     }
     int cards() const { return int(all("occurrenceCard").size()); }
-
-    QQuickView view;
-    bool exposed = false;
 };
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "RecordingShareService.h"
 #include "RecordingUrlLauncher.h"
 #include "TestSupport.h"
+#include "ViewFixture.h"
 #include "l10n/AppMessages.h"
 #include "platform/ProvidedInstance.h"
 #include "providers/ColorProvider.h"
@@ -48,36 +49,21 @@ bool installCrossReferences()
                                       " ('John.3.16', 'Rev.22.21', 0);");
 }
 
-// The Strong's world (an Amharic text with John 3:16, the Strong's file) with the appearance objects,
-// provided to QML for the life of the object.
+// The Strong's world (an Amharic text with John 3:16, the Strong's file) with the objects the views
+// read, provided.
 struct StudyViewsWorld
 {
     strongstest::Fixture fixture;
-    ColorProvider colors;
-    std::unique_ptr<FontProvider> fonts;
-    std::unique_ptr<AppTheme> theme;
-    std::unique_ptr<MainProvider> provider;
-    std::vector<Provision> provided;
+    testsupport::ViewWorld views;
+    MainProvider *provider = nullptr;
 
-    explicit StudyViewsWorld(bool dark = false)
+    explicit StudyViewsWorld(bool dark = false) : views(dark ? ViewWorld::Look::Dark : ViewWorld::Look::Light)
     {
         resetStudy();
-        SystemAppearance::setDarkForTests(dark);
-        colors.initialize();
-        if (dark)
-            colors.setThemeMode(Appearance::ThemeMode::Dark);
-        fonts = std::make_unique<FontProvider>();
-        theme = std::make_unique<AppTheme>(&colors, fonts.get());
-        provider = std::make_unique<MainProvider>();
-        QTRY_VERIFY(provider->isInitialized());
-        provided.push_back(ProvidedInstance<ColorProvider>::provideScoped(&colors));
-        provided.push_back(ProvidedInstance<FontProvider>::provideScoped(fonts.get()));
-        provided.push_back(ProvidedInstance<AppTheme>::provideScoped(theme.get()));
-        provided.push_back(ProvidedInstance<MainProvider>::provideScoped(provider.get()));
+        provider = &views.loadReading();
     }
     ~StudyViewsWorld()
     {
-        SystemAppearance::setDarkForTests(std::nullopt);
         resetStudy();
         AppMessages::instance().setLanguage(AppMessages::fallbackLanguage);
     }
@@ -101,53 +87,14 @@ struct StudyViewsWorld
     Verse john316() const { return verse(studyViewsJohn, 3, 16); }
 };
 
-class StudyViewsHarness
+class StudyViewsHarness : public ViewWindow
 {
 public:
-    StudyViewsHarness()
-    {
-        exposed = testsupport::showQmlHarness(view, QStringLiteral("study/StudyHarness.qml"), 1100, 800);
-    }
+    StudyViewsHarness() : ViewWindow(QStringLiteral("study/StudyHarness.qml"), 1100, 800) {}
 
-    QObject *root() const { return view.rootObject(); }
-    QQuickItem *find(const QString &name) const { return findItem(view.contentItem(), name, ItemState::Shown); }
-    QList<QQuickItem *> findAll(const QString &name) const
-    {
-        QList<QQuickItem *> found;
-        collect(view.contentItem(), name, found);
-        return found;
-    }
-    QString text(const QString &name) const
-    {
-        QQuickItem *item = find(name);
-        return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(name);
-    }
-    bool click(const QString &name)
-    {
-        // A rendered frame first: what just appeared is laid out.
-        QSignalSpy frame(&view, &QQuickWindow::frameSwapped);
-        view.contentItem()->update();
-        frame.wait(1000);
-        QQuickItem *item = find(name);
-        if (!item || !QTest::qWaitFor([&] { return inside(item); }))
-            return false;
-        clickItem(&view, item);
-        return true;
-    }
     QQuickItem *call(const char *function, const QVariantList &arguments = {})
     {
-        QVariant result;
-        QGenericArgument args[4];
-        for (int i = 0; i < arguments.size() && i < 4; ++i)
-            args[i] = Q_ARG(QVariant, arguments.at(i));
-        QMetaObject::invokeMethod(root(), function, Q_RETURN_ARG(QVariant, result), args[0], args[1], args[2], args[3]);
-        return result.value<QQuickItem *>();
-    }
-    // The item lies inside the window (a page has finished sliding in).
-    bool inside(QQuickItem *item) const
-    {
-        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        return QRectF(0, 0, view.width(), view.height()).contains(box);
+        return ViewWindow::call(function, arguments).value<QQuickItem *>();
     }
     // What typing does to a field: its text, then textEdited.
     void edit(const QString &name, const QString &text)
@@ -156,20 +103,6 @@ public:
         QVERIFY(field);
         field->setProperty("text", text);
         QMetaObject::invokeMethod(field, "textEdited");
-    }
-
-    QQuickView view;
-    bool exposed = false;
-
-private:
-    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
-    {
-        if (!item)
-            return;
-        if (item->objectName() == name && item->isVisible())
-            found << item;
-        for (QQuickItem *child : item->childItems())
-            collect(child, name, found);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
 #include "platform/UserNotices.h"
+#include "services/DownloadService.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -105,6 +106,21 @@ QString testDataPath(const QString &relative)
 QString buildDataDir()
 {
     return QString::fromLocal8Bit(qgetenv("VELTRANE_DATA_DIR"));
+}
+
+QString dataStepFile(const QString &fileName)
+{
+    const QString path = QDir(qEnvironmentVariable("VELTRANE_SERVER_FILES"))
+                             .filePath(QStringLiteral("veltrane/bible-data/releases/download/v1.0/") + fileName);
+    return QFile::exists(path) ? path : QString();
+}
+
+bool installDataStepFile(const QString &fileName)
+{
+    const QString source = dataStepFile(fileName);
+    const QString target = DownloadService::localPath(fileName);
+    QFile::remove(target);
+    return !source.isEmpty() && QFile::copy(source, target);
 }
 
 QByteArray readFile(const QString &path)

@@ -155,6 +155,11 @@ QStringList postedNoticeKeys();
 QString testDataPath(const QString &relative);
 // The folder data/ of the build (assets, app.so).
 QString buildDataDir();
+// The data step's release file of that name ("kjv.json", "strongs.sqlite") in the local server's
+// files; empty when the build made none.
+QString dataStepFile(const QString &fileName);
+// Puts the data step's file in place as downloaded; false when the build made none.
+bool installDataStepFile(const QString &fileName);
 QByteArray readFile(const QString &path);
 void writeFile(const QString &path, const QByteArray &bytes);
 

@@ -7,6 +7,7 @@
 #include "LocalServer.h"
 #include "RecordingShareService.h"
 #include "TestSupport.h"
+#include "ViewFixture.h"
 #include "pages/reader/DesktopToolPanelState.h"
 #include "pages/reader/ReaderVerseActionHandlers.h"
 #include "platform/Clipboard.h"
@@ -48,32 +49,22 @@ public:
     QStringList texts;
 };
 
-// The build's built-in Amharic text and the data step's KJV, loaded, with the appearance objects
-// provided to QML for the life of the object.
+// The build's built-in Amharic text and the data step's KJV, loaded, with the objects the views read,
+// provided.
 struct SelectionWorld
 {
     readerpage::Fixture fixture;
-    ColorProvider colors;
-    std::unique_ptr<FontProvider> fonts;
-    std::unique_ptr<AppTheme> theme;
-    std::unique_ptr<MainProvider> provider;
-    std::vector<Provision> provided;
+    ViewWorld views;
+    ColorProvider &colors = views.colors();
+    MainProvider *provider = nullptr;
 
     SelectionWorld()
     {
         VerseToolbarService::resetForTests();
         CrossReferenceService::resetForTests();
         CrossReferenceServiceSqlite::resetForTests();
-        colors.initialize();
-        fonts = std::make_unique<FontProvider>();
-        theme = std::make_unique<AppTheme>(&colors, fonts.get());
         hasKjv = readerpage::Fixture::installKjv();
-        provider = std::make_unique<MainProvider>();
-        QTest::qWaitFor([&] { return provider->isInitialized(); });
-        provided.push_back(ProvidedInstance<ColorProvider>::provideScoped(&colors));
-        provided.push_back(ProvidedInstance<FontProvider>::provideScoped(fonts.get()));
-        provided.push_back(ProvidedInstance<AppTheme>::provideScoped(theme.get()));
-        provided.push_back(ProvidedInstance<MainProvider>::provideScoped(provider.get()));
+        provider = &views.loadReading();
     }
     ~SelectionWorld()
     {
@@ -126,23 +117,11 @@ void serveCrossReferenceDatabase(LocalServer &server, const QByteArray &database
     server.putFile(selectionReleaseFolder + CrossReferenceServiceSqlite::fileName(), database);
 }
 
-class SelectionHarness
+class SelectionHarness : public ViewWindow
 {
 public:
-    SelectionHarness()
-    {
-        exposed = testsupport::showQmlHarness(view, QStringLiteral("verseactions/SelectionHarness.qml"), 1000, 800);
-    }
+    SelectionHarness() : ViewWindow(QStringLiteral("verseactions/SelectionHarness.qml"), 1000, 800) {}
 
-    QQuickItem *find(const QString &name) const { return findItem(view.contentItem(), name, ItemState::Shown); }
-    bool click(const QString &name)
-    {
-        QQuickItem *item = find(name);
-        if (!item)
-            return false;
-        clickItem(&view, item);
-        return true;
-    }
     QObject *layer() const { return view.rootObject()->property("selectionLayer").value<QObject *>(); }
     ReaderVerseActionHandlers *handlers() const
     {
@@ -180,9 +159,6 @@ public:
         return model->data(index, model->roleNames().key("hasCrossReferences")).toBool();
     }
     QString shownMessage() const { return MessageHost::instance().current().value(QStringLiteral("text")).toString(); }
-
-    QQuickView view;
-    bool exposed = false;
 };
 } // namespace
 

@@ -6,15 +6,12 @@
 #include "ItemFinder.h"
 #include "LocalServer.h"
 #include "VersionSheetFixture.h"
-#include "platform/SystemAppearance.h"
+#include "ViewFixture.h"
 #include "providers/ColorProvider.h"
 #include "providers/FontProvider.h"
-#include "styles/AppTheme.h"
 #include "widgets/versions/VersionSheetState.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickView>
 #include <QtTest/QtTest>
 
 using namespace std::chrono_literals;
@@ -23,78 +20,52 @@ using namespace versionsheets;
 namespace {
 const QString viewsReleaseFolder = QStringLiteral("veltrane/bible-data/releases/download/v1.0/");
 
-// The reading state and appearance the views read, provided for the life of the scene.
+// The reading state and the objects the views read, provided for the life of the scene, and the
+// chrome harness once shown.
 struct Scene
 {
     std::unique_ptr<testsupport::LocalServer> server;
     std::unique_ptr<Fixture> fixture;
-    ColorProvider colors;
-    std::unique_ptr<FontProvider> fonts;
-    std::unique_ptr<AppTheme> theme;
-    std::unique_ptr<MainProvider> main;
-    std::vector<Provision> provided;
-    QQuickView view;
+    std::unique_ptr<testsupport::ViewWorld> views;
+    ColorProvider *colors = nullptr;
+    FontProvider *fonts = nullptr;
+    MainProvider *main = nullptr;
+    std::unique_ptr<testsupport::ViewWindow> window;
 
     // selected: the reader's version at start; KJV is downloaded first.
     explicit Scene(const QString &selected = QStringLiteral("AMH"), bool withServer = false)
     {
         if (withServer) {
             server = std::make_unique<testsupport::LocalServer>();
-            const QString served = QDir(qEnvironmentVariable("VELTRANE_SERVER_FILES")).filePath(viewsReleaseFolder);
             for (const QString name : {QStringLiteral("kjv.json"), QStringLiteral("web.json")}) {
-                const QString path = served + name;
-                server->putFile(viewsReleaseFolder + name, QFile::exists(path) ? testsupport::readFile(path) : webMini());
+                const QString path = testsupport::dataStepFile(name);
+                server->putFile(viewsReleaseFolder + name, path.isEmpty() ? webMini() : testsupport::readFile(path));
             }
         }
         fixture = std::make_unique<Fixture>(server ? server->url("/veltrane/bible-data").toString() : QStringLiteral("http://127.0.0.1:9"));
         Fixture::install("kjv.json", kjvMini());
         PreferenceStore::instance().setString("selectedVersion", selected);
-        SystemAppearance::setDarkForTests(false);
-        colors.initialize();
-        fonts = std::make_unique<FontProvider>();
-        theme = std::make_unique<AppTheme>(&colors, fonts.get());
-        main = loadedProvider();
-        provided.push_back(ProvidedInstance<ColorProvider>::provideScoped(&colors));
-        provided.push_back(ProvidedInstance<FontProvider>::provideScoped(fonts.get()));
-        provided.push_back(ProvidedInstance<AppTheme>::provideScoped(theme.get()));
-        provided.push_back(ProvidedInstance<MainProvider>::provideScoped(main.get()));
+        views = std::make_unique<testsupport::ViewWorld>();
+        colors = &views->colors();
+        fonts = &views->fonts();
+        main = &views->loadReading();
     }
-    ~Scene() { SystemAppearance::setDarkForTests(std::nullopt); }
+    ~Scene()
+    {
+        window.reset();
+        views.reset();
+    }
 
     bool show(int width, int height)
     {
-        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(width, height);
-        view.setSource(QUrl::fromLocalFile(testsupport::testDataPath(QStringLiteral("versions/ChromeHarness.qml"))));
-        for (const auto &error : view.errors())
-            qWarning() << error.toString();
-        if (view.status() != QQuickView::Ready)
-            return false;
-        view.show();
-        return QTest::qWaitForWindowExposed(&view);
+        window = std::make_unique<testsupport::ViewWindow>(QStringLiteral("versions/ChromeHarness.qml"), width, height);
+        return window->exposed;
     }
 
-    QQuickItem *root() const { return view.rootObject(); }
-    QQuickItem *find(const QString &name) const
-    {
-        return testsupport::findItem(view.contentItem(), name, testsupport::ItemState::Shown);
-    }
-    QString text(const QString &name) const
-    {
-        QQuickItem *item = find(name);
-        return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(name);
-    }
-    // A rendered frame first, so that what just appeared is laid out.
-    void click(const QString &name)
-    {
-        QSignalSpy frame(&view, &QQuickWindow::frameSwapped);
-        view.update();
-        frame.wait(2000);
-        QQuickItem *item = find(name);
-        QVERIFY2(item, qPrintable(name));
-        testsupport::clickItem(&view, item);
-    }
+    QQuickItem *root() const { return window->root(); }
+    QQuickItem *find(const QString &name) const { return window->find(name); }
+    QString text(const QString &name) const { return window->text(name); }
+    void click(const QString &name) { QVERIFY2(window->click(name), qPrintable(name)); }
     QObject *sheet() const { return root()->property("lastSheet").value<QObject *>(); }
     VersionSheetState *sheetState() const
     {
@@ -118,7 +89,7 @@ struct Scene
         QVERIFY(field);
         field->forceActiveFocus();
         for (const QChar c : text)
-            QTest::keyClick(&view, c.toLatin1());
+            QTest::keyClick(&window->view, c.toLatin1());
     }
 };
 } // namespace
@@ -144,7 +115,7 @@ private slots:
         QTRY_VERIFY(!scene.find("readerSecondRow"));
         QCOMPARE(scene.find("appBar")->height(), 53.0);
 
-        testsupport::waitFor(VersionService::handleVersionChange("KJV", scene.main.get(), nullptr));
+        testsupport::waitFor(VersionService::handleVersionChange("KJV", scene.main, nullptr));
         scene.main->setCurrentVerse(std::nullopt);
         QTRY_COMPARE(scene.text("bookChapterText"), QString("Genesis 1"));
         QCOMPARE(scene.text("versionPillText"), QString("King James Version"));
@@ -173,7 +144,7 @@ private slots:
         scene.main->setCurrentVerse(std::nullopt);
         QTRY_COMPARE(scene.text("desktop-book-picker"), QString("Choose passage"));
 
-        testsupport::waitFor(VersionService::handleVersionChange("AMH", scene.main.get(), nullptr));
+        testsupport::waitFor(VersionService::handleVersionChange("AMH", scene.main, nullptr));
         scene.main->setCurrentIndex(2);
         scene.main->setCurrentVerse(std::nullopt);
         QTRY_COMPARE(scene.text("chapterPillText"), QString("ምዕራፍ ፫"));
@@ -183,7 +154,7 @@ private slots:
 
         // Below 800 pixels the buttons go under the pickers.
         scene.root()->setProperty("desktop", true);
-        scene.view.resize(760, 800);
+        scene.window->resize(760, 800);
         QTRY_VERIFY(!toolbar->property("oneRow").toBool());
         QQuickItem *search = testsupport::findItem(toolbar, "desktopSearchButton");
         QQuickItem *passage = testsupport::findItem(toolbar, "desktop-book-picker");
@@ -302,7 +273,7 @@ private slots:
         Scene scene(name == "narrow-en" ? "KJV" : "AMH", name == "sheet");
         scene.fonts->setUseGeezNumbers(true);
         if (name == "wide-glass")
-            scene.colors.setGlassUiEnabled(true);
+            scene.colors->setGlassUiEnabled(true);
         if (name == "sheet") {
             PreferenceStore &store = PreferenceStore::instance();
             store.setInt(DownloadService::checkedAtKey("kjv.json"), QDateTime::currentMSecsSinceEpoch());

@@ -116,8 +116,9 @@ Item {
                             required property int index
                             objectName: index === 0 ? "prayerActivePill" : "prayerAnsweredPill"
                             readonly property bool selected: lists.currentIndex === index
-                            width: parent.width / 2
-                            height: parent.height
+                            // The pills outlive their row for a moment when the page goes.
+                            width: parent ? parent.width / 2 : 0
+                            height: parent ? parent.height : 0
                             text: modelData
                             Accessible.name: text
                             onClicked: lists.currentIndex = index

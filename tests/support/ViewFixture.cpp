@@ -1,0 +1,193 @@
+#include "ViewFixture.h"
+
+#include "ItemFinder.h"
+#include "TestSupport.h"
+#include "platform/SystemAppearance.h"
+#include "providers/ColorProvider.h"
+#include "providers/FontProvider.h"
+#include "providers/MainProvider.h"
+#include "styles/AppTheme.h"
+#include "widgets/common/MessageHost.h"
+
+#include <QInputMethodEvent>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QtTest/QtTest>
+
+namespace testsupport {
+
+namespace {
+void collectShown(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (item->objectName() == name)
+        found << item;
+    for (QQuickItem *child : item->childItems())
+        collectShown(child, name, found);
+}
+} // namespace
+
+ViewWorld::ViewWorld(Look look)
+{
+    if (!qEnvironmentVariableIsSet("VELTRANE_RELEASE_ASSET_BASE"))
+        qputenv("VELTRANE_RELEASE_ASSET_BASE", "http://127.0.0.1:9/veltrane/bible-data");
+    MessageHost::instance().resetForTests();
+    const bool dark = look == Look::Dark;
+    SystemAppearance::setDarkForTests(dark);
+    m_colors = std::make_unique<ColorProvider>();
+    m_colors->initialize();
+    if (dark)
+        m_colors->setThemeMode(Appearance::ThemeMode::Dark);
+    m_fonts = std::make_unique<FontProvider>();
+    m_theme = std::make_unique<AppTheme>(m_colors.get(), m_fonts.get());
+    provide(m_colors.get());
+    provide(m_fonts.get());
+    provide(m_theme.get());
+}
+
+ViewWorld::~ViewWorld()
+{
+    m_provided.clear();
+    SystemAppearance::setDarkForTests(std::nullopt);
+    MessageHost::instance().resetForTests();
+}
+
+MainProvider &ViewWorld::loadReading(const QString &version)
+{
+    m_reading = std::make_unique<MainProvider>();
+    if (!QTest::qWaitFor([this] { return m_reading->isInitialized(); }, 30000))
+        qWarning("the initial load of the reading state did not finish");
+    if (!version.isEmpty() && version != m_reading->selectedVersion())
+        waitFor(m_reading->setSelectedVersion(version));
+    provide(m_reading.get());
+    return *m_reading;
+}
+
+LocalServer &ViewWorld::serveDataStepFiles()
+{
+    if (!m_server) {
+        m_server = std::make_unique<LocalServer>(qEnvironmentVariable("VELTRANE_SERVER_FILES"));
+        if (!m_server->isReady())
+            qWarning() << "the local server did not start:" << m_server->errorText();
+        qputenv("VELTRANE_RELEASE_ASSET_BASE", m_server->url(QStringLiteral("/veltrane/bible-data")).toString().toUtf8());
+    }
+    return *m_server;
+}
+
+ViewWindow::ViewWindow(const QString &harness, int width, int height)
+{
+    exposed = showQmlHarness(view, harness, width, height);
+}
+
+QQuickItem *ViewWindow::root() const
+{
+    return view.rootObject();
+}
+
+QQuickItem *ViewWindow::find(const QString &name) const
+{
+    return findItem(view.contentItem(), name, ItemState::Shown);
+}
+
+QQuickItem *ViewWindow::findWithin(QQuickItem *from, const QString &name) const
+{
+    return findItem(from, name, ItemState::Shown);
+}
+
+QQuickItem *ViewWindow::findAnywhere(const QString &name) const
+{
+    return findItem(view.contentItem(), name);
+}
+
+QList<QQuickItem *> ViewWindow::findAll(const QString &name) const
+{
+    QList<QQuickItem *> found;
+    collectShown(view.contentItem(), name, found);
+    return found;
+}
+
+QString ViewWindow::text(const QString &name) const
+{
+    QQuickItem *item = find(name);
+    return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(name);
+}
+
+bool ViewWindow::click(const QString &name)
+{
+    settle();
+    return click(find(name));
+}
+
+bool ViewWindow::click(QQuickItem *item)
+{
+    if (!item)
+        return false;
+    // At rest with its centre inside the window: a sheet or page has finished sliding in.
+    QPointer<QQuickItem> guard(item);
+    const QRectF window(0, 0, view.width(), view.height());
+    QPointF last(-1, -1);
+    const bool still = QTest::qWaitFor([&] {
+        if (!guard)
+            return false;
+        const QPointF now = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        const bool rest = now == last && window.contains(now);
+        last = now;
+        if (!rest)
+            settle();
+        return rest;
+    }, 5000);
+    if (!still)
+        return false;
+    clickItem(&view, item);
+    return true;
+}
+
+bool ViewWindow::type(const QString &name, const QString &text)
+{
+    QQuickItem *field = find(name);
+    if (!field)
+        return false;
+    field->forceActiveFocus();
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(field, &event);
+    return true;
+}
+
+void ViewWindow::key(int key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(&view, Qt::Key(key), modifiers);
+}
+
+QVariant ViewWindow::call(const char *function, const QVariantList &arguments)
+{
+    QVariant result;
+    QGenericArgument args[4];
+    for (int i = 0; i < arguments.size() && i < 4; ++i)
+        args[i] = Q_ARG(QVariant, arguments.at(i));
+    QMetaObject::invokeMethod(root(), function, Q_RETURN_ARG(QVariant, result), args[0], args[1], args[2], args[3]);
+    return result;
+}
+
+void ViewWindow::settle()
+{
+    QSignalSpy drawn(&view, &QQuickWindow::frameSwapped);
+    view.contentItem()->update();
+    drawn.wait(1000);
+}
+
+void ViewWindow::resize(int width, int height)
+{
+    view.resize(width, height);
+    QTRY_VERIFY(view.width() == width && view.height() == height);
+    settle();
+}
+
+bool ViewWindow::inside(QQuickItem *item) const
+{
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return QRectF(0, 0, view.width(), view.height()).contains(box);
+}
+
+} // namespace testsupport

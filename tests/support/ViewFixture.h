@@ -1,0 +1,112 @@
+#pragma once
+// The fixture of every view test, in two parts:
+// - ViewWorld: the objects views read, provided to QML for the life of the world: the appearance
+//   (ColorProvider, FontProvider, AppTheme; light or dark), the reading state once its initial load
+//   has finished (loadReading), and whatever else the test hands over (provide). The data step's files
+//   (the local server's release folder) are served by the local server (serveDataStepFiles) or go in
+//   place as downloaded (installDataStepFile, TestSupport.h); without a server, nothing downloads (the
+//   release-asset host is a closed loopback port unless the test set one).
+// - ViewWindow: a QML harness of tests/data in a window, driven as a person drives it: items found by
+//   object name, clicked through the window at their centre (an item lying over another takes the
+//   click, so the test sees it), typed into, keys pressed, the window resized.
+// The folders, built-in assets and text caches are the area's data fixture's (a member made before
+// the world: the world's objects read the preference store in those folders), or a TestFolders.
+//
+//     readerpage::Fixture data;                    // folders, the build's assets
+//     testsupport::ViewWorld world;                // appearance objects, provided
+//     MainProvider &reading = world.loadReading();
+//     testsupport::ViewWindow window(QStringLiteral("readerpage/ReaderHarness.qml"), 1280, 720);
+//     QVERIFY(window.exposed);
+//     QVERIFY(window.click(QStringLiteral("versionPill")));
+
+#include "LocalServer.h"
+#include "platform/ProvidedInstance.h"
+
+#include <QQuickView>
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+class AppTheme;
+class ColorProvider;
+class FontProvider;
+class MainProvider;
+class QQuickItem;
+
+namespace testsupport {
+
+class ViewWorld
+{
+public:
+    enum class Look { Light, Dark };
+
+    explicit ViewWorld(Look look = Look::Light);
+    ~ViewWorld();
+    ViewWorld(const ViewWorld &) = delete;
+    ViewWorld &operator=(const ViewWorld &) = delete;
+
+    ColorProvider &colors() { return *m_colors; }
+    FontProvider &fonts() { return *m_fonts; }
+    AppTheme &theme() { return *m_theme; }
+
+    // Makes the reading state, waits for its initial load (then switches to `version` when given) and
+    // provides it.
+    MainProvider &loadReading(const QString &version = QString());
+    MainProvider &reading() { return *m_reading; }
+
+    // Hands an object of the test to QML for the life of the world.
+    template<typename T>
+    T *provide(T *object)
+    {
+        m_provided.push_back(ProvidedInstance<T>::provideScoped(object));
+        return object;
+    }
+
+    // The local server on the data step's files, the release-asset host from now on.
+    LocalServer &serveDataStepFiles();
+
+private:
+    std::unique_ptr<LocalServer> m_server;
+    std::unique_ptr<ColorProvider> m_colors;
+    std::unique_ptr<FontProvider> m_fonts;
+    std::unique_ptr<AppTheme> m_theme;
+    std::unique_ptr<MainProvider> m_reading;
+    std::vector<Provision> m_provided; // withdrawn first
+};
+
+class ViewWindow
+{
+public:
+    // Loads the harness (a path under tests/data) into a window of that size and shows it.
+    ViewWindow(const QString &harness, int width, int height);
+
+    QQuickItem *root() const;
+    // The shown item of that object name (popups included), or null.
+    QQuickItem *find(const QString &name) const;
+    QQuickItem *findWithin(QQuickItem *from, const QString &name) const;
+    // Also a hidden one.
+    QQuickItem *findAnywhere(const QString &name) const;
+    QList<QQuickItem *> findAll(const QString &name) const;
+    // The shown item's "text"; "<no NAME>" when none is shown.
+    QString text(const QString &name) const;
+
+    // A left click through the window at the centre of the shown item, once it lies still with its
+    // centre inside the window; false when it is not shown or never comes to rest there.
+    bool click(const QString &name);
+    bool click(QQuickItem *item);
+    // Typing as an input method commits text (Ethiopic letters have no key codes) into the field.
+    bool type(const QString &name, const QString &text);
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Calls a function of the harness's root item.
+    QVariant call(const char *function, const QVariantList &arguments = {});
+    // One frame drawn: the layouts have placed what changed.
+    void settle();
+    void resize(int width, int height);
+    // The item lies inside the window.
+    bool inside(QQuickItem *item) const;
+
+    QQuickView view;
+    bool exposed = false;
+};
+
+} // namespace testsupport
