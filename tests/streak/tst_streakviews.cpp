@@ -1,19 +1,15 @@
 // The streak's views offscreen: the summary card, the restore dialog, the statistics page embedded
 // and as a page, and the share sheet with the image it draws and hands over.
 
-#include "ItemFinder.h"
 #include "RecordingShareService.h"
 #include "TestSupport.h"
+#include "ViewFixture.h"
 #include "pages/streak/StreakSharePreviewSheetState.h"
 #include "pages/streak/StreakStatsPageState.h"
 #include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
-#include "platform/ProvidedInstance.h"
-#include "providers/ColorProvider.h"
-#include "providers/FontProvider.h"
 #include "l10n/AppMessages.h"
 #include "services/StreakService.h"
-#include "styles/AppTheme.h"
 #include "widgets/common/MessageHost.h"
 #include "widgets/streak/StreakLevel.h"
 
@@ -50,87 +46,44 @@ void storeStreak(int current, int longest, int total, int lastRead = 0, int lost
     }
 }
 
-// The appearance objects provided to QML, the clock on streakToday, an empty store.
+// An empty store in its own folders, the clock on streakToday, and the appearance provided to QML.
 struct StreakViewsWorld
 {
     TestFolders folders;
-    ColorProvider colors;
-    std::unique_ptr<FontProvider> fonts;
-    std::unique_ptr<AppTheme> theme;
-    std::vector<Provision> provided;
+    ViewWorld view;
 
-    StreakViewsWorld()
-    {
-        Clock::setNowForTests(QDateTime(streakToday, QTime(9, 0)));
-        colors.initialize();
-        fonts = std::make_unique<FontProvider>();
-        theme = std::make_unique<AppTheme>(&colors, fonts.get());
-        provided.push_back(ProvidedInstance<ColorProvider>::provideScoped(&colors));
-        provided.push_back(ProvidedInstance<FontProvider>::provideScoped(fonts.get()));
-        provided.push_back(ProvidedInstance<AppTheme>::provideScoped(theme.get()));
-        MessageHost::instance().resetForTests();
-    }
-    ~StreakViewsWorld()
-    {
-        MessageHost::instance().resetForTests();
-        Clock::resetForTests();
-    }
+    StreakViewsWorld() { Clock::setNowForTests(QDateTime(streakToday, QTime(9, 0))); }
+    ~StreakViewsWorld() { Clock::resetForTests(); }
 };
 
-class StreakHarness
+// The streak harness in a window, with what the streak's views hold.
+class StreakHarness : public ViewWindow
 {
 public:
     explicit StreakHarness(int width = 420, int height = 860)
+        : ViewWindow(QStringLiteral("streak/StreakHarness.qml"), width, height)
     {
-        exposed = showQmlHarness(view, QStringLiteral("streak/StreakHarness.qml"), width, height);
     }
-    QQuickItem *find(const QString &name) const { return findItem(view.contentItem(), name, ItemState::Shown); }
-    QQuickItem *findIn(QQuickItem *from, const QString &name) const { return findItem(from, name, ItemState::Shown); }
-    QString text(const QString &name) const
-    {
-        QQuickItem *item = find(name);
-        return item ? item->property("text").toString() : QStringLiteral("<%1 not shown>").arg(name);
-    }
-    // Clicks the item where a user would: the item must be the one that takes a click there.
-    bool click(const QString &name)
-    {
-        QQuickItem *item = find(name);
-        if (!item || !item->isEnabled())
-            return false;
-        clickItem(&view, item);
-        return true;
-    }
-    void call(const char *function, const QVariant &argument = {})
-    {
-        if (argument.isValid())
-            QMetaObject::invokeMethod(view.rootObject(), function, Q_ARG(QVariant, argument));
-        else
-            QMetaObject::invokeMethod(view.rootObject(), function);
-    }
-    QObject *dialog() const { return view.rootObject()->property("restoreDialog").value<QObject *>(); }
-    QStringList dialogEvents() const { return view.rootObject()->property("dialogEvents").toStringList(); }
-    QQuickItem *statsPage() const { return find(QStringLiteral("streakStatsPage")); }
+    QObject *dialog() const { return root()->property("restoreDialog").value<QObject *>(); }
+    QStringList dialogEvents() const { return root()->property("dialogEvents").toStringList(); }
     StreakStatsPageState *pageState() const
     {
-        QQuickItem *page = statsPage();
+        QQuickItem *page = find(QStringLiteral("streakStatsPage"));
         return page ? page->property("pageState").value<StreakStatsPageState *>() : nullptr;
     }
     QObject *shareSheet() const
     {
-        QQuickItem *page = statsPage();
+        QQuickItem *page = find(QStringLiteral("streakStatsPage"));
         return page ? page->property("shareSheet").value<QObject *>() : nullptr;
     }
-    bool opened(QObject *popup) const { return popup && popup->property("opened").toBool(); }
+    static bool opened(QObject *popup) { return popup && popup->property("opened").toBool(); }
+    static bool gone(QObject *popup) { return !popup || !popup->property("visible").toBool(); }
     // A restore dialog is open and has grown into place (a click lands where its buttons will stay).
     bool dialogSettled() const
     {
         QQuickItem *body = find(QStringLiteral("streakRestoreBody"));
         return body && body->scale() == 1.0;
     }
-    bool gone(QObject *popup) const { return !popup || !popup->property("visible").toBool(); }
-
-    QQuickView view;
-    bool exposed = false;
 };
 
 QString shownMessage()
@@ -357,7 +310,7 @@ private slots:
         storeStreak(current, longest, total);
         StreakHarness h;
         QVERIFY(h.exposed);
-        h.call("openStats", embedded);
+        h.call("openStats", {embedded});
         QTRY_VERIFY(h.find("streakText"));
         QCOMPARE(h.find("streakTitle") != nullptr, !embedded);
         QCOMPARE(h.text("streakText"), streakText);
@@ -387,7 +340,7 @@ private slots:
         storeStreak(1, 5, 6, 0, 5);
         StreakHarness h;
         QVERIFY(h.exposed);
-        h.call("openStats", false);
+        h.call("openStats", {false});
         QTRY_VERIFY(h.find("streakText"));
         QCOMPARE(h.text("streakTitle"), QString("Reading Streak"));
         QCOMPARE(h.text("streakText"), QString("1 Day"));
@@ -422,7 +375,7 @@ private slots:
         AppMessages::instance().setLanguage(QStringLiteral("am"));
         StreakHarness h;
         QVERIFY(h.exposed);
-        h.call("openStats", false);
+        h.call("openStats", {false});
         QTRY_VERIFY(h.find("streakText"));
         QCOMPARE(h.text("streakTitle"), QString("የንባብ ተከታታይነት"));
         QCOMPARE(h.text("streakText"), QString("1 Day"));
@@ -492,7 +445,7 @@ private slots:
         RecordingShareService share;
         StreakHarness h(360, 800);
         QVERIFY(h.exposed);
-        h.call("openStats", false);
+        h.call("openStats", {false});
         QTRY_VERIFY(h.find("streakShare"));
         QVERIFY(h.click("streakShare"));
         QTRY_VERIFY(h.opened(h.shareSheet()));
@@ -534,7 +487,7 @@ private slots:
         RecordingShareService share;
         StreakHarness h;
         QVERIFY(h.exposed);
-        h.call("openStats", false);
+        h.call("openStats", {false});
         QTRY_VERIFY(h.find("streakShare"));
         QVERIFY(h.click("streakShare"));
         QTRY_VERIFY(h.opened(h.shareSheet()));
@@ -568,7 +521,7 @@ private slots:
         storeStreak(0, 0, 0);
         StreakHarness h;
         QVERIFY(h.exposed);
-        h.call("openStats", false);
+        h.call("openStats", {false});
         QTRY_VERIFY(h.find("streakShare"));
         QVERIFY(h.click("streakShare"));
         QTRY_VERIFY(h.opened(h.shareSheet()));
