@@ -9,6 +9,7 @@
 #include "platform/Folders.h"
 #include "platform/Json.h"
 #include "platform/UserNotices.h"
+#include "utils/IsoDateTime.h"
 
 #include <QDir>
 #include <QThread>
@@ -118,6 +119,33 @@ private slots:
         QCOMPARE(Clock::daysBetween(QDate(2026, 3, 1), QDate(2026, 4, 1)), 31);
         Clock::resetForTests();
         QVERIFY(qAbs(Clock::nowMs() - QDateTime::currentMSecsSinceEpoch()) < 5000);
+        QVERIFY(qAbs(Clock::nowMicros() / 1000 - QDateTime::currentMSecsSinceEpoch()) < 5000);
+    }
+
+    // Microseconds past the millisecond survive a frozen clock and reach the local time stamp (three
+    // more digits only when they are not zero).
+    void clockKeepsMicroseconds_data()
+    {
+        QTest::addColumn<int>("millis");
+        QTest::addColumn<int>("micros");
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("with microseconds") << 123 << 456 << "2025-03-09T15:04:05.123456";
+        QTest::newRow("whole millisecond") << 120 << 0 << "2025-03-09T15:04:05.120";
+        QTest::newRow("one microsecond") << 0 << 1 << "2025-03-09T15:04:05.000001";
+    }
+    void clockKeepsMicroseconds()
+    {
+        QFETCH(int, millis);
+        QFETCH(int, micros);
+        QFETCH(QString, stamp);
+        testsupport::TimeZone zone("Europe/Berlin");
+        const QDateTime moment(QDate(2025, 3, 9), QTime(15, 4, 5, millis));
+        Clock::setNowForTests(moment, micros);
+        QCOMPARE(Clock::nowMicros(), moment.toMSecsSinceEpoch() * 1000 + micros);
+        QCOMPARE(IsoDateTime::localTextMicros(Clock::nowMicros()), stamp);
+        Clock::advanceForTests(1000);
+        QCOMPARE(Clock::nowMicros() % 1000, qint64(micros));
+        Clock::resetForTests();
     }
 
     void foldersFollowTheTestRoot()

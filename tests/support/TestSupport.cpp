@@ -47,6 +47,21 @@ TestFolders::~TestFolders()
 QString TestFolders::appSupport() const { return Folders::appSupport(); }
 QString TestFolders::documents() const { return Folders::documents(); }
 
+TimeZone::TimeZone(const QByteArray &zone) : m_old(qgetenv("TZ")), m_hadOld(qEnvironmentVariableIsSet("TZ"))
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+TimeZone::~TimeZone()
+{
+    if (m_hadOld)
+        qputenv("TZ", m_old);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+
 QStringList postedNoticeKeys()
 {
     QStringList keys;

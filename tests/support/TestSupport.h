@@ -144,6 +144,19 @@ private:
     std::shared_ptr<QStringList> m_lines;
 };
 
+// Sets the process's time zone (TZ, e.g. "Europe/Berlin") for the life of the object; local times
+// follow it at once.
+class TimeZone
+{
+public:
+    explicit TimeZone(const QByteArray &zone);
+    ~TimeZone();
+
+private:
+    QByteArray m_old;
+    bool m_hadOld;
+};
+
 // This process's environment for a child whose home and XDG data and config folders lie in `home`
 // (data-home, config-home), so that what it writes for the user stays there.
 QProcessEnvironment environmentWithHome(const QString &home);

@@ -16,6 +16,7 @@ const std::vector<AppMessages::Row> &AppMessages::rows()
         std::vector<Row> rows;
         const std::span<const Row> tables[] = {
             coreMessages(),
+            studioMessages(),
             streakMessages(),
         };
         for (const auto table : tables)

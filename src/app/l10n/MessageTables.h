@@ -13,5 +13,7 @@
 
 // The shell, the reader, search, study tools and personal records (l10n/AppMessagesTable.cpp).
 std::span<const AppMessages::Row> coreMessages();
+// The verse of the day, its notifications and the verse-card studio (l10n/StudioMessages.cpp).
+std::span<const AppMessages::Row> studioMessages();
 // The reading streak: summary card, restore dialog, statistics page, share card (l10n/StreakMessages.cpp).
 std::span<const AppMessages::Row> streakMessages();

@@ -1,21 +1,40 @@
 #include "platform/Clock.h"
 
 #include <QMutex>
+#include <chrono>
 #include <optional>
 
 namespace {
+struct FrozenMoment
+{
+    QDateTime moment;
+    int micros = 0; // past the moment's millisecond
+};
+
 QMutex clockMutex;
-std::optional<QDateTime> frozenNow;
+std::optional<FrozenMoment> frozenNow;
 } // namespace
 
 namespace Clock {
 QDateTime now()
 {
     QMutexLocker lock(&clockMutex);
-    return frozenNow ? *frozenNow : QDateTime::currentDateTime();
+    return frozenNow ? frozenNow->moment : QDateTime::currentDateTime();
 }
 
 qint64 nowMs() { return now().toMSecsSinceEpoch(); }
+
+qint64 nowMicros()
+{
+    {
+        QMutexLocker lock(&clockMutex);
+        if (frozenNow)
+            return frozenNow->moment.toMSecsSinceEpoch() * 1000 + frozenNow->micros;
+    }
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
 QDate today() { return now().date(); }
 QString todayText() { return dayText(today()); }
 QString dayText(const QDate &day) { return day.toString(QStringLiteral("yyyy-MM-dd")); }
@@ -23,20 +42,23 @@ int daysBetween(const QDate &a, const QDate &b) { return int(a.daysTo(b)); }
 
 QDateTime nextLocalMidnight()
 {
-    // Where a clock change skips midnight, the day starts at the first moment it has.
+    // QDateTime(day, 00:00) is invalid where a zone skips midnight; startOfDay finds the day's first moment.
     return today().addDays(1).startOfDay();
 }
 
-void setNowForTests(const QDateTime &moment)
+void setNowForTests(const QDateTime &moment, int micros)
 {
     QMutexLocker lock(&clockMutex);
-    frozenNow = moment;
+    frozenNow = FrozenMoment{moment, micros};
 }
 
 void advanceForTests(qint64 ms)
 {
     QMutexLocker lock(&clockMutex);
-    frozenNow = (frozenNow ? *frozenNow : QDateTime::currentDateTime()).addMSecs(ms);
+    if (frozenNow)
+        frozenNow->moment = frozenNow->moment.addMSecs(ms);
+    else
+        frozenNow = FrozenMoment{QDateTime::currentDateTime().addMSecs(ms), 0};
 }
 
 void resetForTests()

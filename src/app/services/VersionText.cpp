@@ -250,6 +250,74 @@ QList<Verse> parseChapter(const QByteArray &json, const QString &book, int chapt
     });
 }
 
+VerseLookup findVerse(const QByteArray &json, const std::function<bool(const QString &book)> &isBook, int chapter,
+                      int verse)
+{
+    return reportingJsonErrors([&]() -> VerseLookup {
+        Document doc(json);
+        std::optional<ondemand::object> books = doc.topObject();
+        VerseLookup lookup;
+        if (!books)
+            return lookup;
+        lookup.topIsObject = true;
+        const std::string chapterKey = std::to_string(chapter);
+        const std::string verseKey = std::to_string(verse);
+        // A verse value's text: a string as it is, an object's "text" member, else empty.
+        const auto textOfEntry = [](ondemand::value entry) -> QString {
+            if (entry.type() == ondemand::json_type::string)
+                return Json::toQ(entry.get_string());
+            if (entry.type() == ondemand::json_type::object) {
+                QString text;
+                for (auto field : entry.get_object())
+                    if (field.unescaped_key().value() == "text")
+                        text = textOf(field.value()).value_or(QString());
+                return text;
+            }
+            return QString();
+        };
+        for (auto bookField : *books) {
+            const QString book = Json::toQ(bookField.unescaped_key());
+            if (!isBook(book))
+                continue;
+            lookup.book = book;
+            ondemand::value chapters = bookField.value();
+            if (chapters.type() != ondemand::json_type::object)
+                return lookup;
+            for (auto chapterField : chapters.get_object()) {
+                if (chapterField.unescaped_key().value() != chapterKey)
+                    continue;
+                ondemand::value entries = chapterField.value();
+                if (entries.type() != ondemand::json_type::object)
+                    return lookup;
+                std::optional<QString> exact;
+                std::optional<QString> inRange;
+                for (auto entry : entries.get_object()) {
+                    const std::string_view key = entry.unescaped_key();
+                    if (key == verseKey) {
+                        exact = textOfEntry(entry.value());
+                        break;
+                    }
+                    if (inRange)
+                        continue;
+                    const size_t dash = key.find('-');
+                    if (dash == std::string_view::npos || key.find('-', dash + 1) != std::string_view::npos)
+                        continue;
+                    const std::optional<int> first = readInt(key.substr(0, dash));
+                    const std::optional<int> last = readInt(key.substr(dash + 1));
+                    if (first && last && *first <= verse && verse <= *last)
+                        inRange = textOfEntry(entry.value());
+                }
+                const QString text = exact.value_or(inRange.value_or(QString())).trimmed();
+                if (!text.isEmpty())
+                    lookup.text = text;
+                return lookup;
+            }
+            return lookup;
+        }
+        return lookup;
+    });
+}
+
 std::optional<QList<Book>> parseBookList(const QByteArray &json)
 {
     return reportingJsonErrors([&]() -> std::optional<QList<Book>> {

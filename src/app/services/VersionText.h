@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -58,6 +59,19 @@ QList<Verse> parseChapter(const QByteArray &json, const QString &book, int chapt
 // Each book whose value is an object with at least one numeric chapter key, with the number of such
 // keys; nothing when the top level is not an object.
 std::optional<QList<Book>> parseBookList(const QByteArray &json);
+
+// One verse looked up by reference: the first book whose key `isBook` accepts is searched, and only
+// that one. Its chapter (the key in decimal) must be an object; the verse is the entry keyed by the
+// verse number in decimal, else the first range key "a-b" with a <= verse <= b. Its text is a string
+// value, or the "text" member of an object value; the text is trimmed.
+struct VerseLookup
+{
+    bool topIsObject = false;
+    QString book;                 // the key of the book searched, empty when none was accepted
+    std::optional<QString> text;  // nothing when the verse is missing or its text empty
+};
+VerseLookup findVerse(const QByteArray &json, const std::function<bool(const QString &book)> &isBook, int chapter,
+                      int verse);
 
 // Whether the bytes are valid UTF-8 (fast; used before text is kept).
 bool isValidUtf8(const QByteArray &bytes);

@@ -8,6 +8,16 @@ QString localText(const QDateTime &moment)
     return moment.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
+QString localTextMicros(qint64 microsSinceEpoch)
+{
+    const qint64 millis = microsSinceEpoch >= 0 ? microsSinceEpoch / 1000 : -((-microsSinceEpoch + 999) / 1000);
+    const qint64 extra = microsSinceEpoch - millis * 1000;
+    QString text = localText(QDateTime::fromMSecsSinceEpoch(millis));
+    if (extra != 0)
+        text += QStringLiteral("%1").arg(extra, 3, 10, QLatin1Char('0'));
+    return text;
+}
+
 std::optional<QDateTime> parse(const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral(

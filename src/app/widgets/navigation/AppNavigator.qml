@@ -52,6 +52,12 @@ StackView {
             replaceAll("HomePage", pages.routePage(1), { initialVerse: verse, startTour: false }, 0)
     }
 
+    // The reading plans above the current route (the plan reminder's tap).
+    function openReadingPlans() {
+        if (pages)
+            pushPage(pages.readingPlans)
+    }
+
     // The "Daily Verse" sheet over the current screen.
     function showDailyVerse(verse) {
         dailyVerseSheet.createObject(navigator, { verse: verse }).open()

@@ -1,0 +1,20 @@
+// The interface strings of the verse of the day, its notifications and the verse-card studio.
+
+#include "l10n/MessageTables.h"
+
+std::span<const AppMessages::Row> studioMessages()
+{
+    // key, English, Amharic
+    static const AppMessages::Row table[] = {
+        // Notifications.
+        {"notification_daily_verse_title", "📖 @reference", AppMessages::englishByDesign},
+        {"notification_test_title", "Daily Bible Verse - @reference", AppMessages::englishByDesign},
+        {"notification_plan_reminder_title", "Time for today’s reading",
+         "የዛሬው ንባብ ጊዜ ደርሷል"},
+        {"notification_plan_reminder_body", "Your reading plan is waiting for you.",
+         "የንባብ ዕቅድዎ እየጠበቀዎት ነው።"},
+        {"placeholder_reading_plans_message", "Reading plans are not available in this version yet.",
+         "የንባብ ዕቅዶች በዚህ ስሪት ገና አይገኙም።"},
+    };
+    return table;
+}
