@@ -15,21 +15,6 @@
 
 namespace testsupport {
 
-TimeZone::TimeZone(const QByteArray &zone) : m_old(qgetenv("TZ")), m_hadOld(qEnvironmentVariableIsSet("TZ"))
-{
-    qputenv("TZ", zone);
-    tzset();
-}
-
-TimeZone::~TimeZone()
-{
-    if (m_hadOld)
-        qputenv("TZ", m_old);
-    else
-        qunsetenv("TZ");
-    tzset();
-}
-
 TestFolders::TestFolders()
 {
     PreferenceStore::resetInstanceForTests();

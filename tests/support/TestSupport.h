@@ -119,18 +119,6 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Sets the process's time zone ("Europe/Berlin", "UTC") for the life of the object.
-class TimeZone
-{
-public:
-    explicit TimeZone(const QByteArray &zone);
-    ~TimeZone();
-
-private:
-    QByteArray m_old;
-    bool m_hadOld;
-};
-
 // Collects the debug-log lines written while it lives.
 class LogCapture
 {
