@@ -18,6 +18,7 @@ const std::vector<AppMessages::Row> &AppMessages::rows()
             coreMessages(),
             studioMessages(),
             streakMessages(),
+            planMessages(),
         };
         for (const auto table : tables)
             rows.insert(rows.end(), table.begin(), table.end());

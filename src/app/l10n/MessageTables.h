@@ -17,3 +17,5 @@ std::span<const AppMessages::Row> coreMessages();
 std::span<const AppMessages::Row> studioMessages();
 // The reading streak: summary card, restore dialog, statistics page, share card (l10n/StreakMessages.cpp).
 std::span<const AppMessages::Row> streakMessages();
+// The reading plans (l10n/PlanMessages.cpp).
+std::span<const AppMessages::Row> planMessages();

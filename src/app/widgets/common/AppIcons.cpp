@@ -49,6 +49,8 @@ const QHash<QString, char16_t> &codepoints()
         {"tag", 0xe9ef},
         {"bolt", 0xea0b}, {"diamond", 0xead5}, {"workspace_premium", 0xe7af}, {"restore", 0xe8b3},
         {"heart_broken", 0xeac2}, {"block", 0xe14b}, {"emoji_events", 0xea23}, {"star", 0xe838},
+        {"notifications", 0xe7f4}, {"public", 0xe80b}, {"skip_next", 0xe044}, {"trending_up", 0xe8e5},
+        {"local_cafe", 0xe541}, {"celebration", 0xea65}, {"undo", 0xe166},
     };
     return table;
 }
