@@ -18,6 +18,7 @@ const std::vector<AppMessages::Row> &AppMessages::rows()
             coreMessages(),
             profileSyncMessages(),
             studioMessages(),
+            streakMessages(),
             planMessages(),
             safetyMessages(),
         };

@@ -665,8 +665,6 @@ std::span<const AppMessages::Row> coreMessages()
          "ጸሎት"},
         {"placeholder_prayer_message", "The prayer journal is not available in this version yet.",
          "የጸሎት ማስታወሻ በዚህ ስሪት ገና አይገኝም።"},
-        {"placeholder_streak_message", "The reading streak is not available in this version yet.",
-         "የንባብ ተከታታይነት በዚህ ስሪት ገና አይገኝም።"},
         {"marked_empty_title", "Your saved verses belong here",
          "እስካሁን የተቀመጡ ጥቅሶች የሉም"},
         {"marked_empty_message", "Tap the bookmark icon on a verse while reading to save it for later.",

@@ -62,8 +62,9 @@ QCoro::Task<> handleLaunchDetails()
 
 QCoro::Task<> initializeStreak()
 {
-    co_await StreakService::initializeStreak();
+    StreakService::initializeStreak();
     debugLog(QStringLiteral("Streak service initialized successfully"));
+    co_return;
 }
 
 // A newer build is offered over the page on top of the application's navigator, when there is
