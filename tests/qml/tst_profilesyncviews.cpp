@@ -149,7 +149,8 @@ private slots:
         QCOMPARE(page.text(QStringLiteral("profileInitial")), QStringLiteral("A"));
         for (const char *tile : {"followersTile", "followingTile", "communitiesTile"})
             QCOMPARE(page.find(QString::fromLatin1(tile))->property("value").toString(), QStringLiteral("—"));
-        QCOMPARE(page.text(QStringLiteral("streakButton")), QStringLiteral("0 days streak"));
+        // Opening the application counts as today's reading.
+        QCOMPARE(page.text(QStringLiteral("streakButton")), QStringLiteral("1 day streak"));
         QCOMPARE(page.find(QStringLiteral("syncActionButton"))->property("tip").toString(),
                  QStringLiteral("Sync now · Last synced just now"));
 
