@@ -42,6 +42,7 @@ std::span<const AppMessages::Row> accountMessages()
         {"signin_google_failed", "Google sign-in failed.", english},
         {"signin_google_expired", "Google sign-in expired. Try again.", english},
         {"signin_insecure_address", "The account server address is not secure (https), so nothing was sent.", english},
+        {"signin_certificate_refused", "The account server's certificate could not be verified, so nothing was sent.", english},
     };
     return table;
 }

@@ -16,9 +16,8 @@ const std::vector<AppMessages::Row> &AppMessages::rows()
         std::vector<Row> rows;
         const std::span<const Row> tables[] = {
             shellMessages(),   readerMessages(),  versionMessages(), searchMessages(),
-            studyMessages(),   recordsMessages(), accountMessages(), studioMessages(),
-            planMessages(),
-            safetyMessages(),
+            studyMessages(),   recordsMessages(), accountMessages(), profileSyncMessages(),
+            studioMessages(),  streakMessages(),  planMessages(),    safetyMessages(),
             upcomingScreenMessages(),
         };
         for (const auto table : tables)

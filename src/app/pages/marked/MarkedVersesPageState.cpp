@@ -62,7 +62,7 @@ MarkedEntryModel::MarkedEntryModel(QObject *parent)
 MarkedVersesPageState::MarkedVersesPageState(QObject *parent)
     : QObject(parent), m_entries(new MarkedEntryModel(this)), m_tagChips(new ChipListModel(this))
 {
-    StreakService::checkAndUpdateStreak(); // not waited for; a failure is not shown
+    StreakService::checkAndUpdateStreak(); // a failure is logged, not shown
 }
 
 void MarkedVersesPageState::setProvider(MainProvider *provider)

@@ -44,7 +44,7 @@ NoteListModel::NoteListModel(QObject *parent)
 NotesPageState::NotesPageState(QObject *parent)
     : QObject(parent), m_notes(new NoteListModel(this)), m_chips(new ChipListModel(this))
 {
-    StreakService::checkAndUpdateStreak(); // not waited for; a failure is not shown
+    StreakService::checkAndUpdateStreak(); // a failure is logged, not shown
 }
 
 void NotesPageState::setProvider(MainProvider *provider)

@@ -104,11 +104,7 @@ ChapterModel::ChapterModel(QObject *parent)
               {"cardIndex", &ChapterRow::cardIndex},
               {"cardCount", [this](const ChapterRow &) { return int(m_cards.size()); }},
               {"verseIndex", &ChapterRow::verseIndex},
-              {"hasNote",
-               [this](const ChapterRow &row) {
-                   return row.verseIndex >= 0 && m_provider
-                          && m_provider->verseNotes().contains(BookmarkManager::verseKey(row.verse));
-               }},
+              {"hasNote", &ChapterRow::hasNote},
               {"noteKey",
                [](const ChapterRow &row) {
                    return row.verseIndex < 0 ? QString() : BookmarkManager::verseKey(row.verse);
@@ -138,6 +134,7 @@ void ChapterModel::setMainProvider(MainProvider *provider)
         connect(provider, &MainProvider::marksChanged, this, &ChapterModel::refreshColours);
         connect(provider, &MainProvider::selectionChanged, this, &ChapterModel::refreshSelection);
         connect(provider, &MainProvider::changed, this, &ChapterModel::refreshCrossReferenceBlock);
+        connect(provider, &MainProvider::changed, this, &ChapterModel::refreshNotes);
     }
     reload();
 }
@@ -266,6 +263,7 @@ void ChapterModel::reload()
         row.selected = m_provider && m_provider->selectedVerses().contains(row.verse);
         row.audioActive = m_audioVerse && coversVerse(row.verse, *m_audioVerse);
         row.hasCrossReferences = hasCrossReferences(source.at(i));
+        row.hasNote = hasNote(row.verse);
         verseRows << row;
     }
     resetRows(withBlock(verseRows, m_blockVerse, m_cards));
@@ -430,6 +428,17 @@ void ChapterModel::refreshSelection()
     });
 }
 
+bool ChapterModel::hasNote(const Verse &verse) const
+{
+    return m_provider && m_provider->verseNotes().contains(BookmarkManager::verseKey(verse));
+}
+
+// A note saved or deleted shows on its row at once.
+void ChapterModel::refreshNotes()
+{
+    changeVerseRows([this](ChapterRow &row) { row.hasNote = hasNote(row.verse); });
+}
+
 void ChapterModel::refreshCrossReferenceBlock()
 {
     int blockVerse = -1;
@@ -463,7 +472,9 @@ void ChapterModel::followAudio()
     if (m_audio && m_provider && m_versionId == m_provider->selectedVersion() && m_audio->currentBook()
         && m_audio->currentChapter()
         && m_chapterKey == *m_audio->currentBook() + QLatin1Char(' ') + QString::number(*m_audio->currentChapter())
-        && audioVersionForBible(m_versionId, m_language) == m_audio->version()) {
+        && audioVersionForBible(m_versionId, m_language) == m_audio->version()
+        // With the player bar closed the outline shows only while the chapter is still heard.
+        && (m_audio->isExpanded() || m_audio->isPlaying())) {
         active = m_audio->activeVerse();
         playing = m_audio->isPlaying();
     }

@@ -34,6 +34,7 @@ struct ChapterRow
     bool selected = false;
     bool audioActive = false;
     bool hasCrossReferences = false;
+    bool hasNote = false;
     QVariantMap crossReference; // the card's {"to_verse", "votes"}
     int cardIndex = -1;
 
@@ -115,6 +116,8 @@ private:
     void reload();
     void refreshColours();
     void refreshSelection();
+    void refreshNotes();
+    bool hasNote(const Verse &verse) const;
     void refreshCrossReferenceBlock();
     void followAudio();
     // The rows again with each verse row changed by `change` (cards and the end as they are).

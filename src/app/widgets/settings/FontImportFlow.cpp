@@ -83,3 +83,10 @@ QVariantMap FontImportFlow::importFiles(const QVariantList &chosen)
     const FontImportOutcome outcome = run(*fonts, files);
     return {{"message", outcome.message}, {"durationMs", outcome.durationMs}};
 }
+
+QVariantMap FontImportFlow::pickerUnavailable()
+{
+    const QString error = AppMessages::instance().text(QStringLiteral("file_picker_unavailable"));
+    debugLog(QStringLiteral("Error in font import: ") + error);
+    return {{"message", errorMessage(error)}, {"durationMs", errorMs}};
+}

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Veltrane
 
@@ -36,7 +35,7 @@ ColumnLayout {
             }
             onClicked: {
                 FontImportFlow.started()
-                picker.open()
+                fontPicker.open()
             }
         }
     }
@@ -105,17 +104,17 @@ ColumnLayout {
         color: AppTheme.colors.onSurface
     }
 
-    FileDialog {
-        id: picker
+    FilePickerDialog {
+        id: fontPicker
         title: AppMessages.t("font_import")
-        fileMode: FileDialog.OpenFiles
-        nameFilters: [AppMessages.t("font_file_filter")]
-        onAccepted: section.finishImport(selectedFiles)
-        onRejected: section.finishImport([])
+        mode: FilePicker.OpenFiles
+        nameFilters: [AppMessages.t("font_import_filter")]
+        onPicked: paths => section.showOutcome(FontImportFlow.importFiles(paths))
+        onCancelled: section.showOutcome(FontImportFlow.importFiles([]))
+        onUnavailable: section.showOutcome(FontImportFlow.pickerUnavailable())
     }
 
-    function finishImport(files) {
-        const outcome = FontImportFlow.importFiles(files)
+    function showOutcome(outcome) {
         if (section.panel)
             section.panel.showMessage(outcome.message, outcome.durationMs)
     }

@@ -5,6 +5,7 @@
 #include "providers/MainProvider.h"
 #include "services/CommentaryService.h"
 #include "services/CrossReferenceService.h"
+#include "services/CrossReferenceServiceSqlite.h"
 #include "services/DownloadService.h"
 #include "services/StrongsService.h"
 #include "utils/BookAbbreviations.h"
@@ -149,6 +150,12 @@ StudyCenterSheetState::StudyCenterSheetState(QObject *parent)
 {
     connect(this, &StudyCenterSheetState::changed, this, &StudyCenterSheetState::refreshLists);
     connect(CommentaryImportProgress::instance(), &CommentaryImportProgress::changed, this, &StudyCenterSheetState::changed);
+    // The database that was missing has come (a download in the background has ended): the shown
+    // references tab loads again instead of keeping its "download required".
+    connect(CrossReferenceDatabaseEvents::instance(), &CrossReferenceDatabaseEvents::opened, this, [this] {
+        if (m_crossReferenceFileMissing && m_currentTab == 2 && !m_loadingCrossReferences)
+            loadCrossReferences();
+    });
 }
 
 void StudyCenterSheetState::setMainProvider(MainProvider *provider)
@@ -470,6 +477,7 @@ QCoro::Task<> StudyCenterSheetState::runCrossReferenceLoad()
         if (!path)
             failure = AppMessages::instance().text(QStringLiteral("study_cross_references_download_required"));
     }
+    m_crossReferenceFileMissing = !failure.isEmpty();
     QList<QVariantMap> rows;
     try {
         if (failure.isEmpty() && !co_await CrossReferenceServiceSqlite::ensureReady(1))

@@ -216,5 +216,6 @@ private:
     QHash<QString, QString> m_referenceTexts;
     RowListModel<ReferenceCard> m_referenceCards;
     bool m_loadingCrossReferences = false;
+    bool m_crossReferenceFileMissing = false; // the last load found no file and offered none
     QString m_crossReferenceError;
 };
