@@ -286,7 +286,7 @@ private slots:
         // The bar closed on a paused chapter: nothing is heard, nothing is outlined.
         m_audio->collapse();
         QCOMPARE(shown.audioVerse(), 0);
-        QVERIFY(!shown.data(shown.index(1), ChapterModel::AudioActiveRole).toBool());
+        QVERIFY(!testsupport::value(shown.index(1), "isAudioActive").toBool());
     }
 
     // The bar closed while the chapter plays on: the outline keeps following it.

@@ -73,6 +73,8 @@ const QSet<QString> dataVariables{
     "headingPhrases",    // the same
     "psalmTitles",       // the same
     "builtInFontTable",  // font families and files
+    "scriptureText",     // a verse the streak's views quote in Amharic in both languages
+    "scriptureReference", // its reference
     "families",          // font families
     "languageNames",     // each language named in itself
 };

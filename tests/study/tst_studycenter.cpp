@@ -240,7 +240,7 @@ private slots:
         QTRY_VERIFY(!state.isLoadingCrossReferences());
         QCOMPARE(log.titles, QStringList{"Cross-References"});
         QCOMPARE(state.crossReferenceError(), QString());
-        QCOMPARE(state.crossReferenceCards().size(), 1);
+        QCOMPARE(state.crossReferenceCards()->count(), 1);
     }
 
     void formatReference_data()
