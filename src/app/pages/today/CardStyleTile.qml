@@ -32,7 +32,8 @@ AbstractButton {
         Rectangle {
             anchors.fill: parent
             radius: 18
-            color: tile.custom ? tile.fillColor : "transparent"
+            // Not transparent under the gradient: a transparent borderless rectangle is not drawn at all.
+            color: tile.custom ? tile.fillColor : (tile.colors.length > 0 ? tile.colors[0] : "transparent")
             gradient: tile.custom ? null : presetGradient
             border.width: tile.selected ? 2.5 : (tile.custom ? 1 : 0)
             border.color: tile.selected ? AppTheme.colors.primary : BibleGlass.withOpacity(AppTheme.colors.onSurface, 0.15)

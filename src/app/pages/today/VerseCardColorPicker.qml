@@ -188,15 +188,15 @@ Drawer {
                 Layout.rightMargin: 20
                 spacing: 8
                 Item { Layout.fillWidth: true }
-                Button {
+                StudioButton {
                     objectName: "colorCancel"
-                    flat: true
+                    kind: "text"
                     text: AppMessages.t("studio_cancel")
                     onClicked: picker.close()
                 }
-                Button {
+                StudioButton {
                     objectName: "colorSelect"
-                    highlighted: true
+                    kind: "filled"
                     text: AppMessages.t("studio_select")
                     onClicked: {
                         picker.selected = true

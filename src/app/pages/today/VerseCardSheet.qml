@@ -74,8 +74,9 @@ Drawer {
                 tip: AppMessages.t("studio_undo_change")
                 onClicked: sheetState.undo()
             }
-            Button {
+            StudioButton {
                 objectName: "sheetDone"
+                kind: "tonal"
                 text: AppMessages.t("studio_done")
                 onClicked: sheet.close()
             }
@@ -117,15 +118,19 @@ Drawer {
             Layout.leftMargin: 20
             Layout.rightMargin: 20
             spacing: 8
-            Button {
+            StudioButton {
                 objectName: "sheetSaveStyle"
+                kind: "outlined"
+                iconName: "bookmark_add"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 text: AppMessages.t("studio_save_style")
                 onClicked: sheetState.saveStyle()
             }
-            Button {
+            StudioButton {
                 objectName: "sheetApplySaved"
+                kind: "outlined"
+                iconName: "bookmark"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 enabled: sheetState.hasSavedDesign
@@ -288,11 +293,12 @@ Drawer {
             Layout.rightMargin: 20
             Layout.bottomMargin: 16
             spacing: 8
-            Button {
+            StudioButton {
                 objectName: "sheetShare"
+                kind: "filled"
+                iconName: "share"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 3
-                highlighted: true
                 text: AppMessages.t(sheet.pageState && sheet.pageState.pickerMode ? "studio_use_this_card" : "studio_share_image")
                 onClicked: {
                     // The card chosen in picker mode ends the page: the sheet closes first.
@@ -301,8 +307,10 @@ Drawer {
                     sheet.pageState.shareVerseAsImage()
                 }
             }
-            Button {
+            StudioButton {
                 objectName: "sheetDownload"
+                kind: "outlined"
+                iconName: "download"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 2
                 text: AppMessages.t("studio_download")

@@ -113,6 +113,11 @@ Item {
     Rectangle {
         anchors.fill: parent
         visible: !page.compact
+        color: AppTheme.scaffoldBackground
+    }
+    Rectangle {
+        anchors.fill: parent
+        visible: !page.compact
         gradient: Gradient {
             GradientStop { position: 0; color: BibleGlass.withOpacity(AppTheme.colors.primary, AppTheme.isDark ? 0.16 : 0.08) }
             GradientStop { position: 0.45; color: AppTheme.scaffoldBackground }
@@ -231,8 +236,10 @@ Item {
                     font: AppTheme.text.bodyMedium.font
                     color: AppTheme.colors.onErrorContainer
                 }
-                Button {
+                StudioButton {
                     objectName: "verseTryAgain"
+                    kind: "filled"
+                    iconName: "refresh"
                     Layout.alignment: Qt.AlignHCenter
                     text: AppMessages.t("studio_try_again")
                     onClicked: studio.loadVerseOfTheDay()
@@ -498,19 +505,20 @@ Item {
                             font: AppTheme.text.titleMedium.fontWith(0, 700)
                             color: page.onPage
                         }
-                        Button {
+                        StudioButton {
                             objectName: "verseViewStats"
-                            flat: true
+                            kind: "text"
                             text: AppMessages.t("studio_view_stats") + " ›"
                             onClicked: page.openStreakStats()
                         }
                     }
 
                     Item { implicitHeight: 12 }
-                    Button {
+                    StudioButton {
                         objectName: "verseCustomizeCard"
+                        kind: "text"
+                        iconName: "palette"
                         Layout.alignment: Qt.AlignHCenter
-                        flat: true
                         text: AppMessages.t("studio_customize_card")
                         opacity: page.entrance(4)
                         transform: Translate { y: (1 - page.entrance(4)) * 0.06 * height }
