@@ -302,7 +302,8 @@ Item {
         id: frame
         visible: !page.compact
         anchors.fill: parent
-        selectedIndex: 0
+        // Today on the standalone page; opened on a verse, the sidebar keeps to the Bible.
+        selectedIndex: page.standalone ? 0 : -1
         navigator: page.navigator
         backgroundColor: "transparent"
         extendBody: page.floating || page.glass

@@ -11,35 +11,60 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using ColorMath::withOpacity;
 
 namespace {
-// One pass of a box blur of the given radius along rows (or columns) of an 8-bit alpha image.
-void boxBlurPass(QImage &alpha, int radius, bool horizontal)
+// One box blur of the given radius along the rows of an 8-bit alpha image (edges count as empty).
+void boxBlurRows(uchar *data, int width, int height, qsizetype stride, int radius, std::vector<uchar> &line)
 {
-    if (radius <= 0)
-        return;
-    const int width = alpha.width();
-    const int height = alpha.height();
-    const int lines = horizontal ? height : width;
-    const int length = horizontal ? width : height;
-    std::vector<uchar> source(static_cast<size_t>(length));
     const int window = 2 * radius + 1;
-    for (int lineIndex = 0; lineIndex < lines; ++lineIndex) {
-        const auto at = [&](int i) -> uchar & {
-            return horizontal ? alpha.scanLine(lineIndex)[i] : alpha.scanLine(i)[lineIndex];
-        };
-        for (int i = 0; i < length; ++i)
-            source[size_t(i)] = at(i);
+    line.resize(size_t(width));
+    for (int y = 0; y < height; ++y) {
+        uchar *row = data + y * stride;
+        std::copy(row, row + width, line.begin());
         int sum = 0;
-        for (int i = -radius; i <= radius; ++i)
-            sum += (i >= 0 && i < length) ? source[size_t(i)] : 0;
-        for (int i = 0; i < length; ++i) {
-            at(i) = uchar((sum + window / 2) / window);
-            const int leaving = i - radius;
-            const int entering = i + radius + 1;
-            sum += (entering < length ? source[size_t(entering)] : 0) - (leaving >= 0 ? source[size_t(leaving)] : 0);
+        for (int i = 0; i <= radius && i < width; ++i)
+            sum += line[size_t(i)];
+        for (int x = 0; x < width; ++x) {
+            row[x] = uchar((sum + window / 2) / window);
+            const int entering = x + radius + 1;
+            const int leaving = x - radius;
+            sum += (entering < width ? line[size_t(entering)] : 0) - (leaving >= 0 ? line[size_t(leaving)] : 0);
+        }
+    }
+}
+
+// The same along the columns, a whole row at a time (one running sum per column), so that memory is
+// read in order.
+void boxBlurColumns(uchar *data, int width, int height, qsizetype stride, int radius, std::vector<uchar> &copy,
+                    std::vector<int> &sums)
+{
+    const int window = 2 * radius + 1;
+    copy.resize(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::copy(data + y * stride, data + y * stride + width, copy.begin() + qsizetype(y) * width);
+    const auto source = [&](int y) { return copy.data() + qsizetype(y) * width; };
+    sums.assign(size_t(width), 0);
+    for (int y = 0; y <= radius && y < height; ++y) {
+        const uchar *in = source(y);
+        for (int x = 0; x < width; ++x)
+            sums[size_t(x)] += in[x];
+    }
+    for (int y = 0; y < height; ++y) {
+        uchar *out = data + y * stride;
+        for (int x = 0; x < width; ++x)
+            out[x] = uchar((sums[size_t(x)] + window / 2) / window);
+        if (y + radius + 1 < height) {
+            const uchar *in = source(y + radius + 1);
+            for (int x = 0; x < width; ++x)
+                sums[size_t(x)] += in[x];
+        }
+        if (y - radius >= 0) {
+            const uchar *in = source(y - radius);
+            for (int x = 0; x < width; ++x)
+                sums[size_t(x)] -= in[x];
         }
     }
 }
@@ -51,9 +76,13 @@ void blurAlpha(QImage &alpha, double sigma)
         return;
     // Box radii whose three passes have the variance of the Gaussian.
     const int radius = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    uchar *data = alpha.bits(); // detaches once
+    const qsizetype stride = alpha.bytesPerLine();
+    std::vector<uchar> line;
+    std::vector<int> sums;
     for (int pass = 0; pass < 3; ++pass) {
-        boxBlurPass(alpha, radius, true);
-        boxBlurPass(alpha, radius, false);
+        boxBlurRows(data, alpha.width(), alpha.height(), stride, radius, line);
+        boxBlurColumns(data, alpha.width(), alpha.height(), stride, radius, line, sums);
     }
 }
 
@@ -72,18 +101,22 @@ void paintShadow(QPainter *painter, const QRectF &bounds, const VerseCardTextSha
         return;
     const double spread = 3 * sigmaOf(shadow.blur) + 1;
     const QRectF region = bounds.adjusted(-spread, -spread, spread, spread);
-    const QSize pixels((region.size() * deviceScale).toSize() + QSize(1, 1));
+    // A wide blur is worked out at a lower resolution (at most 4 pixels of standard deviation) and
+    // drawn scaled up: what it loses is detail that the blur removes anyway.
+    const double sigma = sigmaOf(shadow.blur) * deviceScale;
+    const double workScale = sigma > 4 ? deviceScale * 4 / sigma : deviceScale;
+    const QSize pixels((region.size() * workScale).toSize() + QSize(1, 1));
     QImage mask(pixels, QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);
     {
         QPainter maskPainter(&mask);
         maskPainter.setRenderHint(QPainter::Antialiasing);
-        maskPainter.scale(deviceScale, deviceScale);
+        maskPainter.scale(workScale, workScale);
         maskPainter.translate(-region.topLeft());
         drawShape(&maskPainter);
     }
     QImage alpha = mask.convertToFormat(QImage::Format_Alpha8);
-    blurAlpha(alpha, sigmaOf(shadow.blur) * deviceScale);
+    blurAlpha(alpha, sigma * workScale / deviceScale);
     QImage tinted(pixels, QImage::Format_ARGB32_Premultiplied);
     tinted.fill(shadow.color);
     {
@@ -91,7 +124,10 @@ void paintShadow(QPainter *painter, const QRectF &bounds, const VerseCardTextSha
         tint.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         tint.drawImage(0, 0, alpha);
     }
-    painter->drawImage(QRectF(region.topLeft() + shadow.offset, QSizeF(pixels) / deviceScale), tinted);
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(QRectF(region.topLeft() + shadow.offset, QSizeF(pixels) / workScale), tinted);
+    painter->restore();
 }
 
 // A text block with its shadows under it, drawn at `origin` in `color`.
