@@ -1,7 +1,8 @@
 // Reading state: MainProvider's initial load on the built-in Amharic text, from construction to ready
 // (stored user data, manifest, whole-version parse, chapter map, keys, last position), and the switch
 // of the selected version from AMH to KJV (file read, parse, book list on a worker, marked-verses
-// cache). Each figure is printed with a ratio ("x_baseline") to the raw simdjson parse of the same
+// cache), and the stored user data of 100,000 entries of each record type. Each figure is printed
+// with a ratio ("x_baseline") to the raw simdjson parse of the same
 // text, measured in the same run.
 //
 // Reads the assets of a build (see BenchSupport.h); the user data lies in a temporary folder.
@@ -105,6 +106,87 @@ void BM_SwitchAmhToKjv(benchmark::State &state)
     state.counters["x_baseline"] = elapsed / double(state.iterations()) / baseline;
 }
 BENCHMARK(BM_SwitchAmhToKjv)->Unit(benchmark::kMillisecond);
+// A reader with 100,000 entries of each record type (marks with colours, dates and tags, notes with
+// their metadata, reading history), stored as the program stores them, for the life of the object.
+class LargeUserData
+{
+public:
+    static constexpr int entries = 100'000;
+
+    LargeUserData()
+    {
+        Folders::useRoot(m_root.path());
+        PreferenceStore::resetInstanceForTests();
+        QStringList keys;
+        OJson colors = OJson::object(), dates = OJson::object(), tags = OJson::object(), notes = OJson::object(),
+              metadata = OJson::object();
+        for (int i = 0; i < entries; ++i) {
+            const QString key = QStringLiteral("ኦሪት ዘፍጥረት-%1-%2").arg(i / 1000 + 1).arg(i % 1000 + 1);
+            keys << key;
+            const std::string k = Json::toStd(key);
+            Json::appendMember(colors, k, 4294901760LL);
+            Json::appendMember(dates, k, "2024-05-01T10:00:00.000");
+            Json::appendMember(tags, k, OJson::array({"tag" + std::to_string(i % 50)}));
+            Json::appendMember(notes, k, "note " + std::to_string(i));
+            Json::appendMember(metadata, k, {{"title", "t"}, {"folder", "f"}, {"tags", OJson::array()},
+                                              {"createdAt", "2024-05-01T10:00:00.000"}, {"updatedAt", "2024-05-01T10:00:00.000"}});
+        }
+        PreferenceStore &store = PreferenceStore::instance();
+        store.setStringList(QStringLiteral("markedVerses"), keys);
+        store.setStringList(QStringLiteral("userTags"), keys);
+        store.setStringList(QStringLiteral("recentHistory_AMH"), keys);
+        const std::pair<const char *, const OJson *> objects[] = {{"verseColors", &colors}, {"verseMarkDates", &dates},
+                                                                  {"verseTags", &tags}, {"verseNotes", &notes},
+                                                                  {"verseNoteMetadata", &metadata}};
+        for (const auto &[name, value] : objects) {
+            const QByteArray text = Json::dump(*value);
+            store.setString(QString::fromLatin1(name), QString::fromUtf8(text));
+            m_records += (m_records.isEmpty() ? "[" : ",") + text;
+        }
+        m_records += "]";
+        store.flush();
+    }
+    ~LargeUserData()
+    {
+        PreferenceStore::resetInstanceForTests();
+        Folders::useRoot(QString());
+    }
+
+    // The stored objects of records, as one JSON array.
+    const QByteArray &records() const { return m_records; }
+
+private:
+    QTemporaryDir m_root;
+    QByteArray m_records;
+};
+
+// MainProvider reading them, as at every start. The ratio is to the raw simdjson parse of the stored
+// objects: reading them costs a multiple of parsing them however many entries there are.
+void BM_UserDataOf100000EntriesEach(benchmark::State &state)
+{
+    LargeUserData data;
+    measureAgainst(state, rawParseNanoseconds(data.records()), [] {
+        MainProvider provider(MainProvider::InitialLoad::Skip);
+        provider.reloadUserData();
+        benchmark::DoNotOptimize(provider.markedVerses().size());
+    });
+}
+BENCHMARK(BM_UserDataOf100000EntriesEach)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The preference file holding them, read as at every start; the ratio is to the raw simdjson parse of
+// the file.
+void BM_PreferenceFileOf100000EntriesEach(benchmark::State &state)
+{
+    LargeUserData data;
+    const QString path = PreferenceStore::instance().filePath();
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    measureAgainst(state, rawParseNanoseconds(file.readAll()), [&path] {
+        PreferenceStore store(path);
+        benchmark::DoNotOptimize(store.contains(QStringLiteral("verseNotes")));
+    });
+}
+BENCHMARK(BM_PreferenceFileOf100000EntriesEach)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char **argv)

@@ -386,7 +386,7 @@ int main(int argc, char **argv)
     }
 
     {
-        run(port, post(script + QStringLiteral("register_password"), R"({"email":"change@example.com","password":"long enough"})"));
+        run(control, post(QStringLiteral("/control/account/seed"), R"({"email":"change@example.com","password":"long enough"})"));
         const auto session = [&] {
             return jsonOf(run(control, post(QStringLiteral("/control/account/session"), R"({"email":"change@example.com"})"))->body())
                 .value(QStringLiteral("token"))

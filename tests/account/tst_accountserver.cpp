@@ -1,5 +1,6 @@
 // The local server's account actions as seen from the wire: how accounts, passwords and sessions are
-// kept, the registration rules, the Google flow's life, and the profile photo.
+// kept, the registration rules (finished by a mailed link, telling nobody which e-mails are taken),
+// sign-out, the Google flow's life, and the profile photo.
 
 #include "LocalServer.h"
 #include "TestSupport.h"
@@ -119,11 +120,30 @@ class TestAccountServer : public QObject
             ++*answered;
     }
 
+    // The mails the server recorded for the address, oldest first: {kind, link}.
+    QList<std::pair<QString, QString>> mailsTo(const QString &email)
+    {
+        QList<std::pair<QString, QString>> found;
+        const OJson reply = m_server->control("GET", QStringLiteral("/control/account/mails"));
+        for (const OJson &mail : reply.value("mails", OJson::array()))
+            if (QString::fromStdString(mail.value("email", "")) == email)
+                found.append({QString::fromStdString(mail.value("kind", "")), QString::fromStdString(mail.value("link", ""))});
+        return found;
+    }
+
+    // Opens a link as the browser does: the status of the page.
+    static int open(const QString &link) { return testsupport::waitFor(HttpClient::get(QUrl(link))).status; }
+
+    // A new account made as a person makes one: registered, confirmed by the mailed link, signed in.
+    // The session's token.
     QByteArray registerAccount(const QString &email)
     {
-        const Reply reply = post(QStringLiteral("register_password"),
-                                 {{"email", email.toStdString()}, {"password", "long enough"}});
-        return QByteArray::fromStdString(reply.json.value("token", ""));
+        post(QStringLiteral("register_password"), {{"email", email.toStdString()}, {"password", "long enough"}});
+        const auto mails = mailsTo(email);
+        if (mails.isEmpty() || open(mails.last().second) != 200)
+            return {};
+        const Reply signedIn = post(QStringLiteral("login_password"), {{"email", email.toStdString()}, {"password", "long enough"}});
+        return QByteArray::fromStdString(signedIn.json.value("token", ""));
     }
 
 private slots:
@@ -172,8 +192,17 @@ private slots:
         QTest::addColumn<OJson>("body");
         QTest::addColumn<int>("status");
         QTest::newRow("new account") << OJson{{"email", "new@example.com"}, {"password", "12345678"}} << 200;
-        QTest::newRow("taken, other case") << OJson{{"email", "TAKEN@Example.com"}, {"password", "12345678"}} << 409;
+        QTest::newRow("taken, other case: the same answer") << OJson{{"email", "TAKEN@Example.com"}, {"password", "12345678"}} << 200;
         QTest::newRow("7 characters") << OJson{{"email", "new@example.com"}, {"password", "1234567"}} << 400;
+        // Control characters and bidirectional controls would show a name as another one, or break a line.
+        const std::pair<const char *, std::string> refused[] = {
+            {"NUL", std::string(1, '\0')}, {"ESC", "\x1b"}, {"CR LF", "\r\n"},
+            {"a right-to-left override", "\u202e"}, {"a left-to-right isolate", "\u2066"}};
+        for (const auto &[label, character] : refused)
+            QTest::addRow("name with %s", label)
+                << OJson{{"email", "new@example.com"}, {"password", "12345678"}, {"name", "Abe" + character + "be"}} << 400;
+        QTest::newRow("name with a zero-width joiner") << OJson{{"email", "new@example.com"}, {"password", "12345678"},
+                                                                {"name", "\u0d28\u0d4d\u200d"}} << 200;
         QTest::newRow("no dot after @") << OJson{{"email", "new@example"}, {"password", "12345678"}} << 400;
         QTest::newRow("name of 81") << OJson{{"email", "new@example.com"}, {"password", "12345678"}, {"name", std::string(81, 'n')}}
                                     << 400;
@@ -192,6 +221,57 @@ private slots:
         QCOMPARE(reply.json["ok"], OJson(status == 200));
         if (status != 200)
             QVERIFY(reply.json["error"].is_string() && !reply.json["error"].get<std::string>().empty());
+        else
+            QCOMPARE(reply.json, OJson({{"ok", true}, {"status", "confirmation_sent"}}));
+    }
+
+    // A registration answers the same for a taken e-mail as for a new one; only the mail to the
+    // address differs, and only its link makes the account.
+    void aRegistrationTellsNothingAboutTheAccount()
+    {
+        QVERIFY(seed({{"email", "taken@example.com"}, {"password", "the owner's password"}}));
+        const Reply taken = post(QStringLiteral("register_password"), {{"email", "taken@example.com"}, {"password", "long enough"}});
+        const Reply fresh = post(QStringLiteral("register_password"),
+                                 {{"email", "new@example.com"}, {"password", "long enough"}, {"name", "Abebe"}});
+        QCOMPARE(taken.status, 200);
+        QCOMPARE(fresh.status, taken.status);
+        QCOMPARE(fresh.json, taken.json);
+        QVERIFY(!fresh.json.contains("token"));
+
+        const auto toTaken = mailsTo(QStringLiteral("taken@example.com"));
+        QCOMPARE(toTaken.size(), 1);
+        QCOMPARE(toTaken.first(), (std::pair<QString, QString>{QStringLiteral("account_exists"), QString()}));
+        QCOMPARE(post(QStringLiteral("login_password"), {{"email", "taken@example.com"}, {"password", "the owner's password"}}).status, 200);
+        QCOMPARE(post(QStringLiteral("login_password"), {{"email", "taken@example.com"}, {"password", "long enough"}}).status, 401);
+
+        // Not an account until the link is opened; once, then the link is spent.
+        QCOMPARE(post(QStringLiteral("login_password"), {{"email", "new@example.com"}, {"password", "long enough"}}).status, 401);
+        const auto toNew = mailsTo(QStringLiteral("new@example.com"));
+        QCOMPARE(toNew.size(), 1);
+        QCOMPARE(toNew.first().first, QStringLiteral("confirm_registration"));
+        QCOMPARE(open(toNew.first().second), 200);
+        QCOMPARE(open(toNew.first().second), 404);
+        const Reply signedIn = post(QStringLiteral("login_password"), {{"email", "new@example.com"}, {"password", "long enough"}});
+        QCOMPARE(signedIn.status, 200);
+        QCOMPARE(signedIn.json["user"]["name"], OJson("Abebe"));
+
+        // A link left unopened for a day is spent too.
+        post(QStringLiteral("register_password"), {{"email", "late@example.com"}, {"password", "long enough"}});
+        QVERIFY(m_server->advanceClock(24 * 60 * 60 * 1000 + 1));
+        QCOMPARE(open(mailsTo(QStringLiteral("late@example.com")).first().second), 404);
+    }
+
+    void signOutEndsTheSession()
+    {
+        const QByteArray token = registerAccount(QStringLiteral("one@example.com"));
+        QCOMPARE(get(action + QStringLiteral("me"), token).status, 200);
+        const Reply out = post(QStringLiteral("logout"), OJson::object(), token);
+        QCOMPARE(out.status, 200);
+        QCOMPARE(out.json, OJson({{"ok", true}}));
+        QCOMPARE(get(action + QStringLiteral("me"), token).status, 401);
+        // Again, or without a session: the same answer.
+        QCOMPARE(post(QStringLiteral("logout"), OJson::object(), token).json, out.json);
+        QCOMPARE(post(QStringLiteral("logout"), OJson::object()).json, out.json);
     }
 
     void theGoogleFlowCompletesOnce()
@@ -382,13 +462,13 @@ private slots:
         QCOMPARE(post(QStringLiteral("login_password"), {{"email", "one@example.com"}, {"password", "a new password"}}).status, 200);
     }
 
-    // E-mail addresses: at most 254 characters, no control characters, one account per address in
-    // any case and composition.
+    // E-mail addresses: at most 254 characters, no control or format characters, one account per
+    // address in any case and composition.
     void emailRules_data()
     {
         QTest::addColumn<QString>("taken");
         QTest::addColumn<QString>("email");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("status"); // 409: answered as any registration, the mail says the address is taken
         const QString local64 = QString(64, QLatin1Char('a'));
         const QString domain = QString(63, QLatin1Char('b')) + "." + QString(63, QLatin1Char('c')) + "."
             + QString(57, QLatin1Char('d')) + ".com"; // 189
@@ -397,6 +477,8 @@ private slots:
         QTest::newRow("a tab inside") << "" << "a\tb@example.com" << 400;
         QTest::newRow("a NUL inside") << "" << QString("a") + QChar(0) + "b@example.com" << 400;
         QTest::newRow("DEL inside") << "" << "a\x7f" "b@example.com" << 400;
+        QTest::newRow("a right-to-left override inside") << "" << QString::fromUtf8("a\u202eb@example.com") << 400;
+        QTest::newRow("a zero-width space inside") << "" << QString::fromUtf8("a\u200bb@example.com") << 400;
         QTest::newRow("other case, accented") << "Émile@example.com" << "émile@EXAMPLE.com" << 409;
         QTest::newRow("decomposed accent") << QString::fromUtf8("\xc3\x89mile@example.com")
                                            << QString::fromUtf8("E\xcc\x81mile@example.com") << 409;
@@ -409,7 +491,30 @@ private slots:
         if (!taken.isEmpty())
             QVERIFY(seed({{"email", taken.toStdString()}}));
         const Reply reply = post(QStringLiteral("register_password"), {{"email", email.toStdString()}, {"password", "long enough"}});
-        QCOMPARE(reply.status, status);
+        QCOMPARE(reply.status, status == 409 ? 200 : status);
+        const auto mails = mailsTo(email.trimmed());
+        if (status == 400)
+            QVERIFY(mails.isEmpty());
+        else
+            QCOMPARE(mails.last().first, status == 409 ? QStringLiteral("account_exists") : QStringLiteral("confirm_registration"));
+    }
+
+    void profileNamesWithControlCharactersAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("status");
+        QTest::newRow("Amharic") << QString::fromUtf8("አበበ ከበደ") << 200;
+        QTest::newRow("a NUL") << QString("A") + QChar(0) + "B" << 400;
+        QTest::newRow("ESC") << "A\x1b[31mB" << 400;
+        QTest::newRow("CR LF") << "A\r\nB" << 400;
+        QTest::newRow("a right-to-left override") << QString::fromUtf8("A\u202eB") << 400;
+    }
+    void profileNamesWithControlCharactersAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, status);
+        const QByteArray token = registerAccount(QStringLiteral("one@example.com"));
+        QCOMPARE(post(QStringLiteral("update_profile"), {{"name", name.toStdString()}}, token).status, status);
     }
 
     // Photos are decoded before they are stored, and served so that no browser guesses another type.

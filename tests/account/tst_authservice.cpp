@@ -21,6 +21,12 @@ inline char *toString(const std::optional<QString> &text)
 {
     return text ? QTest::toString(*text) : qstrdup("(none)");
 }
+template<>
+inline char *toString(const RegistrationResult &result)
+{
+    const QString error = result.error ? *result.error : QStringLiteral("(none)");
+    return QTest::toString(error + (result.confirmationSent ? QStringLiteral(", confirmation sent") : QString()));
+}
 } // namespace QTest
 
 namespace {
@@ -76,6 +82,14 @@ class TestAuthService : public QObject
     }
 
     QList<testsupport::RecordedRequest> requestsFor(const QString &name) { return m_env.requestsFor(name); }
+
+    // The status the server answers "me" with for the token.
+    int meStatus(const QString &token)
+    {
+        HttpOptions options;
+        options.headers = {{QByteArray("Authorization"), "Bearer " + token.toLatin1()}};
+        return testsupport::waitFor(HttpClient::get(server().url(actionPrefix + QStringLiteral("me")), options)).status;
+    }
     QString storedToken() { return m_env.credentials().contents().value(AuthService::tokenKey); }
     testsupport::LocalServer &server() { return m_env.server(); }
 
@@ -101,13 +115,47 @@ private slots:
         m_env.endTest();
     }
 
-    void registrationSignsInAndStoresTheSession()
+    // The local server finishes a registration by mail: no session until the mailed link is opened,
+    // then a sign-in with the password.
+    void registrationIsFinishedByTheMailedLink()
     {
         auto auth = makeAuth();
+        const RegistrationResult result = testsupport::waitFor(
+            auth->registerWithEmail(QStringLiteral("  new.reader@example.com "), password, QStringLiteral("  Abebe Kebede ")));
+        QCOMPARE(result, (RegistrationResult{std::nullopt, true}));
+        QVERIFY(!auth->hasToken());
+        QCOMPARE(m_signedInCalls, 0);
+        QVERIFY(!auth->isBusy());
+
+        const auto sent = requestsFor(QStringLiteral("register_password"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].method, QByteArray("POST"));
+        QCOMPARE(sent[0].header("Content-Type"), QByteArray("application/json"));
+        QVERIFY(sent[0].header("Authorization").isEmpty());
+        // The server's record keeps no password; the size of what was sent, and a sign-in with the
+        // password, show it went as typed.
+        QCOMPARE(Json::parse(sent[0].body), OJson({{"email", "new.reader@example.com"}, {"name", "Abebe Kebede"}}));
+        const OJson whole = {{"email", "new.reader@example.com"}, {"password", password.toStdString()}, {"name", "Abebe Kebede"}};
+        QCOMPARE(sent[0].bodyBytes, Json::dump(whole).size());
+
+        QVERIFY(m_env.confirmRegistration(QStringLiteral("new.reader@example.com")));
+        QCOMPARE(testsupport::waitFor(auth->signInWithEmail(QStringLiteral("new.reader@example.com"), password)), std::nullopt);
+        QCOMPARE(auth->name(), QStringLiteral("Abebe Kebede"));
+    }
+
+    // A server that answers a registration with a session signs in at once.
+    void registrationAnsweredWithASessionSignsIn()
+    {
+        const std::string token(64, 'a');
+        QVERIFY(server().inject({{"path", (actionPrefix + "register_password").toStdString()},
+                                  {"status", 200},
+                                  {"body", {{"ok", true}, {"token", token},
+                                            {"user", {{"email", "new.reader@example.com"}, {"name", "Abebe Kebede"}, {"picture", nullptr}}}}}}));
+        auto auth = makeAuth();
         QSignalSpy changed(auth.get(), &AuthService::changed);
-        const auto error = testsupport::waitFor(auth->registerWithEmail(QStringLiteral("  new.reader@example.com "), password,
-                                                           QStringLiteral("  Abebe Kebede ")));
-        QCOMPARE(error, std::nullopt);
+        const RegistrationResult result = testsupport::waitFor(auth->registerWithEmail(QStringLiteral("  new.reader@example.com "), password,
+                                                                                       QStringLiteral("  Abebe Kebede ")));
+        QCOMPARE(result, RegistrationResult{});
         QVERIFY(auth->token());
         QVERIFY(AuthService::isPlausibleSessionToken(*auth->token()));
         QCOMPARE(auth->email(), QStringLiteral("new.reader@example.com"));
@@ -123,38 +171,25 @@ private slots:
         QCOMPARE(prefs().getString(AuthService::emailKey), QStringLiteral("new.reader@example.com"));
         QCOMPARE(prefs().getString(AuthService::nameKey), QStringLiteral("Abebe Kebede"));
         QCOMPARE(prefs().getString(AuthService::photoKey), QString());
-
-        const auto sent = requestsFor(QStringLiteral("register_password"));
-        QCOMPARE(sent.size(), 1);
-        QCOMPARE(sent[0].method, QByteArray("POST"));
-        QCOMPARE(sent[0].header("Content-Type"), QByteArray("application/json"));
-        QVERIFY(sent[0].header("Authorization").isEmpty());
-        // The server's record keeps no password; the size of what was sent, and a sign-in with the
-        // password, show it went as typed.
-        QCOMPARE(Json::parse(sent[0].body), OJson({{"email", "new.reader@example.com"}, {"name", "Abebe Kebede"}}));
-        const OJson whole = {{"email", "new.reader@example.com"}, {"password", password.toStdString()}, {"name", "Abebe Kebede"}};
-        QCOMPARE(sent[0].bodyBytes, Json::dump(whole).size());
-        auto again = makeAuth();
-        QCOMPARE(testsupport::waitFor(again->signInWithEmail(QStringLiteral("new.reader@example.com"), password)),
-                 std::nullopt);
     }
 
     void registrationWithABlankNameSendsNoName()
     {
         auto auth = makeAuth();
         QCOMPARE(testsupport::waitFor(auth->registerWithEmail(QStringLiteral("blank@example.com"), password, QStringLiteral("   "))),
-                 std::nullopt);
+                 (RegistrationResult{std::nullopt, true}));
         const auto sent = requestsFor(QStringLiteral("register_password"));
         QCOMPARE(sent.size(), 1);
         QVERIFY(!Json::parse(sent[0].body)->contains("name"));
     }
 
-    void registrationOfATakenEmailShowsTheServersText()
+    // Nobody learns from a registration whether an e-mail has an account.
+    void registrationOfATakenEmailAnswersAsANewOne()
     {
         seed(QStringLiteral("taken@example.com"));
         auto auth = makeAuth();
         QCOMPARE(testsupport::waitFor(auth->registerWithEmail(QStringLiteral("taken@example.com"), password)),
-                 QStringLiteral("An account with this email already exists. Sign in instead."));
+                 (RegistrationResult{std::nullopt, true}));
         QVERIFY(!auth->token());
         QCOMPARE(m_signedInCalls, 0);
     }
@@ -556,12 +591,16 @@ private slots:
         QCOMPARE(nextRun->email(), QStringLiteral("reader@example.com"));
     }
 
-    void signOutClearsTheSessionWithoutTheServer()
+    // Sign-out ends the session here at once, without waiting for the server (its answer is held
+    // back), and the server is told, so the token stops working there too.
+    void signOutEndsTheSessionHereAndOnTheServer()
     {
         seed(QStringLiteral("reader@example.com"), QStringLiteral("Reader"));
         auto auth = makeAuth();
         QCOMPARE(testsupport::waitFor(auth->signInWithEmail(QStringLiteral("reader@example.com"), password)), std::nullopt);
-        QVERIFY(server().reset()); // the server forgets everything: sign-out must not need it
+        const QString token = *auth->token();
+        QCOMPARE(meStatus(token), 200);
+        QVERIFY(server().inject({{"path", (actionPrefix + "logout").toStdString()}, {"delayMs", 3000}}));
         QSignalSpy changed(auth.get(), &AuthService::changed);
         testsupport::waitFor(auth->signOut());
         QCOMPARE(changed.count(), 1);
@@ -572,7 +611,10 @@ private slots:
         QVERIFY(m_env.credentials().contents().isEmpty());
         for (const QString &key : {AuthService::tokenKey, AuthService::emailKey, AuthService::nameKey, AuthService::photoKey})
             QVERIFY2(!prefs().contains(key), qPrintable(key));
-        QVERIFY(server().requests().isEmpty());
+
+        QTRY_COMPARE_WITH_TIMEOUT(requestsFor(QStringLiteral("logout")).size(), 1, 10000);
+        QCOMPARE(requestsFor(QStringLiteral("logout")).first().header("Authorization"), "Bearer " + token.toLatin1());
+        QTRY_COMPARE_WITH_TIMEOUT(meStatus(token), 401, 10000);
     }
 
     void invalidateSessionKeepsTheProfile()
@@ -600,14 +642,14 @@ private slots:
         QCOMPARE(m_signedInCalls, 0);
         QCOMPARE(testsupport::waitFor(auth->signInWithEmail(QStringLiteral("reader@example.com"), password)), std::nullopt);
         QCOMPARE(m_signedInCalls, 1);
-        QCOMPARE(testsupport::waitFor(auth->registerWithEmail(QStringLiteral("second@example.com"), password)), std::nullopt);
-        QCOMPARE(m_signedInCalls, 2);
+        QVERIFY(testsupport::waitFor(auth->registerWithEmail(QStringLiteral("second@example.com"), password)).confirmationSent);
+        QCOMPARE(m_signedInCalls, 1); // no session until the mailed link is opened
         QCOMPARE(testsupport::waitFor(auth->requestPasswordReset(QStringLiteral("reader@example.com"))), std::nullopt);
-        QCOMPARE(m_signedInCalls, 2);
+        QCOMPARE(m_signedInCalls, 1);
         QCOMPARE(testsupport::waitFor(auth->signInWithGoogleBrowser()), std::nullopt);
-        QCOMPARE(m_signedInCalls, 3);
+        QCOMPARE(m_signedInCalls, 2);
         testsupport::waitFor(auth->signOut());
-        QCOMPARE(m_signedInCalls, 3);
+        QCOMPARE(m_signedInCalls, 2);
     }
 
     void refreshIsSharedAndNeverRenews()
@@ -688,7 +730,7 @@ private slots:
         QVERIFY(auth->hasToken()); // kept: checked when allowed, never sent otherwise
         const QList<std::optional<QString>> errors{
             testsupport::waitFor(auth->signInWithEmail(QStringLiteral("reader@example.com"), QStringLiteral("no-such-password"))),
-            testsupport::waitFor(auth->registerWithEmail(QStringLiteral("new@example.com"), password)),
+            testsupport::waitFor(auth->registerWithEmail(QStringLiteral("new@example.com"), password)).error,
             testsupport::waitFor(auth->requestPasswordReset(QStringLiteral("reader@example.com"))),
             testsupport::waitFor(auth->signInWithGoogleBrowser())};
         for (const std::optional<QString> &error : errors)
@@ -744,7 +786,7 @@ private slots:
         if (operation == QLatin1String("login_password"))
             result = testsupport::waitFor(auth->signInWithEmail(QStringLiteral("reader@example.com"), password));
         else if (operation == QLatin1String("register_password"))
-            result = testsupport::waitFor(auth->registerWithEmail(QStringLiteral("reader@example.com"), password));
+            result = testsupport::waitFor(auth->registerWithEmail(QStringLiteral("reader@example.com"), password)).error;
         else if (operation == QLatin1String("request_password_reset"))
             result = testsupport::waitFor(auth->requestPasswordReset(QStringLiteral("reader@example.com")));
         else if (operation.startsWith(QLatin1String("google")))

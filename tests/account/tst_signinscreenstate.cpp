@@ -4,6 +4,7 @@
 #include "AccountTestEnvironment.h"
 #include "RecordingUrlLauncher.h"
 #include "TestSupport.h"
+#include "l10n/AppMessages.h"
 #include "pages/account/AccountSignInScreenState.h"
 #include "platform/CredentialStore.h"
 #include "services/AuthService.h"
@@ -113,6 +114,29 @@ private slots:
             const OJson whole = {{"email", email.trimmed().toStdString()}, {"password", typed.toStdString()}};
             QCOMPARE(sizes[0], Json::dump(whole).size());
         }
+    }
+
+    // A registration the server finishes by mail: the form turns to sign-in, keeps the e-mail, and
+    // says so in a notice that is no error.
+    void aRegistrationFinishedByMailTurnsTheFormToSignIn()
+    {
+        AccountSignInScreenState state;
+        state.toggleMode();
+        fill(state, QStringLiteral("new@example.com"), screenPassword, screenPassword);
+        state.submit();
+        QTRY_VERIFY_WITH_TIMEOUT(!state.busy(), serverWait);
+        QCOMPARE(state.notice(), AppMessages::instance().text(QStringLiteral("account_confirmation_sent")));
+        QVERIFY(!state.noticeIsError());
+        QVERIFY(!state.registering());
+        QCOMPARE(state.email(), QStringLiteral("new@example.com"));
+        QVERIFY(state.password().isEmpty() && state.confirmation().isEmpty());
+
+        QVERIFY(m_env.confirmRegistration(QStringLiteral("new@example.com")));
+        state.setPassword(screenPassword);
+        state.submit();
+        QTRY_VERIFY_WITH_TIMEOUT(!state.busy(), serverWait);
+        QVERIFY(state.notice().isEmpty());
+        QVERIFY(m_auth->hasToken());
     }
 
     void aFailureBecomesTheNoticeAndASuccessClearsThePasswords()

@@ -25,10 +25,12 @@ inline QByteArray spokenChapter(int bookNumber, int chapter)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Bytes that pass for a chapter file: longer than 1000 bytes, different per chapter.
+// Bytes that pass for a chapter file: MPEG audio frames (MPEG 2 layer III, 32 kbit/s, 22050 Hz: 104
+// bytes each) longer than 1000 bytes, different per chapter.
 inline QByteArray chapterBytes(int chapter, int size = 4096)
 {
-    return QByteArray(size, char('a' + chapter % 26));
+    QByteArray frame = QByteArray("\xff\xf3\x40\xc4", 4) + QByteArray(100, char('a' + chapter % 26));
+    return frame.repeated(size / frame.size() + 1).left(size);
 }
 
 class Fixture

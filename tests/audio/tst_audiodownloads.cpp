@@ -140,7 +140,18 @@ private slots:
     {
         QTest::addColumn<QByteArray>("fault");
         QTest::addColumn<QByteArray>("body"); // replaces chapter 2 when not empty
-        QTest::newRow("1000 bytes") << QByteArray() << QByteArray(1000, 'x');
+        QTest::newRow("1000 bytes") << QByteArray() << chapterBytes(2, 1000);
+        QTest::newRow("an error page") << QByteArray()
+                                       << "<!DOCTYPE html><html><body>Not here</body></html>" + QByteArray(4000, ' ');
+        QTest::newRow("noise") << QByteArray() << [] {
+            QByteArray noise(4096, '\0');
+            quint32 seed = 7;
+            for (char &c : noise)
+                c = char((seed = seed * 1103515245u + 12345u) >> 24);
+            return noise;
+        }();
+        QTest::newRow("larger than a chapter can be") << QByteArray() << QByteArray("sparse");
+        QTest::newRow("a trickle of single bytes") << QByteArray(R"({"trickleIntervalMs": 100})") << QByteArray();
         QTest::newRow("cut body") << QByteArray(R"({"closeAfterBytes": 2000})") << QByteArray();
         QTest::newRow("stalled body") << QByteArray(R"({"stallAfterBytes": 2000})") << QByteArray();
         QTest::newRow("no reply") << QByteArray(R"({"delayMs": 5000})") << QByteArray();
@@ -153,8 +164,12 @@ private slots:
     {
         QFETCH(QByteArray, fault);
         QFETCH(QByteArray, body);
-        if (!body.isEmpty())
+        if (body == "sparse") { // longer than the limit, without writing it all
+            QFile file(QDir(server().filesDir()).filePath(Fixture::outsidePath(ruthNumber, 2).mid(1)));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(AudioDownloadService::maxChapterBytes + 1));
+        } else if (!body.isEmpty()) {
             putRuth(2, body);
+        }
         if (!fault.isEmpty()) {
             OJson injected = *Json::parse(fault);
             injected["path"] = Json::toStd(Fixture::outsidePath(ruthNumber, 2));

@@ -8,6 +8,7 @@
 #include "platform/Json.h"
 #include "services/AudioSources.h"
 #include "services/AudioTimingService.h"
+#include "utils/BookNameMapping.h"
 
 #include <QtTest/QtTest>
 
@@ -148,7 +149,7 @@ private slots:
         QFETCH(int, chapters);
         QCOMPARE(canonicalBookIndex(english, QStringLiteral("en")), index);
         QCOMPARE(audioBookCode(index), code);
-        QCOMPARE(audioChapterCount(index), chapters);
+        QCOMPARE(bookChapterCount(index), chapters);
     }
 
     void chapterCountsCoverTheCanon()
@@ -156,11 +157,11 @@ private slots:
         int oldTestament = 0;
         int newTestament = 0;
         for (int index = 0; index < 66; ++index)
-            (index < 39 ? oldTestament : newTestament) += audioChapterCount(index);
+            (index < 39 ? oldTestament : newTestament) += bookChapterCount(index);
         QCOMPARE(oldTestament, 929);
         QCOMPARE(newTestament, 260);
-        QCOMPARE(audioChapterCount(-1), 0);
-        QCOMPARE(audioChapterCount(66), 0);
+        QCOMPARE(bookChapterCount(-1), 0);
+        QCOMPARE(bookChapterCount(66), 0);
         QCOMPARE(audioBookCode(66), QString());
     }
 

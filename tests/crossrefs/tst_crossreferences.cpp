@@ -275,6 +275,13 @@ private slots:
             SqliteConnection(dir.filePath("o.sqlite")).run("CREATE TABLE strongs (number INTEGER)");
             return testsupport::readFile(dir.filePath("o.sqlite"));
         }();
+        // Reading a view runs whatever it holds (a recursive one, for ever): only a real table is read.
+        QTest::newRow("a view in place of the table") << [] {
+            QTemporaryDir dir;
+            SqliteConnection(dir.filePath("v.sqlite"))
+                .run("CREATE VIEW cross_references AS SELECT 'Gen.1.1' AS from_verse, 'John.1.1' AS to_verse, 1 AS votes");
+            return testsupport::readFile(dir.filePath("v.sqlite"));
+        }();
     }
     void damagedFileIsUnusable()
     {

@@ -204,7 +204,11 @@ private slots:
                                          << "Download failed for kjv.json \u2014 HTTP 206";
         QTest::newRow("length mismatch") << "kjv.json" << QByteArray(R"({"closeAfterBytes":1000})")
                                          << QString::fromUtf8("Download incomplete for kjv.json \u2014 got 1000 of " + size + " bytes");
-        QTest::newRow("stalled body") << "kjv.json" << QByteArray(R"({"stallAfterBytes":1000})") << "no data for 500 ms";
+        QTest::newRow("stalled body") << "kjv.json" << QByteArray(R"({"stallAfterBytes":1000})")
+                                      << "fewer than 1024 bytes in 500 ms";
+        // Each byte in time for the inactivity limit: a trickle ends all the same.
+        QTest::newRow("a trickle of single bytes") << "strongs.sqlite" << QByteArray(R"({"trickleIntervalMs":100})")
+                                                   << "fewer than 1024 bytes in 500 ms";
         QTest::newRow("empty body") << "kjv.json" << QByteArray(R"({"status":200,"body":""})")
                                     << "Download invalid for kjv.json \u2014 the body is empty";
         QTest::newRow("json cut short") << "kjv.json" << QByteArray(R"({"status":200,"body":"{\"Genesis\":{\"1\":"})")
@@ -259,20 +263,38 @@ private slots:
         QVERIFY(!PreferenceStore::instance().contains(DownloadService::etagKey(fileName)));
     }
 
-    // A version text over the loader's size limit is refused as soon as its length is known, once.
-    void aVersionOverTheSizeLimitIsRefused()
+    // A file over the limit of its kind is refused as soon as its length is known, once.
+    void aFileOverTheLimitOfItsKindIsRefused_data()
     {
-        const QString remote = QDir(m_files.path()).filePath(releaseFolder + "web.json");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<int>("megabytes");
+        QTest::newRow("a version text") << "web.json" << 64;
+        QTest::newRow("a database") << "cross_references.sqlite" << 128;
+        QTest::newRow("another JSON file") << "early_fathers_commentaries_json.json" << 256;
+        QTest::newRow("an image") << "church_fathers_portraits.png" << 32;
+    }
+
+    void aFileOverTheLimitOfItsKindIsRefused()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(int, megabytes);
+        QCOMPARE(DownloadService::maxFileBytes(fileName), qint64(megabytes) * 1024 * 1024);
+        const QString remote = QDir(m_files.path()).filePath(releaseFolder + fileName);
         QFile file(remote);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.resize(FetchVerses::maxVersionFileBytes + 1)); // sparse: nothing is written
+        QVERIFY(file.resize(DownloadService::maxFileBytes(fileName) + 1)); // sparse: nothing is written
         file.close();
-        const QString failure = failureOf(DownloadService::startDownload("web.json"));
-        QCOMPARE(failure, QString::fromUtf8("Download refused for web.json \u2014 larger than 64 MB"));
-        QCOMPARE(gets("web.json"), 1);
-        QVERIFY(!DownloadService::isDownloaded("web.json"));
-        QVERIFY(!hasPart("web.json"));
+        const QString failure = failureOf(DownloadService::startDownload(fileName));
+        QCOMPARE(failure, QStringLiteral("Download refused for %1 \u2014 larger than %2 MB").arg(fileName).arg(megabytes));
+        QCOMPARE(gets(fileName), 1);
+        QVERIFY(!DownloadService::isDownloaded(fileName));
+        QVERIFY(!hasPart(fileName));
         QFile::remove(remote);
+    }
+
+    void aVersionThatDoesNotLoadIsRefused()
+    {
+        const QString remote = QDir(m_files.path()).filePath(releaseFolder + "web.json");
 
         putRelease("web.json", "{\"Genesis\": {\"1\": {\"1\": \"\xff\"}}}");
         QVERIFY(failureOf(DownloadService::startDownload("web.json"))

@@ -1,10 +1,13 @@
 // The Veltrane executable run as a process: exit code 1 when the application cannot start, the
-// arguments handed to the application, and the URL scheme registered at every start from wherever
-// the executable lies.
+// arguments handed to the application, a start that leaves nothing behind outside its folders (no
+// desktop entry, no default handler, no D-Bus daemon launched), and the URL scheme registered from
+// wherever the executable lies when the user asks.
 
 #include "TestSupport.h"
 
 #include <QProcess>
+#include <QScopeGuard>
+#include <signal.h>
 #include <QtTest/QtTest>
 
 using testsupport::readFile;
@@ -40,13 +43,14 @@ class TestHostProcess : public QObject
         return executable;
     }
 
-    Run run(const QString &executable, const QStringList &arguments = {})
+    Run run(const QString &executable, const QStringList &arguments = {}, const QProcessEnvironment &extra = {})
     {
         QProcess process;
         QProcessEnvironment environment = testsupport::environmentWithHome(m_home.path());
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.remove("DBUS_SESSION_BUS_ADDRESS");
         environment.remove("DISPLAY");
+        environment.insert(extra);
         process.setProcessEnvironment(environment);
         process.start(executable, arguments);
         Run result;
@@ -105,25 +109,76 @@ private slots:
         QCOMPARE(run(executable, arguments).out, received);
     }
 
-    void registersTheUrlSchemeAtEveryStart()
+    void aStartWritesNoDesktopEntryAndNoDefaultHandler()
+    {
+        const QString executable = install("plain", qEnvironmentVariable("VELTRANE_STAND_IN_APP"));
+        QVERIFY(!executable.isEmpty());
+        QCOMPARE(run(executable).exitCode, 1);
+        QVERIFY(!QFileInfo::exists(m_home.filePath("data-home/applications")));
+        QVERIFY(!QFileInfo::exists(m_home.filePath("config-home/mimeapps.list")));
+    }
+
+    void registersTheUrlSchemeWhenAsked()
     {
         const QString first = install("first", QString());
-        QCOMPARE(run(first).exitCode, 1);
+        Run result = run(first, {"--register-url-scheme"});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.out.contains("x-scheme-handler/veltrane is handled by veltrane.desktop"), result.out.constData());
         const QByteArray entry = desktopEntry();
         QVERIFY2(entry.contains("\nExec=\"" + QFile::encodeName(first) + "\" %u\n"), entry.constData());
         const QByteArray list = mimeapps();
         QVERIFY(list.contains("\nx-scheme-handler/veltrane=veltrane.desktop\n"));
 
+        // A plain start changes neither.
         QCOMPARE(run(first).exitCode, 1);
         QCOMPARE(desktopEntry(), entry);
         QCOMPARE(mimeapps(), list);
 
-        // The executable moved: its next start registers the new place.
+        // The executable moved: asked again, it registers the new place.
         const QString moved = install("moved", QString());
         QVERIFY(QFile::remove(first));
-        QCOMPARE(run(moved).exitCode, 1);
+        QCOMPARE(run(moved, {"--register-url-scheme"}).exitCode, 0);
         QVERIFY(desktopEntry().contains("\nExec=\"" + QFile::encodeName(moved) + "\" %u\n"));
         QCOMPARE(mimeapps(), list);
+    }
+
+    // On an X display without a session bus, the D-Bus libraries would launch a bus daemon of their
+    // own and leave it running after the program ended.
+    void noSessionBusIsLaunched()
+    {
+        QProcess display;
+        display.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+        QVERIFY(display.waitForStarted());
+        const auto stopDisplay = qScopeGuard([&display] {
+            display.terminate();
+            display.waitForFinished();
+        });
+        QVERIFY(display.waitForReadyRead(20000));
+        const QByteArray number = display.readLine().trimmed();
+        QVERIFY(!number.isEmpty());
+
+        const QString executable = install("display", qEnvironmentVariable("VELTRANE_STAND_IN_APP"));
+        QVERIFY(!executable.isEmpty());
+        // Whatever the run starts carries the marker in its environment.
+        const QByteArray marker = "VELTRANE_RUN_MARK=" + QByteArray::number(QCoreApplication::applicationPid()) + "-bus";
+        QProcessEnvironment extra;
+        extra.insert("DISPLAY", ":" + QString::fromLatin1(number));
+        extra.insert(QString::fromLatin1(marker.split('=').first()), QString::fromLatin1(marker.split('=').last()));
+        extra.insert("XDG_RUNTIME_DIR", m_home.filePath("runtime")); // no bus socket there
+        QCOMPARE(run(executable, {}, extra).exitCode, 1);
+
+        QStringList left;
+        for (const QFileInfo &process : QDir("/proc").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool isPid = false;
+            const qint64 pid = process.fileName().toLongLong(&isPid);
+            if (!isPid)
+                continue;
+            if (readFile(process.filePath() + "/environ").split('\0').contains(marker)) {
+                left << QString::fromLocal8Bit(readFile(process.filePath() + "/cmdline").replace('\0', ' '));
+                ::kill(pid_t(pid), SIGTERM);
+            }
+        }
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(" | ")));
     }
 };
 

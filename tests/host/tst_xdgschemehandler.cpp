@@ -1,5 +1,5 @@
-// The URL scheme registered for the user the freedesktop way: the desktop entry and the default
-// handler in mimeapps.list, rewritten at every start without losing anything the user had.
+// The URL scheme registered for the user the freedesktop way, when the user asks: the desktop entry
+// and the default handler in mimeapps.list, written again without losing anything the user had.
 
 #include "TestSupport.h"
 #include "XdgSchemeHandler.h"
@@ -83,14 +83,14 @@ private slots:
         const QString mimeapps = home.filePath("config/mimeapps.list");
         writeFile(mimeapps, readFile(testDataPath("host/mimeapps-without-handler.list")));
 
-        host::xdg::registerUrlScheme(QStringLiteral("/opt/first/Veltrane"));
+        QVERIFY(host::xdg::registerUrlScheme(QStringLiteral("/opt/first/Veltrane")));
         const QByteArray entry = readFile(desktopFile);
         QVERIFY(entry.contains("\nExec=\"/opt/first/Veltrane\" %u\n"));
         const QByteArray list = readFile(mimeapps);
         QVERIFY(list.contains("\nx-scheme-handler/veltrane=veltrane.desktop\n"));
         QVERIFY(list.contains("[Removed Associations]\nimage/gif=viewer.desktop;\n"));
 
-        // Second start: the same files, byte for byte.
+        // Asked again: the same files, byte for byte.
         host::xdg::registerUrlScheme(QStringLiteral("/opt/first/Veltrane"));
         QCOMPARE(readFile(desktopFile), entry);
         QCOMPARE(readFile(mimeapps), list);
@@ -101,14 +101,14 @@ private slots:
         QCOMPARE(readFile(mimeapps), list);
     }
 
-    void unwritableFolderEndsTheStepQuietly()
+    void unwritableFolderFailsTheRegistration()
     {
         QTemporaryDir home;
         // A file where the applications folder should be: nothing can be written.
         writeFile(home.filePath("data/applications"), "not a folder");
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
-        host::xdg::registerUrlScheme(QStringLiteral("/opt/first/Veltrane"));
+        QVERIFY(!host::xdg::registerUrlScheme(QStringLiteral("/opt/first/Veltrane")));
         QVERIFY(!QFile::exists(home.filePath("config/mimeapps.list")));
         QCOMPARE(readFile(home.filePath("data/applications")), QByteArray("not a folder"));
     }

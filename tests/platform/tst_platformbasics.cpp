@@ -1,5 +1,5 @@
-// The small platform services: lenient JSON readers, the clock, folders, the background worker and
-// the debug log.
+// The small platform services: lenient JSON readers, the clock, folders, the background worker, the
+// debug log, and the bounds on queries of downloaded databases.
 
 #include "TestSupport.h"
 #include "platform/AppError.h"
@@ -8,10 +8,14 @@
 #include "platform/DebugLog.h"
 #include "platform/Folders.h"
 #include "platform/Json.h"
+#include "platform/Sqlite.h"
 #include "platform/UserNotices.h"
 #include "utils/IsoDateTime.h"
 
 #include <QDir>
+#include <QFuture>
+#include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QThread>
 #include <QtTest/QtTest>
 
@@ -60,6 +64,57 @@ private slots:
         QCOMPARE(order, QStringList({"z", "a", "m"}));
         QCOMPARE(Json::stringListOf(*Json::parse(R"(["a",1,"b"])")), std::optional<QStringList>({"a", "b"}));
         QVERIFY(!Json::textMember(*Json::parse("[1]"), "a"));
+    }
+
+    // Objects of any size keep their order; a key given twice keeps its first place and its last
+    // value, as nlohmann's own parser has it (below and above the size where keys get an index).
+    void parsedObjectsKeepOrderAndTheLastValueOfARepeatedKey_data()
+    {
+        QTest::addColumn<int>("members");
+        QTest::newRow("3 members") << 3;
+        QTest::newRow("40 members") << 40;
+    }
+    void parsedObjectsKeepOrderAndTheLastValueOfARepeatedKey()
+    {
+        QFETCH(int, members);
+        QByteArray text = "{";
+        OJson expected = OJson::object();
+        for (int i = members; i > 0; --i) {
+            text += "\"k" + QByteArray::number(i) + "\":{\"n\":" + QByteArray::number(i) + "},";
+            expected["k" + std::to_string(i)] = {{"n", i}};
+        }
+        text += "\"k2\":[\"again\"],\"last\":null}";
+        expected["k2"] = OJson::array({"again"});
+        expected["last"] = nullptr;
+        const std::optional<OJson> parsed = Json::parse(text);
+        QVERIFY(parsed);
+        QCOMPARE(Json::dump(*parsed), Json::dump(expected));
+        QCOMPARE(*parsed, OJson::parse(text.constData())); // as nlohmann's parser builds it
+
+        OJson appended;
+        Json::appendMember(appended, "b", 1);
+        Json::appendMember(appended, "a", 2);
+        QCOMPARE(Json::dump(appended), QByteArray(R"({"b":1,"a":2})"));
+    }
+
+    // Stored local times read as QDateTime reads them, also for the second time of an hour (read
+    // through the hour's kept offset) and around a change of the clocks.
+    void storedLocalTimesReadAsQDateTimeReadsThem()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        const auto restore = qScopeGuard([&zone] {
+            zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+        });
+        for (const QDate date : {QDate(2024, 3, 31), QDate(2024, 10, 27), QDate(2024, 5, 1)}) {
+            for (int minutes = 0; minutes < 24 * 60; minutes += 17) {
+                const QTime time(minutes / 60, minutes % 60, 5, 250);
+                const QString text = date.toString(Qt::ISODate) + QLatin1Char('T') + time.toString("HH:mm:ss.zzz");
+                const QDateTime expected(date, time, Qt::LocalTime);
+                for (int pass = 0; pass < 2; ++pass)
+                    QCOMPARE(IsoDateTime::parse(text)->toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+            }
+        }
     }
 
     // Deep nesting fails like broken JSON (ordered_json would copy such a value recursively when an
@@ -179,6 +234,51 @@ private slots:
         } catch (const AppError &e) {
             QCOMPARE(e.message(), QStringLiteral("book is broken"));
         }
+    }
+
+    // A downloaded file is read on a worker; no query of it may keep that worker for ever.
+    void readOnlyQueriesEndAtTheirLimitOrOnClosing_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("closing");
+        QTest::addColumn<QByteArray>("query");
+        QTest::addColumn<int>("result"); // SQLITE_INTERRUPT (9) when ended, else SQLITE_OK (0)
+        const QByteArray endless = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT count(*) FROM r";
+        const QByteArray bounded = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r LIMIT 10000) SELECT count(*) FROM r";
+        QTest::newRow("read-only, past the step limit") << true << false << endless << 9;
+        QTest::newRow("read-only, the application closing") << true << true << endless << 9;
+        QTest::newRow("read-only, within the limit") << true << false << bounded << 0;
+        QTest::newRow("writable, never limited") << false << false << bounded << 0;
+    }
+
+    void readOnlyQueriesEndAtTheirLimitOrOnClosing()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(bool, closing);
+        QFETCH(QByteArray, query);
+        QFETCH(int, result);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("downloaded.sqlite");
+        SqliteConnection(path).run("CREATE TABLE t (x)");
+        SqliteConnection::setReadOnlyStepLimitForTests(closing ? 0 : 1'000'000);
+        const auto restore = qScopeGuard([] {
+            SqliteConnection::setReadOnlyStepLimitForTests(0);
+            SqliteConnection::resumeReadOnlyConnectionsForTests();
+        });
+        SqliteConnection connection(path, readOnly ? SqliteConnection::Mode::ReadOnly : SqliteConnection::Mode::ReadWrite);
+        QFuture<int> run = QtConcurrent::run([&connection, query] {
+            try {
+                SqliteStatement select = connection.prepare(query.constData());
+                select.next();
+                return 0;
+            } catch (const SqliteError &e) {
+                return e.code();
+            }
+        });
+        if (closing)
+            SqliteConnection::interruptReadOnlyConnections();
+        QVERIFY(QTest::qWaitFor([&run] { return run.isFinished(); }, 60000));
+        QCOMPARE(run.result(), result);
     }
 
     void debugLogCanBeCapturedAndSilenced()

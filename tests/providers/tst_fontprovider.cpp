@@ -2,6 +2,7 @@
 // the two reader switches, importing fonts (with the file-name checks) and removing them.
 
 #include "TestSupport.h"
+#include "platform/Folders.h"
 #include "platform/FontRegistry.h"
 #include "platform/PreferenceStore.h"
 #include "providers/ColorProvider.h"
@@ -188,6 +189,14 @@ private slots:
         QCOMPARE(changed.size(), 1);
         QCOMPARE(fonts->property(qPrintable(key)).toBool(), !initial);
         QCOMPARE(PreferenceStore::instance().getBool(key), std::optional<bool>(!initial));
+    }
+
+    // Nothing is made outside the application's folders until a font is imported.
+    void loadingMakesNoFontsFolder()
+    {
+        testsupport::TestFolders folders;
+        auto fonts = loadedProvider();
+        QVERIFY(!QFileInfo::exists(QDir(Folders::current().documents).filePath("fonts")));
     }
 
     void importedFontKeepsItsNameAcrossRestarts()

@@ -6,6 +6,7 @@
 #include "AccountTestEnvironment.h"
 #include "ItemFinder.h"
 #include "TestSupport.h"
+#include "l10n/AppMessages.h"
 #include "main/AppEntry.h"
 #include "platform/CredentialStore.h"
 #include "platform/ProvidedInstance.h"
@@ -201,8 +202,17 @@ private slots:
         typeText(&app.window, password);
         QCOMPARE(m_env.requestsFor(QStringLiteral("register_password")).size(), 0);
         QTest::keyClick(&app.window, Qt::Key_Return); // the confirmation's Enter submits
-        QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("application"), serverWait);
+        // The server finishes the registration by mail: the screen says so and turns to sign-in.
+        QTRY_COMPARE_WITH_TIMEOUT(app.find("signInNoticeText")->property("text").toString(),
+                                  AppMessages::instance().text(QStringLiteral("account_confirmation_sent")), serverWait);
         QCOMPARE(m_env.requestsFor(QStringLiteral("register_password")).size(), 1);
+        QCOMPARE(app.showing(), QStringLiteral("signIn"));
+        QVERIFY(!app.find<QQuickItem>("confirmationField")->isVisible());
+
+        QVERIFY(m_env.confirmRegistration(QStringLiteral("new@example.com")));
+        app.type("passwordField", password);
+        app.click("submitButton");
+        QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("application"), serverWait);
     }
 
     void losingTheSessionAnywhereReturnsToTheSignInScreen_data()

@@ -4,6 +4,9 @@
 
 #include "SearchFixture.h"
 #include "pages/search/SearchPageState.h"
+#include "platform/Folders.h"
+#include "platform/UserNotices.h"
+#include "services/UserDataStore.h"
 
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -249,6 +252,28 @@ private slots:
         restartStore();
         SearchPageState state;
         QCOMPARE(state.history()->count(), 0);
+    }
+
+    // A stored history of another type (a sync, a backup, an older program) is not lost: it is kept
+    // aside before the first save, and the user is told, as with the other records.
+    void historyOfAnotherTypeIsKeptAside()
+    {
+        Fixture fixture;
+        const auto provider = Fixture::provider(QStringLiteral("KJV"));
+        PreferenceStore::instance().setString(SearchPageState::historyKey, QStringLiteral("love, light"));
+        UserNotices::resetForTests();
+        SearchPageState state;
+        state.setProvider(provider.get());
+        QCOMPARE(state.history()->count(), 0);
+        QCOMPARE(PreferenceStore::instance().getString(SearchPageState::historyKey), QStringLiteral("love, light"));
+        search(state, QStringLiteral("god"), true);
+        QCOMPARE(PreferenceStore::instance().getStringList(SearchPageState::historyKey), QStringList{QStringLiteral("god")});
+        const QDir keptAside(QDir(Folders::appSupport()).filePath(UserDataStore::keptAsideFolderName()));
+        const QStringList files = keptAside.entryList({QStringLiteral("search_history-*")}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(testsupport::readFile(keptAside.filePath(files.first())).contains("love, light"));
+        QCOMPARE(UserNotices::postedForTests().first().key, QStringLiteral("storage_user_data_unreadable"));
+        UserNotices::resetForTests();
     }
 
     void historyEntryIsSearchedAndMovesFirst()

@@ -76,6 +76,35 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AppError, parseBibleTopics(json));
     }
 
+    void referencesOutsideTheirBookAreLeftOut_data()
+    {
+        QTest::addColumn<QList<int>>("reference"); // Genesis: chapter, verse, end chapter, end verse
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("the whole book") << QList<int>{1, 1, 50, 26} << true;
+        QTest::newRow("chapter 0") << QList<int>{0, 1, 1, 1} << false;
+        QTest::newRow("last chapter past the book") << QList<int>{1, 1, 51, 1} << false;
+        QTest::newRow("last chapter the largest integer") << QList<int>{1, 1, INT_MAX, 1} << false;
+        QTest::newRow("ends before it starts") << QList<int>{3, 1, 2, 1} << false;
+        QTest::newRow("verse 0") << QList<int>{1, 0, 1, 1} << false;
+        QTest::newRow("end verse 0") << QList<int>{1, 1, 1, 0} << false;
+    }
+
+    void referencesOutsideTheirBookAreLeftOut()
+    {
+        QFETCH(QList<int>, reference);
+        QFETCH(bool, kept);
+        const QString json = QStringLiteral(R"([{"id": 1, "type": 1, "labels": {"en": {"name": "A", "tags": [], "alphabet_category": "A"}},
+            "references": [{"bookIndex": 0, "chapter": %1, "verse": %2, "endChapter": %3, "endVerse": %4},
+                           {"bookIndex": 42, "chapter": 3, "verse": 16, "endChapter": 3, "endVerse": 16}]}])")
+                                 .arg(reference[0]).arg(reference[1]).arg(reference[2]).arg(reference[3]);
+        const QList<BibleTopic> topics = parseBibleTopics(json.toUtf8());
+        QCOMPARE(topics.size(), 1);
+        QList<TopicReference> expected{TopicReference{42, 3, 16, 3, 16}};
+        if (kept)
+            expected.prepend(TopicReference{0, reference[0], reference[1], reference[2], reference[3]});
+        QCOMPARE(topics.first().references, expected);
+    }
+
     void parsesLabelsInOrder()
     {
         const QList<BibleTopic> topics = parseBibleTopics(topicsFixture());
@@ -258,6 +287,16 @@ private slots:
         QCOMPARE(state.passages()->count(), 2);
         QCOMPARE(passageData(state, 1, TopicPassagesModel::ReferenceRole).toString(), QStringLiteral("1 Corinthians 13:4-7"));
         QCOMPARE(passageData(state, 1, TopicPassagesModel::BookRole).toString(), QStringLiteral("1 Corinthians"));
+    }
+
+    void passageStopsAtTheLastChapterOfItsBook()
+    {
+        // A reference made elsewhere than the asset, reaching the largest chapter number there is.
+        const QByteArray version = R"({"John": {"21": {"25": "The last verse."}}})";
+        const QList<TopicPassage> passages = readTopicPassages(version, {TopicReference{42, 21, 1, INT_MAX, 1}});
+        QCOMPARE(passages.size(), 1);
+        QCOMPARE(passages.first().verses.size(), 1);
+        QCOMPARE(passages.first().verses.first().verse(), 25);
     }
 
     void passagesAreHandedOutAPageAtATime()

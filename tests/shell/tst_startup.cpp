@@ -23,6 +23,7 @@
 #include "services/AudioDownloadService.h"
 #include "services/AuthService.h"
 #include "services/ReportService.h"
+#include "services/StreakService.h"
 #include "services/SyncService.h"
 #include "styles/AppTheme.h"
 #include "widgets/common/MessageHost.h"
@@ -106,8 +107,8 @@ QList<QmlSingleton> moduleSingletons()
 // The singletons the engine makes itself: helpers without state of their own, or with process-wide
 // state that is not made by the start-up. Every other singleton must be an object the start-up provides.
 const QStringList madeByTheEngine{"AppFeedback", "AppIcons", "AppMessages", "BibleGlass", "CommentaryCardActions",
-                                  "DesktopLayout",
-                                  "Destinations", "FontImportFlow", "MessageHost", "VerseNavigation",
+                                  "DesktopLayout", "ProfileInitial",
+                                  "Destinations", "FontImportFlow", "MessageHost", "PlanReadings", "VerseNavigation",
                                   "VerseRowLook", "VerseToolbarService"};
 
 const QStringList allSteps{"appearance", "account", "reports", "notifications", "rescheduling",
@@ -145,15 +146,18 @@ private slots:
         QCOMPARE(ProvidedInstance<SyncService>::get(), root.sync());
         QCOMPARE(ProvidedInstance<CommunityProvider>::get(), root.community());
         QCOMPARE(ProvidedInstance<AppTheme>::get(), root.theme());
-        QCOMPARE(root.readingPlans()->reminderTime(), QTime(19, 0));
+        QCOMPARE(root.readingPlans()->reminderHour(), 19);
+        QCOMPARE(root.readingPlans()->reminderMinute(), 0);
         // The plans mark group days through the community, which refuses without a session.
-        bool refused = false;
+        QString refusal;
         try {
-            testsupport::waitFor(root.readingPlans()->groupDayMarker()(QStringLiteral("g1"), 3, true));
+            testsupport::waitFor(root.readingPlans()->importSharedPlan(
+                QStringLiteral("g1"), OJson::parse(R"({"id":"x","title":"T","totalDays":3,"days":[]})")));
+            testsupport::waitFor(root.readingPlans()->markDayComplete(QStringLiteral("custom_group_g1"), 1));
         } catch (const AppError &e) {
-            refused = e.message() == QLatin1String("Sign in to use communities.");
+            refusal = e.message();
         }
-        QVERIFY(refused);
+        QCOMPARE(refusal, QString("Sign in to use communities."));
 
         // The audio holders, once each, follow the reading state.
         AudioPlayerProvider *player = root.audioPlayer();
@@ -331,6 +335,24 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Streak service initialized successfully")));
         QVERIFY(!log.contains(QStringLiteral("error: ")));
         QVERIFY(!log.contains(QStringLiteral("Fatal")));
+        // The start-up counted today for the reading streak.
+        QVERIFY(StreakService::getStreakInfo().readToday);
+        QCOMPARE(StreakService::getStreakInfo().currentStreak, 1);
+    }
+
+    // A stored streak day that is no date reaches the start-up's guard, which logs it; the rest runs.
+    void aDamagedStreakDayIsLoggedAtStartUp()
+    {
+        PreferenceStore::instance().setString(StreakService::lastReadDateKey, QStringLiteral("2025-02-30"));
+        testsupport::LogCapture log;
+        AppRoot root;
+        root.buildRoot();
+        testsupport::waitFor(runAfterFirstFrame(root.startupSteps()), std::chrono::milliseconds(serverWait));
+        QVERIFY2(log.contains(QStringLiteral("Failed to initialize streak service: Invalid date format in lastReadDate")),
+                 qPrintable(log.lines().join('\n')));
+        QVERIFY(!log.contains(QStringLiteral("Streak service initialized successfully")));
+        QVERIFY(!log.contains(QStringLiteral("Fatal")));
+        QCOMPARE(PreferenceStore::instance().getString(StreakService::lastReadDateKey), std::optional<QString>("2025-02-30"));
     }
 
     void eachGuardedStepLogsItsFailureAndTheNextRuns_data()

@@ -9,6 +9,7 @@
 #include "platform/Folders.h"
 #include "providers/MainProvider.h"
 #include "services/StrongsVerseLookup.h"
+#include "utils/BoundedText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -278,6 +279,17 @@ private slots:
         QCOMPARE(testsupport::waitFor(StrongsService::getKjvVerseText("John", 3, 16)), QString("Changed"));
     }
 
+    // A description of megabytes held the window while it was laid out: it is cut as it is read.
+    void overlongDescriptionIsCut()
+    {
+        const QString definition = QString(10 * 1024 * 1024, u'x');
+        const QVariantMap entry = StrongsServiceSqlite::parseStrongsDescription(
+            "G25", "wrd::agapao$definition::" + definition + "$usage::love, beloved");
+        QCOMPARE(entry.value("description").toString(), QString(BoundedText::maxUnbrokenRun, u'x') + QChar(0x2026));
+        QCOMPARE(entry.value("lemma").toString(), QStringLiteral("agapao"));
+        QCOMPARE(entry.value("translation_list").toStringList(), (QStringList{"love", "beloved"}));
+    }
+
     void damagedFileIsRemoved_data()
     {
         QTest::addColumn<QByteArray>("damage");
@@ -285,6 +297,7 @@ private slots:
         QTest::newRow("tables missing") << QByteArray("tables");
         QTest::newRow("column missing") << QByteArray("column");
         QTest::newRow("corrupt pages") << QByteArray("corrupt");
+        QTest::newRow("a view in place of a table") << QByteArray("view");
     }
     void damagedFileIsRemoved()
     {
@@ -297,6 +310,9 @@ private slots:
         else if (damage == "column")
             QVERIFY(buildDatabase(path, fixtureSql().replace("description TEXT", "descr TEXT").replace(
                                             "INSERT INTO strongs VALUES", "INSERT INTO strongs (number, is_hebrew, descr) VALUES")));
+        else if (damage == "view")
+            QVERIFY(buildDatabase(path, fixtureSql() + "\nALTER TABLE texts RENAME TO texts_rows;"
+                                                       "CREATE VIEW texts AS SELECT * FROM texts_rows;"));
         else {
             QVERIFY(Fixture::installDatabase());
             QVERIFY(testsupport::waitFor(StrongsService::getKjvVerseText("John", 3, 16)).startsWith("For God")); // opened while sound

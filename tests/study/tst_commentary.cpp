@@ -9,6 +9,7 @@
 #include "services/CommentaryAuthorService.h"
 #include "services/CommentaryService.h"
 #include "services/DownloadService.h"
+#include "utils/BoundedText.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -177,6 +178,60 @@ private slots:
         const QList<CommentaryEntry> corinthians = testsupport::waitFor(CommentaryService::getCommentariesFor("1 Corinthians", 13, 4));
         QCOMPARE(corinthians.at(0), (CommentaryEntry{"Ambrosiaster", "Love is patient, \"kind\" and long-suffering.", ""}));
         QCOMPARE(corinthians.at(0).toVariantMap().value("quote").toString(), corinthians.at(0).quote);
+    }
+
+    void boundedTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("bounded");
+        const QString run = QString(BoundedText::maxUnbrokenRun, u'a');
+        const QString ellipsis(QChar(0x2026));
+        QTest::newRow("short") << "Love is patient." << "Love is patient.";
+        QTest::newRow("a run at the bound") << run + " b" << run + " b";
+        QTest::newRow("a run over the bound, then more") << run + "aa bc" << run + ellipsis + " bc";
+        QTest::newRow("an Ethiopic word space breaks a run") << run + "\u1361" + run << run + "\u1361" + run;
+        QTest::newRow("no surrogate pair split")
+            << QString(BoundedText::maxUnbrokenRun - 1, u'a') + "\U0001F600b" << QString(BoundedText::maxUnbrokenRun - 1, u'a') + ellipsis;
+        const QString prose = QStringLiteral("word ").repeated(BoundedText::maxLength / 5 + 10);
+        QTest::newRow("too long") << prose << prose.left(BoundedText::maxLength) + ellipsis;
+    }
+
+    void boundedTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, bounded);
+        QCOMPARE(BoundedText::bounded(text), bounded);
+        const std::optional<std::string> utf8 = BoundedText::boundedUtf8(text.toStdString());
+        QCOMPARE(utf8.has_value(), bounded != text);
+        if (utf8)
+            QCOMPARE(QString::fromStdString(*utf8), bounded);
+    }
+
+    // One quotation without a place to break a line held the window for minutes while it was laid out;
+    // read from the file, it is cut to a length that lays out at once.
+    void overlongQuotationsAreCut_data()
+    {
+        QTest::addColumn<bool>("withDatabase");
+        QTest::newRow("database") << true;
+        QTest::newRow("file") << false;
+    }
+
+    void overlongQuotationsAreCut()
+    {
+        QFETCH(bool, withDatabase);
+        const QByteArray solid(1024 * 1024, 'x');
+        const QByteArray prose = QByteArray("word ").repeated(40000); // 200,000 characters
+        installCommentaryFile("{\"John 3:16\": [{\"author\": \"A\", \"quote\": \"" + solid + "\"},"
+                              " {\"author\": \"B\", \"quote\": \"" + prose + "\"},"
+                              " {\"author\": \"C\", \"quote\": \"Love is patient.\"}]}");
+        if (!withDatabase)
+            breakStudyDatabase();
+        const QList<CommentaryEntry> entries = testsupport::waitFor(CommentaryService::getCommentariesFor("John", 3, 16));
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries.at(0).quote, QString(BoundedText::maxUnbrokenRun, u'x') + QChar(0x2026));
+        QCOMPARE(entries.at(1).quote.size(), BoundedText::maxLength + 1);
+        QVERIFY(entries.at(1).quote.endsWith(QChar(0x2026)));
+        QCOMPARE(entries.at(2).quote, QStringLiteral("Love is patient."));
     }
 
     void missingFileThenDownloaded()

@@ -5,12 +5,15 @@
 
 #include "TestSupport.h"
 #include "db/StudyDatabase.h"
+#include "platform/Sqlite.h"
 #include "services/CommentaryAuthorService.h"
 #include "services/CommentaryService.h"
+#include "services/CrossReferenceService.h"
 #include "services/DownloadService.h"
 #include "widgets/study/DesktopCommentaryPanelState.h"
 #include "widgets/study/StudyCenterSheetState.h"
 
+#include <QDir>
 #include <QtTest/QtTest>
 
 using testsupport::column;
@@ -51,6 +54,20 @@ void resetStudyServices()
     CommentaryService::resetForTests();
     StudyDatabase::resetSharedForTests();
     DownloadService::resetForTests();
+    CrossReferenceService::resetForTests();
+    CrossReferenceServiceSqlite::resetForTests();
+}
+
+// A sound cross-reference database with one row for John 3:16.
+QByteArray crossReferenceDatabase()
+{
+    QTemporaryDir dir;
+    {
+        SqliteConnection db(dir.filePath("x.sqlite"));
+        db.run("CREATE TABLE cross_references (from_verse TEXT, to_verse TEXT, votes INTEGER)");
+        db.run("INSERT INTO cross_references VALUES ('John.3.16', 'Rom.5.8', 12)");
+    }
+    return testsupport::readFile(dir.filePath("x.sqlite"));
 }
 } // namespace
 
@@ -181,6 +198,48 @@ private slots:
         state.loadCrossReferences();
         QTRY_VERIFY(!state.isLoadingCrossReferences());
         QCOMPARE(log.titles, QStringList{"Cross-References"});
+    }
+
+    // A cross-reference database that is there but cannot be used: Retry removes it and offers the
+    // download anew, instead of opening the same file again.
+    void retryReplacesAnUnusableCrossReferenceDatabase_data()
+    {
+        QTest::addColumn<QByteArray>("damage"); // "folder": a folder in the file's place
+        const QByteArray sound = crossReferenceDatabase();
+        QTest::newRow("cut short") << sound.left(sound.size() / 2);
+        QTest::newRow("noise after the header") << QByteArray("SQLite format 3\0", 16) + QByteArray(8192, '\x5a');
+        QTest::newRow("another schema") << [] {
+            QTemporaryDir dir;
+            SqliteConnection(dir.filePath("o.sqlite")).run("CREATE TABLE strongs (number INTEGER)");
+            return testsupport::readFile(dir.filePath("o.sqlite"));
+        }();
+        QTest::newRow("a folder") << QByteArray("folder");
+    }
+
+    void retryReplacesAnUnusableCrossReferenceDatabase()
+    {
+        QFETCH(QByteArray, damage);
+        const QString path = DownloadService::localPath(CrossReferenceServiceSqlite::fileName());
+        if (damage == "folder")
+            QVERIFY(QDir().mkpath(path + "/inside"));
+        else
+            testsupport::writeFile(path, damage);
+        OfferLog log;
+        log.fileToInstall = crossReferenceDatabase();
+        StudyCenterSheetState state;
+        state.setDownloadOffer(recordingOffer(log));
+        state.setVerse(Verse("John", 3, 16, ""));
+        state.setInitialTab(2);
+        state.start();
+        QTRY_VERIFY(!state.isLoadingCrossReferences());
+        QCOMPARE(state.crossReferenceError(), QString("Failed to load cross references: Cross-reference database could not be opened"));
+        QVERIFY(log.titles.isEmpty());
+
+        state.retryCrossReferences();
+        QTRY_VERIFY(!state.isLoadingCrossReferences());
+        QCOMPARE(log.titles, QStringList{"Cross-References"});
+        QCOMPARE(state.crossReferenceError(), QString());
+        QCOMPARE(state.crossReferenceCards().size(), 1);
     }
 
     void formatReference_data()

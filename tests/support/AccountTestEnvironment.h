@@ -14,6 +14,9 @@
 
 #include <memory>
 
+// Faults and bodies as columns of data-driven tests.
+Q_DECLARE_METATYPE(OJson)
+
 namespace testsupport {
 
 class AccountTestEnvironment
@@ -78,6 +81,18 @@ public:
             return false;
         testsupport::waitFor(m_credentials->write(AuthService::tokenKey, token));
         return true;
+    }
+
+    // Opens the link of the last registration mail to the address, as its owner would; false when
+    // there is none or it did not make the account.
+    bool confirmRegistration(const QString &email)
+    {
+        QString link;
+        const OJson reply = m_server->control("GET", QStringLiteral("/control/account/mails"));
+        for (const OJson &mail : reply.value("mails", OJson::array()))
+            if (QString::fromStdString(mail.value("email", "")) == email)
+                link = QString::fromStdString(mail.value("link", ""));
+        return !link.isEmpty() && testsupport::waitFor(HttpClient::get(QUrl(link))).status == 200;
     }
 
     // The requests of one action of the account script, oldest first.

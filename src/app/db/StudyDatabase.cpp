@@ -3,9 +3,11 @@
 #include "platform/AppError.h"
 #include "platform/BackgroundWorker.h"
 #include "platform/Folders.h"
+#include "platform/SafeFiles.h"
 #include "platform/Sqlite.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFuture>
 #include <QPromise>
 #include <QCoro/QCoroFuture>
@@ -39,10 +41,25 @@ const char *const schema[] = {
 constexpr qint64 schemaVersion = 1;
 const char *const setSchemaVersion = "PRAGMA user_version = 1";
 
+// A database written in place is never reached through a link below the application-support folder:
+// a link in the file's place, or among the folders on the way, refuses the open. Links in the places
+// of the files SQLite makes beside it (its journal) are removed, so that SQLite makes real ones.
+void refuseLinks(const QString &path)
+{
+    if (const std::optional<QString> link = SafeFiles::linkBelowAppSupport(path))
+        throw AppError(QStringLiteral("%1 is a symbolic link; nothing is written through it").arg(*link));
+    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+        const QString sidecar = path + QLatin1String(suffix);
+        if (QFileInfo(sidecar).isSymLink())
+            SafeFiles::removePath(sidecar);
+    }
+}
+
 // Opens the file and brings its schema to this program's version, in one transaction.
 std::shared_ptr<SqliteConnection> openConnection(const QString &path)
 {
     try {
+        refuseLinks(path);
         auto connection = std::make_shared<SqliteConnection>(path);
         SqliteStatement version = connection->prepare("PRAGMA user_version");
         const qint64 stored = version.next() ? version.integer(0) : 0;

@@ -16,7 +16,11 @@ const std::vector<AppMessages::Row> &AppMessages::rows()
         std::vector<Row> rows;
         const std::span<const Row> tables[] = {
             coreMessages(),
+            profileSyncMessages(),
             studioMessages(),
+            streakMessages(),
+            planMessages(),
+            safetyMessages(),
         };
         for (const auto table : tables)
             rows.insert(rows.end(), table.begin(), table.end());

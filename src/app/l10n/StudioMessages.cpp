@@ -78,8 +78,6 @@ std::span<const AppMessages::Row> studioMessages()
         // The card's heading follows the verse's script.
         {"studio_card_heading", "VERSE OF THE DAY", AppMessages::englishByDesign},
         {"studio_card_heading_ethiopic", "የዕለቱ ጥቅስ", "የዕለቱ ጥቅስ"},
-        {"placeholder_reading_plans_message", "Reading plans are not available in this version yet.",
-         "የንባብ ዕቅዶች በዚህ ስሪት ገና አይገኙም።"},
     };
     return table;
 }

@@ -8,6 +8,7 @@
 #include "platform/Sqlite.h"
 #include "services/RedLetterService.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -39,6 +40,9 @@ extern "C" int veltrane_app_main(QQmlEngine *engine, QQuickWindow *window, int, 
 
     RedLetterService::init(); // not waited for
     warmUpSqlite();
+    // A query of a downloaded file still running when the window closes must not hold up the exit.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                     &SqliteConnection::interruptReadOnlyConnections);
     // The shipped program writes no debug log.
     if constexpr (buildconfig::shippedBuild)
         DebugLog::setSilenced(true);

@@ -1,5 +1,7 @@
 #include "platform/CredentialStore.h"
 
+#include "platform/SessionBus.h"
+
 #include <QFileInfo>
 #include <QPointer>
 #include <QPromise>
@@ -90,15 +92,7 @@ KeychainCredentialStore::KeychainCredentialStore(QString service, QObject *paren
 
 bool KeychainCredentialStore::sessionBusAvailable()
 {
-#ifdef Q_OS_WIN
-    return true;
-#else
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    // A systemd user session has its bus at a fixed place without announcing it.
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
-#endif
+    return SessionBus::isAnnounced();
 }
 
 QCoro::Task<CredentialResult> KeychainCredentialStore::read(QString key)

@@ -1,5 +1,7 @@
 #include "platform/HttpClient.h"
 
+#include "platform/SafeFiles.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,6 +11,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslError>
 #include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
@@ -40,6 +44,25 @@ QNetworkAccessManager *manager()
         perThread = nam;
     }
     return perThread;
+}
+
+// The authorities trusted besides the system's (HttpClient.h), with the system's.
+const std::optional<QSslConfiguration> &httpsConfiguration()
+{
+    static const std::optional<QSslConfiguration> configuration = []() -> std::optional<QSslConfiguration> {
+        const QString file = qEnvironmentVariable("VELTRANE_EXTRA_CA_CERTS");
+        if (file.isEmpty())
+            return std::nullopt;
+        const QList<QSslCertificate> authorities = QSslCertificate::fromPath(file, QSsl::Pem);
+        if (authorities.isEmpty()) {
+            qWarning("HttpClient: no certificate in VELTRANE_EXTRA_CA_CERTS (%s)", qPrintable(file));
+            return std::nullopt;
+        }
+        QSslConfiguration trusted = QSslConfiguration::defaultConfiguration();
+        trusted.addCaCertificates(authorities);
+        return trusted;
+    }();
+    return configuration;
 }
 
 bool isRedirect(int status)
@@ -167,6 +190,8 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
 
         QNetworkRequest request(current);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        if (httpsConfiguration() && current.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+            request.setSslConfiguration(*httpsConfiguration());
         bool acceptEncodingGiven = false;
         // A redirect to another server does not take the caller's credentials along.
         const bool toAddressedOrigin = isSameOrigin(url, current);
@@ -190,6 +215,7 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
         QObject context; // the connections of this round end with it
         QTimer deadline;
         QTimer idle;
+        qint64 activeMark = 0; // the body bytes received when the inactivity limit last started
         if (remaining.count() > 0) {
             deadline.setSingleShot(true);
             QObject::connect(&deadline, &QTimer::timeout, &context, [&state, r] {
@@ -206,9 +232,15 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                 abortSoon(r);
             });
             auto keepAlive = [&idle] { idle.start(); };
+            // The head of the reply counts as progress; of the body, only a whole share of bytes does.
             QObject::connect(r, &QNetworkReply::metaDataChanged, &context, keepAlive);
-            QObject::connect(r, &QNetworkReply::downloadProgress, &context, keepAlive);
             QObject::connect(r, &QNetworkReply::uploadProgress, &context, keepAlive);
+            QObject::connect(r, &QNetworkReply::downloadProgress, &context, [&idle, &activeMark](qint64 received) {
+                if (received - activeMark < HttpClient::activeTransferBytes)
+                    return;
+                activeMark = received;
+                idle.start();
+            });
             idle.start();
         }
         if (options.cancel) {
@@ -239,9 +271,8 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
             if (isDownload && final) {
                 if (!state.file) {
                     state.file = std::make_unique<QFile>(downloadPath);
-                    if (!state.file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                    if (!SafeFiles::openNew(*state.file, &state.writeError)) {
                         state.writeFailed = true;
-                        state.writeError = state.file->errorString();
                         abortSoon(r);
                         return;
                     }
@@ -262,11 +293,12 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                 options.onProgress(isDownload ? state.written : state.body.size(), known ? total : -1);
             }
         };
-        QObject::connect(r, &QNetworkReply::readyRead, &context, [&idle, &takeBytes] {
-            if (idle.isActive())
-                idle.start();
-            takeBytes();
+        QStringList certificateErrors;
+        QObject::connect(r, &QNetworkReply::sslErrors, &context, [&certificateErrors](const QList<QSslError> &errors) {
+            for (const QSslError &error : errors)
+                certificateErrors.append(error.errorString());
         });
+        QObject::connect(r, &QNetworkReply::readyRead, &context, takeBytes);
 
         if (!r->isFinished())
             co_await r;
@@ -287,13 +319,20 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                               QStringLiteral("timed out after %1 ms: %2").arg(options.timeout.count()).arg(where));
         if (state.inactive)
             co_return failedResponse(response, HttpError::Inactivity,
-                              QStringLiteral("no data for %1 ms: %2").arg(options.inactivityTimeout.count()).arg(where));
+                              QStringLiteral("fewer than %1 bytes in %2 ms: %3")
+                                  .arg(HttpClient::activeTransferBytes)
+                                  .arg(options.inactivityTimeout.count())
+                                  .arg(where));
         if (state.tooLarge)
             co_return failedResponse(response, HttpError::TooLarge,
                               QStringLiteral("larger than %1 bytes: %2").arg(options.maxBodyBytes).arg(where));
         if (state.writeFailed)
             co_return failedResponse(response, HttpError::WriteFailure,
                               QStringLiteral("cannot write %1: %2").arg(downloadPath, state.writeError));
+        if (!certificateErrors.isEmpty() || r->error() == QNetworkReply::SslHandshakeFailedError)
+            co_return failedResponse(response, HttpError::Certificate,
+                              QStringLiteral("the server's certificate was refused (%1): %2")
+                                  .arg(certificateErrors.isEmpty() ? r->errorString() : certificateErrors.join(QStringLiteral("; ")), where));
         if (response.status == 0 || isTransportError(r->error(), response.status))
             co_return failedResponse(response, HttpError::Connection,
                               QStringLiteral("connection failed (%1): %2").arg(errorName(r->error()), where));
@@ -332,9 +371,9 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
             response.body.clear();
             if (!state.file) { // an empty body still makes a file
                 state.file = std::make_unique<QFile>(downloadPath);
-                if (!state.file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+                if (QString error; !SafeFiles::openNew(*state.file, &error))
                     co_return failedResponse(response, HttpError::WriteFailure,
-                                      QStringLiteral("cannot write %1: %2").arg(downloadPath, state.file->errorString()));
+                                      QStringLiteral("cannot write %1: %2").arg(downloadPath, error));
             }
             if (!state.file->flush()) {
                 co_return failedResponse(response, HttpError::WriteFailure,

@@ -5,6 +5,10 @@
 //
 // Error texts name the failure and the address without its query, so they can be logged; header values
 // (Authorization, tokens) are never logged or put into a text.
+//
+// https is checked in full (certificate chain, validity, host name). Besides the system's authorities it
+// trusts those of the PEM file named by the environment variable VELTRANE_EXTRA_CA_CERTS, read once
+// (scripts/run and the tests name the local server's test authority there).
 
 #include "platform/Json.h"
 
@@ -27,7 +31,7 @@ QByteArray headerValue(const HttpHeaderList &headers, QByteArrayView name);
 enum class HttpError {
     None,
     Timeout,          // the whole call took longer than its timeout
-    Inactivity,       // no bytes arrived for longer than the inactivity limit
+    Inactivity,       // fewer than activeTransferBytes arrived within the inactivity limit
     Connection,       // no connection, a reset, or a body that ended before its declared length
     Cancelled,        // the caller cancelled
     HttpStatus,       // the server answered with a status of 400 or more
@@ -35,6 +39,7 @@ enum class HttpError {
     TooManyRedirects,
     WriteFailure,     // the download file could not be opened or written
     TooLarge,         // the body is (or is declared) longer than the caller's limit
+    Certificate,      // the server's certificate was refused; nothing was sent
 };
 
 // Which charset decodes a body whose Content-Type names none (or one that is unknown).
@@ -60,7 +65,8 @@ struct HttpOptions
     HttpHeaderList headers;                         // sent in this order; Authorization, Cookie and
                                                     // Proxy-Authorization only to the origin addressed
     std::chrono::milliseconds timeout{0};           // the whole call, redirects included; 0 = none
-    std::chrono::milliseconds inactivityTimeout{0}; // longest wait for the next bytes; 0 = none
+    std::chrono::milliseconds inactivityTimeout{0}; // longest wait for the next activeTransferBytes
+                                                    // (or the reply's head); 0 = none
     int maxRedirects = 5;                           // GET and headFollowingRedirects; 0 returns the 3xx reply
     qint64 maxBodyBytes = 0;                        // a longer final body fails the call at once; 0 = none
     // Decides on each redirect target (already resolved). Targets other than http and https are
@@ -103,10 +109,15 @@ public:
     static QCoro::Task<HttpResponse> postJson(QUrl url, OJson body, HttpOptions options = {});
     // Any method with a raw body. Only GET follows redirects.
     static QCoro::Task<HttpResponse> send(QByteArray method, QUrl url, QByteArray body, HttpOptions options = {});
-    // Streams the body of a successful GET into filePath (created or truncated once a 2xx reply
-    // starts). The file is left as it is when the call fails; the caller removes or keeps it.
+    // Streams the body of a successful GET into filePath (made anew once a 2xx reply starts: what was
+    // there, a link included, is replaced, never written through). The file is left as it is when
+    // the call fails; the caller removes or keeps it.
     // Asks the server for the bytes as stored (no transfer compression), so sizes can be checked.
     static QCoro::Task<HttpResponse> download(QUrl url, QString filePath, HttpOptions options = {});
+
+    // Under an inactivity limit, a transfer is active only while at least this many bytes of the body
+    // arrive within each limit: a trickle of a few bytes keeps nothing alive.
+    static constexpr qint64 activeTransferBytes = 1024;
 
     // The redirect policy of downloads: https anywhere, or http to a loopback host; no user info.
     static bool isSafeDownloadUrl(const QUrl &url);

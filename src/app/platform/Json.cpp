@@ -1,6 +1,176 @@
 #include "platform/Json.h"
 
 #include <cmath>
+#include <simdjson.h>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+// The members of an object being built, in order: a key given twice keeps its first place and its
+// last value, as with nlohmann's parser. Keys are found through an index once there are a few.
+class MemberList
+{
+public:
+    // The place of the key's value, made (null) when the key is new.
+    OJson &slot(std::string key)
+    {
+        constexpr std::size_t indexFrom = 16; // below this a search costs less than an index
+        if (!m_indexed && m_members.size() >= indexFrom) {
+            for (std::size_t i = 0; i < m_members.size(); ++i)
+                m_index.emplace(m_members[i].first, i);
+            m_indexed = true;
+        }
+        if (m_indexed) {
+            if (const auto found = m_index.find(key); found != m_index.end())
+                return m_members[found->second].second;
+            m_index.emplace(key, m_members.size());
+        } else {
+            for (auto &[existing, value] : m_members)
+                if (existing == key)
+                    return value;
+        }
+        return m_members.emplace_back(std::move(key), nullptr).second;
+    }
+    void reserve(std::size_t members) { m_members.reserve(members); }
+    // Moves the members into the object, which never has to grow meanwhile.
+    void moveInto(OJson &object)
+    {
+        auto &members = *object.get_ptr<OJson::object_t *>();
+        members.OJson::object_t::Container::reserve(m_members.size());
+        for (auto &[key, value] : m_members)
+            members.OJson::object_t::Container::emplace_back(std::move(key), std::move(value));
+        m_members.clear();
+    }
+
+private:
+    std::vector<std::pair<std::string, OJson>> m_members;
+    std::unordered_map<std::string, std::size_t> m_index;
+    bool m_indexed = false;
+};
+
+// The value of a document simdjson has parsed, as nlohmann's parser would build it from the same
+// text (integers that fit int64 as such, larger ones unsigned, other numbers as reals).
+OJson fromSimdjson(simdjson::dom::element element)
+{
+    using simdjson::dom::element_type;
+    switch (element.type()) {
+    case element_type::ARRAY: {
+        OJson array = OJson::array();
+        auto &items = *array.get_ptr<OJson::array_t *>();
+        const simdjson::dom::array source = element.get_array().value_unsafe();
+        items.reserve(source.size());
+        for (simdjson::dom::element item : source)
+            items.push_back(fromSimdjson(item));
+        return array;
+    }
+    case element_type::OBJECT: {
+        const simdjson::dom::object object = element.get_object().value_unsafe();
+        MemberList members;
+        members.reserve(object.size());
+        for (const simdjson::dom::key_value_pair field : object)
+            members.slot(std::string(field.key)) = fromSimdjson(field.value);
+        OJson result = OJson::object();
+        members.moveInto(result);
+        return result;
+    }
+    case element_type::INT64:
+        return element.get_int64().value_unsafe();
+    case element_type::UINT64:
+        return element.get_uint64().value_unsafe();
+    case element_type::DOUBLE:
+        return element.get_double().value_unsafe();
+    case element_type::STRING:
+        return std::string(element.get_string().value_unsafe());
+    case element_type::BOOL:
+        return element.get_bool().value_unsafe();
+    case element_type::NULL_VALUE:
+        break;
+    }
+    return nullptr;
+}
+
+// Builds the value as nlohmann's own parser does, in time that grows with the text alone. The
+// parser's own way costs an object of n members n² steps: it searches the member list for every
+// key, and its list (whose keys are constant) is copied whole, values and all, each time it grows. A
+// hundred thousand stored marks took seconds. Here an open object collects its members in a
+// MemberList, and they move into the object when it closes.
+class OrderedJsonBuilder final : public nlohmann::json_sax<OJson>
+{
+public:
+    OJson root;
+    std::string error;
+
+    bool null() override { return add(nullptr); }
+    bool boolean(bool value) override { return add(value); }
+    bool number_integer(number_integer_t value) override { return add(value); }
+    bool number_unsigned(number_unsigned_t value) override { return add(value); }
+    bool number_float(number_float_t value, const string_t &) override { return add(value); }
+    bool string(string_t &value) override { return add(std::move(value)); }
+    bool binary(binary_t &value) override { return add(OJson::binary(std::move(value))); }
+    bool start_object(std::size_t) override { return open(OJson::object()); }
+    bool start_array(std::size_t) override { return open(OJson::array()); }
+    bool end_array() override
+    {
+        m_open.pop_back();
+        return true;
+    }
+    bool end_object() override
+    {
+        m_open.back().members.moveInto(*m_open.back().value);
+        m_open.pop_back();
+        return true;
+    }
+    bool key(string_t &key) override
+    {
+        m_member = &m_open.back().members.slot(std::move(key));
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &e) override
+    {
+        error = e.what();
+        return false;
+    }
+
+private:
+    struct Open
+    {
+        OJson *value;       // the object or array being filled
+        MemberList members; // an object's members until it closes
+    };
+
+    // Puts the value where it goes: the root, the end of the open array, or the member just keyed.
+    // Values are only ever added to the innermost open object or array, so the places of the open
+    // ones stay where they are.
+    OJson *place(OJson value)
+    {
+        if (m_open.empty()) {
+            root = std::move(value);
+            return &root;
+        }
+        OJson &parent = *m_open.back().value;
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+            return &parent.back();
+        }
+        *m_member = std::move(value);
+        return m_member;
+    }
+    bool add(OJson value)
+    {
+        place(std::move(value));
+        return true;
+    }
+    bool open(OJson value)
+    {
+        OJson *placed = place(std::move(value));
+        m_open.push_back({placed, {}});
+        return true;
+    }
+
+    std::vector<Open> m_open;
+    OJson *m_member = nullptr;
+};
+} // namespace
 
 namespace Json {
 bool nestsTooDeep(const char *begin, const char *end)
@@ -33,13 +203,34 @@ std::optional<OJson> parse(const QByteArray &bytes, QString *error)
             *error = QStringLiteral("nested deeper than %1 levels").arg(maxDepth);
         return std::nullopt;
     }
-    try {
-        return OJson::parse(bytes.constData(), bytes.constData() + bytes.size());
-    } catch (const OJson::exception &e) {
+    // simdjson reads large texts many times faster; whatever it refuses (a malformed text, or an
+    // integer too large for 64 bits, which nlohmann reads as a real) goes to nlohmann's parser, whose
+    // result and error texts are the reference.
+    simdjson::dom::parser fast;
+    simdjson::dom::element document;
+    if (fast.parse(bytes.constData(), size_t(bytes.size())).get(document) == simdjson::SUCCESS)
+        return fromSimdjson(document);
+    OrderedJsonBuilder builder;
+    if (!OJson::sax_parse(bytes.constData(), bytes.constData() + bytes.size(), &builder)) {
         if (error)
-            *error = QString::fromUtf8(e.what());
+            *error = QString::fromStdString(builder.error);
         return std::nullopt;
     }
+    return std::move(builder.root);
+}
+
+OJson objectWithRoom(std::size_t members)
+{
+    OJson object = OJson::object();
+    object.get_ptr<OJson::object_t *>()->OJson::object_t::Container::reserve(members);
+    return object;
+}
+
+void appendMember(OJson &object, std::string key, OJson value)
+{
+    if (object.is_null())
+        object = OJson::object();
+    object.get_ptr<OJson::object_t *>()->OJson::object_t::Container::emplace_back(std::move(key), std::move(value));
 }
 
 bool isValid(const char *begin, const char *end)
@@ -51,6 +242,37 @@ QByteArray dump(const OJson &value, int indent)
 {
     const std::string text = value.dump(indent, ' ', false, OJson::error_handler_t::replace);
     return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+void appendQuoted(QByteArray &out, std::string_view utf8)
+{
+    static const char hex[] = "0123456789abcdef";
+    out.append('"');
+    // Runs of characters that need no escape are copied whole.
+    const char *run = utf8.data();
+    const char *const end = run + utf8.size();
+    for (const char *p = run; p < end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(run, p - run);
+        run = p + 1;
+        switch (c) {
+        case '"': out.append("\\\""); break;
+        case '\\': out.append("\\\\"); break;
+        case '\b': out.append("\\b"); break;
+        case '\f': out.append("\\f"); break;
+        case '\n': out.append("\\n"); break;
+        case '\r': out.append("\\r"); break;
+        case '\t': out.append("\\t"); break;
+        default:
+            out.append("\\u00");
+            out.append(hex[c >> 4]);
+            out.append(hex[c & 0xf]);
+        }
+    }
+    out.append(run, end - run);
+    out.append('"');
 }
 
 std::optional<QString> textOf(const OJson &value)

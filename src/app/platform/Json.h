@@ -28,11 +28,20 @@ inline constexpr int maxDepth = 256;
 bool nestsTooDeep(const char *begin, const char *end);
 
 // Parses UTF-8 JSON text; on failure (also when nested too deep) returns nothing and, when asked, a
-// readable reason.
+// readable reason. Time grows with the text's length alone, however many members an object has.
 std::optional<OJson> parse(const QByteArray &bytes, QString *error = nullptr);
+// Adds a member at the end of an object (a null value becomes an object) without looking for the
+// key: for keys known to be distinct, such as a map's, where setting them one by one would search
+// the growing member list each time.
+void appendMember(OJson &object, std::string key, OJson value);
+// An empty object with room for that many members, which then never need to be copied as it grows
+// (its member list copies its members whole when it grows: their keys are constant).
+OJson objectWithRoom(std::size_t members);
 // Whether the text is JSON within the nesting limit, without building it.
 bool isValid(const char *begin, const char *end);
 QByteArray dump(const OJson &value, int indent = -1);
+// Appends the UTF-8 text as a JSON string literal, escaped as dump escapes it.
+void appendQuoted(QByteArray &out, std::string_view utf8);
 
 // The value as text: a string as it is, a number or boolean in its JSON text form; null gives nothing,
 // an object or array gives its JSON text.

@@ -3,13 +3,14 @@
 #include "platform/DebugLog.h"
 #include "platform/Folders.h"
 #include "platform/Json.h"
+#include "platform/SafeFiles.h"
 #include "platform/UserNotices.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimer>
+#include <cmath>
 
 namespace {
 constexpr const char *formatName = "veltrane-preferences";
@@ -272,6 +273,10 @@ void PreferenceStore::setStringList(const QString &key, const QStringList &value
 
 void PreferenceStore::setValue(const QString &key, const Value &value)
 {
+    if (const double *real = std::get_if<double>(&value); real && !std::isfinite(*real)) {
+        debugLog(QStringLiteral("Preferences: a real that is not finite is not stored under ") + key);
+        return;
+    }
     {
         QMutexLocker lock(&m_mutex);
         m_values.insert(key, value);
@@ -316,6 +321,11 @@ void PreferenceStore::scheduleWrite()
     });
 }
 
+OJson PreferenceStore::entryJson(const Value &value)
+{
+    return writeEntry(value);
+}
+
 QByteArray PreferenceStore::entryText(const Value &value)
 {
     return Json::dump(writeEntry(value));
@@ -345,16 +355,8 @@ bool PreferenceStore::flush()
         bytes = serialize();
         m_dirty = false;
     }
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QSaveFile file(m_filePath);
     QString reason;
-    if (!file.open(QIODevice::WriteOnly))
-        reason = file.errorString();
-    else if (file.write(bytes) != bytes.size())
-        reason = file.errorString();
-    else if (!file.commit())
-        reason = file.errorString();
-    if (reason.isEmpty())
+    if (SafeFiles::writeWhole(m_filePath, bytes, &reason))
         return true;
 
     {

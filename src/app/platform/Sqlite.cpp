@@ -4,7 +4,26 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace {
+constexpr qint64 defaultReadOnlyStepLimit = 200'000'000;
+std::atomic<qint64> readOnlyStepLimitValue{defaultReadOnlyStepLimit};
+std::atomic<bool> readOnlyInterrupted{false};
+
+// Called by SQLite every progressInterval virtual-machine steps on a read-only connection, with the
+// connection's count of the current step's work: non-zero ends the statement with SQLITE_INTERRUPT.
+// (SQLite's own step counter of a statement grows only when a step returns, too late for a step that
+// never does.)
+constexpr int progressInterval = 10'000;
+int readOnlyProgress(void *steps)
+{
+    if (readOnlyInterrupted.load(std::memory_order_relaxed))
+        return 1;
+    const qint64 done = static_cast<std::atomic<qint64> *>(steps)->fetch_add(progressInterval) + progressInterval;
+    return done > readOnlyStepLimitValue.load(std::memory_order_relaxed) ? 1 : 0;
+}
+
 [[noreturn]] void fail(sqlite3 *db, const char *what)
 {
     throw SqliteError(QStringLiteral("%1: %2").arg(QLatin1String(what),
@@ -18,7 +37,7 @@ bool SqliteError::isDamage() const
     return m_code == SQLITE_CORRUPT || m_code == SQLITE_NOTADB;
 }
 
-SqliteStatement::SqliteStatement(sqlite3 *db, const char *sql) : m_db(db)
+SqliteStatement::SqliteStatement(sqlite3 *db, const char *sql, std::atomic<qint64> *steps) : m_db(db), m_steps(steps)
 {
     if (!db || sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
         fail(db, "SQLite prepare");
@@ -29,7 +48,8 @@ SqliteStatement::~SqliteStatement()
     sqlite3_finalize(m_stmt);
 }
 
-SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt)
+SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_steps(other.m_steps)
 {
     other.m_stmt = nullptr;
 }
@@ -85,6 +105,8 @@ SqliteStatement &SqliteStatement::bindNull(int index)
 
 bool SqliteStatement::next()
 {
+    if (m_steps)
+        m_steps->store(0); // each step has the whole limit
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -153,6 +175,8 @@ SqliteConnection::SqliteConnection(const QString &path, Mode mode)
     if (mode == Mode::ReadOnly) {
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_progress_handler(m_db, progressInterval, readOnlyProgress, &m_steps);
+        m_bounded = true;
     }
 }
 
@@ -163,7 +187,18 @@ SqliteConnection::~SqliteConnection()
 
 SqliteStatement SqliteConnection::prepare(const char *sql)
 {
-    return SqliteStatement(m_db, sql);
+    return SqliteStatement(m_db, sql, m_bounded ? &m_steps : nullptr);
+}
+
+void SqliteConnection::requireTables(std::initializer_list<const char *> names)
+{
+    SqliteStatement type = prepare("SELECT type FROM sqlite_master WHERE name = ?1");
+    for (const char *name : names) {
+        type.reset();
+        type.bind(1, name);
+        if (!type.next() || type.text(0) != QLatin1String("table"))
+            throw SqliteError(QStringLiteral("SQLite schema: %1 is not a table").arg(QLatin1String(name)), SQLITE_CORRUPT);
+    }
 }
 
 void SqliteConnection::transaction(const std::function<void()> &fn)
@@ -189,4 +224,24 @@ qint64 SqliteConnection::lastInsertId() const
 int SqliteConnection::changes() const
 {
     return sqlite3_changes(m_db);
+}
+
+qint64 SqliteConnection::readOnlyStepLimit()
+{
+    return readOnlyStepLimitValue.load();
+}
+
+void SqliteConnection::setReadOnlyStepLimitForTests(qint64 limit)
+{
+    readOnlyStepLimitValue.store(limit > 0 ? limit : defaultReadOnlyStepLimit);
+}
+
+void SqliteConnection::interruptReadOnlyConnections()
+{
+    readOnlyInterrupted.store(true);
+}
+
+void SqliteConnection::resumeReadOnlyConnectionsForTests()
+{
+    readOnlyInterrupted.store(false);
 }

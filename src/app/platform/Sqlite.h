@@ -3,10 +3,18 @@
 // statement is prepared, and values reach it only as bound parameters. A connection is used by one
 // thread at a time; the owner decides which (the study database keeps one worker thread for its
 // connection). Failures arrive as SqliteError (an AppError) with SQLite's own message and code.
+//
+// Downloaded files (read-only connections) come from outside: a step of a statement there (the work
+// up to its next row) ends with SQLITE_INTERRUPT once it has taken more than readOnlyStepLimit()
+// virtual-machine steps, or once the application is closing (interruptReadOnlyConnections), so that
+// no file can keep a worker busy for ever. A writable database is never interrupted: its writes
+// finish.
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -32,7 +40,8 @@ private:
 class SqliteStatement
 {
 public:
-    SqliteStatement(sqlite3 *db, const char *sql); // throws AppError
+    // steps: the connection's count of work done in the current step, when it is bounded.
+    SqliteStatement(sqlite3 *db, const char *sql, std::atomic<qint64> *steps = nullptr); // throws AppError
     ~SqliteStatement();
     SqliteStatement(SqliteStatement &&other) noexcept;
     SqliteStatement(const SqliteStatement &) = delete;
@@ -66,6 +75,7 @@ public:
 private:
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
+    std::atomic<qint64> *m_steps = nullptr;
 };
 
 class SqliteConnection
@@ -86,11 +96,27 @@ public:
 
     SqliteStatement prepare(const char *sql);
     void run(const char *sql) { prepare(sql).run(); }
+    // Throws SqliteError (SQLITE_CORRUPT) unless every name is a real table of the file: a view or a
+    // missing table in its place could make a plain SELECT run without end.
+    void requireTables(std::initializer_list<const char *> names);
     // Runs fn inside a write transaction; an exception rolls it back and is rethrown.
     void transaction(const std::function<void()> &fn);
     qint64 lastInsertId() const;
     int changes() const; // rows changed by the last statement
 
+    // The most virtual-machine steps one step of a statement of a read-only connection may take (a
+    // few seconds of work; the largest query of a sound downloaded file needs a small share of it).
+    static qint64 readOnlyStepLimit();
+    // Tests: another limit (zero restores the default).
+    static void setReadOnlyStepLimitForTests(qint64 limit);
+    // Ends the statements running on read-only connections, and every later one, at their next
+    // progress check: the application is closing. Safe from any thread.
+    static void interruptReadOnlyConnections();
+    // Tests: read-only connections run again.
+    static void resumeReadOnlyConnectionsForTests();
+
 private:
     sqlite3 *m_db = nullptr;
+    std::atomic<qint64> m_steps{0}; // work of the current step, counted by the progress handler
+    bool m_bounded = false;         // read-only: steps are bounded
 };

@@ -1,5 +1,7 @@
 #include "platform/SystemAppearance.h"
 
+#include "platform/SessionBus.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -43,6 +45,8 @@ bool SystemAppearance::isDark() const
 void SystemAppearance::read()
 {
     m_portalDark = false;
+    if (!SessionBus::isAnnounced())
+        return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;

@@ -1,6 +1,7 @@
 #include "platform/WakeLock.h"
 
 #include "platform/DebugLog.h"
+#include "platform/SessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -45,8 +46,10 @@ void release()
 void inhibit()
 {
     auto &s = wakeLockState();
+    if (s.cookie || s.inhibitPending || !SessionBus::isAnnounced())
+        return;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (s.cookie || s.inhibitPending || !bus.isConnected())
+    if (!bus.isConnected())
         return;
     QDBusMessage call = screenSaverCall(QStringLiteral("Inhibit"));
     call << QStringLiteral("Veltrane") << QStringLiteral("Keeping the screen on while reading");

@@ -129,9 +129,8 @@ const QStringList &FontProvider::fallbackFamilies()
 
 QString FontProvider::fontsFolder()
 {
-    const QString folder = QDir(Folders::documents()).filePath(QStringLiteral("fonts"));
-    QDir().mkpath(folder);
-    return folder;
+    // Only the path: the folder is made by the first import, not merely by looking.
+    return QDir(Folders::current().documents).filePath(QStringLiteral("fonts"));
 }
 
 QString FontProvider::customFamilyName(const QString &fileName)
@@ -182,7 +181,6 @@ void FontProvider::loadCustomFonts()
 {
     const QStringList paths = PreferenceStore::instance().getStringList(fontKey::customFonts).value_or(QStringList());
     m_customFonts.clear();
-    fontsFolder();
     for (const QString &path : paths) {
         if (path.startsWith(webFontPrefix) || !QFileInfo(path).isFile())
             continue;
@@ -268,6 +266,8 @@ FontImportResult FontProvider::importFont(const QString &name, const std::option
                             QStringLiteral("A font named \"%1\" is already imported").arg(name));
 
     const QDir folder(fontsFolder());
+    if (!folder.mkpath(QStringLiteral(".")))
+        return importStatus(FontImportResult::Failed, name, QStringLiteral("Could not make the fonts folder ") + folder.path());
     const QString target = folder.absoluteFilePath(name + QStringLiteral(".ttf"));
     if (QFileInfo(target).absoluteDir() != folder)
         return importStatus(FontImportResult::InvalidName, name,

@@ -50,7 +50,7 @@ public:
     static inline const QString defaultFamily = QStringLiteral("Abyssinica");
     // Ethiopic families first, then the colour-emoji families of the common platforms.
     static const QStringList &fallbackFamilies();
-    // <documents>/fonts, where imported fonts are kept.
+    // <documents>/fonts, where imported fonts are kept; made by the first import.
     static QString fontsFolder();
     // The family name an imported file gives: its name without folders, cut before the first dot.
     // Empty when that is no safe file name (empty, or with a drive, control or reserved character).

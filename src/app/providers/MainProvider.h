@@ -25,6 +25,7 @@
 #include "models/NoteMetadata.h"
 #include "models/Verse.h"
 #include "platform/ProvidedInstance.h"
+#include "services/NoteService.h"
 #include "services/UserDataStore.h"
 #include "utils/InsertionOrdered.h"
 #include "utils/PageController.h"
@@ -267,6 +268,9 @@ public:
     // that cannot be used are skipped, logged and kept in the store.
     void loadVerseNotes(const OJson &entries);
     void loadNoteMetadata(const OJson &entries);
+    // Replace them with entries already read (NoteService::take).
+    void setVerseNotes(OrderedMap<QString> notes);
+    void setNoteMetadata(OrderedMap<NoteMetadata> metadata);
     // Trimmed, without empty ones and repeats, in order.
     static QStringList cleanNoteTags(const QStringList &tags);
 
@@ -284,6 +288,28 @@ public:
     // calls it once the merged values are in the store; it never throws.
     void reloadUserData();
     UserDataStore &userDataStore() { return m_userData; }
+
+    // The records read in the halves of UserDataStore::readEntries: the stored values are taken on the
+    // application's thread (storedRecords), read into the holder's forms anywhere (readRecords; at
+    // start off that thread, as a large store takes seconds to read), and taken over on that thread
+    // again (takeRecords).
+    struct StoredRecords
+    {
+        UserDataStore::Stored colors;
+        UserDataStore::Stored dates;
+        UserDataStore::Stored tags;
+        NoteService::Stored notes;
+        bool operator==(const StoredRecords &) const = default;
+    };
+    struct ReadRecords
+    {
+        UserDataStore::Entries<QRgb> colors;
+        UserDataStore::Entries<QDateTime> dates;
+        UserDataStore::Entries<QStringList> tags;
+        NoteService::Read notes;
+    };
+    static StoredRecords storedRecords();
+    static ReadRecords readRecords(const StoredRecords &stored);
 
 signals:
     void changed();
@@ -304,7 +330,8 @@ private:
     void restoreInitialVerse();
     void saveCurrentPosition();
     std::optional<Verse> firstVerseOfChapter(int index) const;
-    void readStoredMarks();
+    // Takes over the records read, with the mark lists and user tags read here.
+    void takeRecords(ReadRecords records);
     void saveMarkedVerses();
     void rebuildAllTags();
     bool saveNotes();
@@ -388,6 +415,9 @@ private:
     Announced m_announced;
 
     UserDataStore m_userData;
+    // False while the initial load reads the records on a worker: what is held is not yet what is
+    // stored, so nothing of it is written (a change made meanwhile would write over the records).
+    bool m_recordsRead = true;
 };
 
 // MainProvider in QML: the singleton the start-up provides (ProvidedInstance<MainProvider>::provide).

@@ -48,8 +48,7 @@ void MainProvider::clearHistory(const QString &versionId)
 
 void MainProvider::reloadUserData()
 {
-    readStoredMarks();
-    NoteService::loadNotes(*this);
+    takeRecords(readRecords(storedRecords()));
     loadAllHistory();
     notify();
 }

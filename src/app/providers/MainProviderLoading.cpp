@@ -3,6 +3,7 @@
 #include "providers/MainProvider.h"
 
 #include "platform/AppError.h"
+#include "platform/BackgroundWorker.h"
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
 #include "services/FetchBooks.h"
@@ -55,8 +56,16 @@ QCoro::Task<> MainProvider::runInitialLoad()
     if (!FetchVerses::isVersionReady(m_selectedVersion))
         m_selectedVersion = builtInVersion;
     m_enableFuzzySearch = PreferenceStore::instance().getBool(key::enableFuzzySearch).value_or(true);
-    readStoredMarks();
-    NoteService::loadNotes(*this);
+    // Read on a worker: a large store takes seconds, which the window must not wait for.
+    m_recordsRead = false;
+    const StoredRecords stored = storedRecords();
+    auto readStored = [stored] { return readRecords(stored); };
+    ReadRecords records = co_await BackgroundWorker::run(std::move(readStored));
+    if (!self)
+        co_return;
+    if (!(storedRecords() == stored)) // written meanwhile (a sync's merge): read as it is now
+        records = readRecords(storedRecords());
+    self->takeRecords(std::move(records));
 
     // (No co_await inside a catch handler: the failure is kept and answered after it.)
     std::exception_ptr failure;
@@ -193,6 +202,7 @@ QCoro::Task<> MainProvider::setSelectedVersion(QString versionId)
     }
     // What a failure puts back.
     const QString previousVersion = m_selectedVersion;
+    const QString previousSecondary = m_secondaryVersion;
     const std::optional<PreferenceStore::Value> previousStored = PreferenceStore::instance().value(key::selectedVersion);
     const ChapterMap previousChapterMap = m_versesByChapter;
     const QStringList previousChapterKeys = m_chapterKeys;
@@ -202,6 +212,10 @@ QCoro::Task<> MainProvider::setSelectedVersion(QString versionId)
         if (!VersionService::isVersionAvailable(versionId))
             throw AppError(QStringLiteral("Version not available: ") + versionId);
         m_selectedVersion = versionId;
+        // The split view's panes always show two versions: the second pane's version taken for the
+        // first swaps them.
+        if (m_secondaryVersion == versionId)
+            m_secondaryVersion = previousVersion;
         PreferenceStore::instance().setString(key::selectedVersion, versionId);
         storedNewId = true;
         FetchVerses::evictCache(versionId);
@@ -238,6 +252,7 @@ QCoro::Task<> MainProvider::setSelectedVersion(QString versionId)
             debugLog(QStringLiteral("Error changing version: ") + errorText(e));
         }
         self->m_selectedVersion = previousVersion;
+        self->m_secondaryVersion = previousSecondary;
         self->m_versesByChapter = previousChapterMap;
         self->m_chapterKeys = previousChapterKeys;
         if (storedNewId) { // the next start must not retry the version that failed

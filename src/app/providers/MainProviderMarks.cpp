@@ -32,23 +32,6 @@ QStringList singleKeysOf(const QString &rangeKey)
     return keys;
 }
 
-// Reads each entry of a stored object with read(); entries it cannot use are kept by the store.
-template<typename V, typename Read>
-void readEntries(UserDataStore &store, const QString &prefKey, OrderedMap<V> &into, Read read)
-{
-    const std::optional<OJson> entries = store.readObject(prefKey);
-    if (!entries)
-        return; // unreadable: what is held stays as it is
-    into.clear();
-    for (auto it = entries->begin(); it != entries->end(); ++it) {
-        QString reason;
-        if (std::optional<V> value = read(it.value(), reason))
-            into.insert(Json::toQ(it.key()), std::move(*value));
-        else
-            store.keepEntry(prefKey, it.key(), it.value(), reason);
-    }
-}
-
 std::optional<QRgb> readColour(const OJson &value, QString &reason)
 {
     const std::optional<qint64> number = Json::intOf(value);
@@ -296,30 +279,51 @@ QList<Verse> MainProvider::getMarkedVerses(const QList<Verse> &verses) const
 
 // ---- stored form ----
 
-void MainProvider::readStoredMarks()
+MainProvider::StoredRecords MainProvider::storedRecords()
 {
+    return {UserDataStore::stored(key::verseColors), UserDataStore::stored(key::verseMarkDates),
+            UserDataStore::stored(key::verseTags), NoteService::stored()};
+}
+
+MainProvider::ReadRecords MainProvider::readRecords(const StoredRecords &stored)
+{
+    return {UserDataStore::readEntries<QRgb>(stored.colors, readColour),
+            UserDataStore::readEntries<QDateTime>(stored.dates, readDate),
+            UserDataStore::readEntries<QStringList>(stored.tags, readTagList), NoteService::read(stored.notes)};
+}
+
+void MainProvider::takeRecords(ReadRecords records)
+{
+    // An unreadable stored value leaves what is held as it is.
     if (const std::optional<QStringList> marked = m_userData.readList(key::markedVerses))
         m_markedVerses = OrderedStringSet(*marked);
     ++m_marksRevision;
-    readEntries(m_userData, key::verseColors, m_verseColors, readColour);
-    readEntries(m_userData, key::verseMarkDates, m_verseMarkDates, readDate);
-    readEntries(m_userData, key::verseTags, m_verseTags, readTagList);
+    if (auto colors = m_userData.take(key::verseColors, std::move(records.colors)))
+        m_verseColors = std::move(*colors);
+    if (auto dates = m_userData.take(key::verseMarkDates, std::move(records.dates)))
+        m_verseMarkDates = std::move(*dates);
+    if (auto tags = m_userData.take(key::verseTags, std::move(records.tags)))
+        m_verseTags = std::move(*tags);
     if (const std::optional<QStringList> tags = m_userData.readList(key::userTags))
         m_userTags = OrderedStringSet(*tags);
     rebuildAllTags();
+    NoteService::take(*this, std::move(records.notes));
+    m_recordsRead = true;
 }
 
 void MainProvider::saveMarkedVerses()
 {
-    OJson colors = OJson::object();
+    if (!m_recordsRead)
+        return;
+    OJson colors = Json::objectWithRoom(size_t(m_verseColors.size()));
     for (const QString &key : m_verseColors.keys())
-        colors[Json::toStd(key)] = *m_verseColors.find(key);
-    OJson dates = OJson::object();
+        Json::appendMember(colors, Json::toStd(key), *m_verseColors.find(key));
+    OJson dates = Json::objectWithRoom(size_t(m_verseMarkDates.size()));
     for (const QString &key : m_verseMarkDates.keys())
-        dates[Json::toStd(key)] = Json::toStd(IsoDateTime::localText(*m_verseMarkDates.find(key)));
-    OJson tags = OJson::object();
+        Json::appendMember(dates, Json::toStd(key), Json::toStd(IsoDateTime::localText(*m_verseMarkDates.find(key))));
+    OJson tags = Json::objectWithRoom(size_t(m_verseTags.size()));
     for (const QString &key : m_verseTags.keys())
-        tags[Json::toStd(key)] = Json::fromStringList(*m_verseTags.find(key));
+        Json::appendMember(tags, Json::toStd(key), Json::fromStringList(*m_verseTags.find(key)));
 
     m_userData.writeList(key::markedVerses, m_markedVerses.values());
     m_userData.writeObject(key::verseColors, std::move(colors));

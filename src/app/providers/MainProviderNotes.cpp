@@ -84,39 +84,39 @@ QStringList MainProvider::noteFolders() const
 
 void MainProvider::loadVerseNotes(const OJson &entries)
 {
-    m_verseNotes.clear();
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
-        // A note is text; a number or a boolean is taken in its text form.
-        if (it.value().is_primitive() && !it.value().is_null())
-            m_verseNotes.insert(Json::toQ(it.key()), *Json::textOf(it.value()));
-        else
-            m_userData.keepEntry(notesKey, it.key(), it.value(), QStringLiteral("not text"));
-    }
-    notify();
+    setVerseNotes(*m_userData.take(notesKey, UserDataStore::readEntries<QString>(entries, NoteService::noteText)));
 }
 
 void MainProvider::loadNoteMetadata(const OJson &entries)
 {
-    m_noteMetadata.clear();
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
-        try {
-            m_noteMetadata.insert(Json::toQ(it.key()), NoteMetadata::fromJson(it.value()));
-        } catch (const AppError &e) {
-            m_userData.keepEntry(metadataKey, it.key(), it.value(), e.message());
-        }
-    }
+    setNoteMetadata(*m_userData.take(metadataKey, UserDataStore::readEntries<NoteMetadata>(entries, NoteService::noteMetadata)));
+}
+
+void MainProvider::setVerseNotes(OrderedMap<QString> notes)
+{
+    m_verseNotes = std::move(notes);
+    notify();
+}
+
+void MainProvider::setNoteMetadata(OrderedMap<NoteMetadata> metadata)
+{
+    m_noteMetadata = std::move(metadata);
     notify();
 }
 
 bool MainProvider::saveNotes()
 {
-    OJson notes = OJson::object();
+    if (!m_recordsRead)
+        return false;
+    OJson notes = Json::objectWithRoom(size_t(m_verseNotes.size()));
     for (const QString &key : m_verseNotes.keys())
-        notes[Json::toStd(key)] = Json::toStd(*m_verseNotes.find(key));
+        Json::appendMember(notes, Json::toStd(key), Json::toStd(*m_verseNotes.find(key)));
     return m_userData.writeObject(notesKey, std::move(notes));
 }
 
 bool MainProvider::saveNoteMetadata()
 {
+    if (!m_recordsRead)
+        return false;
     return NoteService::saveMetadata(m_noteMetadata, m_userData);
 }

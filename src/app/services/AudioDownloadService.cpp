@@ -4,8 +4,10 @@
 #include "platform/BackgroundWorker.h"
 #include "platform/Folders.h"
 #include "platform/HttpClient.h"
+#include "platform/SafeFiles.h"
+#include "utils/BookNameMapping.h"
+#include "utils/MpegAudio.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -15,6 +17,13 @@
 namespace {
 // A reply this short is an error page, not a recording.
 constexpr qint64 shortestChapterBody = 1001;
+
+// Whether the finished partial file holds a recording: long enough, and MPEG audio from its start.
+bool isRecording(const QString &partPath)
+{
+    QFile file(partPath);
+    return file.open(QIODevice::ReadOnly) && file.size() >= shortestChapterBody && MpegAudio::startsWithAudio(file);
+}
 
 bool isCompleteChapterFile(const QString &path)
 {
@@ -27,7 +36,7 @@ QStringList chapterPaths(AudioVersion version, int canonicalIndex)
 {
     QStringList paths;
     const QString code = audioBookCode(canonicalIndex);
-    const int count = audioChapterCount(canonicalIndex);
+    const int count = bookChapterCount(canonicalIndex);
     for (int chapter = 1; chapter <= count; ++chapter)
         paths.append(AudioDownloadService::chapterPath(version, code, chapter));
     return paths;
@@ -130,7 +139,7 @@ QCoro::Task<> AudioDownloadService::downloadBook(AudioVersion version, QString b
     const QString key = bookKey(version, index);
     if (m_progressByBook.contains(key))
         co_return;
-    const int total = audioChapterCount(index);
+    const int total = bookChapterCount(index);
     m_progressByBook.insert(key, BookDownloadProgress{total, 0, false});
     m_downloadedBooks.remove(key);
     emit changed();
@@ -138,8 +147,8 @@ QCoro::Task<> AudioDownloadService::downloadBook(AudioVersion version, QString b
     QPointer<AudioDownloadService> self(this);
     std::exception_ptr failure;
     try {
-        if (!QDir().mkpath(versionDir(version)))
-            throw AppError(QStringLiteral("Cannot create the audio folder ") + versionDir(version));
+        if (QString error; !SafeFiles::makeFolder(versionDir(version), &error))
+            throw AppError(QStringLiteral("Cannot create the audio folder: ") + error);
         const QString code = audioBookCode(index);
         for (int chapter = 1; chapter <= total; ++chapter) {
             if (!self || self->m_progressByBook.value(key).cancelled)
@@ -190,11 +199,12 @@ QCoro::Task<bool> AudioDownloadService::downloadChapter(AudioVersion version, QS
             continue;
         HttpOptions options;
         options.inactivityTimeout = audioNoDataLimit();
+        options.maxBodyBytes = maxChapterBytes;
         options.allowRedirect = &HttpClient::isSafeDownloadUrl;
-        // The body goes into the partial file; a failed, short or cut reply leaves no chapter file.
+        // The body goes into the partial file; a failed, short, cut or oversized reply, or one that is
+        // no recording, leaves no chapter file.
         const HttpResponse response = co_await HttpClient::download(candidate, partPath, options);
-        if (response.ok() && response.status == 200 && response.bytesWritten >= shortestChapterBody
-            && replaceWithPart(partPath, filePath))
+        if (response.ok() && response.status == 200 && isRecording(partPath) && replaceWithPart(partPath, filePath))
             co_return true;
         QFile::remove(partPath);
     }

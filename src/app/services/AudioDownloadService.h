@@ -7,11 +7,12 @@
 // were looked for on disk; nothing of it is stored, it is found again on disk during each run. Every
 // change emits changed(). One download per book at a time; several books may download at once.
 //
-// A chapter is fetched into "<file>.part" and renamed only when the reply was 200, longer than 1000
-// bytes and as long as the server declared, so a cut transfer never leaves a file that counts as
-// complete. Addresses and redirect targets must be https, or http to a loopback host. A transfer that
-// receives nothing for audioNoDataLimit() fails. A chapter that cannot be fetched ends the book's
-// download quietly, keeping the chapters already on disk.
+// A chapter is fetched into "<file>.part" and renamed only when the reply was 200, as long as the
+// server declared, longer than 1000 bytes, at most maxChapterBytes and MPEG audio from its start, so a
+// cut transfer, an error page or noise never leaves a file that counts as complete. Addresses and
+// redirect targets must be https, or http to a loopback host. A transfer that brings less than
+// HttpClient::activeTransferBytes within audioNoDataLimit() fails. A chapter that cannot be fetched
+// ends the book's download quietly, keeping the chapters already on disk.
 //
 // All operations run on the application's thread.
 
@@ -40,6 +41,9 @@ class AudioDownloadService : public QObject
     Q_OBJECT
 
 public:
+    // Several times the longest recorded chapter.
+    static constexpr qint64 maxChapterBytes = 64LL * 1024 * 1024;
+
     explicit AudioDownloadService(QObject *parent = nullptr);
 
     // The downloaded file of a chapter, when complete.

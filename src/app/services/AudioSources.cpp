@@ -13,12 +13,6 @@ constexpr std::array<const char *, 66> bookCodes = {
     "JHN", "ACT", "ROM", "1CO", "2CO", "GAL", "EPH", "PHP", "COL", "1TH", "2TH", "1TI", "2TI", "TIT",
     "PHM", "HEB", "JAS", "1PE", "2PE", "1JN", "2JN", "3JN", "JUD", "REV"};
 
-// 929 chapters from Genesis to Malachi, 260 from Matthew to Revelation.
-constexpr std::array<int, 66> chapterCounts = {
-    50, 40, 27, 36, 34, 24, 21, 4, 31, 24, 22, 25, 29, 36, 10, 13, 10, 42, 150, 31, 12, 8,
-    66, 52, 5, 48, 12, 14, 3, 9, 1, 4, 7, 3, 3, 3, 2, 14, 4,
-    28, 16, 24, 21, 28, 16, 16, 13, 6, 6, 4, 4, 5, 3, 6, 4, 3, 1, 13, 5, 5, 3, 5, 1, 1, 1, 22};
-
 constexpr std::chrono::milliseconds defaultNoDataLimit{30000};
 std::chrono::milliseconds noDataLimit = defaultNoDataLimit;
 
@@ -76,13 +70,6 @@ QString audioBookCode(int canonicalIndex)
     if (canonicalIndex < 0 || canonicalIndex >= int(bookCodes.size()))
         return {};
     return QLatin1String(bookCodes[size_t(canonicalIndex)]);
-}
-
-int audioChapterCount(int canonicalIndex)
-{
-    if (canonicalIndex < 0 || canonicalIndex >= int(chapterCounts.size()))
-        return 0;
-    return chapterCounts[size_t(canonicalIndex)];
 }
 
 std::optional<QUrl> audioUrlFor(AudioVersion version, const QString &bookName, const QString &language, int chapter)

@@ -25,8 +25,6 @@ std::optional<AudioVersion> audioVersionForBible(const QString &versionId, const
 int canonicalBookIndex(const QString &bookName, const QString &language);
 // GEN ... REV by canonical index; empty outside 0..65.
 QString audioBookCode(int canonicalIndex);
-// The number of chapters of a book by canonical index (50 for Genesis); 0 outside 0..65.
-int audioChapterCount(int canonicalIndex);
 
 // The recording of a chapter; none for a book that cannot be placed or a chapter below 1.
 std::optional<QUrl> audioUrlFor(AudioVersion version, const QString &bookName, const QString &language, int chapter);

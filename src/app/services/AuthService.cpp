@@ -27,19 +27,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The account server's address is not https (nor http to this machine): nothing was sent.
+// The account server's address is not https (nor http to this machine), or its certificate was refused:
+// nothing was sent. Its message is meant for the user.
 class InsecureAddress : public std::runtime_error
 {
 public:
-    InsecureAddress() : std::runtime_error(AuthService::insecureAddressText.toStdString()) {}
+    explicit InsecureAddress(const QString &text = AuthService::insecureAddressText) : std::runtime_error(text.toStdString()) {}
 };
 
 const QString unreachableText = QStringLiteral("Could not reach the sync server.");
 
 // One call of the account script. Redirects are not followed (a 3xx is an answer like any other).
 // Throws InsecureAddress before anything is sent when the address is not https, or http to a
-// loopback host (passwords and tokens never travel in clear over a network); ConnectionFailure when
-// no reply arrived.
+// loopback host (passwords and tokens never travel in clear over a network), or when the server's
+// certificate was refused; ConnectionFailure when no reply arrived.
 QCoro::Task<HttpResponse> callScript(const char *method, QUrl url, std::optional<OJson> body, HttpHeaderList headers,
                                      std::chrono::milliseconds timeout)
 {
@@ -57,9 +58,30 @@ QCoro::Task<HttpResponse> callScript(const char *method, QUrl url, std::optional
         response = co_await HttpClient::postJson(url, std::move(*body), options);
     else
         response = co_await HttpClient::send(QByteArray(method), url, QByteArray(), options);
+    if (response.error == HttpError::Certificate) {
+        debugLog(QStringLiteral("Account server refused: ") + response.errorText);
+        throw InsecureAddress(AuthService::certificateRefusedText);
+    }
     if (response.error != HttpError::None && response.error != HttpError::HttpStatus)
         throw ConnectionFailure(response.errorText.toStdString());
     co_return response;
+}
+
+// Asks the server to end the session. The sign-out on this device does not wait for it or depend on
+// it; a failure is only logged.
+QCoro::Task<> endSessionOnServer(QString token, std::chrono::milliseconds timeout)
+{
+    try {
+        // (No braced temporary inside a co_await: g++ 12 cannot copy it into the coroutine.)
+        HttpHeaderList headers;
+        headers.append({QByteArray("Authorization"), "Bearer " + token.toLatin1()});
+        const HttpResponse response =
+            co_await callScript("POST", SyncConfig::actionUrl(QStringLiteral("logout")), OJson::object(), headers, timeout);
+        if (response.status != 200)
+            debugLog(QStringLiteral("Sign-out: the server did not end the session (HTTP %1)").arg(response.status));
+    } catch (const std::exception &e) {
+        debugLog(QStringLiteral("Sign-out: the server could not be told: ") + QString::fromUtf8(e.what()));
+    }
 }
 
 std::optional<QString> stringMember(const OJson &object, const char *key)
@@ -110,6 +132,22 @@ AuthApiResponseException::AuthApiResponseException(int status)
                              .arg(status)
                              .toStdString())
 {
+}
+
+ProfileUpdateException::ProfileUpdateException(Code code)
+    : std::runtime_error(std::string("profile update refused: ") + codeName(code)), m_code(code)
+{
+}
+
+const char *ProfileUpdateException::codeName(Code code)
+{
+    switch (code) {
+    case Code::Session: return "session";
+    case Code::Invalid: return "invalid";
+    case Code::Unavailable: return "unavailable";
+    case Code::Server: return "server";
+    }
+    return "server";
 }
 
 AuthService::AuthService(QObject *parent) : QObject(parent) {}
@@ -262,10 +300,11 @@ QCoro::Task<bool> AuthService::validatePersistedSession(QString token)
 QCoro::Task<std::optional<QString>> AuthService::signInWithEmail(QString email, QString password)
 {
     OJson body = {{"email", Json::toStd(email.trimmed())}, {"password", Json::toStd(password)}};
-    co_return co_await backendAuth(QStringLiteral("login_password"), std::move(body));
+    const RegistrationResult result = co_await backendAuth(QStringLiteral("login_password"), std::move(body));
+    co_return result.error;
 }
 
-QCoro::Task<std::optional<QString>> AuthService::registerWithEmail(QString email, QString password, QString name)
+QCoro::Task<RegistrationResult> AuthService::registerWithEmail(QString email, QString password, QString name)
 {
     OJson body = {{"email", Json::toStd(email.trimmed())}, {"password", Json::toStd(password)}};
     if (!name.trimmed().isEmpty())
@@ -273,32 +312,36 @@ QCoro::Task<std::optional<QString>> AuthService::registerWithEmail(QString email
     co_return co_await backendAuth(QStringLiteral("register_password"), std::move(body));
 }
 
-QCoro::Task<std::optional<QString>> AuthService::backendAuth(QString action, OJson body)
+QCoro::Task<RegistrationResult> AuthService::backendAuth(QString action, OJson body)
 {
     QPointer<AuthService> self(this);
     setBusy(true);
     const QUrl url = SyncConfig::actionUrl(action);
     std::optional<OJson> success;
-    std::optional<QString> error;
+    RegistrationResult result;
+    std::optional<QString> &error = result.error;
     try {
         const HttpResponse response = co_await callScript("POST", url, std::move(body), {}, m_timeouts.signIn);
         const OJson reply = decodeAuthApiResponse(response);
-        if (response.status == 200 && okIsTrue(reply))
+        if (response.status == 200 && okIsTrue(reply) && !Json::member(reply, "token")
+            && stringMember(reply, "status") == QStringLiteral("confirmation_sent"))
+            result.confirmationSent = true;
+        else if (response.status == 200 && okIsTrue(reply))
             success = reply;
         else
             error = errorOf(reply, QStringLiteral("Login failed (%1).").arg(response.status));
     } catch (const AuthApiResponseException &e) {
         debugLog(QStringLiteral("Backend auth request failed for ") + url.toString() + QStringLiteral(": ") + e.message());
         error = e.message();
-    } catch (const InsecureAddress &) {
-        error = insecureAddressText;
+    } catch (const InsecureAddress &e) {
+        error = QString::fromUtf8(e.what());
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Backend auth request failed for ") + url.toString() + QStringLiteral(": ")
                  + QString::fromUtf8(e.what()));
         error = unreachableText;
     }
     if (!self)
-        co_return error;
+        co_return result;
     try {
         if (success)
             co_await storeBackendSession(*success);
@@ -309,7 +352,7 @@ QCoro::Task<std::optional<QString>> AuthService::backendAuth(QString action, OJs
     }
     if (self)
         setBusy(false);
-    co_return error;
+    co_return result;
 }
 
 QCoro::Task<std::optional<QString>> AuthService::requestPasswordReset(QString email)
@@ -324,8 +367,8 @@ QCoro::Task<std::optional<QString>> AuthService::requestPasswordReset(QString em
         const OJson reply = decodeAuthApiResponse(response);
         if (!(response.status == 200 && okIsTrue(reply)))
             error = errorOf(reply, QStringLiteral("Could not send password reset email."));
-    } catch (const InsecureAddress &) {
-        error = insecureAddressText;
+    } catch (const InsecureAddress &e) {
+        error = QString::fromUtf8(e.what());
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Password reset request failed: ") + QString::fromUtf8(e.what()));
         error = unreachableText;
@@ -345,8 +388,8 @@ QCoro::Task<std::optional<QString>> AuthService::signInWithGoogleBrowser()
     } catch (const AuthApiResponseException &e) {
         debugLog(QStringLiteral("Google sign-in failed: ") + e.message());
         error = e.message();
-    } catch (const InsecureAddress &) {
-        error = insecureAddressText;
+    } catch (const InsecureAddress &e) {
+        error = QString::fromUtf8(e.what());
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Google sign-in failed: ") + QString::fromUtf8(e.what()));
         error = QStringLiteral("Could not complete Google sign-in. Check your connection and try again.");
@@ -444,10 +487,50 @@ QCoro::Task<> AuthService::storeBackendSession(OJson reply)
         m_onSignedIn();
 }
 
+// ---- profile ----
+
+QCoro::Task<> AuthService::updateProfile(QString name, std::optional<QString> photoBase64)
+{
+    using Code = ProfileUpdateException::Code;
+    if (!m_token)
+        throw ProfileUpdateException(Code::Session);
+    QPointer<AuthService> self(this);
+    const QString token = *m_token;
+    OJson body = {{"name", Json::toStd(name.trimmed())}};
+    if (photoBase64)
+        body["photo"] = Json::toStd(*photoBase64);
+    HttpHeaderList headers;
+    headers.append({QByteArray("Authorization"), "Bearer " + token.toUtf8()});
+    const HttpResponse response = co_await callScript("POST", SyncConfig::actionUrl(QStringLiteral("update_profile")),
+                                                      std::move(body), headers, m_timeouts.profile);
+    if (!self || m_token != token)
+        throw ProfileUpdateException(Code::Session);
+    if (response.status == 400 || response.status == 413)
+        throw ProfileUpdateException(Code::Invalid);
+    if (response.status == 401) // the session stays: only sync and the start-up check end it
+        throw ProfileUpdateException(Code::Session);
+    if (response.status == 404)
+        throw ProfileUpdateException(Code::Unavailable);
+    if (response.status != 200)
+        throw ProfileUpdateException(Code::Server);
+    const OJson reply = decodeAuthApiResponse(response);
+    if (!okIsTrue(reply))
+        throw ProfileUpdateException(Code::Server);
+    const OJson *userMember = Json::member(reply, "user");
+    const OJson user = userMember && userMember->is_object() ? *userMember : OJson::object();
+    m_name = stringMember(user, "name");
+    m_picture = stringMember(user, "picture");
+    PreferenceStore::instance().setString(nameKey, m_name.value_or(QString()));
+    PreferenceStore::instance().setString(photoKey, m_picture.value_or(QString()));
+    emit changed();
+}
+
 // ---- session end ----
 
 QCoro::Task<> AuthService::signOut()
 {
+    if (m_token)
+        [[maybe_unused]] auto ending = endSessionOnServer(*m_token, m_timeouts.signIn); // not waited for
     // The desktop has no platform Google sign-in facility to sign out of.
     PreferenceStore::instance().remove(emailKey);
     PreferenceStore::instance().remove(nameKey);

@@ -11,9 +11,16 @@
 //
 // Operations that the screens call return an error text for the user (nothing when they succeeded)
 // instead of throwing for server or connection failures. The account server's address must be https,
-// or http to a loopback host: otherwise nothing is sent and the actions fail with insecureAddressText.
+// or http to a loopback host: otherwise nothing is sent and the actions fail with insecureAddressText;
+// a server whose certificate is refused gets nothing either, and the actions fail with
+// certificateRefusedText.
 // A sign-in whose token the credential store did not take lasts for this run: sessionForThisRunOnly
 // tells so, and the user is told once (UserNotices).
+//
+// Signing out also asks the server to end the session ("logout"), without waiting for its answer, so
+// that a token copied from this device stops working. A server may answer a registration with a
+// session (signed in at once) or with "confirmation_sent": a mail to the address finishes it, and the
+// answer is the same whether or not the address already has an account.
 
 #include "platform/HttpClient.h"
 #include "platform/Json.h"
@@ -41,6 +48,29 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// What a registration came to.
+struct RegistrationResult
+{
+    std::optional<QString> error; // for the user; nothing when it went through
+    bool confirmationSent = false; // no session yet: the link mailed to the address finishes it
+    bool operator==(const RegistrationResult &) const = default;
+};
+
+// A failure of AuthService::updateProfile that the server answered, by its code. Failures to reach the
+// server (no connection, a timeout, an unreadable reply) come as what they are.
+class ProfileUpdateException : public std::runtime_error
+{
+public:
+    enum class Code { Session, Invalid, Unavailable, Server };
+    explicit ProfileUpdateException(Code code);
+    Code code() const { return m_code; }
+    // "session", "invalid", "unavailable" or "server".
+    static const char *codeName(Code code);
+
+private:
+    Code m_code;
+};
+
 class AuthService : public QObject
 {
     Q_OBJECT
@@ -63,6 +93,8 @@ public:
     static inline const QString photoKey = QStringLiteral("auth_user_photo");
     static inline const QString insecureAddressText =
         QStringLiteral("The account server address is not secure (https), so nothing was sent.");
+    static inline const QString certificateRefusedText =
+        QStringLiteral("The account server's certificate could not be verified, so nothing was sent.");
 
     struct Timeouts
     {
@@ -70,6 +102,7 @@ public:
         std::chrono::milliseconds signIn{20000}; // sign-in, registration, reset, Google start and poll
         std::chrono::milliseconds googlePollInterval{2000};
         std::chrono::milliseconds googleDeadline{300000}; // from the moment the browser was opened
+        std::chrono::milliseconds profile{30000};
     };
 
     explicit AuthService(QObject *parent = nullptr);
@@ -91,11 +124,18 @@ public:
     QCoro::Task<> init();
 
     QCoro::Task<std::optional<QString>> signInWithEmail(QString email, QString password);
-    QCoro::Task<std::optional<QString>> registerWithEmail(QString email, QString password, QString name = QString());
+    QCoro::Task<RegistrationResult> registerWithEmail(QString email, QString password, QString name = QString());
     QCoro::Task<std::optional<QString>> requestPasswordReset(QString email);
     QCoro::Task<std::optional<QString>> signInWithGoogleBrowser();
 
-    // Local sign-out, without telling the server.
+    // Stores the display name (sent trimmed) and, when given, a new photo (the image file's bytes in
+    // standard base64) on the server; then takes the name and picture the server answered (a missing
+    // one clears it), stores them and notifies. ProfileUpdateException for a refusal (without a
+    // session, or when the session changed while the request ran: Session; a 401 does not end the
+    // session); any other exception when the server could not be reached or answered unreadably.
+    QCoro::Task<> updateProfile(QString name, std::optional<QString> photoBase64);
+
+    // Signs out here at once; the server is asked to end the session without waiting for it.
     QCoro::Task<> signOut();
     Q_INVOKABLE void startSignOut();
     // Ends the session after the server rejected the token; e-mail, name and picture stay.
@@ -125,7 +165,7 @@ private:
 
     QCoro::Task<std::optional<QString>> restoreToken();
     QCoro::Task<bool> validatePersistedSession(QString token);
-    QCoro::Task<std::optional<QString>> backendAuth(QString action, OJson body);
+    QCoro::Task<RegistrationResult> backendAuth(QString action, OJson body);
     QCoro::Task<std::optional<QString>> googleFlow();
     QCoro::Task<> storeBackendSession(OJson reply);
     QCoro::Task<> forgetStoredToken();

@@ -6,6 +6,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Json.h"
 #include "services/DownloadService.h"
+#include "utils/BoundedText.h"
 
 #include <QFile>
 #include <QFuture>
@@ -126,7 +127,13 @@ void walkCommentaryFile(const simdjson::padded_string &text, Visit &&visit, cons
                     else if (name == "source")
                         source = commentaryMemberText(member.value());
                 }
-                visit(key, author, quote, source);
+                // A text too long to lay out is cut here, for the store and the map alike.
+                std::optional<std::string> boundedAuthor = BoundedText::boundedUtf8(author);
+                std::optional<std::string> boundedQuote = BoundedText::boundedUtf8(quote);
+                std::optional<std::string> boundedSource = BoundedText::boundedUtf8(source);
+                visit(key, boundedAuthor ? std::string_view(*boundedAuthor) : author,
+                      boundedQuote ? std::string_view(*boundedQuote) : quote,
+                      boundedSource ? std::string_view(*boundedSource) : source);
                 if (++quotations % 1000 == 0 && onProgress) {
                     auto location = document.current_location();
                     if (!location.error())

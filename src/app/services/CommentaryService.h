@@ -10,10 +10,11 @@
 // quotations. When the study database cannot be opened, the file is parsed on a worker into memory
 // once and lookups are answered from there, in the same order.
 //
-// A file that is not an object of verses (unreadable, broken off, an array) is removed with its
-// download bookkeeping, and the lookup that found it fails with damagedMessage(), so that the next
-// attempt offers the download again. A failure of the store during the import reaches the caller;
-// nothing of that import is stored, and the next lookup imports again.
+// Texts too long to lay out are cut as they are read (BoundedText). A file that is not an object of
+// verses (unreadable, broken off, an array) is removed with its download bookkeeping, and the lookup
+// that found it fails with damagedMessage(), so that the next attempt offers the download again. A
+// failure of the store during the import reaches the caller; nothing of that import is stored, and
+// the next lookup imports again.
 //
 // Static operations with process-wide state, on the application's thread.
 

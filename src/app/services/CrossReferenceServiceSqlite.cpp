@@ -3,13 +3,14 @@
 #include "platform/AppError.h"
 #include "platform/BackgroundWorker.h"
 #include "platform/DebugLog.h"
+#include "platform/SafeFiles.h"
 #include "platform/Sqlite.h"
 #include "services/DownloadService.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFuture>
 #include <QPromise>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
@@ -100,7 +101,8 @@ void forgetFile()
     QFile::remove(keyFilePath());
 }
 
-// Opens the file read-only, checks it whole and checks that it holds the table this service reads.
+// Opens the file read-only, checks it whole and checks that it holds the table this service reads,
+// as a real table (a view in its place could run without end).
 std::shared_ptr<SqliteConnection> openChecked(const QString &path)
 {
     auto connection = std::make_shared<SqliteConnection>(path, SqliteConnection::Mode::ReadOnly);
@@ -108,6 +110,7 @@ std::shared_ptr<SqliteConnection> openChecked(const QString &path)
     const QString verdict = check.next() ? check.text(0) : QStringLiteral("no answer");
     if (verdict != QLatin1String("ok"))
         throw AppError(QStringLiteral("the file is damaged (%1)").arg(verdict));
+    connection->requireTables({"cross_references"});
     for (const char *sql : {verseQuery, allRowsQuery, keysQuery})
         connection->prepare(sql);
     return connection;
@@ -142,10 +145,9 @@ QSet<QString> readKeyFile()
 
 void writeKeyFile(const QStringList &keys)
 {
-    QSaveFile file(keyFilePath());
-    const QByteArray bytes = keys.join(QLatin1Char('\n')).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        debugLog(QStringLiteral("Cross reference key file not written: ") + file.errorString());
+    QString error;
+    if (!SafeFiles::writeWhole(keyFilePath(), keys.join(QLatin1Char('\n')).toUtf8(), &error))
+        debugLog(QStringLiteral("Cross reference key file not written: ") + error);
 }
 
 } // namespace
@@ -168,6 +170,12 @@ quint64 CrossReferenceServiceSqlite::checkFile()
         forgetFile();
     }
     return s.generation;
+}
+
+CrossReferenceDatabaseEvents *CrossReferenceDatabaseEvents::instance()
+{
+    static CrossReferenceDatabaseEvents events;
+    return &events;
 }
 
 QCoro::Task<> CrossReferenceServiceSqlite::initDatabase(bool allowDownload)
@@ -196,13 +204,16 @@ QCoro::Task<> CrossReferenceServiceSqlite::initDatabase(bool allowDownload)
         s.unusable = false;
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Error initializing cross reference database: ") + errorText(e));
-        if (const std::optional<FileStamp> stamp = stampOf(databasePath())) {
+        // Whatever is there in the file's place (a folder too) stays unusable until it is discarded.
+        if (QFileInfo(databasePath()).exists() || QFileInfo(databasePath()).isSymLink()) {
             s.unusable = true;
-            s.stamp = stamp;
+            s.stamp = stampOf(databasePath());
         }
     }
     s.opening.reset();
     promise.finish();
+    if (s.connection)
+        emit CrossReferenceDatabaseEvents::instance()->opened();
 }
 
 QCoro::Task<bool> CrossReferenceServiceSqlite::ensureReady(int tries)

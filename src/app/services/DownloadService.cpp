@@ -8,6 +8,7 @@
 #include "platform/Folders.h"
 #include "platform/HttpClient.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SafeFiles.h"
 #include "services/FetchVerses.h"
 #include "services/VersionService.h"
 
@@ -177,8 +178,7 @@ QCoro::Task<QString> ensureFileSingleAttempt(QString fileName, std::shared_ptr<A
     options.inactivityTimeout = DownloadService::inactivityTimeout();
     options.allowRedirect = &HttpClient::isSafeDownloadUrl;
     options.cancel = active->cancel;
-    if (versionText)
-        options.maxBodyBytes = FetchVerses::maxVersionFileBytes;
+    options.maxBodyBytes = DownloadService::maxFileBytes(fileName);
     options.onProgress = [active](qint64 received, qint64 total) {
         DownloadProgress record;
         record.received = received;
@@ -384,9 +384,7 @@ void DownloadService::clearFile(const QString &fileName)
 {
     if (!isValidFileName(fileName))
         return;
-    const QString path = localPath(fileName);
-    if (QFileInfo::exists(path))
-        QFile::remove(path);
+    SafeFiles::removePath(localPath(fileName)); // a folder or a link in the file's place goes too
     PreferenceStore &store = PreferenceStore::instance();
     for (const QString &key : {revisionKey(fileName), etagKey(fileName), modifiedKey(fileName),
                                checkedAtKey(fileName), cachedUpdateKey(fileName)})
@@ -452,6 +450,21 @@ QUrl DownloadService::remoteUrl(const QString &fileName)
 {
     return QUrl(ServerAddresses::releaseAssetBase() + QStringLiteral("/releases/download/v1.0/")
                 + remoteFileName(fileName));
+}
+
+qint64 DownloadService::maxFileBytes(const QString &fileName)
+{
+    constexpr qint64 megabyte = 1024 * 1024;
+    if (isVersionText(fileName))
+        return FetchVerses::maxVersionFileBytes;
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("sqlite"))
+        return 128 * megabyte;
+    if (suffix == QLatin1String("json"))
+        return 256 * megabyte;
+    if (suffix == QLatin1String("png"))
+        return 32 * megabyte;
+    return 64 * megabyte;
 }
 
 bool DownloadService::isValidFileName(const QString &fileName)

@@ -9,10 +9,10 @@
 // attempts. The body streams into "<file>.part", which becomes the file only when it is complete and
 // its content checked (not empty; the text of a version of the manifest loads as the reader loads
 // it, any other ".json" file parses, a ".sqlite" file and a ".png" file start with their
-// signatures). A version text longer than the loader's size limit is refused as soon as its length
-// is known, without retries. A transfer that stalls for longer than the inactivity limit fails its
-// attempt. Addresses are accepted only as https, or http to a loopback host, for the base and for
-// every redirect target.
+// signatures). A file longer than the limit of its kind (maxFileBytes) is refused as soon as its
+// length is known, without retries. A transfer that brings less than HttpClient::activeTransferBytes
+// within the inactivity limit fails its attempt. Addresses are accepted only as https, or http to a
+// loopback host, for the base and for every redirect target.
 //
 // All operations run on the application's thread.
 
@@ -121,6 +121,10 @@ public:
     static QUrl remoteUrl(const QString &fileName);
     // A plain file name: letters, digits, ".", "_" and "-", not starting with ".".
     static bool isValidFileName(const QString &fileName);
+    // The longest file accepted, by kind: a version text as long as the loader reads, an SQLite
+    // database 128 MB, another JSON file 256 MB, an image 32 MB, anything else 64 MB (several times
+    // the largest file of each kind on the host).
+    static qint64 maxFileBytes(const QString &fileName);
 
     // The pause before attempt + 1 after attempt failed (2 s, then 4 s).
     static std::chrono::milliseconds retryDelay(int attempt);

@@ -1,5 +1,6 @@
 #include "services/NoteService.h"
 
+#include "platform/AppError.h"
 #include "platform/PreferenceStore.h"
 #include "providers/MainProvider.h"
 #include "services/BookmarkManager.h"
@@ -12,20 +13,57 @@ const QString storedMetadataKey = QStringLiteral("verseNoteMetadata");
 
 void NoteService::loadNotes(MainProvider &provider)
 {
+    take(provider, read(stored()));
+}
+
+NoteService::Stored NoteService::stored()
+{
+    return {UserDataStore::stored(storedNotesKey), UserDataStore::stored(storedMetadataKey)};
+}
+
+NoteService::Read NoteService::read(const Stored &stored)
+{
+    Read read;
+    if (stored.notes)
+        read.notes = UserDataStore::readEntries<QString>(stored.notes, noteText);
+    read.metadata = UserDataStore::readEntries<NoteMetadata>(stored.metadata, noteMetadata);
+    return read;
+}
+
+void NoteService::take(MainProvider &provider, Read read)
+{
     UserDataStore &store = provider.userDataStore();
-    if (PreferenceStore::instance().contains(storedNotesKey)) {
-        if (const std::optional<OJson> notes = store.readObject(storedNotesKey))
-            provider.loadVerseNotes(*notes);
+    if (read.notes) {
+        if (std::optional<OrderedMap<QString>> notes = store.take(storedNotesKey, std::move(*read.notes)))
+            provider.setVerseNotes(std::move(*notes));
     }
-    if (const std::optional<OJson> metadata = store.readObject(storedMetadataKey))
-        provider.loadNoteMetadata(*metadata);
+    if (std::optional<OrderedMap<NoteMetadata>> metadata = store.take(storedMetadataKey, std::move(read.metadata)))
+        provider.setNoteMetadata(std::move(*metadata));
+}
+
+std::optional<QString> NoteService::noteText(const OJson &value, QString &reason)
+{
+    if (value.is_primitive() && !value.is_null())
+        return Json::textOf(value);
+    reason = QStringLiteral("not text");
+    return std::nullopt;
+}
+
+std::optional<NoteMetadata> NoteService::noteMetadata(const OJson &value, QString &reason)
+{
+    try {
+        return NoteMetadata::fromJson(value);
+    } catch (const AppError &e) {
+        reason = e.message();
+        return std::nullopt;
+    }
 }
 
 bool NoteService::saveMetadata(const OrderedMap<NoteMetadata> &metadata, UserDataStore &store)
 {
-    OJson entries = OJson::object();
+    OJson entries = Json::objectWithRoom(size_t(metadata.size()));
     for (const QString &key : metadata.keys())
-        entries[Json::toStd(key)] = metadata.find(key)->toJson();
+        Json::appendMember(entries, Json::toStd(key), metadata.find(key)->toJson());
     return store.writeObject(storedMetadataKey, std::move(entries));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Sqlite.h"
 #include "services/DownloadService.h"
+#include "utils/BoundedText.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -13,13 +14,21 @@
 #include <sqlite3.h>
 
 namespace {
+// The connection, once the tables the queries read are checked to be real tables (a view in place of
+// one could run without end).
+SqliteConnection &withRealTables(SqliteConnection &connection)
+{
+    connection.requireTables({"chapters", "texts", "strongs"});
+    return connection;
+}
+
 // The open file with its statements, prepared once. Preparing them checks that the tables and columns
-// are there.
+// are there; strongs_usage is read only when it is a real table.
 struct OpenFile
 {
     explicit OpenFile(const QString &path)
         : connection(path, SqliteConnection::Mode::ReadOnly),
-          bookRow(connection.prepare("SELECT _id FROM chapters WHERE title = ?1 LIMIT 1")),
+          bookRow(withRealTables(connection).prepare("SELECT _id FROM chapters WHERE title = ?1 LIMIT 1")),
           verseRow(connection.prepare("SELECT text FROM texts WHERE chapter_id = ?1 AND chapter_num = ?2 AND rank = ?3 LIMIT 1")),
           entry(connection.prepare("SELECT number, is_hebrew, description FROM strongs WHERE number = ?1 AND is_hebrew = ?2 LIMIT 1")),
           occurrences(connection.prepare("SELECT c.title AS book, t.chapter_num, t.rank, t.text FROM texts t "
@@ -140,7 +149,7 @@ std::optional<QString> verseText(OpenFile &file, const QString &book, int chapte
     file.verseRow.bind(1, bookId).bind(2, chapter).bind(3, verse);
     if (!file.verseRow.next())
         return std::nullopt;
-    return file.verseRow.text(0);
+    return BoundedText::bounded(file.verseRow.text(0));
 }
 
 QString likePattern(const QString &id)
@@ -235,7 +244,7 @@ QCoro::Task<QList<StrongsOccurrence>> StrongsServiceSqlite::getOccurrences(QStri
         file.occurrences.bind(1, likePattern(id));
         while (file.occurrences.next())
             occurrences.append({file.occurrences.text(0), int(file.occurrences.integer(1)), int(file.occurrences.integer(2)),
-                                StrongsText::plainText(file.occurrences.text(3))});
+                                StrongsText::plainText(BoundedText::bounded(file.occurrences.text(3)))});
         return occurrences;
     });
 }
@@ -252,20 +261,20 @@ QVariantMap StrongsServiceSqlite::parseStrongsDescription(const QString &id, con
     static const QRegularExpression markup(QStringLiteral("<[^>]+>"));
     static const QRegularExpression braces(QStringLiteral("\\{([^}]+)\\}"));
     if (const auto lemma = firstCapture(description, lemmaField))
-        entry.insert(QStringLiteral("lemma"), lemma->trimmed());
+        entry.insert(QStringLiteral("lemma"), BoundedText::bounded(lemma->trimmed()));
     if (const auto transliteration = firstCapture(description, transliterationField))
-        entry.insert(QStringLiteral("transliteration"), transliteration->trimmed());
+        entry.insert(QStringLiteral("transliteration"), BoundedText::bounded(transliteration->trimmed()));
     if (const auto pronunciation = firstCapture(description, pronunciationField))
-        entry.insert(QStringLiteral("pronunciation"), pronunciation->trimmed());
+        entry.insert(QStringLiteral("pronunciation"), BoundedText::bounded(pronunciation->trimmed()));
     if (auto definition = firstCapture(description, definitionField)) {
         definition->remove(markup).replace(braces, QStringLiteral("\\1"));
-        entry.insert(QStringLiteral("description"), definition->trimmed());
+        entry.insert(QStringLiteral("description"), BoundedText::bounded(definition->trimmed()));
     }
     if (auto usage = firstCapture(description, usageField)) {
         QStringList translations;
         for (const QString &part : usage->replace(QStringLiteral("&nbsp;"), QStringLiteral(" ")).split(QLatin1Char(','))) {
             if (!part.trimmed().isEmpty())
-                translations.append(part.trimmed());
+                translations.append(BoundedText::bounded(part.trimmed()));
         }
         entry.insert(QStringLiteral("translation_list"), translations);
     }

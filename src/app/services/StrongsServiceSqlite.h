@@ -10,7 +10,8 @@
 // the connection is closed and StrongsDatabaseDamaged thrown, for the facade to remove the file.
 //
 // Only ids that are H or G followed by digits (in any letter case) are looked up; others give the
-// empty result.
+// empty result. Verse texts and descriptions too long to lay out are cut as they are read
+// (BoundedText).
 
 #include "platform/AppError.h"
 #include "utils/StrongsText.h"

@@ -1,6 +1,7 @@
 #include "services/TopicService.h"
 
 #include "platform/AppError.h"
+#include "platform/DebugLog.h"
 #include "platform/Folders.h"
 #include "platform/Json.h"
 #include "services/VersionText.h"
@@ -80,6 +81,15 @@ BibleTopic topicFromJson(const OJson &object, int topicIndex)
                                  intField(entry, "endVerse", topicIndex)};
         if (reference.bookIndex < 0 || reference.bookIndex >= BOOK_ORDER.size())
             fail(QStringLiteral("Topic %1: book index %2 is not one of the 66 books").arg(topicIndex).arg(reference.bookIndex));
+        const int chapters = bookChapterCount(reference.bookIndex);
+        if (reference.chapter < 1 || reference.endChapter < reference.chapter || reference.endChapter > chapters
+            || reference.verse < 1 || reference.endVerse < 1) {
+            debugLog(QStringLiteral("Topic %1: skipped the reference %2, outside %3 (%4 chapters)")
+                         .arg(topic.id)
+                         .arg(reference.display(QStringLiteral("en")), reference.book())
+                         .arg(chapters));
+            continue;
+        }
         topic.references.append(reference);
     }
     return topic;
@@ -242,7 +252,9 @@ QList<TopicPassage> readTopicPassages(const QByteArray &json, const QList<TopicR
         TopicPassage passage{reference, {}};
         if (*found) {
             const auto &[bookKey, book] = **found;
-            for (int chapter = reference.chapter; chapter <= reference.endChapter; ++chapter) {
+            // Bounded by the book, whatever the reference claims.
+            const int lastChapter = std::min(reference.endChapter, bookChapterCount(reference.bookIndex));
+            for (int chapter = std::max(reference.chapter, 1); chapter <= lastChapter; ++chapter) {
                 simdjson::dom::object chapterEntries;
                 if (book[std::to_string(chapter)].get_object().get(chapterEntries) != simdjson::SUCCESS)
                     continue;

@@ -62,9 +62,11 @@ struct TopicPassage
     QList<Verse> verses; // in chapter and verse order; empty when the version lacks the passage
 };
 
-// Throws AppError for text that is not such an array, or a topic whose fields have the wrong kind.
+// Throws AppError for text that is not such an array, or a topic whose fields have the wrong kind. A
+// reference whose chapters lie outside its book, or whose verses are below 1, is left out (and logged).
 QList<BibleTopic> parseBibleTopics(const QByteArray &json);
-// The passages of the references in a version text, one per reference, in order. Throws AppError for a
+// The passages of the references in a version text, one per reference, in order; a passage never
+// reaches past the last chapter of its book. Throws AppError for a
 // text that is not a JSON object of books, or a book entry that is not an object.
 QList<TopicPassage> readTopicPassages(const QByteArray &json, const QList<TopicReference> &references);
 

@@ -4,11 +4,12 @@
 #include "platform/DebugLog.h"
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SafeFiles.h"
 #include "platform/UserNotices.h"
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <unordered_set>
 
 namespace {
 
@@ -29,12 +30,6 @@ void tellUser(const char *key)
 {
     UserNotices::post({QString::fromLatin1(key), {{QStringLiteral("folder"), QDir::toNativeSeparators(keptAsideFolder())}}});
 }
-
-bool writeWholeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
 } // namespace
 
 void UserDataStore::markUnreadable(const QString &key, const QString &reason)
@@ -46,24 +41,32 @@ void UserDataStore::markUnreadable(const QString &key, const QString &reason)
     tellUser("storage_user_data_unreadable");
 }
 
-std::optional<OJson> UserDataStore::readJson(const QString &key, bool expectArray)
+std::optional<OJson> UserDataStore::parseStored(const Stored &stored, bool expectArray, QString *problem)
 {
-    m_keptEntries.remove(key);
-    m_unreadable.remove(key);
-    if (!PreferenceStore::instance().contains(key))
+    if (!stored)
         return expectArray ? OJson::array() : OJson::object();
-    const std::optional<QString> text = PreferenceStore::instance().getString(key);
+    const QString *text = std::get_if<QString>(&*stored);
     if (!text) {
-        markUnreadable(key, QStringLiteral("not text"));
+        *problem = QStringLiteral("not text");
         return std::nullopt;
     }
     QString error;
     std::optional<OJson> value = Json::parse(text->toUtf8(), &error);
     if (!value || (expectArray ? !value->is_array() : !value->is_object())) {
-        const QString kind = expectArray ? QStringLiteral("not a JSON array") : QStringLiteral("not a JSON object");
-        markUnreadable(key, value ? kind : error);
+        *problem = value ? (expectArray ? QStringLiteral("not a JSON array") : QStringLiteral("not a JSON object")) : error;
         return std::nullopt;
     }
+    return value;
+}
+
+std::optional<OJson> UserDataStore::readJson(const QString &key, bool expectArray)
+{
+    m_keptEntries.remove(key);
+    m_unreadable.remove(key);
+    QString problem;
+    std::optional<OJson> value = parseStored(stored(key), expectArray, &problem);
+    if (!value)
+        markUnreadable(key, problem);
     return value;
 }
 
@@ -100,7 +103,7 @@ void UserDataStore::keepEntry(const QString &key, const std::string &entryKey, c
 {
     debugLog(QStringLiteral("Skipped the stored %1 entry \"%2\" (%3); it is kept as stored")
                  .arg(key, Json::toQ(entryKey), reason));
-    m_keptEntries[key][entryKey] = stored;
+    Json::appendMember(m_keptEntries[key], entryKey, stored); // keys of one read are distinct
     tellUser("storage_user_entries_unreadable");
 }
 
@@ -125,9 +128,10 @@ bool UserDataStore::prepareWrite(const QString &key)
     }
     const QDir folder(keptAsideFolder());
     const QString path = folder.filePath(keptAsideFileName(key));
-    if (!QDir().mkpath(folder.path()) || !writeWholeFile(path, PreferenceStore::entryText(*stored))) {
-        debugLog(QStringLiteral("Could not keep the unreadable stored %1 aside in %2; it is not overwritten")
-                     .arg(key, path));
+    QString reason;
+    if (!SafeFiles::writeWhole(path, PreferenceStore::entryText(*stored), &reason)) {
+        debugLog(QStringLiteral("Could not keep the unreadable stored %1 aside in %2 (%3); it is not overwritten")
+                     .arg(key, path, reason));
         UserNotices::post({QStringLiteral("storage_write_failed"),
                            {{QStringLiteral("folder"), QDir::toNativeSeparators(folder.path())}}});
         return false;
@@ -142,12 +146,15 @@ bool UserDataStore::writeObject(const QString &key, OJson entries)
     if (!prepareWrite(key))
         return false;
     if (const auto kept = m_keptEntries.find(key); kept != m_keptEntries.end()) {
+        std::unordered_set<std::string> written;
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+            written.insert(it.key());
         OJson stillKept = OJson::object();
         for (auto it = kept->begin(); it != kept->end(); ++it) {
-            if (entries.contains(it.key()))
+            if (written.contains(it.key()))
                 continue; // set by its reader since: the reader's value is the one to keep
-            entries[it.key()] = it.value();
-            stillKept[it.key()] = it.value();
+            Json::appendMember(entries, it.key(), it.value());
+            Json::appendMember(stillKept, it.key(), it.value());
         }
         if (stillKept.empty())
             m_keptEntries.erase(kept);

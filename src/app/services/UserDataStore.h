@@ -16,12 +16,15 @@
 // Writes go to the preference store at once and in call order, so the last change always wins.
 
 #include "platform/Json.h"
+#include "platform/PreferenceStore.h"
+#include "utils/InsertionOrdered.h"
 
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 class UserDataStore
 {
@@ -38,6 +41,65 @@ public:
     std::optional<OJson> readArray(const QString &key);
     // An element of an array key that its reader could not use: logged with the reason.
     static void logSkippedElement(const QString &key, qsizetype index, const QString &reason);
+
+    // readObject in two halves, for a reader that reads a large value off the application's thread:
+    // what it makes of the stored value (readEntries, anywhere) and the taking over of that (take, on
+    // the application's thread), with the bookkeeping of readObject.
+    using Stored = std::optional<PreferenceStore::Value>; // nothing: the key is absent
+    static Stored stored(const QString &key) { return PreferenceStore::instance().value(key); }
+    template<typename V>
+    struct Entries
+    {
+        struct Unusable
+        {
+            std::string key;
+            OJson stored;
+            QString reason;
+        };
+        std::optional<OrderedMap<V>> values; // nothing: the stored value cannot be read at all
+        QString problem;                     // why not
+        std::vector<Unusable> unusable;      // entries the reader could not use, in order
+    };
+    // The entries of a JSON object as read(value, reason) -> std::optional<V> makes them.
+    template<typename V, typename Read>
+    static Entries<V> readEntries(const OJson &object, Read read)
+    {
+        Entries<V> entries;
+        entries.values.emplace();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            QString reason;
+            if (std::optional<V> value = read(it.value(), reason))
+                entries.values->insert(Json::toQ(it.key()), std::move(*value));
+            else
+                entries.unusable.push_back({it.key(), it.value(), reason});
+        }
+        return entries;
+    }
+    // The same for a stored value, which must be text holding a JSON object; an absent key gives no
+    // entries.
+    template<typename V, typename Read>
+    static Entries<V> readEntries(const Stored &stored, Read read)
+    {
+        Entries<V> entries;
+        if (const std::optional<OJson> object = parseStored(stored, false, &entries.problem))
+            return readEntries<V>(*object, read);
+        return entries;
+    }
+    // The entries read, for the reader to hold; nothing when the stored value could not be read (the
+    // reader then leaves what it holds as it is).
+    template<typename V>
+    std::optional<OrderedMap<V>> take(const QString &key, Entries<V> entries)
+    {
+        m_keptEntries.remove(key);
+        m_unreadable.remove(key);
+        if (!entries.values) {
+            markUnreadable(key, entries.problem);
+            return std::nullopt;
+        }
+        for (const auto &unusable : entries.unusable)
+            keepEntry(key, unusable.key, unusable.stored, unusable.reason);
+        return std::move(entries.values);
+    }
 
     // An entry of the key that its reader could not use: logged with the reason, kept as stored.
     void keepEntry(const QString &key, const std::string &entryKey, const OJson &stored, const QString &reason);
@@ -59,6 +121,9 @@ public:
     static bool flushToFile();
 
 private:
+    // The stored JSON value of a text key when it holds JSON of the expected kind (an absent key gives
+    // an empty one); else nothing and the problem.
+    static std::optional<OJson> parseStored(const Stored &stored, bool expectArray, QString *problem);
     void markUnreadable(const QString &key, const QString &reason);
     // The stored JSON value of the key when it is text holding JSON of the expected kind.
     std::optional<OJson> readJson(const QString &key, bool expectArray);

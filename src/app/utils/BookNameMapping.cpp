@@ -4,6 +4,8 @@
 #include "utils/AmharicFuzzySearch.h"
 #include "utils/BookNameTables.h"
 
+#include <array>
+
 namespace {
 BookNameTable makeTable(const QString &language)
 {
@@ -53,6 +55,18 @@ const QStringList BOOK_ORDER = [] {
         names.append(QString::fromUtf16(book.english));
     return names;
 }();
+
+int bookChapterCount(int canonicalIndex)
+{
+    // 929 chapters from Genesis to Malachi, 260 from Matthew to Revelation.
+    static constexpr std::array<int, 66> chapterCounts = {
+        50, 40, 27, 36, 34, 24, 21, 4, 31, 24, 22, 25, 29, 36, 10, 13, 10, 42, 150, 31, 12, 8,
+        66, 52, 5, 48, 12, 14, 3, 9, 1, 4, 7, 3, 3, 3, 2, 14, 4,
+        28, 16, 24, 21, 28, 16, 16, 13, 6, 6, 4, 4, 5, 3, 6, 4, 3, 1, 13, 5, 5, 3, 5, 1, 1, 1, 22};
+    if (canonicalIndex < 0 || canonicalIndex >= int(chapterCounts.size()))
+        return 0;
+    return chapterCounts[size_t(canonicalIndex)];
+}
 
 const QList<BookNameTable> &bookNameMappings()
 {

@@ -24,6 +24,9 @@ struct BookNameTable
 // The 66 English names in canonical order; the position is the canonical book index.
 extern const QStringList BOOK_ORDER;
 
+// The number of chapters of a book by canonical index (50 for Genesis); 0 outside 0..65.
+int bookChapterCount(int canonicalIndex);
+
 // The tables "en", "am", "om", "ti", in that order.
 const QList<BookNameTable> &bookNameMappings();
 // The table of a language, or nullptr.

@@ -1,6 +1,29 @@
 #include "utils/IsoDateTime.h"
 
+#include <QHash>
 #include <QRegularExpression>
+
+namespace {
+// A local date and time as a moment. Working out the local offset the standard way (mktime) reads the
+// system's time zone anew each time, and a hundred thousand stored dates took seconds; so the offset
+// of each local hour, once worked out, is kept for the next time of that hour, and used when it gives
+// back the same date and time (it does not at a change of the clocks, nor after the zone changed).
+QDateTime localMoment(const QDate &date, const QTime &time)
+{
+    thread_local QHash<qint64, int> offsetByHour; // local hour since the Julian epoch -> seconds from UTC
+    const qint64 hour = date.toJulianDay() * 24 + time.hour();
+    if (const auto known = offsetByHour.constFind(hour); known != offsetByHour.constEnd()) {
+        const qint64 wallMs = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+        const QDateTime moment = QDateTime::fromMSecsSinceEpoch(wallMs - qint64(*known) * 1000, Qt::LocalTime);
+        if (moment.date() == date && moment.time() == time)
+            return moment;
+    }
+    const QDateTime moment(date, time, Qt::LocalTime);
+    if (moment.isValid())
+        offsetByHour.insert(hour, moment.offsetFromUtc());
+    return moment;
+}
+} // namespace
 
 namespace IsoDateTime {
 QString localText(const QDateTime &moment)
@@ -36,7 +59,7 @@ std::optional<QDateTime> parse(const QString &text)
 
     const QString zone = m.captured(8);
     if (zone.isEmpty())
-        return QDateTime(date, time, Qt::LocalTime);
+        return localMoment(date, time);
     int offsetSeconds = 0;
     if (zone.compare(QLatin1String("Z"), Qt::CaseInsensitive) != 0) {
         const QString digits = zone.mid(1).remove(QLatin1Char(':'));

@@ -137,15 +137,46 @@ QString randomHex(int bytes)
     return QString::fromLatin1(randomBytes(bytes).toHex());
 }
 
+namespace {
+// Whether every character is whole (no lone surrogate) and passes the test.
+template<typename Refused>
+bool charactersPass(const QString &text, Refused refused)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(text[i].unicode(), text[++i].unicode());
+        else if (QChar::isSurrogate(c))
+            return false;
+        if (refused(c))
+            return false;
+    }
+    return true;
+}
+
+bool isBidiControl(char32_t c)
+{
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+} // namespace
+
 bool isPlausibleEmail(const QString &email)
 {
     static const QRegularExpression pattern(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"));
     if (email.toUcs4().size() > maxEmailLength)
         return false;
-    for (const QChar c : email)
-        if (c.category() == QChar::Other_Control)
-            return false;
-    return pattern.match(email).hasMatch();
+    const bool plain = charactersPass(email, [](char32_t c) {
+        const QChar::Category category = QChar::category(c);
+        return category == QChar::Other_Control || category == QChar::Other_Format;
+    });
+    return plain && pattern.match(email).hasMatch();
+}
+
+bool isAcceptableName(const QString &name)
+{
+    return name.size() <= maxNameLength && charactersPass(name, [](char32_t c) {
+        return QChar::category(c) == QChar::Other_Control || isBidiControl(c);
+    });
 }
 
 QString emailKey(const QString &email)
@@ -256,13 +287,27 @@ QString startSession(ServerStore &store, qint64 userId)
     return token;
 }
 
-std::optional<Account> fromBearer(ServerStore &store, const Request &request)
+namespace {
+// The token of "Authorization: Bearer <token>"; empty when there is none.
+QString bearerToken(const Request &request)
 {
     const QByteArray header = request.header("Authorization").trimmed();
     static const QByteArray prefix = "Bearer ";
     if (!header.startsWith(prefix))
-        return std::nullopt;
-    const QString token = QString::fromLatin1(header.mid(prefix.size()).trimmed());
+        return {};
+    return QString::fromLatin1(header.mid(prefix.size()).trimmed());
+}
+} // namespace
+
+void endSession(ServerStore &store, const Request &request)
+{
+    if (const QString token = bearerToken(request); !token.isEmpty())
+        store.prepare("DELETE FROM sessions WHERE token_digest = ?1").bind(1, tokenDigest(token)).run();
+}
+
+std::optional<Account> fromBearer(ServerStore &store, const Request &request)
+{
+    const QString token = bearerToken(request);
     if (token.isEmpty())
         return std::nullopt;
     const QString digest = tokenDigest(token);

@@ -43,6 +43,7 @@ namespace Accounts {
 
 inline constexpr int passwordIterations = 600000;
 inline constexpr qsizetype maxEmailLength = 254;
+inline constexpr qsizetype maxNameLength = 80;
 
 // Creates the tables once per store; every area that reads accounts calls it first.
 void ensureSchema(ServerStore &store);
@@ -57,8 +58,12 @@ qint64 sessionIdleLimit();
 QString randomHex(int bytes);
 
 // The e-mail form that both the client and the server check: text@text.text without blanks, at most
-// 254 characters, no control characters.
+// 254 characters, no control or format characters (a right-to-left override would show the address
+// as another one) and no broken surrogate pair.
 bool isPlausibleEmail(const QString &email);
+// A name a person can be shown by (already trimmed): at most 80 characters, no control characters
+// (NUL, ESC, line breaks), no bidirectional embedding, override or isolate, no broken surrogate pair.
+bool isAcceptableName(const QString &name);
 // The form an address is unique in: trimmed, composed (NFC), case-folded.
 QString emailKey(const QString &email);
 
@@ -83,6 +88,8 @@ QFuture<std::optional<qint64>> verifyPassword(ServerStore &store, const QString 
 
 // A new session token for the account.
 QString startSession(ServerStore &store, qint64 userId);
+// Ends the session of "Authorization: Bearer <token>", if it is one.
+void endSession(ServerStore &store, const Request &request);
 // The account of "Authorization: Bearer <token>", or nothing when the header is missing or the token
 // is not a live session. A live session counts as used now.
 std::optional<Account> fromBearer(ServerStore &store, const Request &request);

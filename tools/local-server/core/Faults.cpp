@@ -37,6 +37,8 @@ std::optional<Fault> Fault::fromJson(const OJson &json, QString *error)
         fault.delivery.stallAfterBytes = *stall;
     if (auto close = intMember(json, "closeAfterBytes", error))
         fault.delivery.closeAfterBytes = *close;
+    if (auto trickle = intMember(json, "trickleIntervalMs", error))
+        fault.delivery.trickleIntervalMs = int(*trickle);
     fault.delivery.noContentLength = json.value("noContentLength", false);
     const auto status = intMember(json, "status", error);
     const auto redirectStatus = intMember(json, "redirectStatus", error);

@@ -1,7 +1,7 @@
 #pragma once
 // Faults injected by tests through the control surface: the next N requests matching a pattern get
 // another reply (a status and body, or a redirect), other headers, and/or are delivered badly (late,
-// stalled after K bytes of the body, closed after K bytes, without Content-Length).
+// stalled after K bytes of the body, closed after K bytes, a byte at a time, without Content-Length).
 
 #include "core/HttpMessage.h"
 #include "core/Router.h"
@@ -15,6 +15,7 @@ struct Delivery
     qint64 stallAfterBytes = -1; // send this many body bytes, then nothing more (connection stays open)
     qint64 closeAfterBytes = -1; // send this many body bytes, then close (Content-Length stays the full size)
     bool noContentLength = false; // no Content-Length; the end of the body is the end of the connection
+    int trickleIntervalMs = 0;   // send the body one byte at a time, this many ms apart
 
     bool closesConnection() const { return closeAfterBytes >= 0 || noContentLength; }
 };
@@ -32,7 +33,7 @@ struct Fault
 
     // {"path": pattern, "method"?, "count"? (1), "status"?, "body"? (text or JSON), "contentType"?,
     //  "headers"? {name: value or [values]}, "redirect"? location, "redirectStatus"? (302),
-    //  "delayMs"?, "stallAfterBytes"?, "closeAfterBytes"?, "noContentLength"?}
+    //  "delayMs"?, "stallAfterBytes"?, "closeAfterBytes"?, "trickleIntervalMs"?, "noContentLength"?}
     static std::optional<Fault> fromJson(const OJson &json, QString *error);
 };
 

@@ -65,8 +65,24 @@ void ResponseWriter::begin()
         m_limit = std::min(m_limit, m_delivery.stallAfterBytes);
     if (m_delivery.closeAfterBytes >= 0)
         m_limit = std::min(m_limit, m_delivery.closeAfterBytes);
+    if (m_delivery.trickleIntervalMs > 0) {
+        trickle();
+        return;
+    }
     connect(m_socket, &QTcpSocket::bytesWritten, this, &ResponseWriter::pump);
     pump();
+}
+
+void ResponseWriter::trickle()
+{
+    const QByteArray one = m_sent < m_limit ? m_body->read(1) : QByteArray();
+    if (one.isEmpty()) {
+        finish();
+        return;
+    }
+    m_socket->write(one);
+    ++m_sent;
+    QTimer::singleShot(m_delivery.trickleIntervalMs, this, &ResponseWriter::trickle);
 }
 
 void ResponseWriter::pump()

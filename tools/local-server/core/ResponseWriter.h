@@ -1,6 +1,7 @@
 #pragma once
 // Writes one reply on a socket: waits if asked, sends the head, then the body in chunks as the socket
-// drains (files are streamed, never read whole), and stops, stalls or closes as the delivery says.
+// drains (files are streamed, never read whole), and stops, stalls, trickles or closes as the delivery
+// says.
 // Lives as a child of the socket, so a client that goes away takes it along.
 
 #include "core/Faults.h"
@@ -23,6 +24,7 @@ private:
     ResponseWriter(QTcpSocket *socket, Response response, Delivery delivery, bool headOnly, bool keepAlive);
     void begin();
     void pump();
+    void trickle();
     void finish();
 
     QTcpSocket *m_socket;

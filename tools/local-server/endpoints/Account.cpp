@@ -1,7 +1,9 @@
 // The account actions of the account script, "/biblesync/sync.php?action=<name>":
 //   POST login_password {email, password}            -> {ok, token, user}; 401 on a wrong e-mail or password
-//   POST register_password {email, password, name?}  -> {ok, token, user}; 400 on bad input, 409 when taken
+//   POST register_password {email, password, name?}  -> {ok, status: "confirmation_sent"}, whether or not
+//                                                        the e-mail has an account; 400 on bad input
 //   POST request_password_reset {email}              -> {ok}, whether or not the account exists
+//   POST logout (bearer)                             -> {ok}: the session ends (any token is answered so)
 //   POST google_oauth_start                          -> {ok, flowId, authUrl}
 //   GET  google_oauth_poll&flow_id=<id>              -> {ok, status: "pending" | "complete" (token, user)
 //                                                        | "error" (error) | "expired"}
@@ -21,6 +23,15 @@
 // Reset requests are only recorded (no mail is sent): they expire after an hour, at most 3 per
 // e-mail are kept.
 //
+// A registration never tells whether the e-mail has an account. Its answer is always the same, and
+// what happens next goes by mail (recorded, and printed on the server's output; none is sent): a new
+// e-mail gets a link, GET /biblesync/confirm_registration?id=<id>, that makes the account with the
+// password given (valid for a day; at most 3 waiting per e-mail); a taken one gets a notice that
+// someone tried to register it. Both paths derive the password's hash, so they take as long.
+//
+// E-mail addresses with control or format characters (a right-to-left override) and names with
+// control characters or bidirectional controls are refused with 400.
+//
 // Profile photos are decoded as PNG or JPEG images before they are stored, and served under
 // GET /biblesync/avatar/<id> with "X-Content-Type-Options: nosniff".
 //
@@ -29,6 +40,8 @@
 //        without a password a new account is a Google account; a new password ends its sessions
 //   POST /control/account/session {email}                         -> {ok, token}    a new session
 //   GET  /control/account/resets                                  -> {ok, resets: [{email, known}]}
+//   GET  /control/account/mails                 -> {ok, mails: [{email, kind, link}]}, oldest first; kind
+//                                                  "confirm_registration" (with the link) or "account_exists"
 // Failures, delays and other statuses for the next call of an action are faults (/control/fault) on
 // a path such as "/biblesync/sync.php?action=me".
 
@@ -39,6 +52,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImageReader>
+#include <cstdio>
 
 namespace {
 
@@ -49,7 +63,10 @@ constexpr qint64 resetLifetimeMs = 60 * 60 * 1000;
 constexpr int maxResetsPerEmail = 3;
 constexpr qsizetype maxPhotoBytes = 2097152;
 constexpr int maxPhotoSide = 4096;
-constexpr qsizetype maxNameLength = 80;
+constexpr qint64 registrationLifetimeMs = 24 * 60 * 60 * 1000;
+constexpr int maxWaitingRegistrationsPerEmail = 3;
+constexpr int maxWaitingRegistrations = 1000;
+constexpr int maxMails = 1000;
 const QString defaultGoogleEmail = QStringLiteral("google.reader@example.com");
 const QString defaultGoogleName = QStringLiteral("Google Reader");
 const QString passwordAccountText =
@@ -88,9 +105,46 @@ Response badRequest()
     return Response::error(400, QStringLiteral("The request is not valid."));
 }
 
-Response takenEmail()
+// Records a mail (none is sent) and prints it on the server's output, for whoever runs the server.
+void sendMail(ServerStore &store, const QString &email, const char *kind, const QString &link = QString())
 {
-    return Response::error(409, QStringLiteral("An account with this email already exists. Sign in instead."));
+    store.transaction([&] {
+        Statement insert = store.prepare("INSERT INTO mails (email, kind, link, sent_ms) VALUES (?1, ?2, ?3, ?4)");
+        insert.bind(1, email).bind(2, QString::fromLatin1(kind)).bind(3, link).bind(4, ServerClock::nowMs()).run();
+        Statement bound = store.prepare("DELETE FROM mails WHERE id NOT IN (SELECT id FROM mails ORDER BY id DESC LIMIT ?1)");
+        bound.bind(1, maxMails).run();
+    });
+    std::printf("local-server: mail to %s: %s %s\n", qPrintable(email), kind, qPrintable(link));
+    std::fflush(stdout);
+}
+
+void dropExpiredRegistrations(ServerStore &store)
+{
+    store.prepare("DELETE FROM waiting_registrations WHERE expires_ms <= ?1").bind(1, ServerClock::nowMs()).run();
+}
+
+// Keeps the registration until its link is opened; gives the link.
+QString awaitConfirmation(ServerContext &server, const QString &email, const QString &name, const PasswordHash &hash)
+{
+    ServerStore &store = server.store;
+    const QString id = Accounts::randomHex(16);
+    const QString key = Accounts::emailKey(email);
+    const qint64 now = ServerClock::nowMs();
+    store.transaction([&] {
+        dropExpiredRegistrations(store);
+        Statement insert = store.prepare("INSERT INTO waiting_registrations (id, email, email_key, name, salt, hash, iterations,"
+                                         " created_ms, expires_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+        insert.bind(1, id).bind(2, email).bind(3, key).bind(4, name).bindBlob(5, hash.salt).bindBlob(6, hash.hash);
+        insert.bind(7, hash.iterations).bind(8, now).bind(9, now + registrationLifetimeMs).run();
+        Statement perEmail = store.prepare("DELETE FROM waiting_registrations WHERE email_key = ?1 AND id NOT IN"
+                                           " (SELECT id FROM waiting_registrations WHERE email_key = ?1"
+                                           "  ORDER BY created_ms DESC, rowid DESC LIMIT ?2)");
+        perEmail.bind(1, key).bind(2, maxWaitingRegistrationsPerEmail).run();
+        Statement all = store.prepare("DELETE FROM waiting_registrations WHERE id NOT IN"
+                                      " (SELECT id FROM waiting_registrations ORDER BY created_ms DESC, rowid DESC LIMIT ?1)");
+        all.bind(1, maxWaitingRegistrations).run();
+    });
+    return server.baseUrl + QStringLiteral("/biblesync/confirm_registration?id=") + id;
 }
 
 Response html(int status, const QString &title, const QString &message)
@@ -158,7 +212,7 @@ Response login(ServerStore &store, const Request &request)
                                   }));
 }
 
-Response registerAccount(ServerStore &store, const Request &request)
+Response registerAccount(ServerContext &server, const Request &request)
 {
     const std::optional<OJson> body = objectBody(request);
     const auto email = body ? stringMember(*body, "email") : std::nullopt;
@@ -171,15 +225,44 @@ Response registerAccount(ServerStore &store, const Request &request)
         return Response::error(400, QStringLiteral("Enter a valid email address."));
     if (password->size() < 8)
         return Response::error(400, QStringLiteral("Use at least 8 characters."));
-    if (name.size() > maxNameLength)
-        return Response::error(400, QStringLiteral("Use a name of at most 80 characters."));
-    if (Accounts::byEmail(store, trimmedEmail))
-        return takenEmail();
-    return Response::deferred(Accounts::hashPassword(*password).then(qApp, [&store, trimmedEmail, name](PasswordHash hash) {
-        if (Accounts::byEmail(store, trimmedEmail)) // registered while the hash was made
-            return takenEmail();
-        return signedIn(store, Accounts::create(store, trimmedEmail, hash, name));
+    if (!Accounts::isAcceptableName(name))
+        return Response::error(400, QStringLiteral("Use a name of at most 80 characters, without control characters."));
+    // Taken or not, the hash is made and the answer is the same: only the mail differs.
+    return Response::deferred(Accounts::hashPassword(*password).then(qApp, [&server, trimmedEmail, name](PasswordHash hash) {
+        if (Accounts::byEmail(server.store, trimmedEmail))
+            sendMail(server.store, trimmedEmail, "account_exists");
+        else
+            sendMail(server.store, trimmedEmail, "confirm_registration", awaitConfirmation(server, trimmedEmail, name, hash));
+        return Response::json(200, {{"ok", true}, {"status", "confirmation_sent"}});
     }));
+}
+
+Response confirmRegistration(ServerStore &store, const Request &request)
+{
+    const QString id = request.queryValue(QStringLiteral("id"));
+    dropExpiredRegistrations(store);
+    Statement row = store.prepare("SELECT email, name, salt, hash, iterations FROM waiting_registrations WHERE id = ?1");
+    row.bind(1, id);
+    if (id.isEmpty() || !row.next())
+        return html(404, QStringLiteral("Link expired"),
+                    QStringLiteral("This confirmation link has expired. Create your account again in Veltrane."));
+    const QString email = row.text(0);
+    const QString name = row.text(1);
+    const PasswordHash hash{row.blob(2), row.blob(3), int(row.integer(4))};
+    store.prepare("DELETE FROM waiting_registrations WHERE email_key = ?1").bind(1, Accounts::emailKey(email)).run();
+    // Only the holder of the mailbox gets here, so telling that the account exists tells nobody else.
+    if (Accounts::byEmail(store, email))
+        return html(409, QStringLiteral("Account exists"),
+                    QStringLiteral("An account with this email already exists. Sign in to Veltrane."));
+    Accounts::create(store, email, hash, name);
+    return html(200, QStringLiteral("Account confirmed"),
+                QStringLiteral("Your account is ready. Sign in to Veltrane with your email and password."));
+}
+
+Response logout(ServerStore &store, const Request &request)
+{
+    Accounts::endSession(store, request);
+    return Response::json(200, {{"ok", true}});
 }
 
 Response requestReset(ServerStore &store, const Request &request)
@@ -247,6 +330,9 @@ Response approveGoogleFlow(ServerStore &store, const Request &request)
     }
     if (!Accounts::isPlausibleEmail(email))
         return html(400, QStringLiteral("Sign-in failed"), QStringLiteral("That is not a valid email address."));
+    name = name.left(Accounts::maxNameLength);
+    if (!Accounts::isAcceptableName(name))
+        return html(400, QStringLiteral("Sign-in failed"), QStringLiteral("That is not a valid name."));
     std::optional<Account> account = Accounts::byEmail(store, email);
     if (account && !account->fromGoogle) {
         Statement refused = store.prepare("UPDATE google_flows SET status = 'error', error = ?1 WHERE id = ?2");
@@ -254,7 +340,7 @@ Response approveGoogleFlow(ServerStore &store, const Request &request)
         return html(409, QStringLiteral("Sign-in failed"), passwordAccountText);
     }
     if (!account)
-        account = Accounts::create(store, email, std::nullopt, name.left(maxNameLength));
+        account = Accounts::create(store, email, std::nullopt, name);
     store.transaction([&] {
         Statement update = store.prepare("UPDATE google_flows SET status = 'approved', user_id = ?1 WHERE id = ?2");
         update.bind(1, account->id).bind(2, flowId).run();
@@ -312,8 +398,8 @@ Response updateProfile(ServerContext &server, const Request &request)
         return notSignedIn();
     const std::optional<OJson> body = objectBody(request);
     const auto name = body ? stringMember(*body, "name") : std::nullopt;
-    if (!name || name->trimmed().isEmpty() || name->trimmed().size() > maxNameLength)
-        return Response::error(400, QStringLiteral("Enter a name of at most 80 characters."));
+    if (!name || name->trimmed().isEmpty() || !Accounts::isAcceptableName(name->trimmed()))
+        return Response::error(400, QStringLiteral("Enter a name of at most 80 characters, without control characters."));
 
     QString picture = account->picture;
     if (body->contains("photo")) {
@@ -397,6 +483,16 @@ Response newSession(ServerStore &store, const Request &request)
     return Response::json(200, {{"ok", true}, {"token", Accounts::startSession(store, account->id).toStdString()}});
 }
 
+Response mails(ServerStore &store)
+{
+    OJson list = OJson::array();
+    Statement rows = store.prepare("SELECT email, kind, link FROM mails ORDER BY id");
+    while (rows.next())
+        list.push_back({{"email", rows.text(0).toStdString()}, {"kind", rows.text(1).toStdString()},
+                        {"link", rows.text(2).toStdString()}});
+    return Response::json(200, {{"ok", true}, {"mails", list}});
+}
+
 Response resets(ServerStore &store)
 {
     OJson list = OJson::array();
@@ -428,9 +524,20 @@ const EndpointArea accountArea("account", [](ServerContext &server) {
                         QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS google_flows_browser_id ON google_flows(browser_id)"),
                         QStringLiteral("ALTER TABLE password_resets ADD COLUMN email_key TEXT"),
                         QStringLiteral("UPDATE password_resets SET email_key = lower(trim(email))")});
+    store.ensureSchema(QStringLiteral("account actions: registrations waiting for their mail, mails"),
+                       {QStringLiteral("CREATE TABLE IF NOT EXISTS waiting_registrations ("
+                                       " id TEXT PRIMARY KEY, email TEXT NOT NULL, email_key TEXT NOT NULL, name TEXT NOT NULL,"
+                                       " salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL,"
+                                       " created_ms INTEGER NOT NULL, expires_ms INTEGER NOT NULL)"),
+                        QStringLiteral("CREATE TABLE IF NOT EXISTS mails ("
+                                       " id INTEGER PRIMARY KEY, email TEXT NOT NULL, kind TEXT NOT NULL, link TEXT NOT NULL,"
+                                       " sent_ms INTEGER NOT NULL)")});
 
     server.api.add("POST", actionPath("login_password"), [&store](const Request &r) { return login(store, r); });
-    server.api.add("POST", actionPath("register_password"), [&store](const Request &r) { return registerAccount(store, r); });
+    server.api.add("POST", actionPath("register_password"), [&server](const Request &r) { return registerAccount(server, r); });
+    server.api.add("GET", QStringLiteral("/biblesync/confirm_registration"),
+                   [&store](const Request &r) { return confirmRegistration(store, r); });
+    server.api.add("POST", actionPath("logout"), [&store](const Request &r) { return logout(store, r); });
     server.api.add("POST", actionPath("request_password_reset"), [&store](const Request &r) { return requestReset(store, r); });
     server.api.add("POST", actionPath("google_oauth_start"), [&server](const Request &) { return startGoogleFlow(server); });
     server.api.add("GET", actionPath("google_oauth_poll"), [&store](const Request &r) { return pollGoogleFlow(store, r); });
@@ -444,11 +551,14 @@ const EndpointArea accountArea("account", [](ServerContext &server) {
     server.control.add("POST", QStringLiteral("/control/account/session"),
                        [&store](const Request &r) { return newSession(store, r); });
     server.control.add("GET", QStringLiteral("/control/account/resets"), [&store](const Request &) { return resets(store); });
+    server.control.add("GET", QStringLiteral("/control/account/mails"), [&store](const Request &) { return mails(store); });
 
     server.onReset([&store] {
         store.prepare("DELETE FROM google_flows").run();
         store.prepare("DELETE FROM password_resets").run();
         store.prepare("DELETE FROM avatars").run();
+        store.prepare("DELETE FROM waiting_registrations").run();
+        store.prepare("DELETE FROM mails").run();
         Accounts::clear(store);
     });
 });

@@ -240,13 +240,15 @@ Page {
                 Rectangle {
                     id: notice
                     objectName: "signInNotice"
+                    // An error in red; news (a registration to finish by mail) in the accent colour.
+                    readonly property color tone: state.noticeIsError ? screen.noticeColor : AppTheme.colors.primary
                     visible: state.notice.length > 0
                     Layout.fillWidth: true
                     implicitHeight: noticeRow.implicitHeight + 32
                     radius: 12
-                    color: Qt.rgba(0.96, 0.26, 0.21, 0.10)
+                    color: Qt.rgba(tone.r, tone.g, tone.b, 0.10)
                     border.width: 1
-                    border.color: Qt.rgba(screen.noticeColor.r, screen.noticeColor.g, screen.noticeColor.b, 0.6)
+                    border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.6)
                     Accessible.role: Accessible.AlertMessage
                     Accessible.name: state.notice
 
@@ -257,9 +259,9 @@ Page {
                         width: parent.width - 32
                         spacing: 10
                         StrokeIcon {
-                            name: "error"
+                            name: state.noticeIsError ? "error" : "mail"
                             size: 20
-                            color: screen.noticeColor
+                            color: notice.tone
                             Layout.alignment: Qt.AlignTop
                         }
                         Label {
@@ -269,7 +271,7 @@ Page {
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font: AppTheme.text.bodyMedium.font
-                            color: screen.noticeColor
+                            color: notice.tone
                         }
                     }
                 }

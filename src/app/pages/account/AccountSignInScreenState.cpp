@@ -1,5 +1,6 @@
 #include "pages/account/AccountSignInScreenState.h"
 
+#include "l10n/AppMessages.h"
 #include "platform/DebugLog.h"
 
 #include <QRegularExpression>
@@ -111,6 +112,7 @@ QCoro::Task<> AccountSignInScreenState::perform(QPointer<AccountSignInScreenStat
 {
     std::optional<QString> error;
     bool failed = false;
+    bool confirmationSent = false;
     try {
         if (!auth)
             throw std::runtime_error("no session service");
@@ -118,9 +120,12 @@ QCoro::Task<> AccountSignInScreenState::perform(QPointer<AccountSignInScreenStat
         case Action::SignIn:
             error = co_await auth->signInWithEmail(email, password);
             break;
-        case Action::Register:
-            error = co_await auth->registerWithEmail(email, password);
+        case Action::Register: {
+            const RegistrationResult result = co_await auth->registerWithEmail(email, password);
+            error = result.error;
+            confirmationSent = result.confirmationSent;
             break;
+        }
         case Action::Google:
             error = co_await auth->signInWithGoogleBrowser();
             break;
@@ -138,6 +143,11 @@ QCoro::Task<> AccountSignInScreenState::perform(QPointer<AccountSignInScreenStat
     } else if (!failed && action != Action::Google) {
         self->m_password.clear();
         self->m_confirmation.clear();
+    }
+    if (confirmationSent) { // the account exists once the mailed link is opened: sign in then
+        self->m_registering = false;
+        self->m_noticeIsError = false;
+        self->m_notice = AppMessages::instance().text(QStringLiteral("account_confirmation_sent"));
     }
     self->m_busy = false;
     emit self->changed();

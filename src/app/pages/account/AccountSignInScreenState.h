@@ -3,7 +3,8 @@
 // mode, the notice, and the action that runs. The screen binds to it; the actions call AuthService.
 //
 // Validation runs only when the form is submitted, and its messages stay until the next submit or a
-// switch of the mode. One action runs at a time; a second press while one runs does nothing. An
+// switch of the mode. A registration that the server finishes by mail turns the form to sign-in, with
+// a notice that says so. One action runs at a time; a second press while one runs does nothing. An
 // action that ends after the screen is gone changes nothing.
 
 #include "services/AuthService.h"

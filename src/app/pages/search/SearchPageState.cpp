@@ -67,7 +67,9 @@ SearchPageState::SearchPageState(QObject *parent)
 
     PreferenceStore &store = PreferenceStore::instance();
     m_matchMode = modeFromName(store.getString(matchModeKey).value_or(QString()));
-    m_history->setEntries(store.getStringList(historyKey).value_or(QStringList()));
+    // A stored history of another type is kept as it is, and aside before the next write, like the
+    // other records (UserDataStore).
+    m_history->setEntries(m_userData.readList(historyKey).value_or(QStringList()));
 }
 
 SearchPageState::~SearchPageState()
@@ -267,7 +269,7 @@ QCoro::Task<> SearchPageState::runSearch(QPointer<SearchPageState> self, bool sa
         self->m_provider->updateSearchResults(query, self->m_results->verses(), hits->totalMatches);
     if (saveHistory)
         self->saveToHistory(query);
-    StreakService::checkAndUpdateStreak(); // not waited for; it cannot fail here
+    StreakService::checkAndUpdateStreak(); // a failure is logged, not shown
     emit self->searchFinished(id, true);
 }
 
@@ -394,12 +396,12 @@ void SearchPageState::clearAllSearchHistory()
 {
     m_history->clear();
     emit changed();
-    PreferenceStore::instance().remove(historyKey);
+    m_userData.remove(historyKey);
 }
 
 void SearchPageState::storeHistory()
 {
-    PreferenceStore::instance().setStringList(historyKey, m_history->entries());
+    m_userData.writeList(historyKey, m_history->entries());
 }
 
 QString SearchPageState::copyResult(int row) const

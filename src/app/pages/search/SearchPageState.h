@@ -9,11 +9,13 @@
 // clearing takes a new request id; a search applies its result only while its id is the latest, and a
 // newer search, a clearing or the end of the page stops a running one through its cancel flag.
 //
-// Stored: "search_history" (text list, newest first, at most ten) and "search_match_mode" (the mode's
-// name). The filters and results live only as long as the page.
+// Stored: "search_history" (text list, newest first, at most ten; a stored value of another type is
+// kept aside before it is written again, as with every user record) and "search_match_mode" (the
+// mode's name). The filters and results live only as long as the page.
 
 #include "models/Verse.h"
 #include "pages/search/SearchHistoryModel.h"
+#include "services/UserDataStore.h"
 #include "pages/search/SearchResultsModel.h"
 #include "utils/AmharicFuzzySearch.h"
 
@@ -174,5 +176,6 @@ private:
 
     SearchResultsModel *m_results;
     SearchHistoryModel *m_history;
+    UserDataStore m_userData; // the history, read and written as a user record
     QThreadPool m_searchPool;
 };

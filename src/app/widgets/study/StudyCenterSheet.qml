@@ -173,6 +173,9 @@ Item {
                     required property var modelData
                     required property int index
                     objectName: "studyTab" + index
+                    // Beside the reader a click on a tab leaves the keys to the reader (Left and
+                    // Right turn its chapters).
+                    focusPolicy: sheet.embedded ? Qt.NoFocus : Qt.StrongFocus
                     readonly property bool selected: TabBar.tabBar ? TabBar.tabBar.currentIndex === index : false
                     text: modelData.label
                     implicitHeight: Destinations.textScale * 12 + 42

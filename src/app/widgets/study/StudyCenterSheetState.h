@@ -138,6 +138,9 @@ public:
     Q_INVOKABLE void loadCommentaries();
     Q_INVOKABLE void loadStrongs();
     Q_INVOKABLE void loadCrossReferences();
+    // The cross-reference error's Retry: a database that is there but cannot be used is removed first,
+    // so that the load offers its download anew.
+    Q_INVOKABLE void retryCrossReferences();
     Q_INVOKABLE void selectStrongWord(const QString &id);
     Q_INVOKABLE QString commentaryCopyText(int row) const;
 
@@ -151,6 +154,7 @@ private:
     QCoro::Task<> runCommentaryLoad();
     QCoro::Task<> runStrongsLoad();
     QCoro::Task<> runCrossReferenceLoad();
+    QCoro::Task<> runCrossReferenceRetry();
     QCoro::Task<> runStrongEntryLoad(QString id);
 
     QPointer<MainProvider> m_provider;
@@ -181,5 +185,6 @@ private:
     QList<QVariantMap> m_crossReferenceRows;
     QHash<QString, QString> m_referenceTexts;
     bool m_loadingCrossReferences = false;
+    bool m_crossReferenceFileMissing = false; // the last load found no file and offered none
     QString m_crossReferenceError;
 };

@@ -27,7 +27,7 @@ Item {
         text: tab.sheetState.crossReferenceError
         buttonIcon: "refresh"
         buttonText: AppMessages.t("study_retry")
-        onButtonClicked: tab.sheetState.loadCrossReferences()
+        onButtonClicked: tab.sheetState.retryCrossReferences()
     }
 
     StudyTabMessage {

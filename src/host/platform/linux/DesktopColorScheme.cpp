@@ -1,5 +1,7 @@
 #include "DesktopColorScheme.h"
 
+#include "platform/SessionBus.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QGuiApplication>
@@ -47,6 +49,8 @@ ColorScheme colorSchemeFromPortalValue(const QVariant &value)
 
 DesktopColorScheme::DesktopColorScheme(QObject *parent) : QObject(parent)
 {
+    if (!SessionBus::isAnnounced())
+        return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;

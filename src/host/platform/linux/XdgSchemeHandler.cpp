@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cstdio>
 
 namespace host::xdg {
 namespace {
@@ -96,15 +97,16 @@ QByteArray withDefaultHandler(const QByteArray &mimeappsList, const QByteArray &
     return lines.join('\n') + '\n';
 }
 
-void registerUrlScheme(const QString &executablePath)
+bool registerUrlScheme(const QString &executablePath)
 {
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (executablePath.isEmpty() || dataHome.isEmpty() || configHome.isEmpty())
-        return;
-    if (!writeFile(dataHome + QStringLiteral("/applications/") + QLatin1String(desktopFileName),
-                   desktopEntry(executablePath)))
-        return;
+        return false;
+    const QString entryPath = dataHome + QStringLiteral("/applications/") + QLatin1String(desktopFileName);
+    if (!writeFile(entryPath, desktopEntry(executablePath)))
+        return false;
+    std::printf("Wrote %s\n", qPrintable(entryPath));
 
     const QString mimeappsPath = configHome + QStringLiteral("/mimeapps.list");
     QFile existing(mimeappsPath);
@@ -112,13 +114,15 @@ void registerUrlScheme(const QString &executablePath)
     if (existing.exists()) {
         // An unreadable list is left alone rather than replaced by one holding only our line.
         if (!existing.open(QIODevice::ReadOnly))
-            return;
+            return false;
         before = existing.readAll();
         existing.close();
     }
     const QByteArray after = withDefaultHandler(before, schemeMimeType, desktopFileName);
-    if (after != before)
-        writeFile(mimeappsPath, after);
+    if (after != before && !writeFile(mimeappsPath, after))
+        return false;
+    std::printf("%s is handled by %s (%s)\n", schemeMimeType, desktopFileName, qPrintable(mimeappsPath));
+    return true;
 }
 
 } // namespace host::xdg

@@ -1,7 +1,9 @@
 #pragma once
 // The URL scheme "veltrane" registered for the user the freedesktop way: a desktop entry in
 // $XDG_DATA_HOME/applications whose Exec is the executable's quoted path and "%u", named as the
-// default handler of x-scheme-handler/veltrane in the user's mimeapps.list ($XDG_CONFIG_HOME).
+// default handler of x-scheme-handler/veltrane in the user's mimeapps.list ($XDG_CONFIG_HOME). Both
+// lie outside the application's folders, and the default handler is the user's choice: they are
+// written only when the user asks, by starting the executable with registerOption alone.
 
 #include <QByteArray>
 #include <QString>
@@ -9,6 +11,7 @@
 namespace host::xdg {
 
 inline constexpr char desktopFileName[] = "veltrane.desktop";
+inline constexpr char registerOption[] = "--register-url-scheme";
 inline constexpr char schemeMimeType[] = "x-scheme-handler/veltrane";
 
 // The desktop entry for the executable, its path quoted and escaped so that no character of the
@@ -20,8 +23,8 @@ QByteArray desktopEntry(const QString &executablePath);
 QByteArray withDefaultHandler(const QByteArray &mimeappsList, const QByteArray &mimeType,
                               const QByteArray &desktopFile);
 
-// Writes the desktop entry (at every start) and the default-handler line (when it differs); nothing
-// is deleted, and a failure only ends the step.
-void registerUrlScheme(const QString &executablePath);
+// Writes the desktop entry and the default-handler line (when it differs), and says on the standard
+// output what it wrote; nothing is deleted. False when a file could not be written.
+bool registerUrlScheme(const QString &executablePath);
 
 } // namespace host::xdg

@@ -1,8 +1,13 @@
-// Process entry of Veltrane on Linux: registers the URL scheme, creates the window with the engine,
-// which runs the application library from the folder "data" beside the executable, and runs the
-// event loop. Exit code 0 after the window is closed, 1 when the application cannot be started.
+// Process entry of Veltrane on Linux: creates the window with the engine, which runs the application
+// library from the folder "data" beside the executable, and runs the event loop. Exit code 0 after the
+// window is closed, 1 when the application cannot be started.
+//
+// A start writes nothing outside the application's own folders. The URL scheme is registered for the
+// user only when asked: "Veltrane --register-url-scheme" writes the desktop entry, names it the
+// scheme's default handler and ends (exit code 0, or 1 when it could not).
 
 #include "EngineHostWindow.h"
+#include "platform/SessionBus.h"
 #include "XdgSchemeHandler.h"
 #include "Utf8.h"
 #include "WindowGeometry.h"
@@ -13,16 +18,20 @@
 
 int main(int argc, char **argv)
 {
+    // Before any library can look for a session bus: only one the desktop runs is ever used.
+    SessionBus::neverLaunchOne();
     // Taken before Qt removes its own options from argv.
     std::vector<std::string> arguments = host::argumentsAfterProgramName(argc, argv);
+    if (arguments.size() == 1 && arguments.front() == host::xdg::registerOption) {
+        QCoreApplication registration(argc, argv);
+        return host::xdg::registerUrlScheme(QCoreApplication::applicationFilePath()) ? 0 : 1;
+    }
 
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Veltrane"));
     QCoreApplication::setOrganizationName(QStringLiteral("Veltrane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELTRANE_VERSION "+%1").arg(VELTRANE_BUILD_NUMBER));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/veltrane/host/veltrane.png")));
-
-    host::xdg::registerUrlScheme(QCoreApplication::applicationFilePath());
 
     const QString dataFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
     host::EngineHostWindow window({dataFolder, std::move(arguments)});
