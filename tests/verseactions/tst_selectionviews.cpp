@@ -5,12 +5,12 @@
 #include "../readerpage/ReaderPageFixture.h"
 #include "ItemFinder.h"
 #include "LocalServer.h"
+#include "RecordingClipboard.h"
 #include "RecordingShareService.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
 #include "pages/reader/DesktopToolPanelState.h"
 #include "pages/reader/ReaderVerseActionHandlers.h"
-#include "platform/Clipboard.h"
 #include "platform/ProvidedInstance.h"
 #include "providers/ColorProvider.h"
 #include "providers/FontProvider.h"
@@ -35,19 +35,6 @@ using namespace testsupport;
 namespace {
 const QString selectionReleaseFolder = QStringLiteral("veltrane/bible-data/releases/download/v1.0/");
 const QString amharicJohn3 = QStringLiteral("የዮሐንስ ወንጌል 3");
-
-class RecordingClipboard : public Clipboard
-{
-public:
-    RecordingClipboard() { Clipboard::setInstance(this); }
-    ~RecordingClipboard() override { Clipboard::setInstance(nullptr); }
-    bool setText(const QString &text) override
-    {
-        texts << text;
-        return true;
-    }
-    QStringList texts;
-};
 
 // The build's built-in Amharic text and the data step's KJV, loaded, with the objects the views read,
 // provided.
@@ -370,6 +357,26 @@ private slots:
 
         QVERIFY(h.click("closeToolPanel"));
         QTRY_VERIFY(!h.find("desktopToolPanel"));
+    }
+
+    // "Share as image" opens the card studio on the selected verses.
+    void shareAsImageOpensTheStudio()
+    {
+        SelectionWorld world;
+        QVERIFY(world.hasKjv);
+        world.select("KJV");
+        SelectionHarness h;
+        QVERIFY(h.exposed);
+        for (int number : {16, 17})
+            world.provider->toggleVerse(false, world.verse("KJV", "John 3", number));
+        QTRY_VERIFY(h.find("selectionToolbar"));
+        const QVariantMap card = h.handlers()->verseCard();
+        h.runAction("image");
+        QTRY_VERIFY(h.find("verseOfTheDayPage"));
+        QQuickItem *page = h.find("verseOfTheDayPage");
+        QCOMPARE(page->property("reference").toString(), QString("John 3:16-17"));
+        QCOMPARE(page->property("text").toString(), card.value("text").toString());
+        QTRY_COMPARE(h.text("verseCardTitle"), QString("Share word of God"));
     }
 
     void addTagOpensTheTagDialog()
