@@ -1,8 +1,9 @@
-// local-server --port N --state DIR --files DIR [--control-port N] [--quiet]
+// local-server --port N --state DIR --files DIR [--control-port N] [--quiet] [--app-token TEXT]
 //              [--max-body-bytes N] [--head-timeout-ms N] [--body-timeout-ms N] [--session-idle-seconds N]
 // Listens on 127.0.0.1 only. Prints "control on <port>" and then "listening on <port>" once both
 // ports accept connections (port 0 picks a free one). The limits default to those of ConnectionLimits
-// and a 30-day session; tests shorten them.
+// and a 30-day session; tests shorten them. The assistant endpoint requires the application token of
+// the build unless --app-token names another.
 
 #include "accounts/Accounts.h"
 #include "core/HttpServer.h"
@@ -41,8 +42,11 @@ int main(int argc, char **argv)
                                             QStringLiteral("ms"));
     const QCommandLineOption sessionOption(QStringLiteral("session-idle-seconds"),
                                            QStringLiteral("A session unused this long ends."), QStringLiteral("s"));
+    const QCommandLineOption appTokenOption(QStringLiteral("app-token"),
+                                            QStringLiteral("Application token the assistant endpoint requires."),
+                                            QStringLiteral("text"), QStringLiteral(VELTRANE_APP_TOKEN));
     parser.addOptions({portOption, controlOption, stateOption, filesOption, quietOption, bodyLimitOption, headTimeOption,
-                       bodyTimeOption, sessionOption});
+                       bodyTimeOption, sessionOption, appTokenOption});
     parser.process(app);
 
     if (!parser.isSet(stateOption) || !parser.isSet(filesOption)) {
@@ -98,7 +102,8 @@ int main(int argc, char **argv)
     Router control;
     Faults faults;
     RequestRecord requests;
-    ServerContext context{stateDir, filesDir, store, api, control, faults, requests, {}, {}};
+    ServerContext context{stateDir, filesDir, store, api, control, faults, requests, {}, {}, {}};
+    context.appToken = parser.value(appTokenOption);
     try {
         EndpointArea::installAll(context);
     } catch (const std::exception &e) {

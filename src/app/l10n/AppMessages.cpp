@@ -17,6 +17,7 @@ const std::vector<AppMessages::Row> &AppMessages::rows()
         const std::span<const Row> tables[] = {
             coreMessages(),
             studioMessages(),
+            assistantMessages(),
         };
         for (const auto table : tables)
             rows.insert(rows.end(), table.begin(), table.end());

@@ -15,3 +15,5 @@
 std::span<const AppMessages::Row> coreMessages();
 // The verse of the day, its notifications and the verse-card studio (l10n/StudioMessages.cpp).
 std::span<const AppMessages::Row> studioMessages();
+// The assistant chat: its client, chat page and question history (l10n/AssistantMessages.cpp).
+std::span<const AppMessages::Row> assistantMessages();
