@@ -1,13 +1,14 @@
 // The data step's converter: SWORD dumps into the version text format, the words of Christ into
 // red-letter spans, Nave's Topical Bible into the built-in topics, a commentary's scripture references
 // into the cross-reference database, the Strong's numbers and dictionaries into strongs.sqlite, the
-// grouped file and the lexicon; spoken chapters timed from their sample counts; then the files the
-// build made from Debian's modules.
+// grouped file and the lexicon; spoken chapters timed from their sample counts; the built-in reading
+// plans cut from the Amharic text; then the files the build made from Debian's modules.
 
 #include "AudioChapters.h"
 #include "Commentaries.h"
 #include "CrossReferences.h"
 #include "NaveTopics.h"
+#include "ReadingPlans.h"
 #include "StrongsData.h"
 #include "SwordText.h"
 #include "TestSupport.h"
@@ -657,6 +658,62 @@ private slots:
             QCOMPARE(disc.rgb(), Commentaries::writerColour(i).rgb());
             QVERIFY(picture.pixelColor((square.topLeft() + QPointF(2, 2)).toPoint()) != disc);
         }
+    }
+
+    // N readings over D days: day k reads floor((k-1)N/D) to floor(kN/D)-1; fewer readings than days,
+    // one a day.
+    void readingPlansSpreadTheChapters_data()
+    {
+        QTest::addColumn<int>("readings");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("totalDays");
+        QTest::addColumn<QList<int>>("sizes"); // the readings a day can have
+        QTest::newRow("whole Bible in a year") << 1189 << 365 << 365 << QList<int>({3, 4});
+        QTest::newRow("gospels in a month") << 89 << 30 << 30 << QList<int>({2, 3});
+        QTest::newRow("as many as days") << 30 << 30 << 30 << QList<int>{1};
+        QTest::newRow("fewer than days") << 9 << 365 << 9 << QList<int>{1};
+    }
+
+    void readingPlansSpreadTheChapters()
+    {
+        QFETCH(int, readings);
+        QFETCH(int, days);
+        QFETCH(int, totalDays);
+        QFETCH(QList<int>, sizes);
+        QStringList all;
+        for (int i = 0; i < readings; ++i)
+            all.append(QStringLiteral("Psalms %1").arg(i + 1));
+        const auto plan = ReadingPlans::planJson("p", "P", "ፒ", all, days);
+        QCOMPARE(plan["totalDays"].get<int>(), totalDays);
+        QCOMPARE(int(plan["days"].size()), totalDays);
+        QStringList joined;
+        int day = 0;
+        for (const auto &entry : plan["days"]) {
+            QCOMPARE(entry["day"].get<int>(), ++day);
+            QVERIFY(sizes.contains(int(entry["readings"].size())));
+            for (const auto &reading : entry["readings"])
+                joined.append(QString::fromStdString(reading.get<std::string>()));
+        }
+        QCOMPARE(joined, all);
+    }
+
+    void readingPlansFromTheSampleText()
+    {
+        const auto text = ReadingPlans::OJson::parse(
+            readFile(testDataPath("../../tools/data/sample/amh.sample.json")).toStdString());
+        const auto plans = ReadingPlans::catalogueJson(text);
+        QCOMPARE(plans.size(), size_t(2));
+        QCOMPARE(plans[0]["id"].get<std::string>(), "bible_in_a_year");
+        QCOMPARE(plans[0]["titleAm"].get<std::string>(), "መጽሐፍ ቅዱስ በአንድ ዓመት");
+        QCOMPARE(plans[0]["totalDays"].get<int>(), 9);
+        // Chapters in key order, books by their Amharic names.
+        QCOMPARE(plans[0]["days"][6]["readings"][0].get<std::string>(), "Psalms 23");
+        QCOMPARE(plans[1]["id"].get<std::string>(), "gospels");
+        QCOMPARE(plans[1]["days"][0]["readings"][0].get<std::string>(), "Matthew 5");
+        QCOMPARE(plans[1]["days"][1]["readings"][0].get<std::string>(), "John 3");
+        QVERIFY(!plans[1].contains("description"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 ReadingPlans::readingsOf(ReadingPlans::OJson::parse(R"({"Genesis":{"1":{}}})")));
     }
 };
 

@@ -93,7 +93,7 @@ private slots:
         QFETCH(QList<int>, repetitions);
         QFETCH(QList<int>, intervals);
         QFETCH(QList<double>, easiness);
-        TimeZone zone("Europe/Berlin");
+        TimeZoneScope zone("Europe/Berlin");
         Clock::setNowForTests(at("2024-05-01 09:00"));
         MemorizationCard card = newCard();
         const QStringList names = grades.split(' ');
@@ -142,7 +142,7 @@ private slots:
         QFETCH(QString, nextReview);
         QFETCH(bool, dueTheSameDay);
         QFETCH(QString, startOfTomorrow);
-        TimeZone timeZone(zone);
+        TimeZoneScope timeZone(zone);
         Clock::setNowForTests(at(gradedAt));
         const MemorizationCard reviewed = newCard().review(ReviewGrade::Good);
         QCOMPARE(*reviewed.nextReview, at(nextReview));
@@ -171,7 +171,7 @@ private slots:
     {
         QFETCH(QString, now);
         QFETCH(QString, nextReview);
-        TimeZone zone("Europe/Berlin");
+        TimeZoneScope zone("Europe/Berlin");
         Clock::setNowForTests(at(now));
         MemorizationCard card = newCard();
         if (!nextReview.isEmpty())
@@ -233,7 +233,7 @@ private slots:
 
     void dueOrderAndSummary()
     {
-        TimeZone zone("Europe/Berlin");
+        TimeZoneScope zone("Europe/Berlin");
         Clock::setNowForTests(at("2024-05-01 20:00"));
         QList<MemorizationCard> cards;
         const QList<std::pair<QString, QString>> schedule{{"later today", "2024-05-01 22:00"},
@@ -261,7 +261,7 @@ private slots:
 
     void reviewPass()
     {
-        TimeZone zone("Europe/Berlin");
+        TimeZoneScope zone("Europe/Berlin");
         Clock::setNowForTests(at("2024-05-01 09:00"));
         for (const QString &id : {"Genesis-1-3", "Genesis-1-2", "Genesis-1-1"})
             MemorizationService::add(id, id, "text of " + id, "KJV");
@@ -296,7 +296,7 @@ private slots:
 
     void allCaughtUpAndRemoval()
     {
-        TimeZone zone("Europe/Berlin");
+        TimeZoneScope zone("Europe/Berlin");
         Clock::setNowForTests(at("2024-05-01 09:00"));
         for (const QString &id : {"Genesis-1-2", "Genesis-1-1"})
             MemorizationService::add(id, id, "text", "KJV");

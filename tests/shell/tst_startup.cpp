@@ -107,7 +107,7 @@ QList<QmlSingleton> moduleSingletons()
 // state that is not made by the start-up. Every other singleton must be an object the start-up provides.
 const QStringList madeByTheEngine{"AppFeedback", "AppIcons", "AppMessages", "BibleGlass", "CommentaryCardActions",
                                   "DesktopLayout",
-                                  "Destinations", "FontImportFlow", "MessageHost", "VerseNavigation",
+                                  "Destinations", "FontImportFlow", "MessageHost", "PlanReadings", "VerseNavigation",
                                   "VerseRowLook", "VerseToolbarService"};
 
 const QStringList allSteps{"appearance", "account", "reports", "notifications", "rescheduling",
@@ -145,15 +145,18 @@ private slots:
         QCOMPARE(ProvidedInstance<SyncService>::get(), root.sync());
         QCOMPARE(ProvidedInstance<CommunityProvider>::get(), root.community());
         QCOMPARE(ProvidedInstance<AppTheme>::get(), root.theme());
-        QCOMPARE(root.readingPlans()->reminderTime(), QTime(19, 0));
+        QCOMPARE(root.readingPlans()->reminderHour(), 19);
+        QCOMPARE(root.readingPlans()->reminderMinute(), 0);
         // The plans mark group days through the community, which refuses without a session.
-        bool refused = false;
+        QString refusal;
         try {
-            testsupport::waitFor(root.readingPlans()->groupDayMarker()(QStringLiteral("g1"), 3, true));
+            testsupport::waitFor(root.readingPlans()->importSharedPlan(
+                QStringLiteral("g1"), OJson::parse(R"({"id":"x","title":"T","totalDays":3,"days":[]})")));
+            testsupport::waitFor(root.readingPlans()->markDayComplete(QStringLiteral("custom_group_g1"), 1));
         } catch (const AppError &e) {
-            refused = e.message() == QLatin1String("Sign in to use communities.");
+            refusal = e.message();
         }
-        QVERIFY(refused);
+        QCOMPARE(refusal, QString("Sign in to use communities."));
 
         // The audio holders, once each, follow the reading state.
         AudioPlayerProvider *player = root.audioPlayer();

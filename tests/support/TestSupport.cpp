@@ -70,6 +70,21 @@ void TemporaryAssets::write(const QString &relative, const QByteArray &bytes)
     writeFile(QDir(m_dir.path()).filePath(relative), bytes);
 }
 
+TimeZoneScope::TimeZoneScope(const QByteArray &zone) : m_old(qgetenv("TZ")), m_hadOld(qEnvironmentVariableIsSet("TZ"))
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+TimeZoneScope::~TimeZoneScope()
+{
+    if (m_hadOld)
+        qputenv("TZ", m_old);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+
 LogCapture::LogCapture() : m_lines(std::make_shared<QStringList>())
 {
     auto lines = m_lines;

@@ -119,6 +119,18 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Sets the process's time zone (TZ, an IANA name such as "Europe/Berlin") for the life of the object.
+class TimeZoneScope
+{
+public:
+    explicit TimeZoneScope(const QByteArray &zone);
+    ~TimeZoneScope();
+
+private:
+    QByteArray m_old;
+    bool m_hadOld;
+};
+
 // Collects the debug-log lines written while it lives.
 class LogCapture
 {

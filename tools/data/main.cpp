@@ -6,7 +6,7 @@
 //
 // --amh          the Amharic version text: gzip-compressed JSON (amh.json.gz) or plain JSON (the sample)
 // --assets       receives bibles/amh.bin, version_manifest.json, red_letter_spans.json,
-//                strongs_lexicon.json and strongs_lexicon_NOTICE.txt
+//                reading_plans.json, strongs_lexicon.json and strongs_lexicon_NOTICE.txt
 // --release-dir  receives <id in lower case>.json for every SWORD version converted, and with --strongs
 //                strongs.sqlite and kjv_strongs_grouped.json
 // --sword        a version to convert from a SWORD module with mod2imp, e.g. KJV=engKJV2006eb; the
@@ -26,6 +26,7 @@
 #include "Commentaries.h"
 #include "CrossReferences.h"
 #include "NaveTopics.h"
+#include "ReadingPlans.h"
 #include "StrongsData.h"
 #include "SwordText.h"
 #include "platform/Gzip.h"
@@ -277,8 +278,10 @@ int run(const QStringList &arguments)
         fail(QStringLiteral("--amh, --assets and --release-dir are required"));
 
     const QDir assets(assetsDir);
-    writeFile(assets.filePath(QStringLiteral("bibles/amh.bin")),
-              Gzip::gzip(TextScramble::scramble(readAmharicText(amhPath))));
+    const QByteArray amharicText = readAmharicText(amhPath);
+    writeFile(assets.filePath(QStringLiteral("bibles/amh.bin")), Gzip::gzip(TextScramble::scramble(amharicText)));
+    writeFile(assets.filePath(QStringLiteral("reading_plans.json")),
+              dump(ReadingPlans::catalogueJson(OJson::parse(amharicText.constData(), amharicText.constData() + amharicText.size()))));
 
     QStringList converted;
     OJson spans = OJson::object();

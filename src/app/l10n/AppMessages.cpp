@@ -17,6 +17,7 @@ const std::vector<AppMessages::Row> &AppMessages::rows()
         const std::span<const Row> tables[] = {
             coreMessages(),
             studioMessages(),
+            planMessages(),
             assistantMessages(),
         };
         for (const auto table : tables)

@@ -15,5 +15,7 @@
 std::span<const AppMessages::Row> coreMessages();
 // The verse of the day, its notifications and the verse-card studio (l10n/StudioMessages.cpp).
 std::span<const AppMessages::Row> studioMessages();
+// The reading plans (l10n/PlanMessages.cpp).
+std::span<const AppMessages::Row> planMessages();
 // The assistant chat: its client, chat page and question history (l10n/AssistantMessages.cpp).
 std::span<const AppMessages::Row> assistantMessages();

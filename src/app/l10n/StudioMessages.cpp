@@ -13,8 +13,6 @@ std::span<const AppMessages::Row> studioMessages()
          "የዛሬው ንባብ ጊዜ ደርሷል"},
         {"notification_plan_reminder_body", "Your reading plan is waiting for you.",
          "የንባብ ዕቅድዎ እየጠበቀዎት ነው።"},
-        {"placeholder_reading_plans_message", "Reading plans are not available in this version yet.",
-         "የንባብ ዕቅዶች በዚህ ስሪት ገና አይገኙም።"},
     };
     return table;
 }

@@ -19,8 +19,39 @@ void CommunityProvider::followAccount()
     emit changed();
 }
 
-QCoro::Task<> CommunityProvider::markGroupDay(QString, int, bool)
+namespace {
+const QString communitySignInNeeded = QStringLiteral("Sign in to use communities.");
+}
+
+QCoro::Task<> CommunityProvider::syncLiveCommunities(bool)
 {
-    throw AppError(QStringLiteral("Sign in to use communities."));
     co_return;
+}
+
+QCoro::Task<QString> CommunityProvider::startGroup(OJson plan, std::optional<QString> communityId, QStringList friendIds)
+{
+    if (!m_startGroupForTests)
+        throw AppError(communitySignInNeeded);
+    co_return co_await m_startGroupForTests(std::move(plan), std::move(communityId), std::move(friendIds));
+}
+
+QCoro::Task<> CommunityProvider::markGroupDay(QString groupId, int day, bool complete)
+{
+    if (!m_markGroupDayForTests)
+        throw AppError(communitySignInNeeded);
+    co_await m_markGroupDayForTests(std::move(groupId), day, complete);
+}
+
+void CommunityProvider::setSocialForTests(bool hasProfile, QList<CommunityUser> friends, QList<CommunityCircle> circles)
+{
+    m_hasProfile = hasProfile;
+    m_friends = std::move(friends);
+    m_circles = std::move(circles);
+    emit changed();
+}
+
+void CommunityProvider::setGroupRoadsForTests(GroupStarter startGroup, GroupDayMarker markGroupDay)
+{
+    m_startGroupForTests = std::move(startGroup);
+    m_markGroupDayForTests = std::move(markGroupDay);
 }

@@ -74,6 +74,7 @@ public:
     }
 
     void prepend(const Record &record) { m_slots.prepend({record, OJson()}); }
+    void append(const Record &record) { m_slots.append({record, OJson()}); }
     // Replaces the first record with the record's id in its place; false when there is none.
     bool replace(const Record &record)
     {

@@ -46,8 +46,11 @@ const QHash<QString, char16_t> &codepoints()
         {"category", 0xe574}, {"keyboard", 0xe312}, {"filter_list", 0xe152}, {"grid_view", 0xe9b0},
         {"expand_more", 0xe5cf}, {"expand_less", 0xe5ce}, {"cancel", 0xe5c9}, {"arrow_back", 0xe5c4},
         {"format_paint", 0xe243}, {"rounded_corner", 0xe920}, {"crop_16_9", 0xe3bc}, {"highlight", 0xe25f},
-        {"tag", 0xe9ef}, {"chat_bubble_outline", 0xe0cb}, {"verified_user", 0xe8e8}, {"lock", 0xe897},
-        {"add_comment", 0xe266}, {"send", 0xe163},
+        {"tag", 0xe9ef},
+        {"notifications", 0xe7f4}, {"public", 0xe80b}, {"skip_next", 0xe044}, {"trending_up", 0xe8e5},
+        {"local_cafe", 0xe541}, {"celebration", 0xea65}, {"undo", 0xe166},
+        {"chat_bubble_outline", 0xe0cb}, {"verified_user", 0xe8e8}, {"lock", 0xe897}, {"add_comment", 0xe266},
+        {"send", 0xe163},
     };
     return table;
 }

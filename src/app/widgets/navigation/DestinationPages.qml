@@ -18,30 +18,8 @@ QtObject {
     // The search page that the sidebar opens outside the workspace.
     readonly property Component searchRoute: Component { DesktopSearchRoute {} }
 
-    // The reading plans, which the plan reminder's tap opens (a placeholder until they are built).
-    readonly property Component readingPlans: Component {
-        Item {
-            objectName: "readingPlansPage"
-            property AppNavigator navigator: null
-            Rectangle { anchors.fill: parent; color: AppTheme.scaffoldBackground }
-            AppIconButton {
-                objectName: "readingPlansBack"
-                x: 4
-                y: 8
-                iconName: "chevron_left"
-                iconSize: 26
-                tint: AppTheme.components.appBar.foreground
-                tip: AppMessages.t("tour_back")
-                onClicked: if (parent.navigator) parent.navigator.pop()
-            }
-            PlaceholderContent {
-                anchors { fill: parent; topMargin: 56 }
-                icon: "event_note"
-                title: AppMessages.t("reading_plans")
-                message: AppMessages.t("placeholder_reading_plans_message")
-            }
-        }
-    }
+    // The reading plans, pushed above the current route (the plan reminder's tap, the Today page).
+    readonly property Component readingPlans: Component { ReadingPlanPage {} }
 
     function routePage(index) {
         return routePages[index]

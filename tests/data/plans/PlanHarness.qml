@@ -1,0 +1,23 @@
+import QtQuick
+import Veltrane
+
+// The reading-plan page on the application's navigator, for the plans' view tests.
+Item {
+    id: harness
+    width: 900
+    height: 900
+
+    property alias navigator: navigator
+
+    AppNavigator {
+        id: navigator
+        anchors.fill: parent
+        pages: DestinationPages {}
+    }
+
+    Component { id: planPage; ReadingPlanPage {} }
+
+    function openPlans() {
+        navigator.replaceAll("", planPage, {}, 0)
+    }
+}

@@ -1,0 +1,183 @@
+#pragma once
+// The reading-plan views offscreen: a reading state (the small KJV selected), the appearance objects,
+// the community stand-in and a reading-plan provider over the view catalogue, all provided to QML,
+// and the harness (tests/data/plans/PlanHarness.qml) with the plan page on the application's navigator.
+
+#include "../readingstate/ReadingStateFixture.h"
+#include "ItemFinder.h"
+#include "PlanFixture.h"
+#include "providers/ColorProvider.h"
+#include "providers/CommunityProvider.h"
+#include "providers/FontProvider.h"
+#include "styles/AppTheme.h"
+#include "widgets/common/MessageHost.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+
+namespace plans {
+
+// The plans of the view tests: a week, a plan of three days whose first day reads three chapters, ten
+// days, and a plan of five days with entries for days 1, 2 and 4 only.
+inline QByteArray viewCatalogue()
+{
+    OJson three = numberedPlan("three", 3, "Three Days");
+    three["titleAm"] = "ሦስት ቀናት";
+    three["description"] = "A short start";
+    three["days"][0]["readings"] = {"Genesis 1", "Genesis 2", "Exodus 1"};
+    OJson gappy = numberedPlan("gappy", 5, "Gappy");
+    gappy["days"] = OJson::array({gappy["days"][0], gappy["days"][1], gappy["days"][3]});
+    return QByteArray::fromStdString(
+        OJson::array({numberedPlan("week", 7, "One Week"), three, numberedPlan("ten", 10, "Ten Days"), gappy}).dump());
+}
+
+struct PlanViewsWorld
+{
+    readingstate::Fixture fixture;
+    ColorProvider colors;
+    std::unique_ptr<FontProvider> fonts;
+    std::unique_ptr<AppTheme> theme;
+    std::unique_ptr<MainProvider> reading;
+    CommunityProvider community{nullptr};
+    PlanRoads roads;
+    std::vector<Provision> provided;
+
+    // The KJV as given (the small fixture text by default) is the selected version.
+    explicit PlanViewsWorld(const QByteArray &kjv = readFile(testDataPath("readingstate/kjv-mini.json")))
+    {
+        Clock::setNowForTests(QDateTime(QDate(2025, 6, 10), QTime(12, 0)));
+        fixture.assets().write(ReadingPlanProvider::catalogueAsset, viewCatalogue());
+        colors.initialize();
+        fonts = std::make_unique<FontProvider>();
+        theme = std::make_unique<AppTheme>(&colors, fonts.get());
+        readingstate::Fixture::installKjv(kjv);
+        reading = readingstate::loadedProvider();
+        waitFor(reading->setSelectedVersion("KJV"));
+        provided.push_back(ProvidedInstance<ColorProvider>::provideScoped(&colors));
+        provided.push_back(ProvidedInstance<FontProvider>::provideScoped(fonts.get()));
+        provided.push_back(ProvidedInstance<AppTheme>::provideScoped(theme.get()));
+        provided.push_back(ProvidedInstance<MainProvider>::provideScoped(reading.get()));
+        provided.push_back(ProvidedInstance<CommunityProvider>::provideScoped(&community));
+    }
+    ~PlanViewsWorld()
+    {
+        provided.clear();
+        roads.provider.reset();
+        MessageHost::instance().resetForTests();
+        Clock::resetForTests();
+    }
+
+    // The reading plans provided to QML: loaded, or (waitForLoad false) still loading.
+    ReadingPlanProvider &providePlans(bool waitForLoad = true)
+    {
+        ReadingPlanProvider &plans = waitForLoad ? roads.start() : roads.make();
+        provided.push_back(ProvidedInstance<ReadingPlanProvider>::provideScoped(&plans));
+        return plans;
+    }
+    // A plan active since `daysAgo` days with the days given done (before the plans are provided).
+    void storeActive(const QString &id, int daysAgo, const QList<int> &done, const QString &groupType = "solo")
+    {
+        PreferenceStore &store = PreferenceStore::instance();
+        store.setStringList("rp_active_ids", store.getStringList("rp_active_ids").value_or(QStringList()) << id);
+        store.setInt("rp_start_" + id, Clock::nowMs() - daysAgo * qint64(24 * 3600 * 1000));
+        QStringList texts;
+        for (const int day : done)
+            texts << QString::number(day);
+        store.setStringList("rp_done_" + id, texts);
+        store.setString("rp_group_type_" + id, groupType);
+    }
+};
+
+class PlanViewsHarness
+{
+public:
+    explicit PlanViewsHarness(int width = 900, int height = 900)
+    {
+        exposed = showQmlHarness(view, QStringLiteral("plans/PlanHarness.qml"), width, height);
+        QMetaObject::invokeMethod(view.rootObject(), "openPlans");
+    }
+
+    QQuickItem *find(const QString &name) const { return findItem(view.contentItem(), name, ItemState::Shown); }
+    QQuickItem *findWithin(QQuickItem *from, const QString &name) const
+    {
+        return from ? findItem(from, name, ItemState::Shown) : nullptr;
+    }
+    QString text(const QString &name) const
+    {
+        QQuickItem *item = find(name);
+        return item ? item->property("text").toString() : QStringLiteral("<not shown>");
+    }
+    QString textWithin(QQuickItem *from, const QString &name) const
+    {
+        QQuickItem *item = findWithin(from, name);
+        return item ? item->property("text").toString() : QStringLiteral("<not shown>");
+    }
+    // The item is shown and lies inside the window (a sheet has finished sliding in).
+    bool inside(const QString &name) const
+    {
+        QQuickItem *item = find(name);
+        if (!item)
+            return false;
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return QRectF(0, 0, view.width(), view.height()).contains(box);
+    }
+    // A sheet or dialog of that name is open or still closing (popups are objects, not items).
+    bool popupShown(const QString &name) const
+    {
+        const QList<QObject *> popups = view.rootObject()->findChildren<QObject *>(name);
+        return std::any_of(popups.cbegin(), popups.cend(), [](QObject *popup) { return popup->property("visible").toBool(); });
+    }
+    // A sheet or dialog of that name has finished opening.
+    bool popupOpened(const QString &name) const
+    {
+        const QList<QObject *> popups = view.rootObject()->findChildren<QObject *>(name);
+        return std::any_of(popups.cbegin(), popups.cend(), [](QObject *popup) { return popup->property("opened").toBool(); });
+    }
+    // Brings the item into the plan page's list, then clicks it where it is.
+    bool click(const QString &name) { return clickItemShown(find(name)); }
+    bool clickWithin(QQuickItem *from, const QString &name) { return clickItemShown(findWithin(from, name)); }
+    // Types into the text field, key by key.
+    void type(const QString &name, const QString &text)
+    {
+        QQuickItem *field = find(name);
+        if (!field)
+            return;
+        field->forceActiveFocus();
+        for (const QChar c : text)
+            QTest::keyClick(&view, c.toLatin1());
+    }
+    QObject *navigator() const { return view.rootObject()->property("navigator").value<QObject *>(); }
+
+    QQuickView view;
+    bool exposed = false;
+
+private:
+    bool clickItemShown(QQuickItem *item)
+    {
+        if (!item)
+            return false;
+        if (scrollIntoView(item))
+            QTest::qWait(50); // the list settles where it was moved to
+        clickItem(&view, item);
+        return true;
+    }
+    // Scrolls the flickables around the item so that its centre lies inside the window.
+    bool scrollIntoView(QQuickItem *item)
+    {
+        bool moved = false;
+        for (QQuickItem *parent = item->parentItem(); parent; parent = parent->parentItem()) {
+            if (!parent->inherits("QQuickFlickable") || parent->property("contentHeight").toReal() <= parent->height())
+                continue;
+            const QPointF centre = item->mapToItem(parent, QPointF(item->width() / 2, item->height() / 2));
+            if (centre.y() >= 0 && centre.y() <= parent->height())
+                continue;
+            const qreal contentY = parent->property("contentY").toReal() + centre.y() - parent->height() / 2;
+            const qreal maxY = parent->property("contentHeight").toReal() - parent->height();
+            parent->setProperty("contentY", std::clamp<qreal>(contentY, 0, std::max<qreal>(0, maxY)));
+            moved = true;
+        }
+        return moved;
+    }
+};
+} // namespace plans
