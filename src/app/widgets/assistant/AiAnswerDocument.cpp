@@ -78,7 +78,7 @@ void AiAnswerDocument::fill(QTextDocument *document, const QString &content, con
             // The marker hangs in its column; wrapped lines of the item start at the column's edge.
             block.setLeftMargin(markerColumn);
             block.setTextIndent(-markerColumn);
-            block.setTabPositions({QTextOption::Tab(0, QTextOption::LeftTab)});
+            block.setTabPositions({QTextOption::Tab(markerColumn, QTextOption::LeftTab)});
         }
         if (firstBlock)
             cursor.setBlockFormat(block);
