@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "ViewFixture.h"
 #include "pages/reader/DesktopToolPanelState.h"
+#include "utils/DesktopLayout.h"
 #include "pages/reader/ReaderVerseActionHandlers.h"
 #include "platform/ProvidedInstance.h"
 #include "providers/ColorProvider.h"
@@ -320,6 +321,35 @@ private slots:
         QTRY_COMPARE(h.railIds(), (QStringList{"share", "copy", "more"}));
     }
 
+    // Without tool panels the passage chat opens in a sheet of 88 % of the window, with the selection
+    // cleared; its Close closes the sheet, and a new opening starts a new conversation.
+    void theAssistantOpensInASheetWithoutToolPanels()
+    {
+        if (DesktopLayout::supported())
+            QSKIP("this desktop always has tool panels");
+        SelectionWorld world;
+        QVERIFY(world.hasKjv);
+        world.select("KJV");
+        SelectionHarness h;
+        QVERIFY(h.exposed);
+        h.resize(600, 800);
+        for (int number : {16, 17})
+            world.provider->toggleVerse(false, world.verse("KJV", "John 3", number));
+        QTRY_VERIFY(h.find("rail_more"));
+        QVERIFY(h.click("rail_more"));
+        QTRY_VERIFY(h.find("more_ask_ai"));
+        QVERIFY(h.click("more_ask_ai"));
+        QTRY_VERIFY(h.find("aiChatPage"));
+        QTRY_COMPARE(world.provider->selectedCount(), 0);
+        QQuickItem *sheet = h.find("aiChatSheet");
+        QVERIFY(sheet);
+        QTRY_COMPARE(sheet->height(), 800 * 0.88);
+        QCOMPARE(h.text("aiChatReference"), QString("John 3:16–17"));
+        QVERIFY(!h.find("desktopToolPanel"));
+        QVERIFY(h.click("aiCloseButton"));
+        QTRY_VERIFY(!h.find("aiChatPage"));
+    }
+
     void aToolPanelOpensMovesAndCloses()
     {
         SelectionWorld world;
@@ -327,7 +357,7 @@ private slots:
         QVERIFY(h.exposed);
         world.provider->toggleVerse(false, world.verse("AMH", amharicJohn3, 16));
         QTRY_VERIFY(h.find("rail_strongs"));
-        // The assistant's panel: its view is still the stand-in, so only the panel itself is under test.
+        // The assistant's panel holds the passage chat (the chat itself is tested on its own).
         QMetaObject::invokeMethod(h.layer(), "openToolPanel", Q_ARG(QVariant, "ask_ai"), Q_ARG(QVariant, "Explain"),
                                   Q_ARG(QVariant, "የዮሐንስ ወንጌል 3:16"), Q_ARG(QVariant, "auto_awesome"),
                                   Q_ARG(QVariant, QVariantMap()));
@@ -335,8 +365,9 @@ private slots:
         QCOMPARE(world.provider->selectedCount(), 0);
         QCOMPARE(h.find("toolPanelTitle")->property("text").toString(), QString("Explain"));
         QCOMPARE(h.find("toolPanelSubtitle")->property("text").toString(), QString("የዮሐንስ ወንጌል 3:16"));
-        QCOMPARE(h.find("toolPanelStandIn")->property("text").toString(),
-                 QString("Explain is not available in this version yet."));
+        QTRY_VERIFY(h.find("aiChatPage"));
+        QCOMPARE(h.text("aiChatReference"), QString("የዮሐንስ ወንጌል 3:16"));
+        QVERIFY(h.find("aiCloseButton"));
 
         QQuickItem *panel = h.find("desktopToolPanel");
         const auto box = [&] { return panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height())); };

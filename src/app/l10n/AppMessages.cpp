@@ -21,6 +21,7 @@ const std::vector<AppMessages::Row> &AppMessages::rows()
             streakMessages(),
             planMessages(),
             safetyMessages(),
+            assistantMessages(),
         };
         for (const auto table : tables)
             rows.insert(rows.end(), table.begin(), table.end());

@@ -733,8 +733,6 @@ std::span<const AppMessages::Row> coreMessages()
          "ምንም ተዛማጅ ጥቅሶች አልተገኙም"},
         {"study_ref_unavailable", "Verse text unavailable in this version",
          "ጥቅሱ በተመረጠው ትርጉም አልተገኘም"},
-        {"placeholder_assistant_message", "The assistant is not available in this version yet.",
-         "ረዳቱ በዚህ ስሪት ገና አይገኝም።"},
         {"search_field_hint", "Word or reference...",
          "ቃል ወይም ጥቅስ..."},
         {"search_clear", "Clear search",

@@ -58,6 +58,8 @@ const QHash<QString, char16_t> &codepoints()
         {"bookmark_add", 0xe598}, {"format_align_left", 0xe236},
         {"format_align_center", 0xe234}, {"gradient", 0xe3e9}, {"wb_sunny", 0xe430}, {"nights_stay", 0xea46},
         {"access_time", 0xe192},
+        {"chat_bubble_outline", 0xe0cb}, {"verified_user", 0xe8e8}, {"lock", 0xe897}, {"add_comment", 0xe266},
+        {"send", 0xe163},
     };
     return table;
 }
