@@ -53,14 +53,6 @@ QString formatRef(const Verse &verse)
         + QString::number(verse.verse());
 }
 
-QCoro::Task<> countReadingDay()
-{
-    try {
-        co_await StreakService::checkAndUpdateStreak();
-    } catch (const std::exception &) {
-        // the streak's failures are never shown
-    }
-}
 } // namespace
 
 VerseOfTheDayPageState::VerseOfTheDayPageState(QObject *parent)
@@ -96,7 +88,7 @@ void VerseOfTheDayPageState::start()
         updateCountdown();
         m_countdown.start();
     }
-    countReadingDay(); // not waited for
+    StreakService::checkAndUpdateStreak(); // a failure is logged, not shown
     emit changed();
 }
 
