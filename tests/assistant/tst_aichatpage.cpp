@@ -154,7 +154,7 @@ private slots:
         QTRY_COMPARE(w.roles(), (QStringList{"user", "assistant", "user", "assistant"}));
         const QString answer1 = w.state()->messages()->data(w.state()->messages()->index(1), AiChatMessageModel::ContentRole).toString();
         QTRY_VERIFY(w.find("aiRegenerate"));
-        QVERIFY(w.click(w.find("aiRegenerate")));
+        QVERIFY(w.click("aiRegenerate"));
         QTRY_COMPARE(askedBodies().size(), 4);
         QCOMPARE(turnsOf(askedBodies()[3]), (QStringList{"user:Q1", "assistant:" + answer1}));
         QTRY_COMPARE(w.roles(), (QStringList{"user", "assistant", "user", "assistant"}));
