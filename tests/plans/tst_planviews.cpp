@@ -192,6 +192,10 @@ private slots:
         QTRY_VERIFY(stackedInOrder(card, {"planCardTitle", "planPercentage", "planTodayReading-0", "planNextHeading",
                                           "planNextReading-0", "planMarkNext", "planStatDone", "planViewAllDays",
                                           "planDayChip-1"}));
+        // A strip shorter than the card starts at day 1.
+        QQuickItem *strip = h.findWithin(card, "planDayChips");
+        QQuickItem *firstChip = h.findWithin(card, "planDayChip-1");
+        QTRY_COMPARE(firstChip->mapToItem(strip, QPointF()).x(), 0.0);
         // The three figures share the card's width.
         QQuickItem *done = h.findWithin(card, "planStatDone");
         QQuickItem *remaining = h.findWithin(card, "planStatRemaining");

@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(stateOf(center)->currentTab(), 4);
         QTRY_VERIFY(h.find("compareTitle"));
 
-        // At the assistant nothing is loaded; it shows the shell's placeholder.
+        // At the assistant nothing is loaded; it shows the passage chat without its Close.
         center = h.call("openCenter", {john, 3, QVariantList(), true});
         StudyCenterSheetState *state = stateOf(center);
         QCOMPARE(h.text("studyCenterTitle"), AppMessages::lookup(language, "study_title"));
@@ -269,7 +269,10 @@ private slots:
         QCOMPARE(h.text("studyCenterVersion"), QString("AMH"));
         for (int i = 0; i < tabs.size(); ++i)
             QCOMPARE(h.text(QStringLiteral("studyTab%1").arg(i)), tabs.at(i));
-        QTRY_VERIFY(h.find("placeholderContent"));
+        QTRY_VERIFY(h.find("aiChatPage"));
+        QCOMPARE(h.text("aiChatReference"), state->reference());
+        QVERIFY(!h.find("aiCloseButton"));
+        QVERIFY(!h.find("aiPassagesToggle"));
         QVERIFY(!state->isLoadingCommentaries() && !state->isLoadingStrongs() && !state->isLoadingCrossReferences());
         QVERIFY(state->commentaryError().isEmpty() && state->strongsError().isEmpty() && state->crossReferenceError().isEmpty());
 

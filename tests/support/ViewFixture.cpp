@@ -138,30 +138,39 @@ QString ViewWindow::text(const QString &name) const
 bool ViewWindow::click(const QString &name)
 {
     settle();
-    return click(find(name));
+    // Looked up again on every check: a list may re-create the delegate while it settles.
+    return clickWhenStill([this, name] { return find(name); });
 }
 
 bool ViewWindow::click(QQuickItem *item)
 {
     if (!item)
         return false;
-    // At rest with its centre inside the window: a sheet or page has finished sliding in.
     QPointer<QQuickItem> guard(item);
+    return clickWhenStill([guard] { return guard.data(); });
+}
+
+bool ViewWindow::clickWhenStill(const std::function<QQuickItem *()> &current)
+{
+    // At rest with its centre inside the window: a sheet or page has finished sliding in.
     const QRectF window(0, 0, view.width(), view.height());
+    QPointer<QQuickItem> seen;
     QPointF last(-1, -1);
     const bool still = QTest::qWaitFor([&] {
-        if (!guard)
+        QQuickItem *item = current();
+        if (!item)
             return false;
         const QPointF now = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        const bool rest = now == last && window.contains(now);
+        const bool rest = item == seen && now == last && window.contains(now);
+        seen = item;
         last = now;
         if (!rest)
             settle();
         return rest;
     }, 5000);
-    if (!still)
+    if (!still || !seen)
         return false;
-    clickItem(&view, item);
+    clickItem(&view, seen);
     return true;
 }
 

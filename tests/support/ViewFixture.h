@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QQuickView>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -124,6 +125,8 @@ public:
     bool exposed = false;
 
 private:
+    bool clickWhenStill(const std::function<QQuickItem *()> &current);
+
     QElapsedTimer m_clock; // the wheel events' times
 };
 

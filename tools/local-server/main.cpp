@@ -1,9 +1,10 @@
-// local-server --port N --state DIR --files DIR [--control-port N] [--quiet]
+// local-server --port N --state DIR --files DIR [--control-port N] [--quiet] [--app-token TEXT]
 //              [--max-body-bytes N] [--head-timeout-ms N] [--body-timeout-ms N] [--session-idle-seconds N]
 //              [--tls-port N [--tls-cert FILE --tls-key FILE]]
 // Listens on 127.0.0.1 only. Prints "control on <port>" and then "listening on <port>" once both
 // ports accept connections (port 0 picks a free one). The limits default to those of ConnectionLimits
-// and a 30-day session; tests shorten them.
+// and a 30-day session; tests shorten them. The assistant endpoint requires the application token of
+// the build unless --app-token names another.
 //
 // With --tls-port the same servers also answer over TLS on that port, and "tls on <port>" is printed
 // before "listening on". The certificate and its key (PEM; the key an EC or RSA key) default to the
@@ -82,8 +83,11 @@ int main(int argc, char **argv)
                                            QStringLiteral("file"), testTls + QStringLiteral("localhost.crt"));
     const QCommandLineOption tlsKeyOption(QStringLiteral("tls-key"), QStringLiteral("Private key of the TLS port (PEM)."),
                                           QStringLiteral("file"), testTls + QStringLiteral("localhost.key"));
+    const QCommandLineOption appTokenOption(QStringLiteral("app-token"),
+                                            QStringLiteral("Application token the assistant endpoint requires."),
+                                            QStringLiteral("text"), QStringLiteral(VELTRANE_APP_TOKEN));
     parser.addOptions({portOption, controlOption, stateOption, filesOption, quietOption, bodyLimitOption, headTimeOption,
-                       bodyTimeOption, sessionOption, tlsPortOption, tlsCertOption, tlsKeyOption});
+                       bodyTimeOption, sessionOption, tlsPortOption, tlsCertOption, tlsKeyOption, appTokenOption});
     parser.process(app);
 
     if (!parser.isSet(stateOption) || !parser.isSet(filesOption)) {
@@ -139,7 +143,8 @@ int main(int argc, char **argv)
     Router control;
     Faults faults;
     RequestRecord requests;
-    ServerContext context{stateDir, filesDir, store, api, control, faults, requests, {}, {}};
+    ServerContext context{stateDir, filesDir, store, api, control, faults, requests, {}, {}, {}};
+    context.appToken = parser.value(appTokenOption);
     try {
         EndpointArea::installAll(context);
     } catch (const std::exception &e) {

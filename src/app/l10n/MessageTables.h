@@ -36,6 +36,8 @@ std::span<const AppMessages::Row> streakMessages();
 std::span<const AppMessages::Row> planMessages();
 // A registration the server finishes by mail (l10n/SafetyMessages.cpp).
 std::span<const AppMessages::Row> safetyMessages();
+// The assistant chat: its client, chat page and question history (l10n/AssistantMessages.cpp).
+std::span<const AppMessages::Row> assistantMessages();
 // The screens still being built, one section per screen (l10n/AppMessagesTable.cpp).
 std::span<const AppMessages::Row> upcomingScreenMessages();
 

@@ -46,8 +46,6 @@ std::span<const AppMessages::Row> studyMessages()
          "ምንም ተዛማጅ ጥቅሶች አልተገኙም"},
         {"study_ref_unavailable", "Verse text unavailable in this version",
          "ጥቅሱ በተመረጠው ትርጉም አልተገኘም"},
-        {"placeholder_assistant_message", "The assistant is not available in this version yet.",
-         "ረዳቱ በዚህ ስሪት ገና አይገኝም።"},
         {"cross_references_unusable", "Cross-reference database could not be opened", english},
         {"commentary_find_original", "Find original work", english},
         {"compare_scroll_top", "Scroll to top", english},

@@ -103,7 +103,7 @@ Rectangle {
         id: content
         x: 16
         y: 16
-        width: card.width - 32
+        width: Math.max(0, card.width - 32)
         spacing: 12
 
         // ---- header ----
@@ -369,7 +369,8 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             model: cardState.days
             currentIndex: Math.max(0, cardState.currentDay - 1)
-            Component.onCompleted: positionViewAtIndex(currentIndex, ListView.Center)
+            // The current day in view once the strip has its width (the card is sized after it is made).
+            onWidthChanged: if (width > 0) positionViewAtIndex(currentIndex, ListView.Center)
             delegate: Item {
                 id: chip
                 required property int day

@@ -235,10 +235,12 @@ Item {
             Loader {
                 objectName: "studyAskPage"
                 active: SwipeView.isCurrentItem || item !== null
-                sourceComponent: PlaceholderContent {
-                    icon: "auto_awesome"
-                    title: AppMessages.t("study_tab_ai")
-                    message: AppMessages.t("placeholder_assistant_message")
+                sourceComponent: AiChatPage {
+                    hideClose: true
+                    verses: [{ text: sheet.verseText }]
+                    referenceLabel: sheet.sheetState.reference
+                    versionId: sheet.mainProvider ? sheet.mainProvider.selectedVersion : ""
+                    groundedPassages: []
                 }
             }
             Loader {
