@@ -12,7 +12,7 @@ OJson rowOf(const char *json)
     return *Json::parse(QByteArray(json));
 }
 
-const char *const minimalPost = R"({"id":"7","author_id":"3","created_at":"2026-01-02T03:04:05.123456Z"})";
+const char *const minimalPost = "{\"id\":\"7\",\"author_id\":\"3\",\"created_at\":\"2026-01-02T03:04:05.123456Z\"}";
 } // namespace
 
 class TestCommunityRecords : public QObject
@@ -24,12 +24,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("row");
         QTest::addColumn<QString>("avatar"); // "-" for none
-        QTest::newRow("id only") << QByteArray(R"({"id":"1"})") << "-";
-        QTest::newRow("picture_url only") << QByteArray(R"({"id":"1","picture_url":"https://a/p.png"})") << "https://a/p.png";
-        QTest::newRow("avatar_url wins") << QByteArray(R"({"id":"1","picture_url":"https://a/p.png","avatar_url":"https://a/a.png"})")
+        QTest::newRow("id only") << QByteArray("{\"id\":\"1\"}") << "-";
+        QTest::newRow("picture_url only") << QByteArray("{\"id\":\"1\",\"picture_url\":\"https://a/p.png\"}") << "https://a/p.png";
+        QTest::newRow("avatar_url wins") << QByteArray("{\"id\":\"1\",\"picture_url\":\"https://a/p.png\",\"avatar_url\":\"https://a/a.png\"}")
                                          << "https://a/a.png";
         QTest::newRow("null avatar_url falls through")
-            << QByteArray(R"({"id":"1","avatar_url":null,"avatarUrl":"data:image/png;base64,AA=="})") << "data:image/png;base64,AA==";
+            << QByteArray("{\"id\":\"1\",\"avatar_url\":null,\"avatarUrl\":\"data:image/png;base64,AA==\"}") << "data:image/png;base64,AA==";
     }
     void circleDefaultsAndAvatarKeys()
     {
@@ -47,9 +47,9 @@ private slots:
 
     void circleTimeThatDoesNotParseIsNone()
     {
-        const CommunityCircle circle = CommunityCircle::fromJson(rowOf(R"({"id":"1","created_at":"yesterday"})"));
+        const CommunityCircle circle = CommunityCircle::fromJson(rowOf("{\"id\":\"1\",\"created_at\":\"yesterday\"}"));
         QVERIFY(!circle.createdAt);
-        const CommunityCircle dated = CommunityCircle::fromJson(rowOf(R"({"id":"1","created_at":"2026-01-02T03:04:05.123456Z"})"));
+        const CommunityCircle dated = CommunityCircle::fromJson(rowOf("{\"id\":\"1\",\"created_at\":\"2026-01-02T03:04:05.123456Z\"}"));
         QCOMPARE(*dated.createdAt, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 123), Qt::UTC));
         QCOMPARE(CommunityCircle::fromJson(dated.toJson()), dated);
     }
@@ -59,26 +59,26 @@ private slots:
     {
         QTest::addColumn<QString>("record");
         QTest::addColumn<QByteArray>("row");
-        QTest::newRow("circle id number") << "circle" << QByteArray(R"({"id":1})");
-        QTest::newRow("circle is_private text") << "circle" << QByteArray(R"({"id":"1","is_private":"true"})");
-        QTest::newRow("circle member_count text") << "circle" << QByteArray(R"({"id":"1","member_count":"3"})");
-        QTest::newRow("circle member_count fraction") << "circle" << QByteArray(R"({"id":"1","member_count":2.5})");
-        QTest::newRow("circle not an object") << "circle" << QByteArray(R"(["1"])");
-        QTest::newRow("user isVisible number") << "user" << QByteArray(R"({"id":"1","isVisible":1})");
-        QTest::newRow("user followersCount text") << "user" << QByteArray(R"({"id":"1","followersCount":"2"})");
-        QTest::newRow("member without id") << "member" << QByteArray(R"({"name":"A"})");
-        QTest::newRow("post without author_id") << "post" << QByteArray(R"({"id":"7","created_at":"2026-01-02T03:04:05Z"})");
-        QTest::newRow("post created_at no date") << "post" << QByteArray(R"({"id":"7","author_id":"3","created_at":"yesterday"})");
+        QTest::newRow("circle id number") << "circle" << QByteArray("{\"id\":1}");
+        QTest::newRow("circle is_private text") << "circle" << QByteArray("{\"id\":\"1\",\"is_private\":\"true\"}");
+        QTest::newRow("circle member_count text") << "circle" << QByteArray("{\"id\":\"1\",\"member_count\":\"3\"}");
+        QTest::newRow("circle member_count fraction") << "circle" << QByteArray("{\"id\":\"1\",\"member_count\":2.5}");
+        QTest::newRow("circle not an object") << "circle" << QByteArray("[\"1\"]");
+        QTest::newRow("user isVisible number") << "user" << QByteArray("{\"id\":\"1\",\"isVisible\":1}");
+        QTest::newRow("user followersCount text") << "user" << QByteArray("{\"id\":\"1\",\"followersCount\":\"2\"}");
+        QTest::newRow("member without id") << "member" << QByteArray("{\"name\":\"A\"}");
+        QTest::newRow("post without author_id") << "post" << QByteArray("{\"id\":\"7\",\"created_at\":\"2026-01-02T03:04:05Z\"}");
+        QTest::newRow("post created_at no date") << "post" << QByteArray("{\"id\":\"7\",\"author_id\":\"3\",\"created_at\":\"yesterday\"}");
         QTest::newRow("post reactions list") << "post"
-                                             << QByteArray(R"({"id":"7","author_id":"3","created_at":"2026-01-02T03:04:05Z","reactions":[1]})");
+                                             << QByteArray("{\"id\":\"7\",\"author_id\":\"3\",\"created_at\":\"2026-01-02T03:04:05Z\",\"reactions\":[1]}");
         QTest::newRow("post reaction count text")
-            << "post" << QByteArray(R"({"id":"7","author_id":"3","created_at":"2026-01-02T03:04:05Z","reactions":{"love":"3"}})");
+            << "post" << QByteArray("{\"id\":\"7\",\"author_id\":\"3\",\"created_at\":\"2026-01-02T03:04:05Z\",\"reactions\":{\"love\":\"3\"}}");
         QTest::newRow("post is_pinned text") << "post"
-                                             << QByteArray(R"({"id":"7","author_id":"3","created_at":"2026-01-02T03:04:05Z","is_pinned":"yes"})");
+                                             << QByteArray("{\"id\":\"7\",\"author_id\":\"3\",\"created_at\":\"2026-01-02T03:04:05Z\",\"is_pinned\":\"yes\"}");
         QTest::newRow("comment without body") << "comment"
-                                              << QByteArray(R"({"id":"1","author_id":"3","created_at":"2026-01-02T03:04:05Z"})");
-        QTest::newRow("plan memberNames with a number") << "plan" << QByteArray(R"({"id":"1","memberNames":["A",2]})");
-        QTest::newRow("plan totalDays text") << "plan" << QByteArray(R"({"id":"1","totalDays":"30"})");
+                                              << QByteArray("{\"id\":\"1\",\"author_id\":\"3\",\"created_at\":\"2026-01-02T03:04:05Z\"}");
+        QTest::newRow("plan memberNames with a number") << "plan" << QByteArray("{\"id\":\"1\",\"memberNames\":[\"A\",2]}");
+        QTest::newRow("plan totalDays text") << "plan" << QByteArray("{\"id\":\"1\",\"totalDays\":\"30\"}");
     }
     void wrongTypesFailTheRow()
     {
@@ -106,10 +106,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("row");
         QTest::addColumn<UserRole>("role");
-        QTest::newRow("capital Admin") << QByteArray(R"({"id":"1","role":"Admin"})") << UserRole::Member;
-        QTest::newRow("admin") << QByteArray(R"({"id":"1","role":"admin"})") << UserRole::Admin;
-        QTest::newRow("moderator") << QByteArray(R"({"id":"1","role":"moderator"})") << UserRole::Moderator;
-        QTest::newRow("number") << QByteArray(R"({"id":"1","role":2})") << UserRole::Member;
+        QTest::newRow("capital Admin") << QByteArray("{\"id\":\"1\",\"role\":\"Admin\"}") << UserRole::Member;
+        QTest::newRow("admin") << QByteArray("{\"id\":\"1\",\"role\":\"admin\"}") << UserRole::Admin;
+        QTest::newRow("moderator") << QByteArray("{\"id\":\"1\",\"role\":\"moderator\"}") << UserRole::Moderator;
+        QTest::newRow("number") << QByteArray("{\"id\":\"1\",\"role\":2}") << UserRole::Member;
     }
     void userRoleAndVisibility()
     {
@@ -123,7 +123,7 @@ private slots:
 
     void memberRowDefaults()
     {
-        const CommunityUser user = CommunityUser::fromMemberRow(rowOf(R"({"id":"4","picture":"https://a/p.png","role":"admin"})"), true);
+        const CommunityUser user = CommunityUser::fromMemberRow(rowOf("{\"id\":\"4\",\"picture\":\"https://a/p.png\",\"role\":\"admin\"}"), true);
         QCOMPARE(user.name, QStringLiteral("Bible reader"));
         QCOMPARE(user.avatarUrl, QStringLiteral("https://a/p.png"));
         QCOMPARE(user.role, UserRole::Admin);
@@ -160,7 +160,7 @@ private slots:
 
     void groupPlanDefaults()
     {
-        const CommunityGroupPlan plan = CommunityGroupPlan::fromJson(rowOf(R"({"id":"9","memberNames":["A","B"]})"));
+        const CommunityGroupPlan plan = CommunityGroupPlan::fromJson(rowOf("{\"id\":\"9\",\"memberNames\":[\"A\",\"B\"]}"));
         QCOMPARE(plan.type, QStringLiteral("friends"));
         QCOMPARE(plan.memberNames, QStringList({QStringLiteral("A"), QStringLiteral("B")}));
         QCOMPARE(CommunityGroupPlan::fromJson(plan.toJson()), plan);

@@ -130,7 +130,7 @@ private slots:
         const auto sent = m_env.requestsFor(QStringLiteral("community"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].header("Authorization"), "Bearer " + token.toLatin1());
-        QCOMPARE(sent[0].body, QByteArray(R"({"op":"social_me","args":{}})"));
+        QCOMPARE(sent[0].body, QByteArray("{\"op\":\"social_me\",\"args\":{}}"));
     }
 
     // A guest reads the community list and feeds without a credential and nothing else.
