@@ -404,7 +404,8 @@ private slots:
             QVERIFY(!person(QString::fromLatin1(name).remove(' ').remove('%') + QStringLiteral("@example.com"), QString::fromLatin1(name)).isEmpty());
         auto found = [&](const char *text) {
             QStringList names;
-            for (const OJson &row : op(me, "social_search", {{"search", text}, {"offset", 0}}).data()["items"])
+            const OJson items = op(me, "social_search", {{"search", text}, {"offset", 0}}).data()["items"];
+            for (const OJson &row : items)
                 names.append(CommunityUser::fromJson(row).name);
             return names;
         };
