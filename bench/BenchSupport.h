@@ -121,10 +121,12 @@ T finish(QCoro::Task<T> task)
     return result.value_or(T());
 }
 
-// The main function of a benchmark program: the data folder, then the benchmarks.
-inline int runBenchmarks(int argc, char **argv)
+// The main function of a benchmark program: the data folder, then the benchmarks. Programs that draw
+// text run with a QGuiApplication (QT_QPA_PLATFORM=offscreen without a display).
+template<typename Application = QCoreApplication>
+int runBenchmarks(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    Application app(argc, argv);
     dataDir() = qEnvironmentVariable("VELTRANE_DATA_DIR");
     if (argc > 1 && argv[1][0] != '-') { // a data folder before the benchmark flags
         dataDir() = QString::fromLocal8Bit(argv[1]);

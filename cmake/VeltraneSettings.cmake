@@ -10,8 +10,12 @@ set(VELTRANE_ARCHIVE_SEARCH_BASE "https://archive.org" CACHE STRING
     "Scheme and host of the public archive used as the fallback link of a commentary source")
 set(VELTRANE_STORE_PAGE_URL "" CACHE STRING
     "Address of the application's store page, given after texts that invite others to the app (empty: none)")
-set(VELTRANE_APP_TOKEN "" CACHE STRING
+set(VELTRANE_APP_TOKEN "veltrane-bible-guide-v1" CACHE STRING
     "Application token sent to the assistant endpoint (never logged)")
+# The endpoint refuses requests without a token: a cache made when the setting had no value gets it.
+if(VELTRANE_APP_TOKEN STREQUAL "")
+  set_property(CACHE VELTRANE_APP_TOKEN PROPERTY VALUE "veltrane-bible-guide-v1")
+endif()
 
 # Where the data step finds the Amharic text and the commentary file.
 set(_default_shared_data "${CMAKE_SOURCE_DIR}/../shared/data")

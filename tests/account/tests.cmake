@@ -1,3 +1,7 @@
 veltrane_add_test(tst_authservice SOURCES account/tst_authservice.cpp)
 veltrane_add_test(tst_accountserver SOURCES account/tst_accountserver.cpp)
 veltrane_add_test(tst_signinscreenstate SOURCES account/tst_signinscreenstate.cpp)
+veltrane_add_test(tst_backupservice SOURCES account/tst_backupservice.cpp)
+veltrane_add_test(tst_syncservice SOURCES account/tst_syncservice.cpp)
+veltrane_add_test(tst_tlsconnection SOURCES account/tst_tlsconnection.cpp)
+veltrane_add_test(tst_profileeditor SOURCES account/tst_profileeditor.cpp)

@@ -255,7 +255,7 @@ private slots:
     }
 
     // The chapter list of the playing chapter outlines the spoken verse's row and no other; a paused
-    // player keeps it; the list of another chapter outlines nothing.
+    // player keeps it while the bar is open; the list of another chapter outlines nothing.
     void theChapterListFollowsTheSpokenVerse()
     {
         open(genesis, 1);
@@ -283,6 +283,25 @@ private slots:
         QCOMPARE(shown.audioVerse(), 2);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(other.audioVerse(), 0);
+        // The bar closed on a paused chapter: nothing is heard, nothing is outlined.
+        m_audio->collapse();
+        QCOMPARE(shown.audioVerse(), 0);
+        QVERIFY(!shown.data(shown.index(1), ChapterModel::AudioActiveRole).toBool());
+    }
+
+    // The bar closed while the chapter plays on: the outline keeps following it.
+    void aClosedBarStillOutlinesWhatIsHeard()
+    {
+        open(genesis, 1);
+        QTRY_VERIFY(m_audio->timing().has_value());
+        ChapterModel shown;
+        shown.setMainProvider(m_reading.get());
+        shown.setVersionId(m_reading->selectedVersion());
+        shown.setAudioPlayer(m_audio.get());
+        shown.setChapterKey(genesis + " 1");
+        m_audio->collapse();
+        m_player->setPosition(25000);
+        QCOMPARE(shown.audioVerse(), 2);
     }
 
     void noVerseWithoutAFittingTiming_data()

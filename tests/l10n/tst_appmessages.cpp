@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QtTest/QtTest>
 
+#include <algorithm>
+
 namespace {
 QStringList placeholders(const QString &text)
 {
@@ -26,6 +28,14 @@ bool hasEthiopic(const QString &text)
         if (c.unicode() >= 0x1200 && c.unicode() <= 0x139F)
             return true;
     return false;
+}
+
+// Whether a text has words of its own, not counting its placeholders.
+bool hasWords(QString text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("@[a-z]+"));
+    text.remove(placeholder);
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
 }
 } // namespace
 
@@ -57,11 +67,13 @@ private slots:
             QVERIFY2(amharic.contains(key), qPrintable(key));
             const QString am = amharic.value(key);
             QVERIFY2(!it.value().trimmed().isEmpty() && !am.trimmed().isEmpty(), qPrintable(key));
-            // Every Amharic text is written in Ethiopic, except the name of English itself and the texts
-            // the design gives in English alone.
-            if (key != QLatin1String("language_english") && !AppMessages::isEnglishByDesign(key))
+            // Every Amharic text is written in Ethiopic, except the name of English itself, the texts
+            // the design gives in English alone and marks without words (a dash stands for a missing count).
+            if (key != QLatin1String("language_english") && !AppMessages::isEnglishByDesign(key) && hasWords(it.value()))
                 QVERIFY2(hasEthiopic(am), qPrintable(key + QLatin1String(": ") + am));
-            QVERIFY2(!hasEthiopic(it.value()), qPrintable(key));
+            // English texts are not in Ethiopic, except a name the design writes in Ethiopic in both.
+            if (it.value() != am)
+                QVERIFY2(!hasEthiopic(it.value()), qPrintable(key));
             QCOMPARE(placeholders(am), placeholders(it.value()));
         }
     }

@@ -14,7 +14,9 @@
 
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QPointer>
 #include <QQuickView>
+#include <QSignalSpy>
 
 namespace plans {
 
@@ -153,12 +155,29 @@ public:
     bool exposed = false;
 
 private:
+    // Clicks the item once it lies still where it is drawn (columns and sheets have placed it).
     bool clickItemShown(QQuickItem *item)
     {
         if (!item)
             return false;
-        if (scrollIntoView(item))
-            QTest::qWait(50); // the list settles where it was moved to
+        QPointer<QQuickItem> guard(item);
+        QPointF last(-1, -1);
+        const bool still = QTest::qWaitFor([&] {
+            if (!guard)
+                return false;
+            scrollIntoView(item);
+            const QPointF now = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            const bool rest = now == last;
+            last = now;
+            if (!rest) {
+                QSignalSpy drawn(&view, &QQuickWindow::frameSwapped);
+                view.contentItem()->update();
+                drawn.wait(1000);
+            }
+            return rest;
+        }, 5000);
+        if (!still)
+            return false;
         clickItem(&view, item);
         return true;
     }

@@ -11,6 +11,21 @@ QString forAllPlans(int hour, int minute)
 {
     return QStringLiteral("For all active plans · ") + ReadingPlanPageState::timeText(hour, minute);
 }
+// The shown items lie one under the other in this order, none over the next.
+bool stackedInOrder(QQuickItem *within, const QStringList &names)
+{
+    qreal bottom = -1;
+    for (const QString &name : names) {
+        QQuickItem *item = findItem(within, name, ItemState::Shown);
+        if (!item)
+            return false;
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        if (box.top() < bottom)
+            return false;
+        bottom = box.bottom();
+    }
+    return true;
+}
 const QString notificationsUnavailable = QStringLiteral("Notifications unavailable. Allow notifications in device settings.");
 } // namespace
 
@@ -173,6 +188,21 @@ private slots:
         QVERIFY(h.findWithin(card, "planAbandon"));
         QVERIFY(!h.findWithin(card, "planCompletedPill"));
         QVERIFY(!h.findWithin(card, "planGroupBadge"));
+        // The card opened with its plan under way: the sections lie one under the other.
+        QTRY_VERIFY(stackedInOrder(card, {"planCardTitle", "planPercentage", "planTodayReading-0", "planNextHeading",
+                                          "planNextReading-0", "planMarkNext", "planStatDone", "planViewAllDays",
+                                          "planDayChip-1"}));
+        // A strip shorter than the card starts at day 1.
+        QQuickItem *strip = h.findWithin(card, "planDayChips");
+        QQuickItem *firstChip = h.findWithin(card, "planDayChip-1");
+        QTRY_COMPARE(firstChip->mapToItem(strip, QPointF()).x(), 0.0);
+        // The three figures share the card's width.
+        QQuickItem *done = h.findWithin(card, "planStatDone");
+        QQuickItem *remaining = h.findWithin(card, "planStatRemaining");
+        QVERIFY(qAbs(h.findWithin(card, "planStatPace")->width() - done->width()) <= 1);
+        QVERIFY(qAbs(remaining->width() - done->width()) <= 1);
+        const qreal figuresSpan = remaining->mapToItem(card, QPointF(remaining->width(), 0)).x() - done->mapToItem(card, QPointF()).x();
+        QVERIFY2(figuresSpan > card->width() * 0.8, qPrintable(QString::number(figuresSpan)));
         // W2 over the eighth chip only.
         QCOMPARE(h.findWithin(card, "planDayChip-8")->property("weekLabel").toString(), QString("W2"));
         QCOMPARE(h.findWithin(card, "planDayChip-7")->property("weekLabel").toString(), QString());

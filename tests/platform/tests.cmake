@@ -15,5 +15,6 @@ add_test(NAME tst_credentialstore_nobus
           $<TARGET_FILE:tst_platform> tst_credentialstore)
 set_tests_properties(tst_credentialstore_nobus PROPERTIES TIMEOUT 300
   ENVIRONMENT "${credential_test_env};VELTRANE_CREDENTIAL_TEST=nobus")
+veltrane_add_test(tst_filepicker SOURCES platform/tst_filepicker.cpp)
 veltrane_add_test(tst_shareservice SOURCES platform/tst_shareservice.cpp)
 veltrane_add_test(tst_appfolderlinks SOURCES platform/tst_appfolderlinks.cpp)

@@ -1,6 +1,6 @@
 // The chapter list's rows: headings above the rows they open, verse 1 without its heading, the block
 // of cross references under its own verse only, and row updates limited to the rows a mark, a
-// selection or the audio verse touches.
+// selection, a note or the audio verse touches.
 
 #include "TestSupport.h"
 #include "providers/MainProvider.h"
@@ -115,6 +115,7 @@ private slots:
         QTest::newRow("mark a range") << "range" << QList<int>{1, 2, 3};
         QTest::newRow("select one") << "select" << QList<int>{6};
         QTest::newRow("clear a selection of two") << "clear" << QList<int>{0, 9};
+        QTest::newRow("save a note") << "note" << QList<int>{5};
     }
     void onlyTouchedRowsChange()
     {
@@ -139,11 +140,15 @@ private slots:
             provider.markVerse(BookmarkManager::verseKey(Verse(psalms, 7, 2, QString(), 4)), 0xFF42A5F5);
         else if (change == "select")
             provider.toggleVerse(false, verses.at(6));
+        else if (change == "note")
+            provider.addVerseNote(BookmarkManager::verseKey(verses.at(5)), QStringLiteral("ማስታወሻ"), QString(), {}, QString());
         else
             provider.clearSelectedVerses();
         QCOMPARE(changedRows(changed), rows);
         if (change == "range")
             QCOMPARE(model.data(model.index(2), ChapterModel::HighlightColorRole).value<QColor>(), QColor(0xFF42A5F5));
+        if (change == "note")
+            QVERIFY(model.data(model.index(5), ChapterModel::HasNoteRole).toBool());
     }
 
     void numbersAndLabels_data()

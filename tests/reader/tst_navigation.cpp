@@ -4,6 +4,7 @@
 
 #include "ReaderFixture.h"
 #include "platform/DebugLog.h"
+#include "platform/PreferenceStore.h"
 #include "services/NavigationService.h"
 #include "services/StreakService.h"
 
@@ -81,6 +82,19 @@ private slots:
             QCOMPARE(provider->currentVerse()->chapterKey(), matthew1);
         }
         QCOMPARE(StreakService::checkCount(), streak);
+    }
+
+    // A stored streak day that is no date is logged; the reader moves all the same.
+    void aDamagedStreakDayDoesNotStopTheReader()
+    {
+        reader::BuiltInText text;
+        const auto provider = loadedProvider();
+        PreferenceStore::instance().setString(StreakService::lastReadDateKey, QStringLiteral("2025-02-30"));
+        LogCapture log;
+        NavigationService::navigateToChapter(*provider, int(provider->chapterKeys().indexOf(matthew1)), matthew1, nullptr);
+        FrameScheduler::runFramesForTests();
+        QCOMPARE(currentKey(*provider), matthew1);
+        QVERIFY2(log.contains("Failed to update streak: Invalid date format in lastReadDate"), qPrintable(log.lines().join('\n')));
     }
 
     void aDetachedPageViewIsNotMoved()

@@ -3,3 +3,5 @@ veltrane_add_test(tst_readerbody SOURCES readerpage/tst_readerbody.cpp readerpag
 veltrane_add_test(tst_splitview SOURCES readerpage/tst_splitview.cpp readerpage/ReaderPageFixture.h)
 veltrane_add_test(tst_historysheet SOURCES readerpage/tst_historysheet.cpp readerpage/ReaderPageFixture.h)
 veltrane_add_test(tst_readerview SOURCES readerpage/tst_readerview.cpp readerpage/ReaderPageFixture.h)
+# The whole application against the local server, walked through as a reader uses it.
+veltrane_add_test(tst_readerwalk SOURCES readerpage/tst_readerwalk.cpp readerpage/ReaderPageFixture.h TIMEOUT 600)

@@ -131,7 +131,7 @@ private slots:
     void pauseStoresReleasesAndPushesResumeCountsTheStreak()
     {
         Fixture fixture;
-        SyncService sync(nullptr);
+        SyncService sync(nullptr, PreferenceStore::instance());
         const Provision provided = ProvidedInstance<SyncService>::provideScoped(&sync);
         auto provider = loadedProvider();
         auto page = startedPage(*provider);

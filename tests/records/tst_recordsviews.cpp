@@ -262,6 +262,8 @@ private slots:
         QVERIFY(h.click("cardStyle0"));
         QTRY_VERIFY(h.find("verseOfTheDayPage"));
         QCOMPARE(h.find("verseOfTheDayPage")->property("reference").toString(), QString("Genesis 1:1-2"));
+        // The studio opens in the style chosen on the tile.
+        QCOMPARE(h.find("verseOfTheDayPage")->property("pageState").value<QObject *>()->property("presetIndex").toInt(), 0);
         QTRY_VERIFY(!h.navigator()->property("busy").toBool());
         QTRY_VERIFY(!h.find("cardStyle0")); // the sheet has gone from over the page
         QVERIFY(h.click("verseCardBack"));

@@ -1,11 +1,14 @@
 // The shell's views, offscreen: the workspace and its sidebar, the bottom bar, the destination frame
 // outside the workspace, the reading settings, the library and the splash screen.
 
+#include "RecordingFilePicker.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
 #include "pages/splash/SplashScreenState.h"
 #include "platform/PreferenceStore.h"
 #include "providers/ColorProvider.h"
+#include "providers/FontProvider.h"
+#include "widgets/common/MessageHost.h"
 
 #include <QQuickItem>
 #include <QtTest/QtTest>
@@ -192,6 +195,58 @@ private slots:
         QTRY_COMPARE(providers.colors.colorSchemeSeed().rgba(), 0xFF1565C0u);
         QCOMPARE(PreferenceStore::instance().getInt(QStringLiteral("colorSchemeSeed")), qint64(0xFF1565C0));
         QTRY_VERIFY(!h.findAnywhere(QStringLiteral("settingsModal")));
+    }
+
+    // "Import Font" asks the file picker for font files and imports what it answers.
+    void fontImportGoesThroughTheFilePicker_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("files");      // copies of the sample font picked
+        QTest::addColumn<QString>("message"); // the snack bar; empty: none
+        QTest::addColumn<int>("imported");
+        QTest::newRow("one font") << int(FilePicker::Result::Picked) << 1 << "Font imported successfully" << 1;
+        QTest::newRow("two fonts") << int(FilePicker::Result::Picked) << 2
+                                   << "Error importing font: Choose one font file at a time (2 were chosen)" << 0;
+        QTest::newRow("cancelled") << int(FilePicker::Result::Cancelled) << 0 << "" << 0;
+        QTest::newRow("no dialog") << int(FilePicker::Result::Unavailable) << 0
+                                   << "Error importing font: No file dialog can be shown here" << 0;
+    }
+    void fontImportGoesThroughTheFilePicker()
+    {
+        QFETCH(int, outcome);
+        QFETCH(int, files);
+        QFETCH(QString, message);
+        QFETCH(int, imported);
+        Providers providers;
+        QTRY_VERIFY(providers.views.fonts().isLoaded());
+        testsupport::RecordingFilePicker picker;
+        FilePicker::Result answer{FilePicker::Result::Outcome(outcome), {}};
+        for (int i = 0; i < files; ++i) {
+            const QString path = QDir(providers.folders.root()).filePath(QStringLiteral("picked/Reading%1.ttf").arg(i));
+            QDir().mkpath(QFileInfo(path).path());
+            QVERIFY(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/andika/Andika-Regular.ttf"), path));
+            answer.paths.append(path);
+        }
+        picker.answers.append(answer);
+
+        Harness h;
+        QVERIFY(h.exposed);
+        h.call("openReadingSettings");
+        QQuickItem *importButton = nullptr;
+        QTRY_VERIFY((importButton = h.find(QStringLiteral("importFontButton"))));
+        QVERIFY(h.click(importButton));
+        QTRY_COMPARE(picker.requests.size(), 1);
+        const FilePicker::Request &request = picker.requests.constFirst();
+        QCOMPARE(request.mode, FilePicker::OpenFiles);
+        QCOMPARE(request.title, QStringLiteral("Import Font"));
+        QCOMPARE(request.nameFilters, QStringList{QStringLiteral("Font files (*.ttf *.otf)")});
+
+        if (message.isEmpty()) { // the fake answers at once
+            QVERIFY(MessageHost::instance().current().isEmpty());
+        } else {
+            QTRY_COMPARE(MessageHost::instance().current().value(QStringLiteral("text")).toString(), message);
+        }
+        QCOMPARE(providers.views.fonts().customFonts().size(), imported);
     }
 
     void libraryTabsAndLanguage()

@@ -23,6 +23,7 @@
 #include "services/AudioDownloadService.h"
 #include "services/AuthService.h"
 #include "services/ReportService.h"
+#include "services/StreakService.h"
 #include "services/SyncService.h"
 #include "styles/AppTheme.h"
 #include "widgets/common/MessageHost.h"
@@ -106,7 +107,7 @@ QList<QmlSingleton> moduleSingletons()
 // The singletons the engine makes itself: helpers without state of their own, or with process-wide
 // state that is not made by the start-up. Every other singleton must be an object the start-up provides.
 const QStringList madeByTheEngine{"AppFeedback", "AppIcons", "AppMessages", "BibleGlass", "CommentaryCardActions",
-                                  "DesktopLayout",
+                                  "DesktopLayout", "ProfileInitial",
                                   "Destinations", "FontImportFlow", "MessageHost", "PlanReadings", "VerseNavigation",
                                   "VerseRowLook", "VerseToolbarService"};
 
@@ -334,6 +335,24 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Streak service initialized successfully")));
         QVERIFY(!log.contains(QStringLiteral("error: ")));
         QVERIFY(!log.contains(QStringLiteral("Fatal")));
+        // The start-up counted today for the reading streak.
+        QVERIFY(StreakService::getStreakInfo().readToday);
+        QCOMPARE(StreakService::getStreakInfo().currentStreak, 1);
+    }
+
+    // A stored streak day that is no date reaches the start-up's guard, which logs it; the rest runs.
+    void aDamagedStreakDayIsLoggedAtStartUp()
+    {
+        PreferenceStore::instance().setString(StreakService::lastReadDateKey, QStringLiteral("2025-02-30"));
+        testsupport::LogCapture log;
+        AppRoot root;
+        root.buildRoot();
+        testsupport::waitFor(runAfterFirstFrame(root.startupSteps()), std::chrono::milliseconds(serverWait));
+        QVERIFY2(log.contains(QStringLiteral("Failed to initialize streak service: Invalid date format in lastReadDate")),
+                 qPrintable(log.lines().join('\n')));
+        QVERIFY(!log.contains(QStringLiteral("Streak service initialized successfully")));
+        QVERIFY(!log.contains(QStringLiteral("Fatal")));
+        QCOMPARE(PreferenceStore::instance().getString(StreakService::lastReadDateKey), std::optional<QString>("2025-02-30"));
     }
 
     void eachGuardedStepLogsItsFailureAndTheNextRuns_data()

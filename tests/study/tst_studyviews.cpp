@@ -25,6 +25,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPromise>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -259,7 +260,7 @@ private slots:
         QCOMPARE(stateOf(center)->currentTab(), 4);
         QTRY_VERIFY(h.find("compareTitle"));
 
-        // At the assistant nothing is loaded; it shows the shell's placeholder.
+        // At the assistant nothing is loaded; it shows the passage chat without its Close.
         center = h.call("openCenter", {john, 3, QVariantList(), true});
         StudyCenterSheetState *state = stateOf(center);
         QCOMPARE(h.text("studyCenterTitle"), AppMessages::lookup(language, "study_title"));
@@ -267,7 +268,10 @@ private slots:
         QCOMPARE(h.text("studyCenterVersion"), QString("AMH"));
         for (int i = 0; i < tabs.size(); ++i)
             QCOMPARE(h.text(QStringLiteral("studyTab%1").arg(i)), tabs.at(i));
-        QTRY_VERIFY(h.find("placeholderContent"));
+        QTRY_VERIFY(h.find("aiChatPage"));
+        QCOMPARE(h.text("aiChatReference"), state->reference());
+        QVERIFY(!h.find("aiCloseButton"));
+        QVERIFY(!h.find("aiPassagesToggle"));
         QVERIFY(!state->isLoadingCommentaries() && !state->isLoadingStrongs() && !state->isLoadingCrossReferences());
         QVERIFY(state->commentaryError().isEmpty() && state->strongsError().isEmpty() && state->crossReferenceError().isEmpty());
 
@@ -297,14 +301,25 @@ private slots:
         h.edit("studyCommentaryFilter", "GREAT");
         QTRY_COMPARE(h.findAll("studyCommentaryCard").size(), 1);
 
-        // The import's share shows as a determinate bar while an import runs.
+        // The import's share shows as a determinate bar while an import runs. The load waits here on
+        // an offer the test answers later: a load of imported quotations can end before the bar is
+        // looked at (its worker may finish first on a busy machine).
+        const QString commentaryPath = DownloadService::localPath(CommentaryService::fileName());
+        QVERIFY(QFile::remove(commentaryPath));
+        QPromise<std::optional<QString>> offered;
+        offered.start();
+        state->setDownloadOffer([&](const QString &, const QString &) { return offered.future(); });
         CommentaryImportProgress::instance()->start();
         CommentaryImportProgress::instance()->report(0.4);
-        state->loadCommentaries(); // the load is on its way from here on, however fast it ends
-        QVERIFY(h.find("commentaryImportProgress"));
+        state->loadCommentaries();
+        QTRY_VERIFY(h.find("commentaryImportProgress"));
         QCOMPARE(h.find("commentaryImportProgress")->property("value").toDouble(), 0.4);
+        writeFile(commentaryPath, install);
+        offered.addResult(std::optional<QString>(commentaryPath));
+        offered.finish();
         CommentaryImportProgress::instance()->finish();
         QTRY_VERIFY(!state->isLoadingCommentaries());
+        QCOMPARE(state->commentaryError(), QString());
 
         // Strong's: one chip per number, the first selected; a tap selects another.
         QVERIFY(h.click("studyTab1"));
@@ -385,6 +400,26 @@ private slots:
         QVERIFY(h.click("studyCenterClose"));
         QCOMPARE(h.root()->property("closes").toInt(), 2);
         world.provider->clearSelectedVerses();
+    }
+
+    // The sidebar offers no download on its own: without the file it says so, and once the file comes
+    // (a download in the background ends) it shows the references without a retry.
+    void studyToolsFollowTheBackgroundDownload()
+    {
+        StudyViewsWorld world;
+        StudyViewsHarness h;
+        QVERIFY(h.exposed);
+        world.provider->clearSelectedVerses();
+        world.provider->setCurrentVerse(world.john316());
+        h.call("openTools");
+        auto message = [&h] {
+            QQuickItem *item = findItem(h.find("studyReferencesTab"), "studyTabMessage", ItemState::Shown);
+            return item ? item->property("text").toString() : QString();
+        };
+        QTRY_COMPARE(message(), QString("Failed to load cross references: Download required for cross references"));
+        QVERIFY(installCrossReferences());
+        CrossReferenceServiceSqlite::initDatabase(false); // as the fetch in the background ends
+        QTRY_COMPARE(h.findAll("studyReferenceCard").size(), 2);
     }
 
     void comparison()

@@ -14,6 +14,9 @@
 
 #include <memory>
 
+// Faults and bodies as columns of data-driven tests.
+Q_DECLARE_METATYPE(OJson)
+
 namespace testsupport {
 
 class AccountTestEnvironment

@@ -93,8 +93,10 @@ LocalServer::LocalServer(const QString &filesDir, const QStringList &arguments)
         const auto ready = listening.match(output);
         const auto control = controlLine.match(output);
         if (ready.hasMatch() && control.hasMatch()) {
+            static const QRegularExpression tlsLine(QStringLiteral("^tls on (\\d+)$"), QRegularExpression::MultilineOption);
             m_controlPort = quint16(control.captured(1).toUInt());
             m_port = quint16(ready.captured(1).toUInt());
+            m_tlsPort = quint16(tlsLine.match(output).captured(1).toUInt());
             return;
         }
         if (m_process.state() == QProcess::NotRunning || m_process.waitForFinished(20)) {

@@ -61,6 +61,8 @@ public:
     QString stateDir() const;
     quint16 port() const { return m_port; }
     quint16 controlPort() const { return m_controlPort; }
+    // The TLS port when the server was started with "--tls-port", else 0.
+    quint16 tlsPort() const { return m_tlsPort; }
     QUrl baseUrl() const;                              // http://127.0.0.1:<port>
     QUrl url(const QString &pathAndQuery) const;       // "/a/b.json?x=1" on the main port
     QUrl controlUrl(const QString &pathAndQuery) const; // on the control port
@@ -91,6 +93,7 @@ private:
     QProcess m_process;
     quint16 m_port = 0;
     quint16 m_controlPort = 0;
+    quint16 m_tlsPort = 0;
     QString m_error;
 };
 

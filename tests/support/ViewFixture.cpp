@@ -2,6 +2,7 @@
 
 #include "ItemFinder.h"
 #include "TestSupport.h"
+#include "main/AppEntry.h"
 #include "platform/SystemAppearance.h"
 #include "providers/ColorProvider.h"
 #include "providers/FontProvider.h"
@@ -10,6 +11,7 @@
 #include "widgets/common/MessageHost.h"
 
 #include <QInputMethodEvent>
+#include <QWheelEvent>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
@@ -80,9 +82,29 @@ ViewWindow::ViewWindow(const QString &harness, int width, int height)
     exposed = showQmlHarness(view, harness, width, height);
 }
 
+ViewWindow::ViewWindow(WholeApplication, int width, int height)
+{
+    view.resize(width, height);
+    if (veltrane_app_main(view.engine(), &view, 0, nullptr) != 0)
+        return;
+    view.show();
+    exposed = QTest::qWaitForWindowExposed(&view);
+}
+
+ViewWindow::~ViewWindow()
+{
+    // The application's root view goes while the window and the engine are still whole, as it goes when
+    // the host closes.
+    if (!view.rootObject()) {
+        const QList<QQuickItem *> views = view.contentItem()->childItems();
+        for (QQuickItem *item : views)
+            delete item;
+    }
+}
+
 QQuickItem *ViewWindow::root() const
 {
-    return view.rootObject();
+    return view.rootObject() ? view.rootObject() : view.contentItem();
 }
 
 QQuickItem *ViewWindow::find(const QString &name) const
@@ -116,30 +138,39 @@ QString ViewWindow::text(const QString &name) const
 bool ViewWindow::click(const QString &name)
 {
     settle();
-    return click(find(name));
+    // Looked up again on every check: a list may re-create the delegate while it settles.
+    return clickWhenStill([this, name] { return find(name); });
 }
 
 bool ViewWindow::click(QQuickItem *item)
 {
     if (!item)
         return false;
-    // At rest with its centre inside the window: a sheet or page has finished sliding in.
     QPointer<QQuickItem> guard(item);
+    return clickWhenStill([guard] { return guard.data(); });
+}
+
+bool ViewWindow::clickWhenStill(const std::function<QQuickItem *()> &current)
+{
+    // At rest with its centre inside the window: a sheet or page has finished sliding in.
     const QRectF window(0, 0, view.width(), view.height());
+    QPointer<QQuickItem> seen;
     QPointF last(-1, -1);
     const bool still = QTest::qWaitFor([&] {
-        if (!guard)
+        QQuickItem *item = current();
+        if (!item)
             return false;
         const QPointF now = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        const bool rest = now == last && window.contains(now);
+        const bool rest = item == seen && now == last && window.contains(now);
+        seen = item;
         last = now;
         if (!rest)
             settle();
         return rest;
     }, 5000);
-    if (!still)
+    if (!still || !seen)
         return false;
-    clickItem(&view, item);
+    clickItem(&view, seen);
     return true;
 }
 
@@ -158,6 +189,20 @@ bool ViewWindow::type(const QString &name, const QString &text)
 void ViewWindow::key(int key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(&view, Qt::Key(key), modifiers);
+}
+
+void ViewWindow::wheel(QPointF at, int steps)
+{
+    if (!m_clock.isValid())
+        m_clock.start();
+    for (int i = 0; i < std::abs(steps); ++i) {
+        QWheelEvent event(at, view.mapToGlobal(at), QPoint(), QPoint(0, steps < 0 ? -120 : 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        // A flickable measures the wheel's speed by the events' times.
+        event.setTimestamp(ulong(m_clock.elapsed()) + 1000);
+        QCoreApplication::sendEvent(&view, &event);
+        settle();
+    }
 }
 
 QVariant ViewWindow::call(const char *function, const QVariantList &arguments)
@@ -182,6 +227,15 @@ void ViewWindow::resize(int width, int height)
     view.resize(width, height);
     QTRY_VERIFY(view.width() == width && view.height() == height);
     settle();
+}
+
+QRectF ViewWindow::shownArea(QQuickItem *item) const
+{
+    QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    for (QQuickItem *up = item; up; up = up->parentItem())
+        if (up->clip())
+            area &= up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
+    return area & QRectF(0, 0, view.width(), view.height());
 }
 
 bool ViewWindow::inside(QQuickItem *item) const

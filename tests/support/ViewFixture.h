@@ -6,7 +6,8 @@
 //   (the local server's release folder) are served by the local server (serveDataStepFiles) or go in
 //   place as downloaded (installDataStepFile, TestSupport.h); without a server, nothing downloads (the
 //   release-asset host is a closed loopback port unless the test set one).
-// - ViewWindow: a QML harness of tests/data in a window, driven as a person drives it: items found by
+// - ViewWindow: a QML harness of tests/data (or the whole application) in a window, driven as a person
+//   drives it: items found by
 //   object name, clicked through the window at their centre (an item lying over another takes the
 //   click, so the test sees it), typed into, keys pressed, the window resized.
 // The folders, built-in assets and text caches are the area's data fixture's (a member made before
@@ -22,8 +23,10 @@
 #include "LocalServer.h"
 #include "platform/ProvidedInstance.h"
 
+#include <QElapsedTimer>
 #include <QQuickView>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -79,6 +82,14 @@ class ViewWindow
 public:
     // Loads the harness (a path under tests/data) into a window of that size and shows it.
     ViewWindow(const QString &harness, int width, int height);
+    // The whole application in a window of that size, started as the host starts it (its start-up
+    // provides every object it reads).
+    struct WholeApplication
+    {};
+    ViewWindow(WholeApplication, int width, int height);
+    ~ViewWindow();
+    ViewWindow(const ViewWindow &) = delete;
+    ViewWindow &operator=(const ViewWindow &) = delete;
 
     QQuickItem *root() const;
     // The shown item of that object name (popups included), or null.
@@ -97,6 +108,8 @@ public:
     // Typing as an input method commits text (Ethiopic letters have no key codes) into the field.
     bool type(const QString &name, const QString &text);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Wheel steps over the point, as a mouse wheel gives them (down when negative).
+    void wheel(QPointF at, int steps);
     // Calls a function of the harness's root item.
     QVariant call(const char *function, const QVariantList &arguments = {});
     // One frame drawn: the layouts have placed what changed.
@@ -104,9 +117,17 @@ public:
     void resize(int width, int height);
     // The item lies inside the window.
     bool inside(QQuickItem *item) const;
+    // Where the item can be seen and take input in the window: its box cut by every ancestor that
+    // clips, and by the window.
+    QRectF shownArea(QQuickItem *item) const;
 
     QQuickView view;
     bool exposed = false;
+
+private:
+    bool clickWhenStill(const std::function<QQuickItem *()> &current);
+
+    QElapsedTimer m_clock; // the wheel events' times
 };
 
 } // namespace testsupport

@@ -5,12 +5,13 @@
 #include "../readerpage/ReaderPageFixture.h"
 #include "ItemFinder.h"
 #include "LocalServer.h"
+#include "RecordingClipboard.h"
 #include "RecordingShareService.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
 #include "pages/reader/DesktopToolPanelState.h"
+#include "utils/DesktopLayout.h"
 #include "pages/reader/ReaderVerseActionHandlers.h"
-#include "platform/Clipboard.h"
 #include "platform/ProvidedInstance.h"
 #include "providers/ColorProvider.h"
 #include "providers/FontProvider.h"
@@ -35,19 +36,6 @@ using namespace testsupport;
 namespace {
 const QString selectionReleaseFolder = QStringLiteral("veltrane/bible-data/releases/download/v1.0/");
 const QString amharicJohn3 = QStringLiteral("የዮሐንስ ወንጌል 3");
-
-class RecordingClipboard : public Clipboard
-{
-public:
-    RecordingClipboard() { Clipboard::setInstance(this); }
-    ~RecordingClipboard() override { Clipboard::setInstance(nullptr); }
-    bool setText(const QString &text) override
-    {
-        texts << text;
-        return true;
-    }
-    QStringList texts;
-};
 
 // The build's built-in Amharic text and the data step's KJV, loaded, with the objects the views read,
 // provided.
@@ -333,6 +321,35 @@ private slots:
         QTRY_COMPARE(h.railIds(), (QStringList{"share", "copy", "more"}));
     }
 
+    // Without tool panels the passage chat opens in a sheet of 88 % of the window, with the selection
+    // cleared; its Close closes the sheet, and a new opening starts a new conversation.
+    void theAssistantOpensInASheetWithoutToolPanels()
+    {
+        if (DesktopLayout::supported())
+            QSKIP("this desktop always has tool panels");
+        SelectionWorld world;
+        QVERIFY(world.hasKjv);
+        world.select("KJV");
+        SelectionHarness h;
+        QVERIFY(h.exposed);
+        h.resize(600, 800);
+        for (int number : {16, 17})
+            world.provider->toggleVerse(false, world.verse("KJV", "John 3", number));
+        QTRY_VERIFY(h.find("rail_more"));
+        QVERIFY(h.click("rail_more"));
+        QTRY_VERIFY(h.find("more_ask_ai"));
+        QVERIFY(h.click("more_ask_ai"));
+        QTRY_VERIFY(h.find("aiChatPage"));
+        QTRY_COMPARE(world.provider->selectedCount(), 0);
+        QQuickItem *sheet = h.find("aiChatSheet");
+        QVERIFY(sheet);
+        QTRY_COMPARE(sheet->height(), 800 * 0.88);
+        QCOMPARE(h.text("aiChatReference"), QString("John 3:16–17"));
+        QVERIFY(!h.find("desktopToolPanel"));
+        QVERIFY(h.click("aiCloseButton"));
+        QTRY_VERIFY(!h.find("aiChatPage"));
+    }
+
     void aToolPanelOpensMovesAndCloses()
     {
         SelectionWorld world;
@@ -340,7 +357,7 @@ private slots:
         QVERIFY(h.exposed);
         world.provider->toggleVerse(false, world.verse("AMH", amharicJohn3, 16));
         QTRY_VERIFY(h.find("rail_strongs"));
-        // The assistant's panel: its view is still the stand-in, so only the panel itself is under test.
+        // The assistant's panel holds the passage chat (the chat itself is tested on its own).
         QMetaObject::invokeMethod(h.layer(), "openToolPanel", Q_ARG(QVariant, "ask_ai"), Q_ARG(QVariant, "Explain"),
                                   Q_ARG(QVariant, "የዮሐንስ ወንጌል 3:16"), Q_ARG(QVariant, "auto_awesome"),
                                   Q_ARG(QVariant, QVariantMap()));
@@ -348,8 +365,9 @@ private slots:
         QCOMPARE(world.provider->selectedCount(), 0);
         QCOMPARE(h.find("toolPanelTitle")->property("text").toString(), QString("Explain"));
         QCOMPARE(h.find("toolPanelSubtitle")->property("text").toString(), QString("የዮሐንስ ወንጌል 3:16"));
-        QCOMPARE(h.find("toolPanelStandIn")->property("text").toString(),
-                 QString("Explain is not available in this version yet."));
+        QTRY_VERIFY(h.find("aiChatPage"));
+        QCOMPARE(h.text("aiChatReference"), QString("የዮሐንስ ወንጌል 3:16"));
+        QVERIFY(h.find("aiCloseButton"));
 
         QQuickItem *panel = h.find("desktopToolPanel");
         const auto box = [&] { return panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height())); };
@@ -370,6 +388,26 @@ private slots:
 
         QVERIFY(h.click("closeToolPanel"));
         QTRY_VERIFY(!h.find("desktopToolPanel"));
+    }
+
+    // "Share as image" opens the card studio on the selected verses.
+    void shareAsImageOpensTheStudio()
+    {
+        SelectionWorld world;
+        QVERIFY(world.hasKjv);
+        world.select("KJV");
+        SelectionHarness h;
+        QVERIFY(h.exposed);
+        for (int number : {16, 17})
+            world.provider->toggleVerse(false, world.verse("KJV", "John 3", number));
+        QTRY_VERIFY(h.find("selectionToolbar"));
+        const QVariantMap card = h.handlers()->verseCard();
+        h.runAction("image");
+        QTRY_VERIFY(h.find("verseOfTheDayPage"));
+        QQuickItem *page = h.find("verseOfTheDayPage");
+        QCOMPARE(page->property("reference").toString(), QString("John 3:16-17"));
+        QCOMPARE(page->property("text").toString(), card.value("text").toString());
+        QTRY_COMPARE(h.text("verseCardTitle"), QString("Share word of God"));
     }
 
     void addTagOpensTheTagDialog()

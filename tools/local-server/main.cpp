@@ -1,8 +1,15 @@
-// local-server --port N --state DIR --files DIR [--control-port N] [--quiet]
+// local-server --port N --state DIR --files DIR [--control-port N] [--quiet] [--app-token TEXT]
 //              [--max-body-bytes N] [--head-timeout-ms N] [--body-timeout-ms N] [--session-idle-seconds N]
+//              [--tls-port N [--tls-cert FILE --tls-key FILE]]
 // Listens on 127.0.0.1 only. Prints "control on <port>" and then "listening on <port>" once both
 // ports accept connections (port 0 picks a free one). The limits default to those of ConnectionLimits
-// and a 30-day session; tests shorten them.
+// and a 30-day session; tests shorten them. The assistant endpoint requires the application token of
+// the build unless --app-token names another.
+//
+// With --tls-port the same servers also answer over TLS on that port, and "tls on <port>" is printed
+// before "listening on". The certificate and its key (PEM; the key an EC or RSA key) default to the
+// data step's test certificate for "localhost" and 127.0.0.1, test-tls/localhost.crt and .key beside
+// this program, signed by the data step's test authority (test-tls/ca.crt).
 
 #include "accounts/Accounts.h"
 #include "core/HttpServer.h"
@@ -11,8 +18,36 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <cstdio>
 #include <limits>
+
+namespace {
+// The server side of TLS: the certificate and its key, read from PEM files; nothing when either is
+// missing or unreadable.
+std::optional<QSslConfiguration> tlsConfiguration(const QString &certFile, const QString &keyFile)
+{
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(certFile, QSsl::Pem);
+    QFile keyIn(keyFile);
+    if (certificates.isEmpty() || !keyIn.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray keyPem = keyIn.readAll();
+    QSslKey key(keyPem, QSsl::Ec);
+    if (key.isNull())
+        key = QSslKey(keyPem, QSsl::Rsa);
+    if (key.isNull())
+        return std::nullopt;
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(certificates.first());
+    configuration.setPrivateKey(key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone); // clients show no certificate
+    return configuration;
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -41,8 +76,18 @@ int main(int argc, char **argv)
                                             QStringLiteral("ms"));
     const QCommandLineOption sessionOption(QStringLiteral("session-idle-seconds"),
                                            QStringLiteral("A session unused this long ends."), QStringLiteral("s"));
+    const QCommandLineOption tlsPortOption(QStringLiteral("tls-port"), QStringLiteral("Port of the servers over TLS (0: any free)."),
+                                           QStringLiteral("port"));
+    const QString testTls = QCoreApplication::applicationDirPath() + QStringLiteral("/test-tls/");
+    const QCommandLineOption tlsCertOption(QStringLiteral("tls-cert"), QStringLiteral("Certificate of the TLS port (PEM)."),
+                                           QStringLiteral("file"), testTls + QStringLiteral("localhost.crt"));
+    const QCommandLineOption tlsKeyOption(QStringLiteral("tls-key"), QStringLiteral("Private key of the TLS port (PEM)."),
+                                          QStringLiteral("file"), testTls + QStringLiteral("localhost.key"));
+    const QCommandLineOption appTokenOption(QStringLiteral("app-token"),
+                                            QStringLiteral("Application token the assistant endpoint requires."),
+                                            QStringLiteral("text"), QStringLiteral(VELTRANE_APP_TOKEN));
     parser.addOptions({portOption, controlOption, stateOption, filesOption, quietOption, bodyLimitOption, headTimeOption,
-                       bodyTimeOption, sessionOption});
+                       bodyTimeOption, sessionOption, tlsPortOption, tlsCertOption, tlsKeyOption, appTokenOption});
     parser.process(app);
 
     if (!parser.isSet(stateOption) || !parser.isSet(filesOption)) {
@@ -98,7 +143,8 @@ int main(int argc, char **argv)
     Router control;
     Faults faults;
     RequestRecord requests;
-    ServerContext context{stateDir, filesDir, store, api, control, faults, requests, {}, {}};
+    ServerContext context{stateDir, filesDir, store, api, control, faults, requests, {}, {}, {}};
+    context.appToken = parser.value(appTokenOption);
     try {
         EndpointArea::installAll(context);
     } catch (const std::exception &e) {
@@ -113,6 +159,22 @@ int main(int argc, char **argv)
     if (boundControl == 0) {
         std::fprintf(stderr, "local-server: cannot listen on control port %u\n", controlPort);
         return 1;
+    }
+    if (parser.isSet(tlsPortOption)) {
+        bool tlsPortOk = false;
+        const uint tlsPort = parser.value(tlsPortOption).toUInt(&tlsPortOk);
+        const std::optional<QSslConfiguration> tls = tlsConfiguration(parser.value(tlsCertOption), parser.value(tlsKeyOption));
+        if (!tlsPortOk || tlsPort > 65535 || !tls) {
+            std::fprintf(stderr, "local-server: bad TLS port, or no certificate and key in %s and %s\n",
+                         qPrintable(parser.value(tlsCertOption)), qPrintable(parser.value(tlsKeyOption)));
+            return 2;
+        }
+        const quint16 boundTls = apiServer.listen(QHostAddress::LocalHost, quint16(tlsPort), tls);
+        if (boundTls == 0) {
+            std::fprintf(stderr, "local-server: cannot listen on TLS port %u\n", tlsPort);
+            return 1;
+        }
+        std::printf("tls on %u\n", unsigned(boundTls));
     }
     const quint16 bound = apiServer.listen(QHostAddress::LocalHost, quint16(port));
     if (bound == 0) {

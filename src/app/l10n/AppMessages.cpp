@@ -16,9 +16,12 @@ const std::vector<AppMessages::Row> &AppMessages::rows()
         std::vector<Row> rows;
         const std::span<const Row> tables[] = {
             coreMessages(),
+            profileSyncMessages(),
             studioMessages(),
+            streakMessages(),
             planMessages(),
             safetyMessages(),
+            assistantMessages(),
         };
         for (const auto table : tables)
             rows.insert(rows.end(), table.begin(), table.end());

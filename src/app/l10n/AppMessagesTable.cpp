@@ -659,18 +659,12 @@ std::span<const AppMessages::Row> coreMessages()
          "የመጽሐፍ ቅዱስ ንባብ ገጽ በዚህ ስሪት ገና አይገኝም።"},
         {"placeholder_community_message", "The community is not available in this version yet.",
          "ማህበረሰቡ በዚህ ስሪት ገና አይገኝም።"},
-        {"placeholder_account_title", "Your account",
-         "መለያ"},
-        {"placeholder_account_message", "The account and settings page is not available in this version yet.",
-         "የመለያና የቅንብሮች ገጽ በዚህ ስሪት ገና አይገኝም።"},
         {"placeholder_notes_message", "Your notes are not available in this version yet.",
          "ማስታወሻዎች በዚህ ስሪት ገና አይገኙም።"},
         {"placeholder_prayer_title", "Prayer",
          "ጸሎት"},
         {"placeholder_prayer_message", "The prayer journal is not available in this version yet.",
          "የጸሎት ማስታወሻ በዚህ ስሪት ገና አይገኝም።"},
-        {"placeholder_streak_message", "The reading streak is not available in this version yet.",
-         "የንባብ ተከታታይነት በዚህ ስሪት ገና አይገኝም።"},
         {"marked_empty_title", "Your saved verses belong here",
          "እስካሁን የተቀመጡ ጥቅሶች የሉም"},
         {"marked_empty_message", "Tap the bookmark icon on a verse while reading to save it for later.",
@@ -739,8 +733,6 @@ std::span<const AppMessages::Row> coreMessages()
          "ምንም ተዛማጅ ጥቅሶች አልተገኙም"},
         {"study_ref_unavailable", "Verse text unavailable in this version",
          "ጥቅሱ በተመረጠው ትርጉም አልተገኘም"},
-        {"placeholder_assistant_message", "The assistant is not available in this version yet.",
-         "ረዳቱ በዚህ ስሪት ገና አይገኝም።"},
         {"search_field_hint", "Word or reference...",
          "ቃል ወይም ጥቅስ..."},
         {"search_clear", "Clear search",
@@ -823,6 +815,12 @@ std::span<const AppMessages::Row> coreMessages()
          "ምንም መጽሐፍ አልተገኘም"},
         {"books_select_chapter", "Select chapter (Total @count)",
          "ምዕራፍ ይምረጡ (አጠቃላይ @count)"},
+        // The reading settings' font import.
+        {"font_import", "Import Font", AppMessages::englishByDesign},
+        {"font_import_filter", "Font files (*.ttf *.otf)", AppMessages::englishByDesign},
+        // The file picker, when no file dialog can be shown (every screen that picks files).
+        {"file_picker_unavailable", "No file dialog can be shown here",
+         "እዚህ የፋይል መምረጫ መስኮት ሊከፈት አይችልም"},
     };
     return table;
 }

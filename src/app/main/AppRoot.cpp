@@ -3,6 +3,7 @@
 #include "main/DailyVerseRescheduler.h"
 #include "pages/splash/SplashScreenState.h"
 #include "platform/DebugLog.h"
+#include "platform/PreferenceStore.h"
 #include "platform/ShareService.h"
 #include "platform/UserNotices.h"
 #include "providers/AudioPlayerProvider.h"
@@ -61,8 +62,9 @@ QCoro::Task<> handleLaunchDetails()
 
 QCoro::Task<> initializeStreak()
 {
-    co_await StreakService::initializeStreak();
+    StreakService::initializeStreak();
     debugLog(QStringLiteral("Streak service initialized successfully"));
+    co_return;
 }
 
 // A newer build is offered over the page on top of the application's navigator, when there is
@@ -95,7 +97,7 @@ AppRoot::AppRoot(QObject *parent) : QObject(parent)
     m_colors = new ColorProvider(this);
     m_main = new MainProvider(MainProvider::InitialLoad::Start, this);
     m_auth = new AuthService(this);
-    m_sync = new SyncService(m_auth, this);
+    m_sync = new SyncService(m_auth, PreferenceStore::instance(), this);
     m_reports = std::make_unique<ReportService>(m_auth);
     m_community = new CommunityProvider(m_auth, this);
 

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
 
 namespace {
 struct FolderState
@@ -50,6 +52,23 @@ QString appSupport() { return ensured(current().appSupport); }
 QString documents() { return ensured(current().documents); }
 QString downloads() { return ensured(current().downloads); }
 QString temporary() { return ensured(current().temporary); }
+
+QString privateTemporary()
+{
+    struct Private
+    {
+        QMutex mutex;
+        std::unique_ptr<QTemporaryDir> dir;
+    };
+    static Private made;
+    const QString base = temporary();
+    QMutexLocker lock(&made.mutex);
+    // Made again when the temporary folder changed (tests) or the one made was removed.
+    if (!made.dir || !made.dir->isValid() || QFileInfo(made.dir->path()).dir().absolutePath() != QDir(base).absolutePath()
+        || !QFileInfo::exists(made.dir->path()))
+        made.dir = std::make_unique<QTemporaryDir>(QDir(base).filePath(QStringLiteral("veltrane-XXXXXX")));
+    return made.dir->isValid() ? made.dir->path() : QString();
+}
 
 void use(const FolderSet &set)
 {

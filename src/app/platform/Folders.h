@@ -17,6 +17,11 @@ QString appSupport();
 QString documents();
 QString downloads();
 QString temporary();
+// A folder of this run inside the temporary folder that only this user may enter, made at first use and
+// removed when the program ends: for files that another user must not be able to replace or read
+// (the shared temporary folder lets anyone plant a link under a name known in advance). Empty when it
+// cannot be made.
+QString privateTemporary();
 
 // Makes every folder a sub-folder of root (tests); an empty root restores the system folders.
 void useRoot(const QString &root);

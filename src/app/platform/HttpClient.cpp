@@ -11,6 +11,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslError>
 #include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
@@ -42,6 +44,25 @@ QNetworkAccessManager *manager()
         perThread = nam;
     }
     return perThread;
+}
+
+// The authorities trusted besides the system's (HttpClient.h), with the system's.
+const std::optional<QSslConfiguration> &httpsConfiguration()
+{
+    static const std::optional<QSslConfiguration> configuration = []() -> std::optional<QSslConfiguration> {
+        const QString file = qEnvironmentVariable("VELTRANE_EXTRA_CA_CERTS");
+        if (file.isEmpty())
+            return std::nullopt;
+        const QList<QSslCertificate> authorities = QSslCertificate::fromPath(file, QSsl::Pem);
+        if (authorities.isEmpty()) {
+            qWarning("HttpClient: no certificate in VELTRANE_EXTRA_CA_CERTS (%s)", qPrintable(file));
+            return std::nullopt;
+        }
+        QSslConfiguration trusted = QSslConfiguration::defaultConfiguration();
+        trusted.addCaCertificates(authorities);
+        return trusted;
+    }();
+    return configuration;
 }
 
 bool isRedirect(int status)
@@ -169,6 +190,8 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
 
         QNetworkRequest request(current);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        if (httpsConfiguration() && current.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+            request.setSslConfiguration(*httpsConfiguration());
         bool acceptEncodingGiven = false;
         // A redirect to another server does not take the caller's credentials along.
         const bool toAddressedOrigin = isSameOrigin(url, current);
@@ -270,6 +293,11 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                 options.onProgress(isDownload ? state.written : state.body.size(), known ? total : -1);
             }
         };
+        QStringList certificateErrors;
+        QObject::connect(r, &QNetworkReply::sslErrors, &context, [&certificateErrors](const QList<QSslError> &errors) {
+            for (const QSslError &error : errors)
+                certificateErrors.append(error.errorString());
+        });
         QObject::connect(r, &QNetworkReply::readyRead, &context, takeBytes);
 
         if (!r->isFinished())
@@ -301,6 +329,10 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
         if (state.writeFailed)
             co_return failedResponse(response, HttpError::WriteFailure,
                               QStringLiteral("cannot write %1: %2").arg(downloadPath, state.writeError));
+        if (!certificateErrors.isEmpty() || r->error() == QNetworkReply::SslHandshakeFailedError)
+            co_return failedResponse(response, HttpError::Certificate,
+                              QStringLiteral("the server's certificate was refused (%1): %2")
+                                  .arg(certificateErrors.isEmpty() ? r->errorString() : certificateErrors.join(QStringLiteral("; ")), where));
         if (response.status == 0 || isTransportError(r->error(), response.status))
             co_return failedResponse(response, HttpError::Connection,
                               QStringLiteral("connection failed (%1): %2").arg(errorName(r->error()), where));

@@ -5,6 +5,10 @@
 //
 // Error texts name the failure and the address without its query, so they can be logged; header values
 // (Authorization, tokens) are never logged or put into a text.
+//
+// https is checked in full (certificate chain, validity, host name). Besides the system's authorities it
+// trusts those of the PEM file named by the environment variable VELTRANE_EXTRA_CA_CERTS, read once
+// (scripts/run and the tests name the local server's test authority there).
 
 #include "platform/Json.h"
 
@@ -35,6 +39,7 @@ enum class HttpError {
     TooManyRedirects,
     WriteFailure,     // the download file could not be opened or written
     TooLarge,         // the body is (or is declared) longer than the caller's limit
+    Certificate,      // the server's certificate was refused; nothing was sent
 };
 
 // Which charset decodes a body whose Content-Type names none (or one that is unknown).

@@ -40,6 +40,8 @@ OJson objectWithRoom(std::size_t members);
 // Whether the text is JSON within the nesting limit, without building it.
 bool isValid(const char *begin, const char *end);
 QByteArray dump(const OJson &value, int indent = -1);
+// Appends the UTF-8 text as a JSON string literal, escaped as dump escapes it.
+void appendQuoted(QByteArray &out, std::string_view utf8);
 
 // The value as text: a string as it is, a number or boolean in its JSON text form; null gives nothing,
 // an object or array gives its JSON text.

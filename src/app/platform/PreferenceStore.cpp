@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <cmath>
 
 namespace {
 constexpr const char *formatName = "veltrane-preferences";
@@ -272,6 +273,10 @@ void PreferenceStore::setStringList(const QString &key, const QStringList &value
 
 void PreferenceStore::setValue(const QString &key, const Value &value)
 {
+    if (const double *real = std::get_if<double>(&value); real && !std::isfinite(*real)) {
+        debugLog(QStringLiteral("Preferences: a real that is not finite is not stored under ") + key);
+        return;
+    }
     {
         QMutexLocker lock(&m_mutex);
         m_values.insert(key, value);
@@ -314,6 +319,11 @@ void PreferenceStore::scheduleWrite()
         m_writeScheduled = false;
         flush();
     });
+}
+
+OJson PreferenceStore::entryJson(const Value &value)
+{
+    return writeEntry(value);
 }
 
 QByteArray PreferenceStore::entryText(const Value &value)

@@ -9,6 +9,8 @@
 // as it is and the store keeps changes in memory only for the run. Each of these, and the first
 // failed write, is told to the user (UserNotices).
 
+#include "platform/Json.h"
+
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -57,6 +59,7 @@ public:
     void setDouble(const QString &key, double value);
     void setBool(const QString &key, bool value);
     void setStringList(const QString &key, const QStringList &value);
+    // A real that is not finite (no JSON text can hold it) is refused: logged, nothing changes.
     void setValue(const QString &key, const Value &value);
     void remove(const QString &key);
     // Replaces the whole content in one change (sync and backup restore).
@@ -67,7 +70,8 @@ public:
     bool flush();
 
     static Type typeOfValue(const Value &value) { return Type(value.index()); }
-    // The value in the file's entry form, {"t": type letter, "v": value}, as JSON text.
+    // The value in the file's entry form, {"t": type letter, "v": value}, as JSON and as JSON text.
+    static OJson entryJson(const Value &value);
     static QByteArray entryText(const Value &value);
     static QChar typeLetter(Type type);
     static std::optional<Type> typeFromLetter(const QString &letter);

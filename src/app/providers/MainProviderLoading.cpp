@@ -202,6 +202,7 @@ QCoro::Task<> MainProvider::setSelectedVersion(QString versionId)
     }
     // What a failure puts back.
     const QString previousVersion = m_selectedVersion;
+    const QString previousSecondary = m_secondaryVersion;
     const std::optional<PreferenceStore::Value> previousStored = PreferenceStore::instance().value(key::selectedVersion);
     const ChapterMap previousChapterMap = m_versesByChapter;
     const QStringList previousChapterKeys = m_chapterKeys;
@@ -211,6 +212,10 @@ QCoro::Task<> MainProvider::setSelectedVersion(QString versionId)
         if (!VersionService::isVersionAvailable(versionId))
             throw AppError(QStringLiteral("Version not available: ") + versionId);
         m_selectedVersion = versionId;
+        // The split view's panes always show two versions: the second pane's version taken for the
+        // first swaps them.
+        if (m_secondaryVersion == versionId)
+            m_secondaryVersion = previousVersion;
         PreferenceStore::instance().setString(key::selectedVersion, versionId);
         storedNewId = true;
         FetchVerses::evictCache(versionId);
@@ -247,6 +252,7 @@ QCoro::Task<> MainProvider::setSelectedVersion(QString versionId)
             debugLog(QStringLiteral("Error changing version: ") + errorText(e));
         }
         self->m_selectedVersion = previousVersion;
+        self->m_secondaryVersion = previousSecondary;
         self->m_versesByChapter = previousChapterMap;
         self->m_chapterKeys = previousChapterKeys;
         if (storedNewId) { // the next start must not retry the version that failed

@@ -27,19 +27,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The account server's address is not https (nor http to this machine): nothing was sent.
+// The account server's address is not https (nor http to this machine), or its certificate was refused:
+// nothing was sent. Its message is meant for the user.
 class InsecureAddress : public std::runtime_error
 {
 public:
-    InsecureAddress() : std::runtime_error(AuthService::insecureAddressText.toStdString()) {}
+    explicit InsecureAddress(const QString &text = AuthService::insecureAddressText) : std::runtime_error(text.toStdString()) {}
 };
 
 const QString unreachableText = QStringLiteral("Could not reach the sync server.");
 
 // One call of the account script. Redirects are not followed (a 3xx is an answer like any other).
 // Throws InsecureAddress before anything is sent when the address is not https, or http to a
-// loopback host (passwords and tokens never travel in clear over a network); ConnectionFailure when
-// no reply arrived.
+// loopback host (passwords and tokens never travel in clear over a network), or when the server's
+// certificate was refused; ConnectionFailure when no reply arrived.
 QCoro::Task<HttpResponse> callScript(const char *method, QUrl url, std::optional<OJson> body, HttpHeaderList headers,
                                      std::chrono::milliseconds timeout)
 {
@@ -57,6 +58,10 @@ QCoro::Task<HttpResponse> callScript(const char *method, QUrl url, std::optional
         response = co_await HttpClient::postJson(url, std::move(*body), options);
     else
         response = co_await HttpClient::send(QByteArray(method), url, QByteArray(), options);
+    if (response.error == HttpError::Certificate) {
+        debugLog(QStringLiteral("Account server refused: ") + response.errorText);
+        throw InsecureAddress(AuthService::certificateRefusedText);
+    }
     if (response.error != HttpError::None && response.error != HttpError::HttpStatus)
         throw ConnectionFailure(response.errorText.toStdString());
     co_return response;
@@ -127,6 +132,22 @@ AuthApiResponseException::AuthApiResponseException(int status)
                              .arg(status)
                              .toStdString())
 {
+}
+
+ProfileUpdateException::ProfileUpdateException(Code code)
+    : std::runtime_error(std::string("profile update refused: ") + codeName(code)), m_code(code)
+{
+}
+
+const char *ProfileUpdateException::codeName(Code code)
+{
+    switch (code) {
+    case Code::Session: return "session";
+    case Code::Invalid: return "invalid";
+    case Code::Unavailable: return "unavailable";
+    case Code::Server: return "server";
+    }
+    return "server";
 }
 
 AuthService::AuthService(QObject *parent) : QObject(parent) {}
@@ -312,8 +333,8 @@ QCoro::Task<RegistrationResult> AuthService::backendAuth(QString action, OJson b
     } catch (const AuthApiResponseException &e) {
         debugLog(QStringLiteral("Backend auth request failed for ") + url.toString() + QStringLiteral(": ") + e.message());
         error = e.message();
-    } catch (const InsecureAddress &) {
-        error = insecureAddressText;
+    } catch (const InsecureAddress &e) {
+        error = QString::fromUtf8(e.what());
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Backend auth request failed for ") + url.toString() + QStringLiteral(": ")
                  + QString::fromUtf8(e.what()));
@@ -346,8 +367,8 @@ QCoro::Task<std::optional<QString>> AuthService::requestPasswordReset(QString em
         const OJson reply = decodeAuthApiResponse(response);
         if (!(response.status == 200 && okIsTrue(reply)))
             error = errorOf(reply, QStringLiteral("Could not send password reset email."));
-    } catch (const InsecureAddress &) {
-        error = insecureAddressText;
+    } catch (const InsecureAddress &e) {
+        error = QString::fromUtf8(e.what());
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Password reset request failed: ") + QString::fromUtf8(e.what()));
         error = unreachableText;
@@ -367,8 +388,8 @@ QCoro::Task<std::optional<QString>> AuthService::signInWithGoogleBrowser()
     } catch (const AuthApiResponseException &e) {
         debugLog(QStringLiteral("Google sign-in failed: ") + e.message());
         error = e.message();
-    } catch (const InsecureAddress &) {
-        error = insecureAddressText;
+    } catch (const InsecureAddress &e) {
+        error = QString::fromUtf8(e.what());
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Google sign-in failed: ") + QString::fromUtf8(e.what()));
         error = QStringLiteral("Could not complete Google sign-in. Check your connection and try again.");
@@ -464,6 +485,44 @@ QCoro::Task<> AuthService::storeBackendSession(OJson reply)
         emit changed();
     if (m_onSignedIn)
         m_onSignedIn();
+}
+
+// ---- profile ----
+
+QCoro::Task<> AuthService::updateProfile(QString name, std::optional<QString> photoBase64)
+{
+    using Code = ProfileUpdateException::Code;
+    if (!m_token)
+        throw ProfileUpdateException(Code::Session);
+    QPointer<AuthService> self(this);
+    const QString token = *m_token;
+    OJson body = {{"name", Json::toStd(name.trimmed())}};
+    if (photoBase64)
+        body["photo"] = Json::toStd(*photoBase64);
+    HttpHeaderList headers;
+    headers.append({QByteArray("Authorization"), "Bearer " + token.toUtf8()});
+    const HttpResponse response = co_await callScript("POST", SyncConfig::actionUrl(QStringLiteral("update_profile")),
+                                                      std::move(body), headers, m_timeouts.profile);
+    if (!self || m_token != token)
+        throw ProfileUpdateException(Code::Session);
+    if (response.status == 400 || response.status == 413)
+        throw ProfileUpdateException(Code::Invalid);
+    if (response.status == 401) // the session stays: only sync and the start-up check end it
+        throw ProfileUpdateException(Code::Session);
+    if (response.status == 404)
+        throw ProfileUpdateException(Code::Unavailable);
+    if (response.status != 200)
+        throw ProfileUpdateException(Code::Server);
+    const OJson reply = decodeAuthApiResponse(response);
+    if (!okIsTrue(reply))
+        throw ProfileUpdateException(Code::Server);
+    const OJson *userMember = Json::member(reply, "user");
+    const OJson user = userMember && userMember->is_object() ? *userMember : OJson::object();
+    m_name = stringMember(user, "name");
+    m_picture = stringMember(user, "picture");
+    PreferenceStore::instance().setString(nameKey, m_name.value_or(QString()));
+    PreferenceStore::instance().setString(photoKey, m_picture.value_or(QString()));
+    emit changed();
 }
 
 // ---- session end ----

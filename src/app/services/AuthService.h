@@ -11,7 +11,9 @@
 //
 // Operations that the screens call return an error text for the user (nothing when they succeeded)
 // instead of throwing for server or connection failures. The account server's address must be https,
-// or http to a loopback host: otherwise nothing is sent and the actions fail with insecureAddressText.
+// or http to a loopback host: otherwise nothing is sent and the actions fail with insecureAddressText;
+// a server whose certificate is refused gets nothing either, and the actions fail with
+// certificateRefusedText.
 // A sign-in whose token the credential store did not take lasts for this run: sessionForThisRunOnly
 // tells so, and the user is told once (UserNotices).
 //
@@ -54,6 +56,21 @@ struct RegistrationResult
     bool operator==(const RegistrationResult &) const = default;
 };
 
+// A failure of AuthService::updateProfile that the server answered, by its code. Failures to reach the
+// server (no connection, a timeout, an unreadable reply) come as what they are.
+class ProfileUpdateException : public std::runtime_error
+{
+public:
+    enum class Code { Session, Invalid, Unavailable, Server };
+    explicit ProfileUpdateException(Code code);
+    Code code() const { return m_code; }
+    // "session", "invalid", "unavailable" or "server".
+    static const char *codeName(Code code);
+
+private:
+    Code m_code;
+};
+
 class AuthService : public QObject
 {
     Q_OBJECT
@@ -76,6 +93,8 @@ public:
     static inline const QString photoKey = QStringLiteral("auth_user_photo");
     static inline const QString insecureAddressText =
         QStringLiteral("The account server address is not secure (https), so nothing was sent.");
+    static inline const QString certificateRefusedText =
+        QStringLiteral("The account server's certificate could not be verified, so nothing was sent.");
 
     struct Timeouts
     {
@@ -83,6 +102,7 @@ public:
         std::chrono::milliseconds signIn{20000}; // sign-in, registration, reset, Google start and poll
         std::chrono::milliseconds googlePollInterval{2000};
         std::chrono::milliseconds googleDeadline{300000}; // from the moment the browser was opened
+        std::chrono::milliseconds profile{30000};
     };
 
     explicit AuthService(QObject *parent = nullptr);
@@ -107,6 +127,13 @@ public:
     QCoro::Task<RegistrationResult> registerWithEmail(QString email, QString password, QString name = QString());
     QCoro::Task<std::optional<QString>> requestPasswordReset(QString email);
     QCoro::Task<std::optional<QString>> signInWithGoogleBrowser();
+
+    // Stores the display name (sent trimmed) and, when given, a new photo (the image file's bytes in
+    // standard base64) on the server; then takes the name and picture the server answered (a missing
+    // one clears it), stores them and notifies. ProfileUpdateException for a refusal (without a
+    // session, or when the session changed while the request ran: Session; a 401 does not end the
+    // session); any other exception when the server could not be reached or answered unreadably.
+    QCoro::Task<> updateProfile(QString name, std::optional<QString> photoBase64);
 
     // Signs out here at once; the server is asked to end the session without waiting for it.
     QCoro::Task<> signOut();

@@ -172,6 +172,12 @@ quint64 CrossReferenceServiceSqlite::checkFile()
     return s.generation;
 }
 
+CrossReferenceDatabaseEvents *CrossReferenceDatabaseEvents::instance()
+{
+    static CrossReferenceDatabaseEvents events;
+    return &events;
+}
+
 QCoro::Task<> CrossReferenceServiceSqlite::initDatabase(bool allowDownload)
 {
     State &s = state();
@@ -206,6 +212,8 @@ QCoro::Task<> CrossReferenceServiceSqlite::initDatabase(bool allowDownload)
     }
     s.opening.reset();
     promise.finish();
+    if (s.connection)
+        emit CrossReferenceDatabaseEvents::instance()->opened();
 }
 
 QCoro::Task<bool> CrossReferenceServiceSqlite::ensureReady(int tries)

@@ -17,6 +17,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QObject>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -39,6 +40,19 @@ struct CrossReferenceLookup
 {
     QList<CrossReference> rows;
     bool unusable = false;
+};
+
+// Tells views waiting for the database (one that was missing) that it has been opened, e.g. once a
+// download started elsewhere has ended.
+class CrossReferenceDatabaseEvents : public QObject
+{
+    Q_OBJECT
+
+public:
+    static CrossReferenceDatabaseEvents *instance();
+
+signals:
+    void opened();
 };
 
 class CrossReferenceServiceSqlite

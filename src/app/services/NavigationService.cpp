@@ -233,12 +233,9 @@ QCoro::Task<> NavigationService::handleNavigation(bool forward, MainProvider &pr
 
 QCoro::Task<> NavigationService::updateStreakForReading()
 {
-    try {
-        co_await StreakService::checkAndUpdateStreak();
+    if (StreakService::checkAndUpdateStreak()) // a failure is logged by the streak and goes no further
         logger().info(QStringLiteral("Reading streak updated"));
-    } catch (const std::exception &e) {
-        logger().error(QStringLiteral("Failed to update streak for reading activity: ") + errorText(e));
-    }
+    co_return;
 }
 
 void NavigationService::navigateToVerseFromNotification(const Verse &verse, const QString &versionId, int retryCount)

@@ -1,8 +1,146 @@
 #include "services/SyncService.h"
 
+#include "platform/Clock.h"
+#include "platform/DebugLog.h"
+#include "platform/HttpClient.h"
+#include "platform/PreferenceStore.h"
+#include "platform/UserNotices.h"
 #include "services/AuthService.h"
+#include "services/BackupService.h"
+#include "services/SyncConfig.h"
 
-SyncService::SyncService(AuthService *auth, QObject *parent) : QObject(parent), m_auth(auth) {}
+#include <QCryptographicHash>
+#include <QDir>
+#include <QPointer>
+#include <QCoro/QCoroFuture>
+
+namespace {
+// A step of a cycle that failed; its text goes to the log.
+class SyncStepFailure : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct RemoteSnapshot
+{
+    OJson data;
+    qint64 updatedAt = 0;
+};
+} // namespace
+
+// One cycle's session and requests. Every request carries the token the cycle started with; a change of
+// session cancels the request in flight and fails the cycle's next step.
+class SyncService::Cycle
+{
+public:
+    Cycle(AuthService *auth, QString token, std::chrono::milliseconds timeout)
+        : m_auth(auth), m_token(std::move(token)), m_timeout(timeout), m_cancel(std::make_shared<HttpCancel>())
+    {
+        HttpCancel *cancel = m_cancel.get(); // the connection ends with it
+        QObject::connect(auth, &AuthService::changed, cancel, [auth, cancel, token = m_token] {
+            if (auth->token() != token)
+                cancel->cancel();
+        });
+    }
+
+    bool sessionIsCurrent() const { return m_auth && m_auth->token() == m_token; }
+
+    // Before anything is written or uploaded.
+    void requireSession() const
+    {
+        if (!sessionIsCurrent())
+            throw SyncStepFailure("the session changed during the cycle");
+    }
+
+    QCoro::Task<qint64> downloadMetadata()
+    {
+        const std::optional<HttpResponse> response = co_await authed("download_meta", std::nullopt);
+        if (!response || response->status != 200)
+            throw SyncStepFailure("download metadata failed");
+        const OJson reply = AuthService::decodeAuthApiResponse(*response);
+        if (!Json::boolMember(reply, "ok").value_or(false))
+            throw SyncStepFailure("download metadata not ok");
+        co_return Json::intMember(reply, "updatedAt").value_or(0);
+    }
+
+    QCoro::Task<std::optional<RemoteSnapshot>> download()
+    {
+        const std::optional<HttpResponse> response = co_await authed("download", std::nullopt);
+        if (!response || response->status != 200)
+            throw SyncStepFailure("download failed");
+        const OJson reply = AuthService::decodeAuthApiResponse(*response);
+        if (!Json::boolMember(reply, "ok").value_or(false))
+            throw SyncStepFailure("download not ok");
+        const OJson *data = Json::member(reply, "data");
+        if (!data || data->is_null())
+            co_return std::nullopt;
+        co_return RemoteSnapshot{*data, Json::intMember(reply, "updatedAt").value_or(0)};
+    }
+
+    QCoro::Task<bool> upload(const PreferenceSnapshot &snapshot, qint64 updatedAt)
+    {
+        requireSession();
+        OJson body = OJson::object();
+        body["data"] = snapshot.toJson();
+        body["updatedAt"] = updatedAt;
+        const std::optional<HttpResponse> response = co_await authed("upload", std::move(body));
+        if (!response || response->status != 200)
+            co_return false;
+        const std::optional<OJson> reply = Json::parse(response->text(TextFallback::Utf8).toUtf8());
+        co_return reply && Json::boolMember(*reply, "ok").value_or(false);
+    }
+
+private:
+    // The request with this cycle's token, or nothing when no reply came (logged). A 401 ends the
+    // session, unless it is no longer the cycle's.
+    QCoro::Task<std::optional<HttpResponse>> authed(const char *action, std::optional<OJson> body)
+    {
+        requireSession();
+        const QUrl url = SyncConfig::actionUrl(QString::fromLatin1(action));
+        // Tokens and the user's data travel only over https, or to this machine.
+        if (!HttpClient::isSafeDownloadUrl(url))
+            throw SyncStepFailure(AuthService::insecureAddressText.toStdString());
+        HttpOptions options;
+        options.headers = {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + m_token.toUtf8()}};
+        options.timeout = m_timeout;
+        options.maxRedirects = 0;
+        options.cancel = m_cancel;
+        HttpResponse response;
+        if (body)
+            response = co_await HttpClient::postJson(url, std::move(*body), options);
+        else
+            response = co_await HttpClient::send("GET", url, QByteArray(), options);
+        if (response.error == HttpError::Cancelled)
+            throw SyncStepFailure("the session changed during the cycle");
+        if (response.error != HttpError::None && response.error != HttpError::HttpStatus) {
+            debugLog(QStringLiteral("sync request failed: ") + response.errorText);
+            co_return std::nullopt;
+        }
+        if (response.status == 401 && sessionIsCurrent()) {
+            QPointer<AuthService> auth(m_auth);
+            const bool renewed = co_await auth->refreshSession();
+            // A renewed session is another session: this cycle ends, the sign-in starts its own.
+            if (!renewed && auth && sessionIsCurrent())
+                co_await auth->invalidateSession();
+        }
+        co_return response;
+    }
+
+    QPointer<AuthService> m_auth;
+    QString m_token;
+    std::chrono::milliseconds m_timeout;
+    std::shared_ptr<HttpCancel> m_cancel;
+};
+
+SyncService::SyncService(AuthService *auth, PreferenceStore &store, QObject *parent)
+    : QObject(parent), m_auth(auth), m_store(store)
+{
+    if (m_auth)
+        connect(m_auth, &AuthService::changed, this, &SyncService::followSession);
+}
+
+SyncService::~SyncService() = default;
 
 QString SyncService::stateName() const
 {
@@ -19,22 +157,10 @@ QString SyncService::stateName() const
     return {};
 }
 
-QCoro::Task<bool> SyncService::runSync(bool updateUi)
+QString SyncService::accountKeyOf(const QString &email)
 {
-    if (!m_auth || !m_auth->hasToken())
-        co_return false;
-    ++m_cyclesStarted;
-    // No data are exchanged yet: the cycle ends at once and leaves everything as it was.
-    if (updateUi)
-        setState(State::Syncing);
-    setState(State::Idle);
-    co_return false;
-}
-
-void SyncService::dataApplied()
-{
-    if (m_onDataApplied)
-        m_onDataApplied();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(email.trimmed().toLower().toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 void SyncService::setState(State state)
@@ -43,4 +169,209 @@ void SyncService::setState(State state)
         return;
     m_state = state;
     emit changed();
+}
+
+// The question about another account's data belongs to the session that met it.
+void SyncService::followSession()
+{
+    if (m_accountQuestion && !m_auth->hasToken()) {
+        m_accountQuestion = false;
+        emit changed();
+    }
+}
+
+void SyncService::dataApplied()
+{
+    if (m_onDataApplied)
+        m_onDataApplied();
+}
+
+QCoro::Task<bool> SyncService::runSync(bool updateUi)
+{
+    if (!m_auth || !m_auth->hasToken())
+        co_return false;
+    QPointer<SyncService> self(this);
+    const QString token = *m_auth->token();
+    while (m_flight) {
+        std::shared_ptr<Flight> running = m_flight;
+        const bool sameSession = running->token == token;
+        const bool result = co_await running->result.future();
+        if (sameSession)
+            co_return result; // joined: the state is the starter's to show
+        // Another session's cycle has ended (its token no longer current, it stopped early); now ours.
+        if (!self || m_auth->token() != token)
+            co_return false;
+    }
+
+    auto flight = std::make_shared<Flight>();
+    flight->token = token;
+    flight->result.start();
+    m_flight = flight;
+    ++m_cyclesStarted;
+    if (updateUi)
+        setState(State::Syncing);
+    const Outcome outcome = co_await cycle(token);
+    const bool succeeded = outcome == Outcome::Succeeded;
+    flight->result.addResult(succeeded);
+    flight->result.finish();
+    if (!self)
+        co_return succeeded;
+    if (m_flight == flight)
+        m_flight.reset();
+    if (updateUi) {
+        if (succeeded)
+            m_lastSyncedAt = Clock::now();
+        m_state = succeeded ? State::Success : outcome == Outcome::AskedAboutAccount ? State::Idle : State::Error;
+        emit changed();
+    }
+    co_return succeeded;
+}
+
+QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
+{
+    QPointer<SyncService> self(this);
+    Cycle session(m_auth, token, m_requestTimeout);
+    try {
+        const std::optional<QString> email = m_auth->email();
+        const std::optional<QString> account =
+            email && !email->trimmed().isEmpty() ? std::optional<QString>(accountKeyOf(*email)) : std::nullopt;
+        const std::optional<QString> agreedAccount = m_store.getString(accountKey);
+        if (account && agreedAccount && *agreedAccount != *account) {
+            debugLog(QStringLiteral("sync stopped: this device holds data of another account"));
+            m_accountQuestion = true;
+            emit changed();
+            co_return Outcome::AskedAboutAccount;
+        }
+        const qint64 lastUpdatedAt = m_store.getInt(lastUpdatedAtKey).value_or(0);
+        const std::optional<qint64> lastRemoteUpdatedAt = m_store.getInt(lastRemoteUpdatedAtKey);
+
+        // The agreement: the time of the snapshot both hold, and its hash.
+        auto saveAgreement = [this, &session, &account](qint64 time, const QString &hash) {
+            session.requireSession();
+            m_store.setInt(lastUpdatedAtKey, time);
+            m_store.setInt(lastRemoteUpdatedAtKey, time);
+            m_store.setString(lastSnapshotHashKey, hash);
+            if (account)
+                m_store.setString(accountKey, *account);
+        };
+
+        const qint64 serverTime = co_await session.downloadMetadata();
+        if (!self)
+            co_return Outcome::Failed;
+        if (lastRemoteUpdatedAt && *lastRemoteUpdatedAt == serverTime) {
+            // Nobody uploaded since this device's agreement: only local changes can be new.
+            const PreferenceSnapshot local = BackupService::collect(m_store, true);
+            const QString localHash = local.hash();
+            if (localHash == m_store.getString(lastSnapshotHashKey))
+                co_return Outcome::Succeeded;
+            const qint64 now = Clock::nowMs();
+            const bool uploaded = co_await session.upload(local, now);
+            if (!self)
+                co_return Outcome::Failed;
+            if (!uploaded)
+                throw SyncStepFailure("upload failed");
+            saveAgreement(now, localHash);
+            co_return Outcome::Succeeded;
+        }
+
+        const std::optional<RemoteSnapshot> remote = co_await session.download();
+        if (!self)
+            co_return Outcome::Failed;
+        session.requireSession();
+        std::optional<QString> serverHash;
+        PreferenceSnapshot current;
+        if (remote) {
+            // Read whole before anything is written: a value that does not fit writes nothing.
+            const PreferenceSnapshot server = BackupService::read(remote->data);
+            serverHash = server.hash();
+            // Collected now, merged and applied without a wait in between: a change made while the
+            // server's snapshot was on its way is part of the merge.
+            current = BackupService::merge(BackupService::collect(m_store, true), server, lastUpdatedAt < remote->updatedAt);
+            BackupService::apply(m_store, current);
+            dataApplied();
+        } else {
+            current = BackupService::collect(m_store, true);
+        }
+        const QString hash = current.hash();
+        if (remote && serverHash == hash) {
+            saveAgreement(remote->updatedAt, hash);
+            co_return Outcome::Succeeded;
+        }
+        const qint64 now = Clock::nowMs();
+        const bool uploaded = co_await session.upload(current, now);
+        if (!self)
+            co_return Outcome::Failed;
+        if (!uploaded)
+            throw SyncStepFailure("upload failed");
+        saveAgreement(now, hash);
+        co_return Outcome::Succeeded;
+    } catch (const std::exception &e) {
+        debugLog(QStringLiteral("sync failed: ") + QString::fromUtf8(e.what()));
+    }
+    co_return Outcome::Failed;
+}
+
+QCoro::Task<> SyncService::pushQuiet()
+{
+    ++m_quietPushes;
+    if (!m_auth || !m_auth->hasToken())
+        co_return;
+    const qint64 now = Clock::nowMs();
+    if (now - m_store.getInt(lastBackgroundAtKey).value_or(0) < quietPushIntervalMs)
+        co_return;
+    if (BackupService::collect(m_store, true).hash() == m_store.getString(lastSnapshotHashKey))
+        co_return;
+    m_store.setInt(lastBackgroundAtKey, now);
+    co_await runSync(false);
+}
+
+const QStringList &SyncService::agreementKeys()
+{
+    static const QStringList keys = {lastUpdatedAtKey, lastRemoteUpdatedAtKey, lastSnapshotHashKey, accountKey};
+    return keys;
+}
+
+QCoro::Task<bool> SyncService::addDeviceDataToAccount()
+{
+    if (!m_accountQuestion)
+        co_return false;
+    for (const QString &key : agreementKeys())
+        m_store.remove(key);
+    m_accountQuestion = false;
+    emit changed();
+    co_return co_await runSync(true);
+}
+
+QCoro::Task<bool> SyncService::keepDeviceDataApart()
+{
+    if (!m_accountQuestion)
+        co_return false;
+    QString path;
+    try {
+        path = BackupService::exportBackup(m_store);
+    } catch (const AppError &e) {
+        debugLog(QStringLiteral("Keeping the other account's data apart failed: ") + e.message());
+        UserNotices::post({QStringLiteral("sync_account_keep_failed"), {{QStringLiteral("reason"), e.message()}}});
+        co_return false;
+    }
+    UserNotices::post({QStringLiteral("sync_account_kept_apart"), {{QStringLiteral("path"), QDir::toNativeSeparators(path)}}});
+    QMap<QString, PreferenceStore::Value> values = m_store.all();
+    const PreferenceSnapshot synced = BackupService::collect(m_store, true);
+    for (const PreferenceSnapshot::Entry &entry : synced.entries())
+        values.remove(entry.key);
+    for (const QString &key : agreementKeys())
+        values.remove(key);
+    m_store.replaceAll(values);
+    dataApplied();
+    m_accountQuestion = false;
+    emit changed();
+    co_return co_await runSync(true);
+}
+
+void SyncService::answerAccountQuestion(bool addToAccount)
+{
+    if (addToAccount)
+        addDeviceDataToAccount(); // not waited for
+    else
+        keepDeviceDataApart();
 }

@@ -1,20 +1,41 @@
 #pragma once
-// The synchronisation of the user's data with the account server.
+// Keeps the signed-in user's data in step with the account server, which holds one snapshot per
+// account (BackupService) with the time of its last upload. A cycle asks for that time; when nothing
+// was uploaded since this device's last agreement with the server it uploads the local snapshot if it
+// changed; otherwise it downloads the server's snapshot, merges it into the store key by key, has the
+// running state re-read the records (onDataApplied) and uploads the merged snapshot when it differs
+// from the server's. One cycle at a time: later callers of the same session share it.
 //
-// This build does not exchange data with the server yet: runSync refuses without a session and, with
-// one, ends its cycle at once without a change (the state returns to idle and the result is false).
-// What the rest of the application relies on is in place: the state, the account it holds and the
-// data-applied hook that a cycle calls after merged server data were written to the preference store.
+// A cycle belongs to the session it started in: every request sends that session's token, and once
+// AuthService holds another (a sign-out, a sign-in to another account) the cycle ends false before it
+// writes or uploads anything; a cycle asked for by the new session waits for it and runs on its own.
+//
+// The agreement ("sync_last_*") also names the account it was made with ("sync_account", a hash of the
+// lower-case e-mail). A cycle for another account stops before it merges anything and asks the user
+// (accountQuestion): add this device's data to the account (a first sync), or keep it apart (a backup
+// file of it, then the synced keys removed from this device, then a first sync). Without a stored
+// account, a cycle runs as a first sync would.
+//
+// A cycle never throws: a failure ends it false with one log line "sync failed: ...". Data applied
+// before a failure stay applied; the agreement is saved only at the end, so the next cycle merges again.
 
 #include "platform/ProvidedInstance.h"
 
+#include <QDateTime>
 #include <QObject>
+#include <QPromise>
+#include <QStringList>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <QCoro/QCoroTask>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class AuthService;
+class PreferenceStore;
+class PreferenceSnapshot;
 class QQmlEngine;
 class QJSEngine;
 
@@ -22,40 +43,89 @@ class SyncService : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString state READ stateName NOTIFY changed)
+    // Invalid until a cycle started with updateUi succeeded in this run.
+    Q_PROPERTY(QDateTime lastSyncedAt READ lastSyncedAtValue NOTIFY changed)
+    Q_PROPERTY(bool accountQuestion READ hasAccountQuestion NOTIFY changed)
 
 public:
     enum class State { Idle, Syncing, Success, Error };
 
-    explicit SyncService(AuthService *auth, QObject *parent = nullptr);
+    // Stored keys; none of them enters a snapshot.
+    static inline const QString lastUpdatedAtKey = QStringLiteral("sync_last_updated_at");
+    static inline const QString lastRemoteUpdatedAtKey = QStringLiteral("sync_last_remote_updated_at");
+    static inline const QString lastSnapshotHashKey = QStringLiteral("sync_last_snapshot_hash");
+    static inline const QString lastBackgroundAtKey = QStringLiteral("sync_last_background_at");
+    static inline const QString accountKey = QStringLiteral("sync_account");
+    // A quiet push starts a cycle at most this often.
+    static constexpr qint64 quietPushIntervalMs = 300000;
+
+    explicit SyncService(AuthService *auth, PreferenceStore &store, QObject *parent = nullptr);
+    ~SyncService() override;
 
     AuthService *auth() const { return m_auth; }
+    PreferenceStore &store() const { return m_store; }
     State state() const { return m_state; }
     QString stateName() const;
+    std::optional<QDateTime> lastSyncedAt() const { return m_lastSyncedAt; }
+    bool hasAccountQuestion() const { return m_accountQuestion; }
 
-    // One cycle: false at once without a session; otherwise a cycle, shown as "syncing" while it runs
-    // when updateUi is set. Yields whether data were exchanged.
+    // One cycle; true when it succeeded. Without a session: false at once. With updateUi the state
+    // shows it (syncing, then success or error).
     QCoro::Task<bool> runSync(bool updateUi = true);
-    // How many cycles runSync has started.
-    int cyclesStarted() const { return m_cyclesStarted; }
-    // The quiet push when the application goes to the background. This build only counts the calls.
-    void pushQuiet() { ++m_quietPushes; }
-    int quietPushes() const { return m_quietPushes; }
+    // The quiet push when the application goes to the background: a cycle without state, at most
+    // every quietPushIntervalMs and only when the snapshot changed since the last agreement.
+    QCoro::Task<> pushQuiet();
 
-    // Called by a cycle once merged server data are in the preference store (start-up sets it).
+    // The answers to the question about another account's data. Each ends the question and runs a
+    // first sync for the signed-in account; its result. Keeping apart first writes a backup file of
+    // the device's data (its path is told to the user) and removes the synced keys; when the backup
+    // cannot be written, nothing changes, the user is told, the question stays and the result is false.
+    QCoro::Task<bool> addDeviceDataToAccount();
+    QCoro::Task<bool> keepDeviceDataApart();
+    Q_INVOKABLE void answerAccountQuestion(bool addToAccount);
+
+    // Called after merged or restored data were written to the store (start-up: the reading state
+    // re-reads its records).
     void setOnDataApplied(std::function<void()> hook) { m_onDataApplied = std::move(hook); }
     void dataApplied();
+
+    // The account a cycle would agree with now: SHA-256 hex of the signed-in e-mail in lower case.
+    static QString accountKeyOf(const QString &email);
+
+    void setRequestTimeout(std::chrono::milliseconds timeout) { m_requestTimeout = timeout; }
+    // How many cycles were started, and how many quiet pushes were asked for.
+    int cyclesStarted() const { return m_cyclesStarted; }
+    int quietPushes() const { return m_quietPushes; }
 
 signals:
     void changed();
 
 private:
+    enum class Outcome { Succeeded, Failed, AskedAboutAccount };
+    struct Flight
+    {
+        QString token;
+        QPromise<bool> result;
+    };
+    class Cycle;
+
+    QDateTime lastSyncedAtValue() const { return m_lastSyncedAt.value_or(QDateTime()); }
     void setState(State state);
+    void followSession();
+    // The keys of the agreement with the server (not the time of the last quiet push).
+    static const QStringList &agreementKeys();
+    QCoro::Task<Outcome> cycle(QString token);
 
     AuthService *m_auth;
+    PreferenceStore &m_store;
     State m_state = State::Idle;
+    std::optional<QDateTime> m_lastSyncedAt;
+    bool m_accountQuestion = false;
+    std::shared_ptr<Flight> m_flight; // the cycle in flight, if any
+    std::function<void()> m_onDataApplied;
+    std::chrono::milliseconds m_requestTimeout{25000};
     int m_cyclesStarted = 0;
     int m_quietPushes = 0;
-    std::function<void()> m_onDataApplied;
 };
 
 // SyncService in QML: the singleton the start-up provides (ProvidedInstance<SyncService>::provide).

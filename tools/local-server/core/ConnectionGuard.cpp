@@ -2,6 +2,7 @@
 
 #include "core/HttpMessage.h"
 
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <algorithm>
 #include <optional>
@@ -84,13 +85,33 @@ Framing framingOf(const QByteArray &head)
 }
 } // namespace
 
-GuardedTcpServer::GuardedTcpServer(const ConnectionLimits &limits, QObject *parent)
-    : QTcpServer(parent), m_limits(limits)
+GuardedTcpServer::GuardedTcpServer(const ConnectionLimits &limits, std::optional<QSslConfiguration> tls, QObject *parent)
+    : QTcpServer(parent), m_limits(limits), m_tls(std::move(tls))
 {
 }
 
 void GuardedTcpServer::incomingConnection(qintptr handle)
 {
+    if (m_tls) {
+        auto *socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(handle)) {
+            delete socket;
+            return;
+        }
+        socket->setSslConfiguration(*m_tls);
+        new ConnectionGuard(socket, m_limits);
+        connect(socket, &QSslSocket::encrypted, this, [this, socket] { addPendingConnection(socket); });
+        connect(socket, &QSslSocket::errorOccurred, socket, [socket] {
+            if (!socket->isEncrypted())
+                socket->abort();
+        });
+        connect(socket, &QSslSocket::disconnected, socket, [socket] {
+            if (!socket->isEncrypted())
+                socket->deleteLater();
+        });
+        socket->startServerEncryption();
+        return;
+    }
     auto *socket = new QTcpSocket(this);
     if (!socket->setSocketDescriptor(handle)) {
         delete socket;

@@ -13,8 +13,10 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTimer>
+#include <optional>
 
 class QTcpSocket;
 
@@ -27,18 +29,22 @@ struct ConnectionLimits
     int drainMs = 5000; // how long a refused client may go on sending
 };
 
-// A listening socket whose connections each get a ConnectionGuard before anyone reads them.
+// A listening socket whose connections each get a ConnectionGuard before anyone reads them. With a TLS
+// configuration each connection is a TLS server socket, handed on once its handshake succeeded (the
+// head time limit covers the handshake); a failed handshake closes it unread.
 class GuardedTcpServer : public QTcpServer
 {
     Q_OBJECT
 public:
-    explicit GuardedTcpServer(const ConnectionLimits &limits, QObject *parent = nullptr);
+    explicit GuardedTcpServer(const ConnectionLimits &limits, std::optional<QSslConfiguration> tls = std::nullopt,
+                              QObject *parent = nullptr);
 
 protected:
     void incomingConnection(qintptr handle) override;
 
 private:
     ConnectionLimits m_limits;
+    std::optional<QSslConfiguration> m_tls;
 };
 
 class ConnectionGuard : public QObject

@@ -56,11 +56,13 @@ std::optional<Fault> Fault::fromJson(const OJson &json, QString *error)
         reply.status = int(redirectStatus.value_or(302));
         reply.headers.emplaceBack("Location", toBytes(json["redirect"]));
         fault.reply = reply;
-    } else if (status || json.contains("body")) {
+    } else if (status || json.contains("body") || json.contains("bodyBase64")) {
         Response reply;
         reply.status = int(status.value_or(200));
         if (json.contains("body"))
             reply.body = toBytes(json["body"]);
+        else if (json.contains("bodyBase64") && json["bodyBase64"].is_string())
+            reply.body = QByteArray::fromBase64(QByteArray::fromStdString(json["bodyBase64"].get<std::string>()));
         const bool isJson = json.contains("body") && !json["body"].is_string();
         const std::string contentType =
             json.value("contentType", isJson ? "application/json; charset=utf-8" : "text/plain; charset=utf-8");

@@ -33,7 +33,8 @@ struct Fault
     void applyHeaders(Response &response) const;
 
     // {"path": pattern, "method"?, "op"? (the JSON body's "op" must be this), "count"? (1), "status"?,
-    //  "body"? (text or JSON), "contentType"?, "headers"? {name: value or [values]}, "redirect"? location, "redirectStatus"? (302),
+    //  "body"? (text or JSON), "bodyBase64"? (bytes that need not be text), "contentType"?,
+    //  "headers"? {name: value or [values]}, "redirect"? location, "redirectStatus"? (302),
     //  "delayMs"?, "stallAfterBytes"?, "closeAfterBytes"?, "trickleIntervalMs"?, "noContentLength"?}
     static std::optional<Fault> fromJson(const OJson &json, QString *error);
 };

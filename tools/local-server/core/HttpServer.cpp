@@ -45,9 +45,9 @@ HttpServer::HttpServer(QString name, Router &router, Faults *faults, RequestReco
 {
 }
 
-quint16 HttpServer::listen(const QHostAddress &address, quint16 port)
+quint16 HttpServer::listen(const QHostAddress &address, quint16 port, const std::optional<QSslConfiguration> &tls)
 {
-    auto *server = new GuardedTcpServer(m_limits, this);
+    auto *server = new GuardedTcpServer(m_limits, tls, this);
     // Room for bursts of connections (a login burst) while earlier ones are still being answered.
     server->setListenBacklogSize(1024);
     server->setMaxPendingConnections(1024);

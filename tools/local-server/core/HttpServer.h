@@ -19,8 +19,8 @@ public:
     // faults and record may be null (the control port has neither).
     HttpServer(QString name, Router &router, Faults *faults, RequestRecord *record, bool logRequests,
                const ConnectionLimits &limits = {});
-    // Listens with the connection limits; the port bound, or 0.
-    quint16 listen(const QHostAddress &address, quint16 port);
+    // Listens with the connection limits, over TLS when a configuration is given; the port bound, or 0.
+    quint16 listen(const QHostAddress &address, quint16 port, const std::optional<QSslConfiguration> &tls = std::nullopt);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;

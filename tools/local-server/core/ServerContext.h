@@ -56,6 +56,8 @@ struct ServerContext
     // "http://127.0.0.1:<port>" of the main port, set once it listens: addresses that replies hand
     // out (sign-in pages, profile photos) start with it.
     QString baseUrl;
+    // The application token the assistant endpoint requires (--app-token; the build's by default).
+    QString appToken;
 
     // Run by the control surface's reset, after faults and the request record are cleared.
     void onReset(std::function<void()> hook) { resetHooks.push_back(std::move(hook)); }

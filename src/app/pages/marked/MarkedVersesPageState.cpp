@@ -80,7 +80,7 @@ QVariant MarkedEntryModel::dataFor(const MarkedEntry &entry, int role) const
 MarkedVersesPageState::MarkedVersesPageState(QObject *parent)
     : QObject(parent), m_entries(new MarkedEntryModel(this)), m_tagChips(new ChipListModel(this))
 {
-    StreakService::checkAndUpdateStreak(); // not waited for; a failure is not shown
+    StreakService::checkAndUpdateStreak(); // a failure is logged, not shown
 }
 
 void MarkedVersesPageState::setProvider(MainProvider *provider)

@@ -64,7 +64,7 @@ QVariant NoteListModel::dataFor(const NoteRow &row, int role) const
 NotesPageState::NotesPageState(QObject *parent)
     : QObject(parent), m_notes(new NoteListModel(this)), m_chips(new ChipListModel(this))
 {
-    StreakService::checkAndUpdateStreak(); // not waited for; a failure is not shown
+    StreakService::checkAndUpdateStreak(); // a failure is logged, not shown
 }
 
 void NotesPageState::setProvider(MainProvider *provider)

@@ -37,15 +37,18 @@ Rectangle {
         property string value
         property color tint
         spacing: 2
-        AppIcon { Layout.alignment: Qt.AlignHCenter; name: parent.icon; size: 20; color: parent.tint }
+        // Children that fill the width let the figure grow to its share of the row.
+        AppIcon { Layout.fillWidth: true; name: parent.icon; size: 20; color: parent.tint }
         Label {
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
             text: parent.value
             font: AppTheme.text.titleMedium.fontWith(17, 700)
             color: parent.tint
         }
         Label {
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
             text: parent.label
             font: AppTheme.text.labelSmall.font
             color: AppTheme.colors.onSurfaceVariant
@@ -54,10 +57,11 @@ Rectangle {
 
     component ReadingRow: Rectangle {
         id: row
+        required property int index
         required property string reading
         required property string label
         property bool done: false
-        Layout.fillWidth: true
+        width: parent ? parent.width : 0
         implicitHeight: 48
         radius: 12
         color: done ? planColors.doneTint : BibleGlass.withOpacity(AppTheme.colors.primary, 0.06)
@@ -93,23 +97,26 @@ Rectangle {
     border.width: 1
     border.color: glass ? BibleGlass.rim(0.2) : AppTheme.colors.outlineVariant
 
-    ColumnLayout {
+    // Columns, not layouts, stack the sections: a column places its children by their heights as they
+    // are, so sections that appear, and wrapped texts that change height, never leave it stale.
+    Column {
         id: content
         x: 16
         y: 16
-        width: card.width - 32
+        width: Math.max(0, card.width - 32)
         spacing: 12
 
         // ---- header ----
         RowLayout {
-            Layout.fillWidth: true
+            width: parent.width
             spacing: 8
-            ColumnLayout {
+            Column {
                 Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
                 spacing: 2
                 Label {
                     objectName: "planCardTitle"
-                    Layout.fillWidth: true
+                    width: parent.width
                     wrapMode: Text.Wrap
                     textFormat: Text.PlainText
                     text: cardState.title
@@ -118,7 +125,7 @@ Rectangle {
                 }
                 Label {
                     visible: cardState.titleAm !== ""
-                    Layout.fillWidth: true
+                    width: parent.width
                     wrapMode: Text.Wrap
                     textFormat: Text.PlainText
                     text: cardState.titleAm
@@ -128,7 +135,6 @@ Rectangle {
                 PlanPill {
                     objectName: "planGroupBadge"
                     visible: cardState.groupKind !== ""
-                    Layout.topMargin: 4
                     icon: cardState.groupKind === "community" ? "public" : "group"
                     text: cardState.groupBadge
                     tint: cardState.groupKind === "community" ? planColors.community : planColors.friends
@@ -167,7 +173,7 @@ Rectangle {
         // ---- progress ring ----
         Item {
             visible: card.open
-            Layout.alignment: Qt.AlignHCenter
+            anchors.horizontalCenter: parent.horizontalCenter
             implicitWidth: 120
             implicitHeight: 120
             Shape {
@@ -210,25 +216,25 @@ Rectangle {
         }
 
         // ---- finished ----
-        ColumnLayout {
+        Column {
             visible: cardState.finished
-            Layout.fillWidth: true
+            width: parent.width
             spacing: 8
             Rectangle {
-                Layout.alignment: Qt.AlignHCenter
+                anchors.horizontalCenter: parent.horizontalCenter
                 width: 64; height: 64; radius: 32
                 color: planColors.doneTint
                 AppIcon { anchors.centerIn: parent; name: "celebration"; size: 34; color: planColors.done }
             }
             Label {
                 objectName: "planCongratulations"
-                Layout.alignment: Qt.AlignHCenter
+                anchors.horizontalCenter: parent.horizontalCenter
                 text: AppMessages.t("plan_congratulations")
                 font: AppTheme.text.titleLarge.fontWith(20, 700)
                 color: AppTheme.colors.onSurface
             }
             Label {
-                Layout.fillWidth: true
+                width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
@@ -238,7 +244,7 @@ Rectangle {
             }
             PlanWideButton {
                 objectName: "planRestart"
-                Layout.fillWidth: true
+                width: parent.width
                 outlined: true
                 iconName: "refresh"
                 text: AppMessages.t("plan_restart")
@@ -247,19 +253,19 @@ Rectangle {
         }
 
         // ---- today's reading ----
-        ColumnLayout {
+        Column {
             visible: card.open && cardState.hasToday
-            Layout.fillWidth: true
+            width: parent.width
             spacing: 8
-            PlanHeading { text: AppMessages.t("plan_today_heading") }
+            PlanHeading { width: parent.width; topPadding: 8; text: AppMessages.t("plan_today_heading") }
             Repeater {
                 model: cardState.todayReadings
-                ReadingRow { done: cardState.todayDone }
+                ReadingRow { objectName: "planTodayReading-" + index; done: cardState.todayDone }
             }
             PlanWideButton {
                 objectName: "planMarkToday"
                 visible: !cardState.todayDone
-                Layout.fillWidth: true
+                width: parent.width
                 iconName: "check"
                 text: AppMessages.t("plan_mark_day_complete", { day: cardState.currentDay })
                 onClicked: cardState.markDay(cardState.currentDay)
@@ -267,11 +273,12 @@ Rectangle {
         }
 
         // ---- the next open day ----
-        ColumnLayout {
+        Column {
             visible: card.open && cardState.nextDay > 0
-            Layout.fillWidth: true
+            width: parent.width
             spacing: 8
             RowLayout {
+                width: parent.width
                 spacing: 6
                 AppIcon { name: "skip_next"; size: 20; color: AppTheme.colors.primary }
                 PlanHeading {
@@ -282,11 +289,11 @@ Rectangle {
             }
             Repeater {
                 model: cardState.nextReadings
-                ReadingRow {}
+                ReadingRow { objectName: "planNextReading-" + index }
             }
             PlanWideButton {
                 objectName: "planMarkNext"
-                Layout.fillWidth: true
+                width: parent.width
                 iconName: "check"
                 text: AppMessages.t("plan_mark_day_complete", { day: cardState.nextDay })
                 onClicked: cardState.markDay(cardState.nextDay)
@@ -296,8 +303,7 @@ Rectangle {
         // ---- figures ----
         RowLayout {
             visible: card.open
-            Layout.fillWidth: true
-            Layout.topMargin: 4
+            width: parent.width
             StatItem {
                 objectName: "planStatDone"
                 Layout.fillWidth: true
@@ -322,7 +328,7 @@ Rectangle {
         // ---- progress strip ----
         RowLayout {
             visible: !cardState.missing
-            Layout.fillWidth: true
+            width: parent.width
             PlanHeading {
                 Layout.fillWidth: true
                 Layout.topMargin: 0
@@ -355,7 +361,7 @@ Rectangle {
             id: chips
             objectName: "planDayChips"
             visible: !cardState.missing
-            Layout.fillWidth: true
+            width: parent.width
             implicitHeight: 52
             orientation: ListView.Horizontal
             spacing: 4
@@ -363,7 +369,8 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             model: cardState.days
             currentIndex: Math.max(0, cardState.currentDay - 1)
-            Component.onCompleted: positionViewAtIndex(currentIndex, ListView.Center)
+            // The current day in view once the strip has its width (the card is sized after it is made).
+            onWidthChanged: if (width > 0) positionViewAtIndex(currentIndex, ListView.Center)
             delegate: Item {
                 id: chip
                 required property int day

@@ -3,18 +3,14 @@
 #include "l10n/AppMessages.h"
 #include "pages/plans/PlanProgress.h"
 #include "providers/ReadingPlanProvider.h"
+#include "utils/FollowedSource.h"
 
 ActivePlanCardState::ActivePlanCardState(QObject *parent) : QObject(parent) {}
 
 void ActivePlanCardState::setProvider(ReadingPlanProvider *provider)
 {
-    if (provider == m_provider)
+    if (!followSource(m_provider, provider, this, &ReadingPlanProvider::changed, &ActivePlanCardState::refresh))
         return;
-    if (m_provider)
-        disconnect(m_provider, nullptr, this, nullptr);
-    m_provider = provider;
-    if (m_provider)
-        connect(m_provider, &ReadingPlanProvider::changed, this, &ActivePlanCardState::refresh);
     refresh();
 }
 

@@ -4,18 +4,14 @@
 #include "pages/plans/PlanProgress.h"
 #include "pages/plans/PlanReadings.h"
 #include "providers/ReadingPlanProvider.h"
+#include "utils/FollowedSource.h"
 
 // ---- the full schedule ----
 
 void PlanScheduleState::setProvider(ReadingPlanProvider *provider)
 {
-    if (provider == m_provider)
+    if (!followSource(m_provider, provider, this, &ReadingPlanProvider::changed, &PlanScheduleState::refresh))
         return;
-    if (m_provider)
-        disconnect(m_provider, nullptr, this, nullptr);
-    m_provider = provider;
-    if (m_provider)
-        connect(m_provider, &ReadingPlanProvider::changed, this, &PlanScheduleState::refresh);
     refresh();
 }
 
@@ -52,13 +48,8 @@ void PlanScheduleState::refresh()
 
 void PlanDaySheetState::setProvider(ReadingPlanProvider *provider)
 {
-    if (provider == m_provider)
+    if (!followSource(m_provider, provider, this, &ReadingPlanProvider::changed, &PlanDaySheetState::changed))
         return;
-    if (m_provider)
-        disconnect(m_provider, nullptr, this, nullptr);
-    m_provider = provider;
-    if (m_provider)
-        connect(m_provider, &ReadingPlanProvider::changed, this, &PlanDaySheetState::changed);
     takeEntry();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/DebugLog.h"
 #include "providers/ReadingPlanProvider.h"
+#include "utils/FollowedSource.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -13,13 +14,8 @@ ReadingPlanPageState::ReadingPlanPageState(QObject *parent) : QObject(parent) {}
 
 void ReadingPlanPageState::setProvider(ReadingPlanProvider *provider)
 {
-    if (provider == m_provider)
+    if (!followSource(m_provider, provider, this, &ReadingPlanProvider::changed, &ReadingPlanPageState::refresh))
         return;
-    if (m_provider)
-        disconnect(m_provider, nullptr, this, nullptr);
-    m_provider = provider;
-    if (m_provider)
-        connect(m_provider, &ReadingPlanProvider::changed, this, &ReadingPlanPageState::refresh);
     refresh();
 }
 

@@ -4,30 +4,21 @@
 #include "platform/AppError.h"
 #include "providers/CommunityProvider.h"
 #include "providers/ReadingPlanProvider.h"
+#include "utils/FollowedSource.h"
 
 StartPlanOptionsSheetState::StartPlanOptionsSheetState(QObject *parent) : QObject(parent) {}
 
 void StartPlanOptionsSheetState::setProvider(ReadingPlanProvider *provider)
 {
-    if (provider == m_provider)
+    if (!followSource(m_provider, provider, this, &ReadingPlanProvider::changed, &StartPlanOptionsSheetState::changed))
         return;
-    if (m_provider)
-        disconnect(m_provider, nullptr, this, nullptr);
-    m_provider = provider;
-    if (m_provider)
-        connect(m_provider, &ReadingPlanProvider::changed, this, &StartPlanOptionsSheetState::changed);
     emit changed();
 }
 
 void StartPlanOptionsSheetState::setCommunity(CommunityProvider *community)
 {
-    if (community == m_community)
+    if (!followSource(m_community, community, this, &CommunityProvider::changed, &StartPlanOptionsSheetState::refreshPartners))
         return;
-    if (m_community)
-        disconnect(m_community, nullptr, this, nullptr);
-    m_community = community;
-    if (m_community)
-        connect(m_community, &CommunityProvider::changed, this, &StartPlanOptionsSheetState::refreshPartners);
     refreshPartners();
 }
 

@@ -17,13 +17,13 @@ AppExitScope {
     readonly property bool glass: ColorProvider.glassUiEnabled
     readonly property bool floating: ColorProvider.floatingNavBar
     readonly property bool desktop: DesktopLayout.enabled(page.Window.width)
-    readonly property bool pageLoading: state.isLoading || MainProvider.isLoading || !MainProvider.isInitialized
-    readonly property bool showsChapter: !pageLoading && state.body === HomePageState.Chapter
+    readonly property bool pageLoading: readerState.isLoading || MainProvider.isLoading || !MainProvider.isInitialized
+    readonly property bool showsChapter: !pageLoading && readerState.body === HomePageState.Chapter
     isAmharic: ColorProvider.appLanguage === "am"
-    backHandler: state.hasBackAction ? function() { state.handleBack() } : null
+    backHandler: readerState.hasBackAction ? function() { readerState.handleBack() } : null
 
     HomePageState {
-        id: state
+        id: readerState
         provider: MainProvider
         startTour: page.startTour
         initialVerse: page.initialVerse
@@ -32,12 +32,12 @@ AppExitScope {
         onHistorySheetRequested: history => historySheet.openWith(history)
         onVersionSheetRequested: (title, selectedId, otherId) => {
             if (title === "")
-                page.track(versionSheets.showVersionSheet(page, MainProvider, state.pageController))
+                page.track(versionSheets.showVersionSheet(page, MainProvider, readerState.pageController))
             else
-                page.showSelectionSheet(title, selectedId, otherId, id => state.chooseSecondVersion(id))
+                page.showSelectionSheet(title, selectedId, otherId, id => readerState.chooseSecondVersion(id))
         }
     }
-    Component.onCompleted: if (state.provider) state.start()
+    Component.onCompleted: if (readerState.provider) readerState.start()
 
     VersionSheetLauncher {
         id: versionSheets
@@ -57,7 +57,7 @@ AppExitScope {
 
     Connections {
         target: page.searchRequests
-        function onChanged() { state.showSearchPage() }
+        function onChanged() { readerState.showSearchPage() }
     }
 
     // Paused while the window is hidden or minimised; resumed when shown and active. (The window is
@@ -76,12 +76,12 @@ AppExitScope {
         function onStateChanged() { page.reportWindowState() }
     }
     function reportWindowState() {
-        state.setWindowState(windowVisibility !== Window.Hidden && windowVisibility !== Window.Minimized,
+        readerState.setWindowState(windowVisibility !== Window.Hidden && windowVisibility !== Window.Minimized,
                              Qt.application.state === Qt.ApplicationActive)
     }
 
     // The list that the keys scroll: the single view's, or the focused pane's.
-    property ListView focusedList: state.body === HomePageState.Split ? splitLoader.item?.focusedList ?? null
+    property ListView focusedList: readerState.body === HomePageState.Split ? splitLoader.item?.focusedList ?? null
                                                                       : singleView.list
     focus: true
     Keys.onPressed: event => {
@@ -94,12 +94,20 @@ AppExitScope {
         case Qt.Key_Right:
             if (event.modifiers & Qt.AltModifier)
                 return
-            state.navigate(event.key === Qt.Key_Right)
+            readerState.navigate(event.key === Qt.Key_Right)
             break
         case Qt.Key_Escape:
-            if (!state.isFullScreen)
+            // Closes what lies over or beside the text, the nearest first.
+            if (panels.isOpen)
+                panels.close()
+            else if (studyRoom.toolPanel)
+                studyRoom.closeDesktopToolPanel()
+            else if (studyRoom.sidebarShown)
+                studyRoom.toggleStudySidebar()
+            else if (readerState.isFullScreen)
+                readerState.restoreChrome()
+            else
                 return
-            state.restoreChrome()
             break
         case Qt.Key_Up:
         case Qt.Key_Down:
@@ -110,8 +118,13 @@ AppExitScope {
             if (!list)
                 return
             page.scrollList(list, event.key, step)
-            if (state.body === HomePageState.Chapter)
-                state.scrollEnded(list.contentY)
+            // Both panes go to their own ends: the follower's estimated offset could stop short of
+            // an end whose rows are not built yet.
+            if ((event.key === Qt.Key_Home || event.key === Qt.Key_End) && readerState.body === HomePageState.Split
+                    && splitLoader.item && splitLoader.item.followingList)
+                page.scrollList(splitLoader.item.followingList, event.key, step)
+            if (readerState.body === HomePageState.Chapter)
+                readerState.scrollEnded(list.contentY)
             break
         default:
             return
@@ -139,7 +152,7 @@ AppExitScope {
     Shortcut {
         sequences: ["Ctrl+K", "Meta+K"]
         enabled: page.visible && !page.sheetShown
-        onActivated: state.showSearchPage()
+        onActivated: readerState.showSearchPage()
     }
 
     DestinationScaffold {
@@ -147,12 +160,12 @@ AppExitScope {
         anchors.fill: parent
         selectedIndex: 1
         navigator: page.navigator
-        showNavigation: state.chromeVisible
+        showNavigation: readerState.chromeVisible
         hasSearch: true
-        onSearch: state.showSearchPage()
+        onSearch: readerState.showSearchPage()
         backgroundColor: page.glass ? "transparent" : AppTheme.scaffoldBackground
         extendBody: page.floating
-        appBar: !state.chromeVisible || page.pageLoading ? null : page.desktop ? page.desktopToolbar : page.readerAppBar
+        appBar: !readerState.chromeVisible || page.pageLoading ? null : page.desktop ? page.desktopToolbar : page.readerAppBar
         bottomNavigationBar: CustomBottomNavigationBar {
             selectedIndex: 1
             floating: page.floating
@@ -160,7 +173,7 @@ AppExitScope {
             navigator: page.navigator
             route: page.route
             insideDestinationPage: true
-            visible: state.chromeVisible
+            visible: readerState.chromeVisible
         }
 
         BibleGlassBackdrop {
@@ -174,14 +187,14 @@ AppExitScope {
             objectName: "readingArea"
             anchors.fill: parent
             anchors.rightMargin: studyRoom.sidebarWidth
-            anchors.bottomMargin: frame.extendBody && frame.barShown && state.chromeVisible
+            anchors.bottomMargin: frame.extendBody && frame.barShown && readerState.chromeVisible
                                   ? Destinations.bottomExtent(Destinations.textScale, true, 0) : 0
 
             BusyIndicator {
                 objectName: "readerLoading"
                 anchors.centerIn: parent
                 running: visible
-                visible: page.pageLoading || state.body === HomePageState.Loading
+                visible: page.pageLoading || readerState.body === HomePageState.Loading
             }
 
             Label {
@@ -190,8 +203,8 @@ AppExitScope {
                 width: parent.width - 48
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                visible: !page.pageLoading && state.body === HomePageState.Empty
-                text: state.emptyText
+                visible: !page.pageLoading && readerState.body === HomePageState.Empty
+                text: readerState.emptyText
                 color: AppTheme.colors.onSurfaceVariant
             }
 
@@ -203,76 +216,77 @@ AppExitScope {
                 anchors.rightMargin: selectionLayer.panelRightInset
                 anchors.bottomMargin: selectionLayer.panelBottomInset
                 visible: page.showsChapter
-                chapterKey: page.showsChapter ? state.shownChapterKey : ""
-                versionId: state.shownVersion
+                chapterKey: page.showsChapter ? readerState.shownChapterKey : ""
+                versionId: readerState.shownVersion
                 paneId: "main"
-                scrollController: state.shownController
+                scrollController: readerState.shownController
                 isDesktopLayout: page.desktop
-                onVerseTapped: (verse, globalIndex) => state.handleVerseTap(verse, globalIndex)
+                onVerseTapped: (verse, globalIndex) => readerState.handleVerseTap(verse, globalIndex)
                 onCrossReferencesRequested: (verse, globalIndex) => page.showCrossReferences(verse, globalIndex)
                 onNavigateToVerse: key => page.navigateToVerse(key)
                 onNoteTapped: noteKey => page.openNoteFor(noteKey)
                 onChapterModelShown: model => selectionLayer.attachChapterModel(model)
-                onScrollStarted: state.scrollStarted()
-                onScrollUpdated: (delta, offset, outOfRange) => state.scrollUpdated(delta, offset, outOfRange)
-                onScrollEnded: offset => state.scrollEnded(offset)
+                onScrollStarted: readerState.scrollStarted()
+                onScrollUpdated: (delta, offset, outOfRange) => readerState.scrollUpdated(delta, offset, outOfRange)
+                onScrollEnded: offset => readerState.scrollEnded(offset)
             }
 
             Loader {
                 id: splitLoader
                 anchors.fill: singleView
-                active: !page.pageLoading && state.body === HomePageState.Split
+                active: !page.pageLoading && readerState.body === HomePageState.Split
                 sourceComponent: SplitViewWidget {
                     onVersionSheetRequested: (pane, title, selectedId, otherId) => page.showSelectionSheet(
                         title, selectedId, otherId, id => { if (splitLoader.item) splitLoader.item.choose(pane, id) })
-                    onVerseTapped: (verse, globalIndex) => state.handleVerseTap(verse, globalIndex)
+                    onVerseTapped: (verse, globalIndex) => readerState.handleVerseTap(verse, globalIndex)
                     onCrossReferencesRequested: (verse, globalIndex) => page.showCrossReferences(verse, globalIndex)
                     onNavigateToVerse: key => page.navigateToVerse(key)
                     onNoteTapped: noteKey => page.openNoteFor(noteKey)
                     onChapterModelShown: model => selectionLayer.attachChapterModel(model)
-                    onScrollStarted: state.scrollStarted()
-                    onScrollUpdated: (delta, offset, outOfRange) => state.scrollUpdated(delta, offset, outOfRange)
+                    onScrollStarted: readerState.scrollStarted()
+                    onScrollUpdated: (delta, offset, outOfRange) => readerState.scrollUpdated(delta, offset, outOfRange)
+                    onScrollEnded: readerState.storeScrollPosition()
                 }
             }
 
             // Touch points and horizontal drags for the chapter swipe.
             PointHandler {
-                onActiveChanged: active ? state.pointerDown() : state.pointerUp()
+                onActiveChanged: active ? readerState.pointerDown() : readerState.pointerUp()
             }
             DragHandler {
                 id: swipe
                 target: null
                 yAxis.enabled: false
-                enabled: state.body === HomePageState.Chapter
+                enabled: readerState.body === HomePageState.Chapter
                 property point last
                 onActiveChanged: {
                     if (active) {
                         last = centroid.position
-                        state.dragStarted()
+                        readerState.dragStarted()
                     } else {
-                        state.dragEnded(centroid.velocity.x)
+                        readerState.dragEnded(centroid.velocity.x)
                     }
                 }
                 onCentroidChanged: {
                     if (!active)
                         return
-                    state.dragUpdated(centroid.position.x - last.x, centroid.position.y - last.y)
+                    readerState.dragUpdated(centroid.position.x - last.x, centroid.position.y - last.y)
                     last = centroid.position
                 }
             }
 
             NavigationButtonsWidget {
                 anchors { left: singleView.left; right: singleView.right; bottom: singleView.bottom }
-                visible: state.chromeVisible && !page.pageLoading && !MainProvider.hasSelectedVerses
+                visible: readerState.chromeVisible && !page.pageLoading && !MainProvider.hasSelectedVerses
                 mainProvider: MainProvider
                 blurSource: backdrop
-                onNavigate: next => state.navigate(next)
+                onNavigate: next => readerState.navigate(next)
             }
 
             // The audio Bible's player bar, above the chapter pills; the selection toolbar takes its place.
             AudioPlayerPopup {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 70 }
-                visible: popupState.shown && state.chromeVisible && !page.pageLoading
+                visible: popupState.shown && readerState.chromeVisible && !page.pageLoading
                          && !(MainProvider.hasSelectedVerses && !MainProvider.isNavigationHighlight)
                 blurSource: backdrop
             }
@@ -282,7 +296,7 @@ AppExitScope {
                 anchors.fill: parent
                 page: page
                 navigator: page.navigator
-                pageController: state.pageController
+                pageController: readerState.pageController
                 blurSource: backdrop
                 desktopLayout: page.desktop
                 studyRoom: studyRoom
@@ -291,7 +305,7 @@ AppExitScope {
             // Leaves full screen.
             RoundButton {
                 objectName: "exitFullScreen"
-                visible: ColorProvider.fullScreenReading && !state.chromeVisible
+                visible: ColorProvider.fullScreenReading && !readerState.chromeVisible
                 anchors.top: parent.top
                 anchors.right: parent.right
                 anchors.margins: 12
@@ -299,7 +313,7 @@ AppExitScope {
                 text: "⤡"
                 palette.button: Qt.rgba(0, 0, 0, 0.35)
                 palette.buttonText: "white"
-                onClicked: state.toggleFullScreen()
+                onClicked: readerState.toggleFullScreen()
             }
         }
     }
@@ -310,7 +324,7 @@ AppExitScope {
         parent: readingArea.parent
         anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
         mainProvider: MainProvider
-        desktop: page.desktop && state.chromeVisible && !page.pageLoading
+        desktop: page.desktop && readerState.chromeVisible && !page.pageLoading
         navigateHandler: key => page.navigateToVerse(key)
         strongsEntryDetails: strongsEntryDetails
     }
@@ -326,13 +340,13 @@ AppExitScope {
     }
     property Item readerAppBar: AppBarWidget {
         mainProvider: MainProvider
-        expanded: state.headerExpanded
+        expanded: readerState.headerExpanded
         blurSource: backdrop
-        onBooksRequested: state.showBooksPage()
-        onVersionRequested: state.showVersionSheet()
-        onSplitViewRequested: state.toggleSplitView()
-        onHistoryRequested: state.showHistorySheet()
-        onSearchRequested: state.showSearchPage()
+        onBooksRequested: readerState.showBooksPage()
+        onVersionRequested: readerState.showVersionSheet()
+        onSplitViewRequested: readerState.toggleSplitView()
+        onHistoryRequested: readerState.showHistorySheet()
+        onSearchRequested: readerState.showSearchPage()
 
         ToolButton {
             objectName: "readingSettingsButton"
@@ -350,11 +364,11 @@ AppExitScope {
     property Item desktopToolbar: DesktopReaderToolbar {
         mainProvider: MainProvider
         blurSource: backdrop
-        onBooksRequested: state.showBooksPage()
-        onVersionRequested: state.showVersionSheet()
-        onSearchRequested: state.showSearchPage()
-        onSplitViewRequested: state.toggleSplitView()
-        onHistoryRequested: state.showHistorySheet()
+        onBooksRequested: readerState.showBooksPage()
+        onVersionRequested: readerState.showVersionSheet()
+        onSearchRequested: readerState.showSearchPage()
+        onSplitViewRequested: readerState.toggleSplitView()
+        onHistoryRequested: readerState.showHistorySheet()
         onSettingsRequested: readingSettings.show(page)
         onStudyToolsRequested: studyRoom.toggleStudySidebar()
     }
@@ -374,8 +388,9 @@ AppExitScope {
 
     // The sliding books and search panels.
     ReaderPanels {
+        id: panels
         anchors.fill: parent
-        pageState: state
+        pageState: readerState
         desktopLayout: page.desktop
     }
 

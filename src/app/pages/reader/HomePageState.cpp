@@ -252,15 +252,8 @@ void HomePageState::navigateToInitialVerse(const Verse &verse)
 void HomePageState::checkAndUpdateStreak()
 {
     ++m_streakChecks;
-    [](QPointer<HomePageState> self) -> QCoro::Task<> {
-        try {
-            co_await StreakService::checkAndUpdateStreak();
-            if (self)
-                homePageLog().info(QStringLiteral("Reading streak checked"));
-        } catch (const std::exception &e) {
-            homePageLog().error(QStringLiteral("Failed to update streak: ") + errorText(e));
-        }
-    }(this);
+    if (StreakService::checkAndUpdateStreak()) // a failure is logged by the streak and goes no further
+        homePageLog().info(QStringLiteral("Reading streak checked"));
 }
 
 void HomePageState::maybeStartTour()
@@ -554,7 +547,11 @@ ScrollController *HomePageState::shownScrollController() const
 
 void HomePageState::storeScrollPosition()
 {
-    if (ScrollController *controller = shownScrollController())
+    // In split view the reading position is the primary pane's: the selected version's chapter.
+    ScrollController *controller = m_body == Split && m_provider
+        ? m_provider->scrollControllerFor(m_provider->selectedVersion(), m_provider->currentIndex())
+        : shownScrollController();
+    if (controller)
         PreferenceStore::instance().setDouble(scrollPositionKey, controller->offset());
 }
 

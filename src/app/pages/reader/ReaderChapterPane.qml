@@ -6,12 +6,19 @@ import Veltrane
 // reports the user's scrolling of the list: start, each move with its delta, end.
 Item {
     id: pane
+    // Rows scrolled past the pane's edges are neither seen nor tapped there (over the bars).
+    clip: true
 
     property string chapterKey
     property string versionId
     property string paneId: "main"
     property QtObject scrollController: null
     property bool isDesktopLayout: false
+    // Room kept clear at the pane's edges, where the split view's controls lie.
+    property real leftInset: 0
+    property real rightInset: 0
+    property real topInset: 0
+    property real bottomInset: 0
     // The chapter view shown, and its list (none while no chapter is shown).
     property ChapterView chapterView: null
     readonly property ListView list: chapterView ? chapterView.list : null
@@ -38,8 +45,10 @@ Item {
         model: pane.identity.length > 0 ? [{ identity: pane.identity, chapterKey: pane.chapterKey, versionId: pane.versionId }] : []
         delegate: ChapterView {
             required property var modelData
-            width: pane.width
-            height: pane.height
+            x: pane.leftInset
+            y: pane.topInset
+            width: pane.width - pane.leftInset - pane.rightInset
+            height: pane.height - pane.topInset - pane.bottomInset
             chapterKey: modelData.chapterKey
             versionId: modelData.versionId
             paneId: pane.paneId

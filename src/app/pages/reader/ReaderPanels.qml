@@ -120,6 +120,7 @@ Item {
         Loader {
             anchors.fill: parent
             active: panels.activePanel === "search"
+            onLoaded: item.focusField()
             sourceComponent: SearchPage {
                 pageController: panels.pageState.pageController
                 closeHandler: function() { panels.close() }

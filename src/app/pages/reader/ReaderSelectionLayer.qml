@@ -14,8 +14,7 @@ import Veltrane
 // The actions whose views other screens provide end in a function named after that view
 // (showNoteDialog, showStudyCenter, openCompareVersions, openCommunityPage, showReportDialog,
 // toolViewFor); the page provides openNoteFor, addToMemorization, openStudyRoom and
-// openVersionComparison. The community, the error report and the assistant say they are not
-// available yet.
+// openVersionComparison. The community and the error report say they are not available yet.
 Item {
     id: selectionLayer
     objectName: "readerSelectionLayer"
@@ -46,8 +45,7 @@ Item {
         provider: MainProvider
         page: selectionLayer.page ? selectionLayer.page : selectionLayer
         pageController: selectionLayer.pageController
-        onAiChatPrepared: (label, passages, verses) => selectionLayer.openToolPanel("ask_ai", "Explain", label, "auto_awesome",
-                                                                           { passages: passages, verses: verses })
+        onAiChatPrepared: (label, passages, verses) => selectionLayer.showAiChat(label, passages, verses)
         onCrossReferenceKeysChanged: selectionLayer.applyKeysToChapterModels()
         onCrossReferencesHandled: if (crossReferencesUnusable) unusableDialog.open()
     }
@@ -128,8 +126,30 @@ Item {
     }
     // The view a tool panel holds; `panel` is the toolPanel record.
     function toolViewFor(panel) {
-        return panel.tool === "strongs" ? strongsToolView : standInToolView
+        return panel.tool === "strongs" ? strongsToolView : aiToolView
     }
+    // The passage chat about the selection: in the "Explain" tool panel where the reader has tool
+    // panels, else in a sheet over the reader. The selection is cleared either way.
+    function showAiChat(label, passages, verses) {
+        const data = { passages: passages, verses: verses, versionId: MainProvider.selectedVersion }
+        if (panelState.useDesktopToolPanels(selectionLayer.Window.width)) {
+            openToolPanel("ask_ai", AppMessages.t("ai_chat_title"), label, "auto_awesome", data)
+            return
+        }
+        handlers.clearSelection()
+        aiSheet.show(label, data)
+    }
+    Component {
+        id: aiToolView
+        AiChatPage {
+            verses: selectionLayer.toolPanel ? selectionLayer.toolPanel.data.verses || [] : []
+            referenceLabel: selectionLayer.toolPanel ? selectionLayer.toolPanel.subtitle : ""
+            versionId: selectionLayer.toolPanel ? selectionLayer.toolPanel.data.versionId || "" : ""
+            groundedPassages: selectionLayer.toolPanel ? selectionLayer.toolPanel.data.passages || [] : []
+            closeHandler: () => selectionLayer.closeToolPanel()
+        }
+    }
+    AiChatSheet { id: aiSheet }
     StrongsReaderAction {
         id: strongsAction
         context: selectionLayer
@@ -199,6 +219,8 @@ Item {
             return
         }
         handlers.clearSelection()
+        // A tool opened again starts afresh (a new passage chat, a new word).
+        toolPanel = null
         toolPanel = { tool: tool, title: title, subtitle: subtitle, icon: icon, data: data }
         if (panelInSidebar)
             studyRoom.openDesktopToolPanel(sidebarPanel.createObject(null))
@@ -292,17 +314,6 @@ Item {
                 anchors.fill: parent
                 sourceComponent: selectionLayer.toolPanel ? selectionLayer.toolViewFor(selectionLayer.toolPanel) : null
             }
-        }
-    }
-
-    Component {
-        id: standInToolView
-        Label {
-            objectName: "toolPanelStandIn"
-            padding: 20
-            wrapMode: Text.Wrap
-            text: shell.title + " is not available in this version yet."
-            color: AppTheme.colors.onSurfaceVariant
         }
     }
 

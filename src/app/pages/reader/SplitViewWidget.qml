@@ -23,6 +23,8 @@ Item {
     // The list the keys scroll: the pane last pressed, the primary one at first.
     property int focusedPane: SplitViewWidgetState.Primary
     readonly property ListView focusedList: focusedPane === SplitViewWidgetState.Secondary ? secondary.list : primary.list
+    // The other pane's, which follows it.
+    readonly property ListView followingList: focusedPane === SplitViewWidgetState.Secondary ? primary.list : secondary.list
 
     SplitViewWidgetState {
         id: split
@@ -31,11 +33,13 @@ Item {
     }
     readonly property bool vertical: split.isVerticalSplit
     readonly property real extent: vertical ? width : height
+    // How far the controls on the divider reach into each pane (half the column's width, or half the
+    // bar's height).
+    readonly property real controlsReach: vertical ? 28 : 20
 
     component Pane: ReaderChapterPane {
         id: paneView
         required property int pane
-        clip: true // a pane's rows never draw over the other pane
         onVerseTapped: (verse, globalIndex) => view.verseTapped(verse, globalIndex)
         onCrossReferencesRequested: (verse, globalIndex) => view.crossReferencesRequested(verse, globalIndex)
         onNavigateToVerse: key => view.navigateToVerse(key)
@@ -61,6 +65,9 @@ Item {
         objectName: "primaryPane"
         pane: SplitViewWidgetState.Primary
         paneId: "left"
+        // Its text keeps clear of the controls on the divider.
+        rightInset: view.vertical ? view.controlsReach : 0
+        bottomInset: view.vertical ? 0 : view.controlsReach
         x: 0
         y: 0
         width: view.vertical ? view.width * split.splitRatio - 1 : view.width
@@ -74,6 +81,8 @@ Item {
         objectName: "secondaryPane"
         pane: SplitViewWidgetState.Secondary
         paneId: "right"
+        leftInset: view.vertical ? view.controlsReach : 0
+        topInset: view.vertical ? 0 : view.controlsReach
         x: view.vertical ? view.width * split.splitRatio + 1 : 0
         y: view.vertical ? 0 : view.height * split.splitRatio + 1
         width: view.vertical ? view.width - x : view.width
@@ -107,6 +116,7 @@ Item {
             columns: view.vertical ? 1 : 4
             spacing: 4
             ToolButton {
+                objectName: "splitPrimaryVersion"
                 text: split.primaryVersion
                 rotation: view.vertical ? 90 : 0
                 onClicked: split.showVersionSheet(SplitViewWidgetState.Primary)
@@ -125,6 +135,7 @@ Item {
                 ToolTip.text: split.splitterMovable ? "Lock splitter position" : "Make splitter movable"
             }
             ToolButton {
+                objectName: "splitSecondaryVersion"
                 text: split.secondaryVersion
                 rotation: view.vertical ? 270 : 0
                 onClicked: split.showVersionSheet(SplitViewWidgetState.Secondary)

@@ -27,6 +27,11 @@ Rectangle {
 
     color: glass ? "transparent" : AppTheme.scaffoldBackground
 
+    // The field takes the keys (the reader's Ctrl+K opens the page to type at once).
+    function focusField() {
+        field.forceActiveFocus()
+    }
+
     function close() {
         if (page.closeHandler)
             page.closeHandler()

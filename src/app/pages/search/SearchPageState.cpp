@@ -269,7 +269,7 @@ QCoro::Task<> SearchPageState::runSearch(QPointer<SearchPageState> self, bool sa
         self->m_provider->updateSearchResults(query, self->m_results->verses(), hits->totalMatches);
     if (saveHistory)
         self->saveToHistory(query);
-    StreakService::checkAndUpdateStreak(); // not waited for; it cannot fail here
+    StreakService::checkAndUpdateStreak(); // a failure is logged, not shown
     emit self->searchFinished(id, true);
 }
 

@@ -27,13 +27,15 @@ Flickable {
 
         AppIcon {
             anchors.horizontalCenter: parent.horizontalCenter
+            visible: empty.icon.length > 0
             name: empty.icon
             size: 40
             color: AppTheme.colors.primary
         }
-        Item { width: 1; height: 20 }
+        Item { width: 1; height: empty.icon.length > 0 ? 20 : 0 }
         Label {
             objectName: "emptyStateTitle"
+            visible: empty.title.length > 0
             width: parent.width
             text: empty.title
             textFormat: Text.PlainText
@@ -42,7 +44,7 @@ Flickable {
             font: AppTheme.text.headlineSmall.font
             color: AppTheme.colors.onSurface
         }
-        Item { width: 1; height: 12 }
+        Item { width: 1; height: empty.title.length > 0 ? 12 : 0 }
         Label {
             objectName: "emptyStateMessage"
             width: parent.width

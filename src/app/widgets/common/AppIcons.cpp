@@ -47,8 +47,19 @@ const QHash<QString, char16_t> &codepoints()
         {"expand_more", 0xe5cf}, {"expand_less", 0xe5ce}, {"cancel", 0xe5c9}, {"arrow_back", 0xe5c4},
         {"format_paint", 0xe243}, {"rounded_corner", 0xe920}, {"crop_16_9", 0xe3bc}, {"highlight", 0xe25f},
         {"tag", 0xe9ef},
+        {"bolt", 0xea0b}, {"diamond", 0xead5}, {"workspace_premium", 0xe7af}, {"restore", 0xe8b3},
+        {"heart_broken", 0xeac2}, {"block", 0xe14b}, {"emoji_events", 0xea23}, {"star", 0xe838},
         {"notifications", 0xe7f4}, {"public", 0xe80b}, {"skip_next", 0xe044}, {"trending_up", 0xe8e5},
         {"local_cafe", 0xe541}, {"celebration", 0xea65}, {"undo", 0xe166},
+        {"sync", 0xe627}, {"cloud_off", 0xe2c1}, {"add_a_photo", 0xe439}, {"upload_file", 0xe9fc},
+        {"file_download", 0xe2c4}, {"cloud_done", 0xe2bf},
+        {"crop_square", 0xe3c6}, {"crop_portrait", 0xe3c5}, {"crop_5_4", 0xe3c0},
+        {"smartphone", 0xe32c}, {"crop_landscape", 0xe3c3}, {"aspect_ratio", 0xe85b}, {"colorize", 0xe3b8},
+        {"bookmark_add", 0xe598}, {"format_align_left", 0xe236},
+        {"format_align_center", 0xe234}, {"gradient", 0xe3e9}, {"wb_sunny", 0xe430}, {"nights_stay", 0xea46},
+        {"access_time", 0xe192},
+        {"chat_bubble_outline", 0xe0cb}, {"verified_user", 0xe8e8}, {"lock", 0xe897}, {"add_comment", 0xe266},
+        {"send", 0xe163},
     };
     return table;
 }

@@ -57,7 +57,13 @@ Item {
     }
 
     // The app bar and the bar are laid into their places, filling them.
+    // The bar placed before leaves (the reader swaps its bars when the window crosses the desktop
+    // width, and has none while its chrome is hidden).
     function place(item, holder) {
+        for (let i = holder.children.length - 1; i >= 0; --i) {
+            if (holder.children[i] !== item)
+                holder.children[i].parent = null
+        }
         if (!item)
             return
         item.parent = holder
@@ -102,8 +108,10 @@ Item {
             anchors.fill: parent
             color: frame.backgroundColor
 
+            // The bars lie over the body, in input as in paint.
             Item {
                 id: appBarHolder
+                z: 1
                 anchors { left: parent.left; right: parent.right; top: parent.top }
                 height: frame.appBar ? frame.appBar.implicitHeight : 0
             }
@@ -115,6 +123,7 @@ Item {
             }
             Item {
                 id: barHolder
+                z: 1
                 visible: frame.barShown
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                 height: frame.barShown && frame.bottomNavigationBar ? frame.bottomNavigationBar.implicitHeight : 0

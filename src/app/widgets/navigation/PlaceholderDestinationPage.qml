@@ -4,7 +4,8 @@ import Veltrane
 
 // A main destination whose page this version does not offer yet, in the same frame as every main page:
 // the exit scope, the destination frame with its bottom bar (floating when so set), the glass backdrop
-// in glass mode, and a plain statement of what the page is and that it is not available yet.
+// in glass mode, and a plain statement of what the page is and that it is not available yet, below what
+// the page already offers (`topContent`).
 AppExitScope {
     id: page
 
@@ -13,6 +14,8 @@ AppExitScope {
     property string title
     property string message
     property Component action
+    // What the page already offers, above the statement (optional).
+    property Component topContent: null
 
     readonly property bool glass: ColorProvider.glassUiEnabled
     readonly property bool floating: ColorProvider.floatingNavBar
@@ -40,9 +43,23 @@ AppExitScope {
             visible: page.glass
         }
 
+        Loader {
+            id: topLoader
+            objectName: "placeholderTop" + page.destinationIndex
+            anchors.top: parent.top
+            anchors.topMargin: active ? 16 : 0
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(parent.width - 32, 640)
+            active: page.topContent !== null
+            sourceComponent: page.topContent
+        }
+
         PlaceholderContent {
             objectName: "placeholder" + page.destinationIndex
-            anchors.fill: parent
+            anchors.top: topLoader.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
             anchors.bottomMargin: frame.extendBody && frame.barShown
                                   ? Destinations.bottomExtent(Destinations.textScale, true, 0) : 0
             icon: page.icon

@@ -85,6 +85,7 @@ void ChapterModel::setMainProvider(MainProvider *provider)
         connect(provider, &MainProvider::marksChanged, this, &ChapterModel::refreshColours);
         connect(provider, &MainProvider::selectionChanged, this, &ChapterModel::refreshSelection);
         connect(provider, &MainProvider::changed, this, &ChapterModel::refreshCrossReferenceBlock);
+        connect(provider, &MainProvider::changed, this, &ChapterModel::refreshNotes);
     }
     reload();
 }
@@ -206,9 +207,11 @@ void ChapterModel::reload()
     }
     m_colours.clear();
     m_selected.clear();
+    m_notes.clear();
     for (const Verse &verse : std::as_const(m_verses)) {
         m_colours << colourOf(verse);
         m_selected << (m_provider && m_provider->selectedVerses().contains(verse));
+        m_notes << hasNote(verse);
     }
     m_blockVerse = -1;
     m_cards.clear();
@@ -376,7 +379,7 @@ QVariant ChapterModel::data(const QModelIndex &index, int role) const
     case RowKeyRole: return VerseNavigationUtil::verseKey(verse, m_instanceId, m_paneId);
     case GlobalIndexRole: return verseIndex + m_chapterIndex * int(m_verses.size());
     case VerseIndexRole: return verseIndex;
-    case HasNoteRole: return m_provider && m_provider->verseNotes().contains(BookmarkManager::verseKey(verse));
+    case HasNoteRole: return m_notes.at(verseIndex);
     case NoteKeyRole: return BookmarkManager::verseKey(verse);
     case CardCountRole: return int(m_cards.size());
     default: return {};
@@ -438,6 +441,25 @@ void ChapterModel::refreshSelection()
     changeRows(changed, {SelectedRole});
 }
 
+bool ChapterModel::hasNote(const Verse &verse) const
+{
+    return m_provider && m_provider->verseNotes().contains(BookmarkManager::verseKey(verse));
+}
+
+// A note saved or deleted shows on its row at once.
+void ChapterModel::refreshNotes()
+{
+    QList<int> changed;
+    for (qsizetype i = 0; i < m_verses.size(); ++i) {
+        const bool noted = hasNote(m_verses.at(i));
+        if (noted != m_notes.at(i)) {
+            m_notes[i] = noted;
+            changed << int(i);
+        }
+    }
+    changeRows(changed, {HasNoteRole});
+}
+
 void ChapterModel::refreshCrossReferenceBlock()
 {
     int blockVerse = -1;
@@ -475,7 +497,9 @@ void ChapterModel::followAudio()
     if (m_audio && m_provider && m_versionId == m_provider->selectedVersion() && m_audio->currentBook()
         && m_audio->currentChapter()
         && m_chapterKey == *m_audio->currentBook() + QLatin1Char(' ') + QString::number(*m_audio->currentChapter())
-        && audioVersionForBible(m_versionId, m_language) == m_audio->version()) {
+        && audioVersionForBible(m_versionId, m_language) == m_audio->version()
+        // With the player bar closed the outline shows only while the chapter is still heard.
+        && (m_audio->isExpanded() || m_audio->isPlaying())) {
         active = m_audio->activeVerse();
         playing = m_audio->isPlaying();
     }

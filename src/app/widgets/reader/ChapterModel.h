@@ -117,6 +117,8 @@ private:
     void reload();
     void refreshColours();
     void refreshSelection();
+    void refreshNotes();
+    bool hasNote(const Verse &verse) const;
     void refreshCrossReferenceBlock();
     void followAudio();
     void changeRows(const QList<int> &verseIndexes, const QList<int> &roles);
@@ -143,6 +145,7 @@ private:
     QList<QString> m_headings;
     QList<QColor> m_colours;
     QList<bool> m_selected;
+    QList<bool> m_notes;
     QList<bool> m_crossReferenceMarks;
     int m_chapterIndex = -1;
     int m_blockVerse = -1; // the verse index the block follows, -1 without one

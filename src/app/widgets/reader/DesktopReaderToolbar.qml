@@ -61,8 +61,9 @@ Item {
     component Picker: AbstractButton {
         id: picker
         property string iconName
+        // Each keeps its whole label while there is room, and both give way alike when there is not.
         Layout.fillWidth: true
-        Layout.preferredWidth: 1
+        Layout.preferredWidth: implicitWidth
         implicitHeight: 40
         leftPadding: 14
         rightPadding: 10

@@ -147,7 +147,7 @@ Item {
                 TapHandler {
                     enabled: row.hasCrossReferences
                     onTapped: (point) => {
-                        if (verseText.iconRect.contains(point.position))
+                        if (verseText.isOnLinkIcon(point.position))
                             row.crossReferenceTapped()
                     }
                 }

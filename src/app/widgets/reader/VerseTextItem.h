@@ -57,6 +57,8 @@ public:
     QColor linkIconColor() const { return m_linkIconColor; }
     void setLinkIconColor(const QColor &color);
     QRectF iconRect() const { return m_iconRect; }
+    // Whether a point of the item lies on the link icon.
+    Q_INVOKABLE bool isOnLinkIcon(QPointF point) const { return m_linkIcon && m_iconRect.contains(point); }
     int lineCount() const;
 
     // The laid-out text and the bands of the current inputs (tests and benchmarks).

@@ -1,5 +1,6 @@
 #include "widgets/settings/FontImportFlow.h"
 
+#include "l10n/AppMessages.h"
 #include "platform/DebugLog.h"
 #include "providers/FontProvider.h"
 
@@ -81,4 +82,11 @@ QVariantMap FontImportFlow::importFiles(const QVariantList &chosen)
         return {{"message", errorPrefix + QStringLiteral("the font settings are not available")}, {"durationMs", errorMs}};
     const FontImportOutcome outcome = run(*fonts, files);
     return {{"message", outcome.message}, {"durationMs", outcome.durationMs}};
+}
+
+QVariantMap FontImportFlow::pickerUnavailable()
+{
+    const QString error = AppMessages::instance().text(QStringLiteral("file_picker_unavailable"));
+    debugLog(QStringLiteral("Error in font import: ") + error);
+    return {{"message", errorPrefix + error}, {"durationMs", errorMs}};
 }

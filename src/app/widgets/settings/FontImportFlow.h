@@ -41,4 +41,6 @@ public:
     static FontImportOutcome run(FontProvider &fonts, const QStringList &chosen);
     // QML: {message, durationMs}, with the provided FontProvider.
     Q_INVOKABLE static QVariantMap importFiles(const QVariantList &chosen);
+    // QML: {message, durationMs} when no file dialog could be shown.
+    Q_INVOKABLE static QVariantMap pickerUnavailable();
 };

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Veltrane
 
@@ -34,16 +33,16 @@ ColumnLayout {
         Button {
             objectName: "importFontButton"
             flat: true
-            text: "Import Font"
+            text: AppMessages.t("font_import")
             icon.width: 0
             contentItem: Row {
                 spacing: 6
                 AppIcon { name: "add"; size: 18; color: AppTheme.colors.primary; anchors.verticalCenter: parent.verticalCenter }
-                Label { text: "Import Font"; color: AppTheme.colors.primary; font: AppTheme.text.labelLarge.font; anchors.verticalCenter: parent.verticalCenter }
+                Label { text: AppMessages.t("font_import"); color: AppTheme.colors.primary; font: AppTheme.text.labelLarge.font; anchors.verticalCenter: parent.verticalCenter }
             }
             onClicked: {
                 FontImportFlow.started()
-                picker.open()
+                fontPicker.open()
             }
         }
     }
@@ -108,17 +107,17 @@ ColumnLayout {
         color: AppTheme.colors.onSurface
     }
 
-    FileDialog {
-        id: picker
-        title: "Import Font"
-        fileMode: FileDialog.OpenFiles
-        nameFilters: ["Font files (*.ttf *.otf)"]
-        onAccepted: section.finishImport(selectedFiles)
-        onRejected: section.finishImport([])
+    FilePickerDialog {
+        id: fontPicker
+        title: AppMessages.t("font_import")
+        mode: FilePicker.OpenFiles
+        nameFilters: [AppMessages.t("font_import_filter")]
+        onPicked: paths => section.showOutcome(FontImportFlow.importFiles(paths))
+        onCancelled: section.showOutcome(FontImportFlow.importFiles([]))
+        onUnavailable: section.showOutcome(FontImportFlow.pickerUnavailable())
     }
 
-    function finishImport(files) {
-        const outcome = FontImportFlow.importFiles(files)
+    function showOutcome(outcome) {
         if (section.panel)
             section.panel.showMessage(outcome.message, outcome.durationMs)
     }

@@ -173,6 +173,9 @@ Item {
                     required property var modelData
                     required property int index
                     objectName: "studyTab" + index
+                    // Beside the reader a click on a tab leaves the keys to the reader (Left and
+                    // Right turn its chapters).
+                    focusPolicy: sheet.embedded ? Qt.NoFocus : Qt.StrongFocus
                     readonly property bool selected: TabBar.tabBar ? TabBar.tabBar.currentIndex === index : false
                     text: modelData.label
                     implicitHeight: Destinations.textScale * 12 + 42
@@ -232,10 +235,12 @@ Item {
             Loader {
                 objectName: "studyAskPage"
                 active: SwipeView.isCurrentItem || item !== null
-                sourceComponent: PlaceholderContent {
-                    icon: "auto_awesome"
-                    title: AppMessages.t("study_tab_ai")
-                    message: AppMessages.t("placeholder_assistant_message")
+                sourceComponent: AiChatPage {
+                    hideClose: true
+                    verses: [{ text: sheet.verseText }]
+                    referenceLabel: sheet.sheetState.reference
+                    versionId: sheet.mainProvider ? sheet.mainProvider.selectedVersion : ""
+                    groundedPassages: []
                 }
             }
             Loader {

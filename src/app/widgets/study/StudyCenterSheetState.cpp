@@ -4,6 +4,7 @@
 #include "providers/MainProvider.h"
 #include "services/CommentaryService.h"
 #include "services/CrossReferenceService.h"
+#include "services/CrossReferenceServiceSqlite.h"
 #include "services/DownloadService.h"
 #include "services/StrongsService.h"
 #include "utils/BookAbbreviations.h"
@@ -134,6 +135,12 @@ QString englishTranslation(const QVariantMap &entry)
 StudyCenterSheetState::StudyCenterSheetState(QObject *parent) : QObject(parent), m_shownCommentaries(this)
 {
     connect(CommentaryImportProgress::instance(), &CommentaryImportProgress::changed, this, &StudyCenterSheetState::changed);
+    // The database that was missing has come (a download in the background has ended): the shown
+    // references tab loads again instead of keeping its "download required".
+    connect(CrossReferenceDatabaseEvents::instance(), &CrossReferenceDatabaseEvents::opened, this, [this] {
+        if (m_crossReferenceFileMissing && m_currentTab == 2 && !m_loadingCrossReferences)
+            loadCrossReferences();
+    });
 }
 
 void StudyCenterSheetState::setMainProvider(MainProvider *provider)
@@ -464,6 +471,7 @@ QCoro::Task<> StudyCenterSheetState::runCrossReferenceLoad()
         if (!path)
             failure = QStringLiteral("Download required for cross references");
     }
+    m_crossReferenceFileMissing = !failure.isEmpty();
     QList<QVariantMap> rows;
     try {
         if (failure.isEmpty() && !co_await CrossReferenceServiceSqlite::ensureReady(1))

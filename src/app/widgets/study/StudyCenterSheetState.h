@@ -185,5 +185,6 @@ private:
     QList<QVariantMap> m_crossReferenceRows;
     QHash<QString, QString> m_referenceTexts;
     bool m_loadingCrossReferences = false;
+    bool m_crossReferenceFileMissing = false; // the last load found no file and offered none
     QString m_crossReferenceError;
 };

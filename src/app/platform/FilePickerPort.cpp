@@ -1,0 +1,48 @@
+#include "platform/FilePickerPort.h"
+
+#include <QDir>
+
+FilePickerPort::~FilePickerPort()
+{
+    DesktopFilePicker::shared().detach(this);
+}
+
+QUrl FilePickerPort::homeFolder()
+{
+    return QUrl::fromLocalFile(QDir::homePath());
+}
+
+QUrl FilePickerPort::fileIn(const QUrl &folder, const QString &name)
+{
+    return QUrl::fromLocalFile(QDir(folder.toLocalFile()).filePath(name));
+}
+
+void FilePickerPort::componentComplete()
+{
+    DesktopFilePicker::shared().attach(this);
+}
+
+void FilePickerPort::accept(const QList<QUrl> &files)
+{
+    QStringList paths;
+    for (const QUrl &file : files) {
+        if (file.isLocalFile())
+            paths.append(file.toLocalFile());
+    }
+    // A choice with no local file among it (nothing this application can open) counts as none.
+    if (paths.isEmpty())
+        DesktopFilePicker::shared().answer(this, {FilePicker::Result::Cancelled, {}});
+    else
+        DesktopFilePicker::shared().answer(this, {FilePicker::Result::Picked, paths});
+}
+
+void FilePickerPort::reject()
+{
+    DesktopFilePicker::shared().answer(this, {FilePicker::Result::Cancelled, {}});
+}
+
+void FilePickerPort::show(const FilePicker::Request &request)
+{
+    const QUrl folder = request.folder.isEmpty() ? QUrl() : QUrl::fromLocalFile(request.folder);
+    emit requested(request.mode, request.title, request.nameFilters, request.suggestedName, folder);
+}

@@ -1,0 +1,370 @@
+#include "services/BackupService.h"
+
+#include "l10n/AppMessages.h"
+#include "platform/Clock.h"
+#include "platform/DebugLog.h"
+#include "platform/Folders.h"
+#include "platform/PreferenceStore.h"
+#include "utils/InsertionOrdered.h"
+#include "utils/IsoDateTime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QSet>
+#include <simdjson.h>
+#include <cmath>
+#include <unordered_map>
+
+namespace {
+
+const QSet<QString> &deviceKeys()
+{
+    static const QSet<QString> keys = {
+        QStringLiteral("device_id"),
+        QStringLiteral("customFonts"),
+        QStringLiteral("auth_session_token"),
+        QStringLiteral("auth_user_email"),
+        QStringLiteral("auth_user_name"),
+        QStringLiteral("auth_user_photo"),
+        QStringLiteral("auth_user_id"),
+        QStringLiteral("sync_last_updated_at"),
+        QStringLiteral("sync_last_remote_updated_at"),
+        QStringLiteral("sync_last_snapshot_hash"),
+        QStringLiteral("sync_last_background_at"),
+        QStringLiteral("sync_account"),
+        QStringLiteral("pending_typo_reports"),
+    };
+    return keys;
+}
+
+const QSet<QString> &keysKeptOffSync()
+{
+    static const QSet<QString> keys = {
+        // The reading position: a sync never moves the reader.
+        QStringLiteral("selectedVersion"),
+        QStringLiteral("lastBook"),
+        QStringLiteral("lastChapter"),
+        QStringLiteral("index"),
+        QStringLiteral("lastChapterIndex"),
+        QStringLiteral("lastScrollPosition"),
+        // The assistant's question history, which the assistant says is saved only on this device.
+        QStringLiteral("ai_question_answer_history_v1"),
+    };
+    return keys;
+}
+
+bool isStreakKey(const QString &key)
+{
+    static const QSet<QString> keys = {
+        QStringLiteral("lastReadDate"),       QStringLiteral("currentStreak"),     QStringLiteral("longestStreak"),
+        QStringLiteral("totalReadDays"),      QStringLiteral("streakStartDate"),   QStringLiteral("streakRestoreChances"),
+        QStringLiteral("lastStreakLostDate"), QStringLiteral("streakBeforeLoss"),
+    };
+    return keys.contains(key);
+}
+
+bool isUnionListKey(const QString &key)
+{
+    static const QSet<QString> keys = {QStringLiteral("markedVerses"), QStringLiteral("search_history"),
+                                       QStringLiteral("rp_active_ids")};
+    return keys.contains(key) || key.startsWith(QLatin1String("recentHistory_")) || key.startsWith(QLatin1String("rp_done_"));
+}
+
+bool isJsonMapKey(const QString &key)
+{
+    static const QSet<QString> keys = {QStringLiteral("verseColors"), QStringLiteral("verseMarkDates"),
+                                       QStringLiteral("verseNotes"), QStringLiteral("verseNoteMetadata")};
+    return keys.contains(key);
+}
+
+bool isJsonObjectListKey(const QString &key)
+{
+    return key == QLatin1String("prayer_journal") || key == QLatin1String("memorization_cards");
+}
+
+QStringList unionItems(const PreferenceSnapshot::Value &value)
+{
+    if (const QStringList *list = std::get_if<QStringList>(&value))
+        return *list;
+    return {};
+}
+
+// Members (key, compact JSON of the value) or elements (id, compact JSON) in a stable order; a later
+// one under a key already filed replaces it in its place.
+class FiledJson
+{
+public:
+    void file(std::string key, std::string json)
+    {
+        const auto [found, added] = m_index.try_emplace(key, m_items.size());
+        if (added)
+            m_items.emplace_back(std::move(key), std::move(json));
+        else
+            m_items[found->second].second = std::move(json);
+    }
+
+    QString objectText() const
+    {
+        QByteArray out("{");
+        for (const auto &[key, json] : m_items) {
+            if (out.size() > 1)
+                out.append(',');
+            Json::appendQuoted(out, key);
+            out.append(':');
+            out.append(json.data(), qsizetype(json.size()));
+        }
+        out.append('}');
+        return QString::fromUtf8(out);
+    }
+
+    void fileAll(const FiledJson &other)
+    {
+        for (const auto &[key, json] : other.m_items)
+            file(key, json);
+    }
+
+    // The same keys with the same JSON, in any order.
+    bool sameContentAs(const FiledJson &other) const
+    {
+        if (other.m_items.size() != m_items.size())
+            return false;
+        for (const auto &[key, json] : m_items) {
+            const auto found = other.m_index.find(key);
+            if (found == other.m_index.end() || other.m_items[found->second].second != json)
+                return false;
+        }
+        return true;
+    }
+
+    QString arrayText() const
+    {
+        QByteArray out("[");
+        for (const auto &item : m_items) {
+            if (out.size() > 1)
+                out.append(',');
+            out.append(item.second.data(), qsizetype(item.second.size()));
+        }
+        out.append(']');
+        return QString::fromUtf8(out);
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_items;
+    std::unordered_map<std::string, size_t> m_index;
+};
+
+// The JSON text a side holds for a JSON-map or JSON-list key: the text value, parsed; anything else,
+// text that is not JSON and text nested too deep, is nothing. simdjson keeps the members' order and
+// reads thousands of members in linear time.
+struct ParsedText
+{
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    bool ok = false;
+
+    explicit ParsedText(const PreferenceSnapshot::Value *value)
+    {
+        const QString *text = value ? std::get_if<QString>(value) : nullptr;
+        if (!text || text->isEmpty())
+            return;
+        const QByteArray utf8 = text->toUtf8();
+        if (Json::nestsTooDeep(utf8.constBegin(), utf8.constEnd()))
+            return;
+        ok = parser.parse(utf8.constData(), size_t(utf8.size())).get(root) == simdjson::SUCCESS;
+    }
+};
+
+void fileMembers(FiledJson &filed, const PreferenceSnapshot::Value *value)
+{
+    ParsedText parsed(value);
+    simdjson::dom::object object;
+    if (!parsed.ok || parsed.root.get_object().get(object) != simdjson::SUCCESS)
+        return;
+    for (const auto field : object)
+        filed.file(std::string(field.key), simdjson::minify(field.value));
+}
+
+// An element's id as text: a string as it is, any other value as its JSON text; null is none.
+std::optional<std::string> elementId(simdjson::dom::object element)
+{
+    simdjson::dom::element id;
+    if (element["id"].get(id) != simdjson::SUCCESS || id.is_null())
+        return std::nullopt;
+    std::string_view text;
+    if (id.get_string().get(text) == simdjson::SUCCESS)
+        return std::string(text);
+    return simdjson::minify(id);
+}
+
+void fileElements(FiledJson &filed, const PreferenceSnapshot::Value *value)
+{
+    ParsedText parsed(value);
+    simdjson::dom::array array;
+    if (!parsed.ok || parsed.root.get_array().get(array) != simdjson::SUCCESS)
+        return;
+    for (const auto element : array) {
+        simdjson::dom::object object;
+        if (element.get_object().get(object) != simdjson::SUCCESS)
+            continue;
+        if (std::optional<std::string> id = elementId(object))
+            filed.file(std::move(*id), simdjson::minify(element));
+    }
+}
+
+// A merge whose result the remote side already holds, in another order, takes the remote side as it
+// is: two devices that merged the same records in different orders then agree on one text, where
+// each would otherwise upload its own order after every download, for ever.
+PreferenceSnapshot::Value mergeValues(const QString &key, const PreferenceSnapshot::Value &local,
+                                      const PreferenceSnapshot::Value &remote, bool preferRemote)
+{
+    const PreferenceSnapshot::Value &preferred = preferRemote ? remote : local;
+    const PreferenceSnapshot::Value &other = preferRemote ? local : remote;
+    if (isUnionListKey(key)) {
+        OrderedStringSet items(unionItems(local));
+        for (const QString &item : unionItems(remote))
+            items.insert(item);
+        if (preferRemote) {
+            const OrderedStringSet remoteItems(unionItems(remote));
+            if (remoteItems.size() == items.size())
+                return remoteItems.values();
+        }
+        return items.values();
+    }
+    const bool map = isJsonMapKey(key);
+    if (map || isJsonObjectListKey(key)) {
+        const auto file = map ? &fileMembers : &fileElements;
+        FiledJson preferredSide;
+        file(preferredSide, &preferred);
+        FiledJson merged;
+        file(merged, &other);
+        merged.fileAll(preferredSide);
+        // With the remote side preferred, preferredSide is the remote side alone.
+        const FiledJson &result = preferRemote && preferredSide.sameContentAs(merged) ? preferredSide : merged;
+        return map ? result.objectText() : result.arrayText();
+    }
+    return preferred; // streak keys and plain keys
+}
+
+QString backupText(const char *key, const AppMessages::Params &params = {})
+{
+    return AppMessages::instance().text(QString::fromLatin1(key), params);
+}
+
+} // namespace
+
+bool BackupService::isDeviceKey(const QString &key)
+{
+    return deviceKeys().contains(key);
+}
+
+bool BackupService::isKeptOffSync(const QString &key)
+{
+    return keysKeptOffSync().contains(key);
+}
+
+PreferenceSnapshot BackupService::collect(const PreferenceStore &store, bool forSync)
+{
+    PreferenceSnapshot snapshot;
+    const QMap<QString, PreferenceStore::Value> values = store.all();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        if (isDeviceKey(it.key()) || (forSync && isKeptOffSync(it.key())))
+            continue;
+        if (const double *real = std::get_if<double>(&it.value()); real && !std::isfinite(*real))
+            continue; // the store refuses these; no JSON text could carry one
+        snapshot.set(it.key(), it.value());
+    }
+    return snapshot;
+}
+
+PreferenceSnapshot BackupService::merge(const PreferenceSnapshot &local, const PreferenceSnapshot &remote, bool preferRemote)
+{
+    PreferenceSnapshot merged;
+    auto mergeKey = [&](const QString &key) {
+        if (isDeviceKey(key) || isKeptOffSync(key))
+            return;
+        const PreferenceSnapshot::Value *l = local.find(key);
+        const PreferenceSnapshot::Value *r = remote.find(key);
+        if (!l || !r)
+            merged.set(key, l ? *l : *r);
+        else if (isStreakKey(key))
+            merged.set(key, preferRemote ? *r : *l);
+        else
+            merged.set(key, mergeValues(key, *l, *r, preferRemote));
+    };
+    for (const PreferenceSnapshot::Entry &entry : local.entries())
+        mergeKey(entry.key);
+    for (const PreferenceSnapshot::Entry &entry : remote.entries())
+        if (!local.contains(entry.key))
+            mergeKey(entry.key);
+    return merged;
+}
+
+PreferenceSnapshot BackupService::read(const OJson &data)
+{
+    return PreferenceSnapshot::fromJson(data, [](const QString &key) { return isDeviceKey(key); });
+}
+
+void BackupService::apply(PreferenceStore &store, const PreferenceSnapshot &snapshot)
+{
+    QMap<QString, PreferenceStore::Value> values = store.all();
+    for (const PreferenceSnapshot::Entry &entry : snapshot.entries())
+        if (!isDeviceKey(entry.key))
+            values.insert(entry.key, entry.value);
+    store.replaceAll(values);
+}
+
+QString BackupService::exportBackup(const PreferenceStore &store)
+{
+    OJson file = OJson::object();
+    file["version"] = fileVersion;
+    file["exportedAt"] = Json::toStd(IsoDateTime::localText(Clock::now()));
+    file["data"] = collect(store, false).toJson();
+    const QByteArray bytes = Json::dump(file);
+
+    const QString path = Folders::documents() + QLatin1Char('/') + QStringLiteral("backup_%1.%2").arg(Clock::nowMs()).arg(fileExtension);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw AppError(QStringLiteral("could not write %1 (%2)").arg(QDir::toNativeSeparators(path), out.errorString()));
+    return path;
+}
+
+PreferenceSnapshot BackupService::readBackup(const QByteArray &bytes)
+{
+    QString parseError;
+    const std::optional<OJson> file = Json::parse(bytes, &parseError);
+    if (!file)
+        throw AppError(QStringLiteral("the file is not JSON text in UTF-8 (%1)").arg(parseError));
+    if (!file->is_object())
+        throw AppError(QStringLiteral("the file does not hold a JSON object"));
+    const OJson *version = Json::member(*file, "version");
+    if (!version || !(version->is_number_integer() || version->is_number_unsigned())
+        || (version->get<qint64>() != 1 && version->get<qint64>() != 2))
+        throw UnsupportedVersion();
+    const OJson *data = Json::member(*file, "data");
+    if (!data || !data->is_object())
+        throw AppError(QStringLiteral("the backup holds no data object"));
+    return read(*data);
+}
+
+QString BackupService::importFile(PreferenceStore &store, const QString &path, const std::function<void()> &onDataApplied)
+{
+    try {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw AppError(QStringLiteral("could not open %1 (%2)").arg(QDir::toNativeSeparators(path), file.errorString()));
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw AppError(QStringLiteral("could not read %1 (%2)").arg(QDir::toNativeSeparators(path), file.errorString()));
+        const PreferenceSnapshot data = readBackup(bytes);
+        apply(store, data);
+    } catch (const UnsupportedVersion &) {
+        return backupText("backup_unsupported_version");
+    } catch (const AppError &e) {
+        debugLog(QStringLiteral("Backup import failed: ") + e.message());
+        return backupText("backup_error_reading", {{QStringLiteral("reason"), e.message()}});
+    }
+    if (onDataApplied)
+        onDataApplied();
+    return backupText("backup_restored");
+}

@@ -1,0 +1,281 @@
+#include "services/PreferenceSnapshot.h"
+
+#include <openssl/evp.h>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace {
+
+[[noreturn]] void doesNotFit(const QString &key, const QString &kind)
+{
+    throw AppError(QStringLiteral("the value of \"%1\" does not fit its kind \"%2\"").arg(key, kind));
+}
+
+// A finite real, or nothing.
+std::optional<double> finiteNumber(const OJson &v)
+{
+    if (!v.is_number())
+        return std::nullopt;
+    const double d = v.get<double>();
+    return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+}
+
+// A whole number: an integer in range, or a finite real in range truncated toward zero.
+std::optional<qint64> wholeNumber(const OJson &v)
+{
+    if (v.is_number_integer())
+        return v.get<qint64>();
+    if (v.is_number_unsigned()) {
+        const quint64 u = v.get<quint64>();
+        if (u > quint64(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return qint64(u);
+    }
+    const std::optional<double> d = finiteNumber(v);
+    // 2^63 is the first real beyond the range; every real below it truncates into it.
+    if (!d || *d >= 9223372036854775808.0 || *d < -9223372036854775808.0)
+        return std::nullopt;
+    return qint64(std::trunc(*d));
+}
+
+std::optional<QStringList> textList(const OJson &v)
+{
+    if (!v.is_array())
+        return std::nullopt;
+    QStringList list;
+    list.reserve(qsizetype(v.size()));
+    for (const OJson &item : v) {
+        if (!item.is_string())
+            return std::nullopt;
+        list.append(Json::toQ(item.get_ref<const std::string &>()));
+    }
+    return list;
+}
+
+// Compact JSON of the canonical form, written by hand: it runs over every stored record, and on the UI
+// thread.
+class CanonicalWriter
+{
+public:
+    // The text as a JSON string in UTF-8, encoded and escaped in one pass: most of a store is text, and
+    // this runs over all of it (a lone surrogate is written as U+FFFD).
+    void text(const QString &value)
+    {
+        static const char hex[] = "0123456789abcdef";
+        const qsizetype start = m_out.size();
+        m_out.resize(start + value.size() * 6 + 2); // the longest form of one UTF-16 unit is "\\u001f"
+        char *out = m_out.data() + start;
+        *out++ = '"';
+        const char16_t *p = reinterpret_cast<const char16_t *>(value.constData());
+        const char16_t *const end = p + value.size();
+        for (; p < end; ++p) {
+            const char32_t c = *p;
+            if (c < 0x80) {
+                if (c >= 0x20 && c != '"' && c != '\\') {
+                    *out++ = char(c);
+                    continue;
+                }
+                *out++ = '\\';
+                switch (c) {
+                case '"': *out++ = '"'; break;
+                case '\\': *out++ = '\\'; break;
+                case '\b': *out++ = 'b'; break;
+                case '\f': *out++ = 'f'; break;
+                case '\n': *out++ = 'n'; break;
+                case '\r': *out++ = 'r'; break;
+                case '\t': *out++ = 't'; break;
+                default:
+                    out = std::copy_n("u00", 3, out);
+                    *out++ = hex[c >> 4];
+                    *out++ = hex[c & 0xf];
+                }
+            } else if (c < 0x800) {
+                *out++ = char(0xc0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3f));
+            } else if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+                const char32_t u = QChar::surrogateToUcs4(char16_t(c), *++p);
+                *out++ = char(0xf0 | (u >> 18));
+                *out++ = char(0x80 | ((u >> 12) & 0x3f));
+                *out++ = char(0x80 | ((u >> 6) & 0x3f));
+                *out++ = char(0x80 | (u & 0x3f));
+            } else {
+                const char32_t u = QChar::isSurrogate(c) ? 0xfffd : c;
+                *out++ = char(0xe0 | (u >> 12));
+                *out++ = char(0x80 | ((u >> 6) & 0x3f));
+                *out++ = char(0x80 | (u & 0x3f));
+            }
+        }
+        *out++ = '"';
+        m_out.truncate(out - m_out.data());
+    }
+
+    void value(const PreferenceStore::Value &value)
+    {
+        std::visit(
+            [this](const auto &v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, QString>) {
+                    text(v);
+                } else if constexpr (std::is_same_v<T, qint64>) {
+                    m_out.append(QByteArray::number(v));
+                } else if constexpr (std::is_same_v<T, double>) {
+                    real(v);
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    m_out.append(v ? "true" : "false");
+                } else {
+                    m_out.append('[');
+                    for (qsizetype i = 0; i < v.size(); ++i) {
+                        if (i > 0)
+                            m_out.append(',');
+                        text(v[i]);
+                    }
+                    m_out.append(']');
+                }
+            },
+            value);
+    }
+
+    void raw(const char *text) { m_out.append(text); }
+    void raw(char c) { m_out.append(c); }
+    const QByteArray &bytes() const { return m_out; }
+    void reserve(qsizetype size) { m_out.reserve(size); }
+
+private:
+    void real(double d)
+    {
+        char buffer[32];
+        const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, d);
+        const std::string_view written(buffer, error == std::errc() ? size_t(end - buffer) : 0);
+        m_out.append(written.data(), qsizetype(written.size()));
+        if (written.find_first_of(".eEn") == std::string_view::npos) // "nan"/"inf" never get here
+            m_out.append(".0");
+    }
+
+    QByteArray m_out;
+};
+
+} // namespace
+
+void PreferenceSnapshot::set(const QString &key, Value value)
+{
+    const auto found = m_index.constFind(key);
+    if (found != m_index.constEnd()) {
+        m_entries[size_t(*found)].value = std::move(value);
+        return;
+    }
+    m_index.insert(key, qsizetype(m_entries.size()));
+    m_entries.push_back({key, std::move(value)});
+}
+
+const PreferenceSnapshot::Value *PreferenceSnapshot::find(const QString &key) const
+{
+    const auto found = m_index.constFind(key);
+    return found == m_index.constEnd() ? nullptr : &m_entries[size_t(*found)].value;
+}
+
+QStringList PreferenceSnapshot::keys() const
+{
+    QStringList keys;
+    keys.reserve(size());
+    for (const Entry &entry : m_entries)
+        keys.append(entry.key);
+    return keys;
+}
+
+OJson PreferenceSnapshot::toJson() const
+{
+    OJson object = OJson::object();
+    for (const Entry &entry : m_entries)
+        object[Json::toStd(entry.key)] = PreferenceStore::entryJson(entry.value);
+    return object;
+}
+
+PreferenceSnapshot::Value PreferenceSnapshot::readEntry(const QString &key, const OJson &entry, bool *skipped)
+{
+    *skipped = false;
+    if (entry.is_object() && entry.contains("t") && entry.contains("v")) {
+        const OJson &t = entry["t"];
+        const OJson &v = entry["v"];
+        const std::optional<PreferenceStore::Type> type =
+            t.is_string() ? PreferenceStore::typeFromLetter(Json::toQ(t.get_ref<const std::string &>())) : std::nullopt;
+        if (!type)
+            throw AppError(QStringLiteral("the value of \"%1\" has an unknown kind %2").arg(key, Json::toQ(Json::dump(t).toStdString())));
+        const QString letter = PreferenceStore::typeLetter(*type);
+        switch (*type) {
+        case PreferenceStore::Type::Text:
+            if (!v.is_string())
+                doesNotFit(key, letter);
+            return Json::toQ(v.get_ref<const std::string &>());
+        case PreferenceStore::Type::Integer:
+            if (const auto n = wholeNumber(v))
+                return *n;
+            doesNotFit(key, letter);
+        case PreferenceStore::Type::Real:
+            if (const auto d = finiteNumber(v))
+                return *d;
+            doesNotFit(key, letter);
+        case PreferenceStore::Type::Boolean:
+            if (!v.is_boolean())
+                doesNotFit(key, letter);
+            return v.get<bool>();
+        case PreferenceStore::Type::TextList:
+            if (auto list = textList(v))
+                return *list;
+            doesNotFit(key, letter);
+        }
+    }
+    // A plain value, by its own kind.
+    if (entry.is_string())
+        return Json::toQ(entry.get_ref<const std::string &>());
+    if (entry.is_boolean())
+        return entry.get<bool>();
+    if (entry.is_number_integer() || entry.is_number_unsigned()) {
+        if (const auto n = wholeNumber(entry))
+            return *n;
+        doesNotFit(key, QStringLiteral("i"));
+    }
+    if (entry.is_number_float()) {
+        if (const auto d = finiteNumber(entry))
+            return *d;
+        doesNotFit(key, QStringLiteral("d"));
+    }
+    if (entry.is_array()) {
+        if (auto list = textList(entry))
+            return *list;
+        doesNotFit(key, QStringLiteral("l"));
+    }
+    *skipped = true;
+    return {};
+}
+
+QString PreferenceSnapshot::hash() const
+{
+    std::vector<size_t> order(m_entries.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(),
+              [this](size_t a, size_t b) { return m_entries[a].key < m_entries[b].key; });
+    CanonicalWriter out;
+    out.reserve(64 * 1024);
+    out.raw('{');
+    bool first = true;
+    for (const size_t i : order) {
+        const Entry &entry = m_entries[i];
+        if (!first)
+            out.raw(',');
+        first = false;
+        out.text(entry.key);
+        out.raw(":{\"t\":\"");
+        out.raw(char(PreferenceStore::typeLetter(PreferenceStore::typeOfValue(entry.value)).unicode()));
+        out.raw("\",\"v\":");
+        out.value(entry.value);
+        out.raw('}');
+    }
+    out.raw('}');
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(out.bytes().constData(), size_t(out.bytes().size()), digest, &length, EVP_sha256(), nullptr);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex());
+}

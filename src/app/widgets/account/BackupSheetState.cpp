@@ -1,0 +1,75 @@
+#include "widgets/account/BackupSheetState.h"
+
+#include "l10n/AppMessages.h"
+#include "platform/FilePicker.h"
+#include "platform/PreferenceStore.h"
+#include "platform/ProvidedInstance.h"
+#include "services/BackupService.h"
+#include "services/SyncService.h"
+
+#include <QDir>
+#include <QPointer>
+
+namespace {
+QString sheetText(const char *key, const AppMessages::Params &params = {})
+{
+    return AppMessages::instance().text(QString::fromLatin1(key), params);
+}
+} // namespace
+
+void BackupSheetState::finish(const QString &message)
+{
+    m_busy = false;
+    m_message = message;
+    emit changed();
+}
+
+void BackupSheetState::exportBackup()
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    m_message.clear();
+    emit changed();
+    try {
+        const QString path = BackupService::exportBackup(PreferenceStore::instance());
+        finish(sheetText("backup_saved_to", {{QStringLiteral("path"), QDir::toNativeSeparators(path)}}));
+    } catch (const AppError &e) {
+        finish(sheetText("backup_export_failed", {{QStringLiteral("reason"), e.message()}}));
+    }
+}
+
+void BackupSheetState::restoreFromFile()
+{
+    restore(); // not waited for: the sheet shows busy, then the message
+}
+
+QCoro::Task<> BackupSheetState::restore()
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    m_message.clear();
+    emit changed();
+    QPointer<BackupSheetState> self(this);
+    // A backup of any name and type: the file's content decides.
+    const QString title = sheetText("backup_import");
+    const FilePicker::Result picked = co_await FilePicker::instance().openFile(title, QStringList());
+    QString message;
+    if (picked.outcome == FilePicker::Result::Unavailable) {
+        message = sheetText("backup_import_failed", {{QStringLiteral("reason"), sheetText("file_picker_unavailable")}});
+    } else if (!picked.picked()) {
+        message = sheetText("backup_cancelled");
+    } else if (picked.path().isEmpty()) {
+        message = sheetText("backup_no_path");
+    } else {
+        // The running state re-reads the restored records, so the next change does not write old ones back.
+        SyncService *sync = ProvidedInstance<SyncService>::get();
+        message = BackupService::importFile(PreferenceStore::instance(), picked.path(), [sync] {
+            if (sync)
+                sync->dataApplied();
+        });
+    }
+    if (self)
+        finish(message);
+}

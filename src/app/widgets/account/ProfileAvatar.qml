@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Qt5Compat.GraphicalEffects
+import Veltrane
+
+// A profile picture in a circle of `size`: the picked photo when given, else the image at `imageUrl`
+// (http or https only), else, and whenever an image cannot be shown, the name's initial.
+Item {
+    id: avatar
+    objectName: "profileAvatar"
+
+    property string imageUrl
+    property string name
+    // The picked photo's bytes as a data URL; empty when none.
+    property string photoUrl
+    property real size: 56
+
+    readonly property string source: photoUrl.length > 0 ? photoUrl
+                                     : /^https?:\/\//i.test(imageUrl) ? imageUrl : ""
+    readonly property bool showsImage: picture.status === Image.Ready
+
+    width: size
+    height: size
+    Accessible.role: Accessible.Graphic
+    Accessible.name: AppMessages.t("profile_photo")
+
+    Rectangle {
+        anchors.fill: parent
+        radius: width / 2
+        color: AppTheme.colors.surfaceContainerHighest
+    }
+    Label {
+        objectName: "profileInitial"
+        anchors.centerIn: parent
+        visible: !avatar.showsImage
+        text: ProfileInitial.of(avatar.name)
+        textFormat: Text.PlainText
+        font.pixelSize: 28 * avatar.size / 56
+        font.bold: true
+        color: AppTheme.colors.onSurface
+    }
+    Item {
+        id: clipped
+        anchors.fill: parent
+        visible: avatar.showsImage
+        layer.enabled: visible
+        layer.effect: OpacityMask {
+            maskSource: Rectangle { width: clipped.width; height: clipped.height; radius: clipped.width / 2 }
+        }
+        Image {
+            id: picture
+            objectName: "profilePicture"
+            anchors.fill: parent
+            source: avatar.source
+            fillMode: Image.PreserveAspectCrop
+            sourceSize.width: avatar.size * 2
+            sourceSize.height: avatar.size * 2
+            asynchronous: true
+            smooth: true
+        }
+    }
+}

@@ -1,0 +1,317 @@
+// Snapshots of the preference store: what is collected for sync and for a backup, the hash of the
+// canonical form, the merge of each family of keys, apply by kind in one change, backup files written
+// and restored, and malformed input refused whole with its text while the store stays as it was.
+
+#include "RecordingFilePicker.h"
+#include "TestSupport.h"
+#include "l10n/AppMessages.h"
+#include "platform/Folders.h"
+#include "platform/PreferenceStore.h"
+#include "services/BackupService.h"
+#include "widgets/account/BackupSheetState.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest/QtTest>
+#include <cmath>
+
+using SnapshotValue = PreferenceStore::Value;
+Q_DECLARE_METATYPE(PreferenceSnapshot)
+Q_DECLARE_METATYPE(SnapshotValue)
+
+namespace {
+// A snapshot from its JSON text ({key: {"t", "v"}} or plain values).
+PreferenceSnapshot snapshotOf(const char *json)
+{
+    return BackupService::read(OJson::parse(json));
+}
+
+QString sha256(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// The tables of hashes and merges (tests/data/account/snapshot-cases.json).
+const OJson &snapshotCases()
+{
+    static const OJson cases = OJson::parse(testsupport::readFile(testsupport::testDataPath(QStringLiteral("account/snapshot-cases.json"))).toStdString());
+    return cases;
+}
+
+QString englishText(const char *key)
+{
+    return AppMessages::lookup(QStringLiteral("en"), QString::fromLatin1(key));
+}
+} // namespace
+
+class TestBackupService : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestFolders> m_folders;
+
+    QString storePath() const { return QDir(m_folders->appSupport()).filePath(QStringLiteral("peer.json")); }
+
+private slots:
+    void init() { m_folders = std::make_unique<testsupport::TestFolders>(); }
+    void cleanup() { m_folders.reset(); }
+
+    void collectLeavesDeviceKeysOutAndTheReadingPositionOutOfSync()
+    {
+        PreferenceStore store(storePath());
+        store.setString(QStringLiteral("device_id"), QStringLiteral("123-abc"));
+        store.setString(QStringLiteral("auth_session_token"), QStringLiteral("secret"));
+        store.setString(QStringLiteral("sync_account"), QStringLiteral("ab12"));
+        store.setInt(QStringLiteral("sync_last_updated_at"), 5);
+        store.setDouble(QStringLiteral("fontSize"), 22.0);
+        store.setString(QStringLiteral("lastBook"), QStringLiteral("Genesis"));
+        store.setString(QStringLiteral("ai_question_answer_history_v1"), QStringLiteral("[]"));
+
+        const PreferenceSnapshot forSync = BackupService::collect(store, true);
+        QCOMPARE(forSync.keys(), QStringList({"fontSize"}));
+        QCOMPARE(Json::dump(forSync.toJson()), QByteArray(R"({"fontSize":{"t":"d","v":22.0}})"));
+
+        const PreferenceSnapshot full = BackupService::collect(store);
+        QCOMPARE(full.keys(), QStringList({"ai_question_answer_history_v1", "fontSize", "lastBook"}));
+    }
+
+    // The store refuses a real that no JSON text can hold, so none reaches a snapshot.
+    void realsThatAreNotFiniteAreRefused()
+    {
+        PreferenceStore store(storePath());
+        store.setDouble(QStringLiteral("lineHeight"), 1.5);
+        store.setDouble(QStringLiteral("lineHeight"), std::nan(""));
+        store.setDouble(QStringLiteral("fontSize"), INFINITY);
+        QCOMPARE(store.getDouble(QStringLiteral("lineHeight")), std::optional<double>(1.5));
+        QVERIFY(!store.contains(QStringLiteral("fontSize")));
+        QCOMPARE(BackupService::collect(store).keys(), QStringList({"lineHeight"}));
+    }
+
+    // The hash is SHA-256 of the canonical text: members sorted, compact, integers without and whole
+    // reals with a decimal point, texts escaped as JSON.
+    void hashIsOfTheCanonicalText_data()
+    {
+        QTest::addColumn<PreferenceSnapshot>("snapshot");
+        QTest::addColumn<QByteArray>("canonical");
+        for (const OJson &row : snapshotCases()["hashes"])
+            QTest::newRow(row["name"].get<std::string>().c_str())
+                << BackupService::read(row["snapshot"]) << QByteArray::fromStdString(row["canonical"].get<std::string>());
+    }
+    void hashIsOfTheCanonicalText()
+    {
+        QFETCH(PreferenceSnapshot, snapshot);
+        QFETCH(QByteArray, canonical);
+        QCOMPARE(BackupService::snapshotHash(snapshot), sha256(canonical));
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(snapshot.hash()).hasMatch());
+    }
+
+    void hashTellsAnIntegerFromARealAndIgnoresOrder()
+    {
+        QCOMPARE(snapshotOf(R"({"a":{"t":"i","v":1},"b":{"t":"s","v":"x"}})").hash(),
+                 snapshotOf(R"({"b":{"t":"s","v":"x"},"a":{"t":"i","v":1}})").hash());
+        QVERIFY(snapshotOf(R"({"a":{"t":"i","v":1}})").hash() != snapshotOf(R"({"a":{"t":"d","v":1}})").hash());
+    }
+
+    void mergeByFamily_data()
+    {
+        QTest::addColumn<PreferenceSnapshot>("local");
+        QTest::addColumn<PreferenceSnapshot>("remote");
+        QTest::addColumn<bool>("preferRemote");
+        QTest::addColumn<QByteArray>("merged");
+        for (const OJson &row : snapshotCases()["merges"]) {
+            for (const OJson &preferRemote : row["preferRemote"]) {
+                const std::string name = row["name"].get<std::string>() + (preferRemote.get<bool>() ? " (remote preferred)" : " (local preferred)");
+                QTest::newRow(name.c_str()) << BackupService::read(row["local"]) << BackupService::read(row["remote"])
+                                            << preferRemote.get<bool>() << Json::dump(row["merged"]);
+            }
+        }
+        QTest::newRow("JSON text nested 100,000 deep reads as empty")
+            << BackupService::read({{"verseNotes", {{"t", "s"}, {"v", std::string(100000, '[')}}}})
+            << snapshotOf(R"({"verseNotes":"{}"})") << false << QByteArray(R"({"verseNotes":{"t":"s","v":"{}"}})");
+    }
+    void mergeByFamily()
+    {
+        QFETCH(PreferenceSnapshot, local);
+        QFETCH(PreferenceSnapshot, remote);
+        QFETCH(bool, preferRemote);
+        QFETCH(QByteArray, merged);
+        QCOMPARE(Json::dump(BackupService::merge(local, remote, preferRemote).toJson()), merged);
+    }
+
+    void mergeOfManyMarksKeepsEveryOne()
+    {
+        QStringList localMarks, remoteMarks;
+        for (int i = 0; i < 3000; ++i) {
+            localMarks.append(QStringLiteral("Genesis-%1-1").arg(i));
+            remoteMarks.append(QStringLiteral("Genesis-%1-1").arg(i + 1500));
+        }
+        PreferenceSnapshot local, remote;
+        local.set(QStringLiteral("markedVerses"), localMarks);
+        remote.set(QStringLiteral("markedVerses"), remoteMarks);
+        const PreferenceSnapshot merged = BackupService::merge(local, remote, true);
+        QCOMPARE(std::get<QStringList>(*merged.find(QStringLiteral("markedVerses"))).size(), 4500);
+    }
+
+    // Apply writes one change: the store's values overlaid with the snapshot's, by kind; device keys
+    // and keys the snapshot lacks stay as they were.
+    void applyWritesByKindInOneChange()
+    {
+        PreferenceStore store(storePath());
+        store.setString(QStringLiteral("keep"), QStringLiteral("me"));
+        store.setString(QStringLiteral("device_id"), QStringLiteral("mine"));
+        QSignalSpy changed(&store, &PreferenceStore::changed);
+        const PreferenceSnapshot snapshot = BackupService::read(OJson::parse(R"({
+            "text": "plain", "flag": true, "count": 7, "ratio": 1.25, "list": ["a", "b"],
+            "cut": {"t": "i", "v": -3.9}, "nothing": null, "object": {"x": 1},
+            "device_id": {"t": "s", "v": "theirs"}, "auth_session_token": "stolen"})"));
+        BackupService::apply(store, snapshot);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(store.getString("text"), QStringLiteral("plain"));
+        QCOMPARE(store.getBool("flag"), std::optional<bool>(true));
+        QCOMPARE(store.getInt("count"), std::optional<qint64>(7));
+        QCOMPARE(store.getDouble("ratio"), std::optional<double>(1.25));
+        QCOMPARE(store.getStringList("list"), QStringList({"a", "b"}));
+        QCOMPARE(store.getInt("cut"), std::optional<qint64>(-3));
+        QCOMPARE(store.getString("keep"), QStringLiteral("me"));
+        QCOMPARE(store.getString("device_id"), QStringLiteral("mine"));
+        QVERIFY(!store.contains("auth_session_token"));
+        QVERIFY(!store.contains("nothing"));
+        QVERIFY(!store.contains("object"));
+    }
+
+    void exportWritesTheWholeStoreAndImportRestoresIt()
+    {
+        PreferenceStore store(storePath());
+        store.setString(QStringLiteral("lastBook"), QStringLiteral("Ruth"));
+        store.setStringList(QStringLiteral("markedVerses"), {QStringLiteral("Ruth-1-16")});
+        store.setInt(QStringLiteral("verseColorsVersion"), 2);
+        store.setString(QStringLiteral("auth_user_email"), QStringLiteral("reader@example.com"));
+        const QString path = BackupService::exportBackup(store);
+        QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(Folders::documents()).absoluteFilePath());
+        QVERIFY2(QRegularExpression(QStringLiteral("^backup_\\d{13}\\.veltranebk$")).match(QFileInfo(path).fileName()).hasMatch(),
+                 qPrintable(path));
+        const OJson file = OJson::parse(testsupport::readFile(path).toStdString());
+        QCOMPARE(file.size(), size_t(3));
+        QCOMPARE(file.begin().key(), std::string("version"));
+        QCOMPARE(file["version"].get<int>(), 2);
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}$"))
+                    .match(QString::fromStdString(file["exportedAt"].get<std::string>()))
+                    .hasMatch());
+        QVERIFY(!file["data"].contains("auth_user_email"));
+
+        PreferenceStore restored(QDir(m_folders->root()).filePath(QStringLiteral("other.json")));
+        restored.setString(QStringLiteral("untouched"), QStringLiteral("yes"));
+        int applied = 0;
+        QCOMPARE(BackupService::importFile(restored, path, [&applied] { ++applied; }), englishText("backup_restored"));
+        QCOMPARE(applied, 1);
+        QCOMPARE(restored.getString("lastBook"), QStringLiteral("Ruth"));
+        QCOMPARE(restored.getStringList("markedVerses"), QStringList({"Ruth-1-16"}));
+        QCOMPARE(restored.getInt("verseColorsVersion"), std::optional<qint64>(2));
+        QCOMPARE(restored.getString("untouched"), QStringLiteral("yes"));
+    }
+
+    // Any fault of a backup file is refused whole with its text: not one key is written, the hook is
+    // not called, and the store's file stays as it was.
+    void malformedBackupsWriteNothing_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("message");
+        const QString reading = englishText("backup_error_reading").replace(QStringLiteral("@reason"), QString());
+        const QString unsupported = englishText("backup_unsupported_version");
+        const auto backup = [](const QByteArray &data) { return "{\"version\":2,\"exportedAt\":\"x\",\"data\":" + data + '}'; };
+        QTest::newRow("not JSON") << QByteArray("{\"version\": 2, \"data\": {") << reading;
+        QTest::newRow("not UTF-8") << backup("{\"a\":\"\xff\xfe\"}") << reading;
+        QTest::newRow("an array") << QByteArray("[1,2]") << reading;
+        QTest::newRow("version 3") << QByteArray("{\"version\":3,\"data\":{\"a\":\"b\"}}") << unsupported;
+        QTest::newRow("version \"2\"") << QByteArray("{\"version\":\"2\",\"data\":{\"a\":\"b\"}}") << unsupported;
+        QTest::newRow("no version") << QByteArray("{\"data\":{\"a\":\"b\"}}") << unsupported;
+        QTest::newRow("data null") << backup("null") << reading;
+        QTest::newRow("unknown kind") << backup(R"({"a":"fine","b":{"t":"x","v":1}})") << reading;
+        QTest::newRow("list with a number") << backup(R"({"a":"fine","b":{"t":"l","v":["x",1]}})") << reading;
+        QTest::newRow("whole number 1e400") << backup(R"({"a":"fine","b":{"t":"i","v":1e400}})") << reading;
+        QTest::newRow("whole number beyond 64 bits") << backup(R"({"a":"fine","b":{"t":"i","v":1e19}})") << reading;
+        QTest::newRow("text that is a number") << backup(R"({"a":"fine","b":{"t":"s","v":5}})") << reading;
+        QTest::newRow("100,000 nested brackets") << backup(QByteArray(100000, '[') + QByteArray(100000, ']')) << reading;
+    }
+    void malformedBackupsWriteNothing()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, message);
+        PreferenceStore store(storePath());
+        store.setString(QStringLiteral("a"), QStringLiteral("before"));
+        QVERIFY(store.flush());
+        const QByteArray stored = testsupport::readFile(storePath());
+        const QString path = QDir(m_folders->documents()).filePath(QStringLiteral("bad.veltranebk"));
+        testsupport::writeFile(path, file);
+        int applied = 0;
+        const QString result = BackupService::importFile(store, path, [&applied] { ++applied; });
+        QVERIFY2(result.startsWith(message) && result.size() >= message.size(), qPrintable(result));
+        if (message != englishText("backup_unsupported_version"))
+            QVERIFY2(result.size() > message.size(), "the reason is named");
+        QCOMPARE(applied, 0);
+        QCOMPARE(store.keys(), QStringList({"a"}));
+        QCOMPARE(store.getString("a"), QStringLiteral("before"));
+        QVERIFY(store.flush());
+        QCOMPARE(testsupport::readFile(storePath()), stored);
+    }
+
+    void aBackupOfVersionOneIsRestored()
+    {
+        PreferenceStore store(storePath());
+        const QString path = QDir(m_folders->documents()).filePath(QStringLiteral("old.veltranebk"));
+        testsupport::writeFile(path, R"({"version":1,"data":{"fontSize":{"t":"d","v":19.5}}})");
+        QCOMPARE(BackupService::importFile(store, path, nullptr), englishText("backup_restored"));
+        QCOMPARE(store.getDouble("fontSize"), std::optional<double>(19.5));
+    }
+
+    void anUnreadableFileIsToldWithItsReason()
+    {
+        PreferenceStore store(storePath());
+        const QString result = BackupService::importFile(store, QDir(m_folders->root()).filePath("missing.veltranebk"), nullptr);
+        QVERIFY2(result.startsWith(englishText("backup_error_reading").remove(QStringLiteral("@reason"))), qPrintable(result));
+        QVERIFY(result.contains(QStringLiteral("missing.veltranebk")));
+    }
+
+    // "Restore from file" on the sheet: the picker's answer decides what the sheet says; only a picked
+    // backup is restored into the application's store.
+    void theSheetRestoresThePickedFile_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("file"); // under the documents folder; "" for an answer without a path
+        QTest::addColumn<QString>("message");
+        using Result = FilePicker::Result;
+        const QString unavailable = AppMessages::fill(englishText("backup_import_failed"),
+                                                      {{QStringLiteral("reason"), englishText("file_picker_unavailable")}});
+        QTest::newRow("picked") << int(Result::Picked) << "kept.veltranebk" << englishText("backup_restored");
+        QTest::newRow("cancelled") << int(Result::Cancelled) << "" << englishText("backup_cancelled");
+        QTest::newRow("no dialog") << int(Result::Unavailable) << "" << unavailable;
+        QTest::newRow("picked without a path") << int(Result::Picked) << "" << englishText("backup_no_path");
+    }
+    void theSheetRestoresThePickedFile()
+    {
+        QFETCH(int, outcome);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        PreferenceStore &store = PreferenceStore::instance();
+        store.setDouble(QStringLiteral("fontSize"), 16.0);
+        const QString path = file.isEmpty() ? QString() : QDir(m_folders->documents()).filePath(file);
+        if (!path.isEmpty())
+            testsupport::writeFile(path, R"({"version":2,"data":{"fontSize":{"t":"d","v":21.0}}})");
+        testsupport::RecordingFilePicker picker;
+        picker.answers.append(FilePicker::Result{FilePicker::Result::Outcome(outcome), outcome == FilePicker::Result::Picked ? QStringList{path} : QStringList{}});
+        BackupSheetState sheet;
+        testsupport::waitFor(sheet.restore());
+        QCOMPARE(sheet.message(), message);
+        QVERIFY(!sheet.busy());
+        QCOMPARE(picker.requests.size(), 1);
+        QCOMPARE(picker.requests.first().mode, FilePicker::OpenFile);
+        QVERIFY(picker.requests.first().nameFilters.isEmpty()); // a backup may carry any name
+        QCOMPARE(store.getDouble("fontSize"), std::optional<double>(path.isEmpty() ? 16.0 : 21.0));
+    }
+};
+
+VELTRANE_TEST_GUILESS_MAIN(TestBackupService)
+#include "tst_backupservice.moc"

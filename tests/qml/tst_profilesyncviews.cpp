@@ -1,0 +1,238 @@
+// The account page of the whole application, offscreen, against the local server: the profile header
+// (name, initial, counts of the community stand-in), the sync button and its messages, the profile
+// editor saving a name or showing the server's refusal, the backup sheet exporting, and the question
+// about another account's data asked over the application and answered.
+
+#include "AccountTestEnvironment.h"
+#include "ItemFinder.h"
+#include "TestSupport.h"
+#include "main/AppEntry.h"
+#include "platform/Folders.h"
+#include "platform/PreferenceStore.h"
+#include "platform/ProvidedInstance.h"
+#include "providers/MainProvider.h"
+#include "services/AuthService.h"
+#include "services/SyncService.h"
+#include "widgets/common/MessageHost.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest/QtTest>
+
+namespace {
+constexpr int accountPageWait = 30000;
+const QString viewsEmail = QStringLiteral("views.reader@example.com");
+
+QString english(const char *key)
+{
+    return AppMessages::lookup(QStringLiteral("en"), QString::fromLatin1(key));
+}
+
+QString shownMessage()
+{
+    return MessageHost::instance().current().value(QStringLiteral("text")).toString();
+}
+
+// The application in a wide window, started as the host starts it, on its account page.
+struct AccountPage
+{
+    QQmlEngine engine;
+    QQuickWindow window;
+
+    // The application started, its workspace shown and no page moving.
+    bool start()
+    {
+        window.resize(1100, 760);
+        if (veltrane_app_main(&engine, &window, 0, nullptr) != 0)
+            return false;
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        if (!QTest::qWaitFor([this] { return find(QStringLiteral("desktopWorkspace")) != nullptr; }, accountPageWait))
+            return false;
+        return settled();
+    }
+
+    bool open()
+    {
+        return start() && click(QStringLiteral("sidebar-button-Your account"))
+            && QTest::qWaitFor([this] { return find(QStringLiteral("accountProfileHeader")) != nullptr; });
+    }
+
+    // Whether the root navigator ends its page's push or pop (a click during one lands beside its target).
+    bool settled()
+    {
+        QQuickItem *navigator = find(QStringLiteral("appNavigator"));
+        return navigator && QTest::qWaitFor([navigator] { return !navigator->property("busy").toBool(); });
+    }
+
+    QQuickItem *find(const QString &name) const
+    {
+        if (QQuickItem *item = testsupport::findItem(window.contentItem(), name, testsupport::ItemState::Shown))
+            return item;
+        // Popups and sheets live in the window's overlay.
+        QQuickItem *overlay = window.contentItem()->parentItem();
+        return testsupport::findItem(overlay, name, testsupport::ItemState::Shown);
+    }
+
+    // A popup shown (a sheet, a dialog): popups are not items; each shows through an item of the
+    // window's overlay that it owns.
+    QObject *popup(const QString &name) const { return popupUnder(window.contentItem(), name); }
+    static QObject *popupUnder(QQuickItem *item, const QString &name)
+    {
+        if (!item || !item->isVisible())
+            return nullptr;
+        if (item->parent() && item->parent()->objectName() == name && !qobject_cast<QQuickItem *>(item->parent()))
+            return item->parent();
+        for (QQuickItem *child : item->childItems())
+            if (QObject *found = popupUnder(child, name))
+                return found;
+        return nullptr;
+    }
+
+    QString text(const QString &name) const
+    {
+        QQuickItem *item = find(name);
+        return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(name);
+    }
+
+    bool click(const QString &name)
+    {
+        QQuickItem *item = find(name);
+        if (!item)
+            return false;
+        testsupport::clickItem(&window, item);
+        return true;
+    }
+
+    SyncService *sync() const { return ProvidedInstance<SyncService>::get(); }
+};
+} // namespace
+
+class TestProfileSyncViews : public QObject
+{
+    Q_OBJECT
+
+    testsupport::AccountTestEnvironment m_env;
+
+    // A live session of an account with a display name, left as a previous run would have left it.
+    bool storeSession(const QString &name = QStringLiteral("Abebe Kebede"))
+    {
+        if (!m_env.seed(viewsEmail, QString(), name))
+            return false;
+        testsupport::waitFor(m_env.credentials().write(AuthService::tokenKey, m_env.newSession(viewsEmail)));
+        return true;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(m_env.startServer(), qPrintable(m_env.server().errorText())); }
+    void init()
+    {
+        QVERIFY(m_env.beginTest());
+        MessageHost::instance().resetForTests();
+    }
+    void cleanup()
+    {
+        MessageHost::instance().resetForTests();
+        m_env.endTest();
+    }
+
+    // The header shows the account; the sync button syncs and says how it went.
+    void theHeaderShowsTheAccountAndTheSyncButtonSyncs()
+    {
+        QVERIFY(storeSession());
+        AccountPage page;
+        QVERIFY(page.open());
+        QTRY_COMPARE_WITH_TIMEOUT(page.sync()->stateName(), QStringLiteral("success"), accountPageWait); // the start-up's cycle
+        QCOMPARE(page.text(QStringLiteral("headerName")), QStringLiteral("Abebe Kebede"));
+        QCOMPARE(page.text(QStringLiteral("profileInitial")), QStringLiteral("A"));
+        for (const char *tile : {"followersTile", "followingTile", "communitiesTile"})
+            QCOMPARE(page.find(QString::fromLatin1(tile))->property("value").toString(), QStringLiteral("—"));
+        // Opening the application counts as today's reading.
+        QCOMPARE(page.text(QStringLiteral("streakButton")), QStringLiteral("1 day streak"));
+        QCOMPARE(page.find(QStringLiteral("syncActionButton"))->property("tip").toString(),
+                 QStringLiteral("Sync now · Last synced just now"));
+
+        QVERIFY(page.click(QStringLiteral("syncActionButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(shownMessage(), english("sync_backed_up"), accountPageWait);
+
+        QVERIFY(m_env.server().inject({{"path", m_env.actionPath("download_meta")}, {"status", 500}, {"body", "down"}}));
+        QVERIFY(page.click(QStringLiteral("syncActionButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(shownMessage(), english("sync_failed"), accountPageWait);
+        QCOMPARE(page.find(QStringLiteral("syncActionButton"))->property("iconName").toString(), QStringLiteral("cloud_off"));
+        QCOMPARE(page.find(QStringLiteral("syncActionButton"))->property("tip").toString(), english("sync_failed_retry"));
+    }
+
+    // "Edit profile": the server's refusal is shown on the page; a saved name closes it and the header
+    // shows the new name.
+    void theEditorSavesTheNameOrShowsTheRefusal()
+    {
+        QVERIFY(storeSession());
+        AccountPage page;
+        QVERIFY(page.open());
+        QVERIFY(page.click(QStringLiteral("editProfileButton")));
+        QTRY_VERIFY(page.find(QStringLiteral("editProfilePage")));
+        QVERIFY(page.settled());
+        QCOMPARE(page.find(QStringLiteral("displayNameField"))->property("text").toString(), QStringLiteral("Abebe Kebede"));
+
+        QVERIFY(page.click(QStringLiteral("displayNameField")));
+        QTest::keyClick(&page.window, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : QStringLiteral("  Almaz  "))
+            QTest::keyClick(&page.window, c.toLatin1());
+        QVERIFY(m_env.server().inject({{"path", m_env.actionPath("update_profile")}, {"status", 413}, {"body", R"({"ok":false})"}}));
+        QVERIFY(page.click(QStringLiteral("saveProfileButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(page.text(QStringLiteral("editProfileError")), english("profile_error_invalid"), accountPageWait);
+        QVERIFY(page.find(QStringLiteral("saveProfileButton")));
+
+        QVERIFY(page.click(QStringLiteral("saveProfileButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(!page.find(QStringLiteral("editProfilePage")), accountPageWait);
+        QCOMPARE(shownMessage(), english("profile_saved"));
+        QTRY_COMPARE(page.text(QStringLiteral("headerName")), QStringLiteral("Almaz"));
+        QCOMPARE(page.text(QStringLiteral("profileInitial")), QStringLiteral("A"));
+    }
+
+    void theBackupSheetExports()
+    {
+        QVERIFY(storeSession());
+        AccountPage page;
+        QVERIFY(page.open());
+        QVERIFY(page.click(QStringLiteral("backupRestoreButton")));
+        QTRY_VERIFY(page.find(QStringLiteral("exportBackupButton")));
+        QObject *sheet = page.popup(QStringLiteral("backupSheet"));
+        QVERIFY(sheet);
+        QTRY_COMPARE(sheet->property("position").toDouble(), 1.0);
+        QVERIFY(page.click(QStringLiteral("exportBackupButton")));
+        QTRY_VERIFY(page.text(QStringLiteral("backupMessage")).startsWith(QStringLiteral("Saved to:\n")));
+        const QString path = page.text(QStringLiteral("backupMessage")).section(QLatin1Char('\n'), 1);
+        QVERIFY2(QFileInfo::exists(path) && path.startsWith(QDir::toNativeSeparators(Folders::documents())), qPrintable(path));
+    }
+
+    // Another account's data on this device: the start-up's cycle asks over the application; keeping
+    // them apart saves them to a file (told with its path), takes them off this device and the reading
+    // state, and syncs this account.
+    void theQuestionAboutAnotherAccountsData()
+    {
+        QVERIFY(storeSession());
+        PreferenceStore &store = PreferenceStore::instance();
+        store.setStringList(QStringLiteral("markedVerses"), {QStringLiteral("Genesis-1-1")});
+        store.setString(QStringLiteral("verseColors"), QStringLiteral(R"({"Genesis-1-1":4293467747})"));
+        store.setString(SyncService::accountKey, SyncService::accountKeyOf(QStringLiteral("someone.else@example.com")));
+        AccountPage page;
+        QVERIFY(page.start()); // the question comes over whatever page is shown
+        QTRY_VERIFY_WITH_TIMEOUT(page.popup(QStringLiteral("syncAccountQuestion")), accountPageWait);
+        QCOMPARE(page.text(QStringLiteral("syncAccountQuestionText")), english("sync_account_question"));
+        QVERIFY(ProvidedInstance<MainProvider>::get()->markedVerses().contains(QStringLiteral("Genesis-1-1")));
+
+        QVERIFY(page.click(QStringLiteral("keepApartButton")));
+        QTRY_VERIFY(!page.popup(QStringLiteral("syncAccountQuestion")));
+        QTRY_COMPARE_WITH_TIMEOUT(page.sync()->stateName(), QStringLiteral("success"), accountPageWait);
+        QVERIFY(!ProvidedInstance<MainProvider>::get()->markedVerses().contains(QStringLiteral("Genesis-1-1")));
+        QVERIFY(shownMessage().startsWith(english("sync_account_kept_apart").section(QLatin1Char('\n'), 0, 0)));
+        const OJson server = m_env.server().control("GET", QStringLiteral("/control/sync/snapshot?email=") + viewsEmail);
+        QVERIFY(!server["data"].contains("markedVerses"));
+    }
+};
+
+VELTRANE_TEST_MAIN(TestProfileSyncViews)
+#include "tst_profilesyncviews.moc"

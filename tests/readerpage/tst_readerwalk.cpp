@@ -1,0 +1,345 @@
+// The reader as a new user meets it, in the whole application against the local server with the data
+// step's files: one walk, step by step, through what a reader does (scrolling under the bars, split
+// view, cross references, the study panel, resizing, keys, notes and audio, the smaller details).
+// Each step checks what the user sees and does it through the window: clicks at an item's centre,
+// the wheel, keys.
+
+#include "ReaderPageFixture.h"
+#include "ViewFixture.h"
+#include "db/StudyDatabase.h"
+#include "platform/CredentialStore.h"
+#include "platform/PreferenceStore.h"
+#include "platform/ProvidedInstance.h"
+#include "providers/MainProvider.h"
+#include "services/AuthService.h"
+#include "services/CommentaryAuthorService.h"
+#include "services/CommentaryService.h"
+#include "services/CrossReferenceService.h"
+#include "services/CrossReferenceServiceSqlite.h"
+#include "services/StrongsLexicon.h"
+#include "services/StrongsService.h"
+#include "services/TopicService.h"
+#include "services/VerseToolbarService.h"
+#include "widgets/reader/VerseNavigation.h"
+
+#include <QQuickItem>
+#include <QtTest/QtTest>
+
+using namespace testsupport;
+
+namespace {
+// What a process keeps for its whole run, forgotten as a new run would start without it.
+void forgetTheRun()
+{
+    FetchVerses::resetForTests();
+    ProtectedBibleAsset::resetForTests();
+    VersionService::resetForTests();
+    StrongsServiceSqlite::resetForTests();
+    StrongsService::resetForTests();
+    StrongsLexicon::resetForTests();
+    CrossReferenceServiceSqlite::resetForTests();
+    CrossReferenceService::resetForTests();
+    CommentaryService::resetForTests();
+    CommentaryAuthorService::resetForTests();
+    TopicService::resetForTests();
+    VerseToolbarService::resetForTests();
+    DownloadService::resetForTests();
+    StudyDatabase::resetSharedForTests();
+    MessageHost::instance().resetForTests();
+    PreferenceStore::resetInstanceForTests();
+}
+
+// The application's window, signed in, as the walk uses it.
+class ReaderApp : public ViewWindow
+{
+public:
+    ReaderApp(int width, int height) : ViewWindow(WholeApplication{}, width, height) {}
+
+    MainProvider *reading() const { return ProvidedInstance<MainProvider>::get(); }
+    // The passage picker of the desktop toolbar, or the app bar's book pill.
+    QString title() const
+    {
+        QQuickItem *item = find(QStringLiteral("desktop-book-picker"));
+        if (!item)
+            item = find(QStringLiteral("bookChapterText"));
+        return item ? item->property("text").toString() : QString();
+    }
+    // Whether a row of the list is seen over the item (a bar).
+    bool rowsShownOver(QQuickItem *list, QQuickItem *bar) const
+    {
+        const QRectF barArea = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+        auto *content = qvariant_cast<QQuickItem *>(list->property("contentItem"));
+        for (QQuickItem *row : content->childItems())
+            if (row->isVisible() && shownArea(row).intersects(barArea))
+                return true;
+        return false;
+    }
+    // The loaded verse of the version in the current chapter.
+    Verse verse(const QString &versionId, int number) const
+    {
+        const int chapter = reading()->currentVerse().value_or(Verse()).chapter();
+        const QString book = reading()->currentVerse().value_or(Verse()).book();
+        for (const Verse &verse : reading()->versionVerses(versionId))
+            if (verse.chapter() == chapter && verse.verse() == number
+                && (versionId != reading()->selectedVersion() || verse.book() == book))
+                return verse;
+        return {};
+    }
+    // The row of that verse of the current chapter in the pane ("main", "left", "right"), once built.
+    QQuickItem *verseRow(const QString &versionId, int number, const QString &paneId) const
+    {
+        ScrollController *controller = reading()->scrollControllerFor(versionId, reading()->currentIndex());
+        return VerseNavigationUtil::findVerseRow(verse(versionId, number), controller, paneId);
+    }
+    // Whether an item of that name is seen under the item (a pill of controls).
+    bool shownUnder(const QString &name, QQuickItem *over) const
+    {
+        const QRectF area = over->mapRectToScene(QRectF(0, 0, over->width(), over->height()));
+        for (QQuickItem *item : findAll(name))
+            if (shownArea(item).intersects(area))
+                return true;
+        return false;
+    }
+    // The version chosen through the toolbar's picker.
+    bool chooseVersion(const QString &id)
+    {
+        const QString row = QStringLiteral("versionRow_") + id;
+        return click(QStringLiteral("desktop-version-picker"))
+               && QTest::qWaitFor([&] { return find(row) != nullptr; }, 10000) && click(row)
+               && QTest::qWaitFor([&] { return reading()->selectedVersion() == id && list() != nullptr; }, 30000);
+    }
+    // The chapter chosen through the toolbar's passage picker: the book found by its name.
+    bool chooseChapter(const QString &book, int chapter)
+    {
+        const QString cell = QStringLiteral("booksChapter%1").arg(chapter - 1);
+        return click(QStringLiteral("desktop-book-picker"))
+               && QTest::qWaitFor([&] { return find(QStringLiteral("booksSearchField")) != nullptr; }, 10000)
+               && type(QStringLiteral("booksSearchField"), book)
+               && QTest::qWaitFor([&] { return find(QStringLiteral("booksBook0")) != nullptr; }, 10000)
+               && click(QStringLiteral("booksBook0"))
+               && QTest::qWaitFor([&] { return text(QStringLiteral("booksChapterHeader")) == book; }, 10000)
+               && click(cell)
+               && QTest::qWaitFor([&] { return title() == book + QLatin1Char(' ') + QString::number(chapter); }, 10000)
+               && QTest::qWaitFor([&] { return !find(QStringLiteral("readerBooksPanel")); }, 10000);
+    }
+    QQuickItem *list(const QString &pane = QStringLiteral("singleView")) const
+    {
+        QQuickItem *item = find(pane);
+        return item ? qvariant_cast<QQuickItem *>(item->property("list")) : nullptr;
+    }
+};
+} // namespace
+
+class TestReaderWalk : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<readerpage::Fixture> m_data;
+    std::unique_ptr<LocalServer> m_server;
+    std::unique_ptr<MemoryCredentialStore> m_credentials;
+    std::unique_ptr<ReaderApp> m_app;
+
+    bool start(int width, int height)
+    {
+        m_app = std::make_unique<ReaderApp>(width, height);
+        return m_app->exposed
+               && QTest::qWaitFor([this] { return m_app->title() == readerpage::genesis1; }, 60000)
+               && QTest::qWaitFor([this] { return m_app->list() != nullptr; }, 10000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        VELTRANE_SKIP_ON_AMHARIC_SAMPLE();
+        if (dataStepFile(QStringLiteral("kjv.json")).isEmpty() || dataStepFile(QStringLiteral("cross_references.sqlite")).isEmpty())
+            QSKIP("the data step made no KJV or cross references");
+        m_data = std::make_unique<readerpage::Fixture>();
+        m_server = std::make_unique<LocalServer>(qEnvironmentVariable("VELTRANE_SERVER_FILES"));
+        QVERIFY2(m_server->isReady(), qPrintable(m_server->errorText()));
+        const QByteArray base = m_server->baseUrl().toString().toUtf8();
+        qputenv("VELTRANE_ACCOUNT_SERVER_BASE", base);
+        qputenv("VELTRANE_RELEASE_ASSET_BASE", base + "/veltrane/bible-data");
+        qputenv("VELTRANE_OUTSIDE_AUDIO_BASE", base);
+        // Signed in before: a live session in the credential store.
+        m_credentials = std::make_unique<MemoryCredentialStore>();
+        CredentialStore::setInstance(m_credentials.get());
+        const OJson reader = {{"email", "reader@example.com"}};
+        QVERIFY(!m_server->control("POST", QStringLiteral("/control/account/seed"), reader).is_null());
+        const OJson session = m_server->control("POST", QStringLiteral("/control/account/session"), reader);
+        QVERIFY(session.is_object());
+        testsupport::waitFor(m_credentials->write(AuthService::tokenKey, QString::fromStdString(session.value("token", ""))));
+        QVERIFY(installDataStepFile(QStringLiteral("kjv.json")));
+        QVERIFY(start(1280, 720));
+    }
+    void cleanupTestCase()
+    {
+        m_app.reset();
+        CredentialStore::setInstance(nullptr);
+        m_credentials.reset();
+        m_server.reset();
+        m_data.reset();
+        forgetTheRun();
+    }
+
+    // Text scrolled up stays under the toolbar, in paint and in input: the version picker takes its click.
+    void scrolledTextStaysUnderTheBars()
+    {
+        QQuickItem *list = m_app->list();
+        const QPointF middle = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+        m_app->wheel(middle, -3);
+        QTRY_VERIFY(list->property("contentY").toDouble() > list->property("originY").toDouble() + 100);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool(), 20000);
+        QQuickItem *toolbar = m_app->find(QStringLiteral("desktop-reader-toolbar"));
+        QVERIFY(toolbar);
+        QVERIFY(!m_app->rowsShownOver(list, toolbar));
+        QVERIFY(m_app->click(QStringLiteral("desktop-version-picker")));
+        QTRY_VERIFY(m_app->find(QStringLiteral("versionPickerSurface")));
+        QVERIFY(m_app->reading()->selectedVerses().isEmpty());
+        m_app->key(Qt::Key_Escape);
+        QTRY_VERIFY(!m_app->find(QStringLiteral("versionPickerSurface")));
+    }
+
+    // Split view: a tap selects a verse in either pane, the controls on the divider cover no verse
+    // number, a pane's scroll is stored as the reading position, and the other pane's version taken for
+    // the first swaps the two.
+    void splitView()
+    {
+        MainProvider *reading = m_app->reading();
+        QVERIFY(m_app->click(QStringLiteral("desktopSplitButton")));
+        QTRY_VERIFY(m_app->find(QStringLiteral("versionRow_KJV")));
+        QVERIFY(m_app->click(QStringLiteral("versionRow_KJV")));
+        QTRY_VERIFY(m_app->find(QStringLiteral("secondaryPane")));
+        QCOMPARE(reading->secondaryVersion(), QStringLiteral("KJV"));
+
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = m_app->verseRow(QStringLiteral("AMH"), 2, QStringLiteral("left"))));
+        QVERIFY(m_app->click(row));
+        QTRY_COMPARE(reading->selectedVerses(), QList<Verse>{m_app->verse(QStringLiteral("AMH"), 2)});
+        QTRY_VERIFY((row = m_app->verseRow(QStringLiteral("KJV"), 3, QStringLiteral("right"))));
+        QVERIFY(m_app->click(row));
+        QTRY_COMPARE(reading->selectedVerses().size(), 2);
+        reading->clearSelectedVerses();
+
+        QQuickItem *controls = m_app->find(QStringLiteral("splitControls"));
+        QVERIFY(controls);
+        QVERIFY(!m_app->shownUnder(QStringLiteral("verseNumber"), controls));
+
+        QQuickItem *primary = m_app->list(QStringLiteral("primaryPane"));
+        // Wheel steps until the pane has come to rest well below its start (a busy machine may give
+        // the first steps little speed).
+        for (int tries = 0; tries < 5 && primary->property("contentY").toDouble() <= 100; ++tries) {
+            m_app->wheel(primary->mapToScene(QPointF(primary->width() / 2, primary->height() / 2)), -3);
+            QTRY_VERIFY_WITH_TIMEOUT(!primary->property("moving").toBool(), 20000);
+        }
+        QVERIFY(primary->property("contentY").toDouble() > 100);
+        // Where the pane came to rest (the list may settle on the whole pixel afterwards).
+        QTRY_VERIFY(std::abs(PreferenceStore::instance().getNumber(HomePageState::scrollPositionKey).value_or(-1)
+                             - primary->property("contentY").toDouble()) < 1);
+        QVERIFY(!m_app->shownUnder(QStringLiteral("verseNumber"), controls));
+
+        // The pane's own sheet leaves the other pane's version out; the toolbar's picker offers it, and
+        // taking it swaps the panes.
+        QVERIFY(m_app->click(QStringLiteral("splitPrimaryVersion")));
+        QTRY_VERIFY(m_app->find(QStringLiteral("versionRow_AMH")));
+        QVERIFY(!m_app->find(QStringLiteral("versionRow_KJV")));
+        m_app->key(Qt::Key_Escape);
+        QTRY_VERIFY(!m_app->find(QStringLiteral("versionPickerSurface")));
+        QVERIFY(m_app->click(QStringLiteral("desktop-version-picker")));
+        QTRY_VERIFY(m_app->find(QStringLiteral("versionRow_KJV")));
+        QVERIFY(m_app->click(QStringLiteral("versionRow_KJV")));
+        QTRY_COMPARE(reading->selectedVersion(), QStringLiteral("KJV"));
+        QCOMPARE(reading->secondaryVersion(), QStringLiteral("AMH"));
+        QTRY_COMPARE(m_app->text(QStringLiteral("splitSecondaryVersion")), QStringLiteral("AMH"));
+
+        // Back to one pane on the Amharic text.
+        QVERIFY(m_app->click(QStringLiteral("desktopSplitButton")));
+        QTRY_VERIFY(!m_app->find(QStringLiteral("secondaryPane")));
+        QVERIFY(m_app->click(QStringLiteral("desktop-version-picker")));
+        QTRY_VERIFY(m_app->find(QStringLiteral("versionRow_AMH")));
+        QVERIFY(m_app->click(QStringLiteral("versionRow_AMH")));
+        QTRY_COMPARE(reading->selectedVersion(), QStringLiteral("AMH"));
+        QTRY_VERIFY(m_app->list());
+    }
+
+    // The study panel beside the text follows the reader: to another chapter, to a tapped verse, to
+    // another version (its text, not the one read before).
+    void studyPanelFollowsTheReader()
+    {
+        MainProvider *reading = m_app->reading();
+        QVERIFY(m_app->chooseVersion(QStringLiteral("KJV")));
+        QVERIFY(m_app->chooseChapter(QStringLiteral("Genesis"), 34));
+        QTRY_COMPARE(m_app->text(QStringLiteral("studyCenterReference")), QStringLiteral("Genesis 34:1"));
+        QVERIFY(m_app->chooseChapter(QStringLiteral("John"), 3));
+        QTRY_COMPARE(m_app->text(QStringLiteral("studyCenterReference")), QStringLiteral("John 3:1"));
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = m_app->verseRow(QStringLiteral("KJV"), 3, QStringLiteral("main"))));
+        QVERIFY(m_app->click(row));
+        QTRY_COMPARE(m_app->text(QStringLiteral("studyCenterReference")), QStringLiteral("John 3:3"));
+        QVERIFY(m_app->text(QStringLiteral("studyCenterVerseText")).contains(QStringLiteral("born again")));
+
+        QVERIFY(m_app->chooseVersion(QStringLiteral("AMH")));
+        QTRY_COMPARE(m_app->text(QStringLiteral("studyCenterVersion")), QStringLiteral("AMH"));
+        // The text shown is the Amharic text of a verse of John 3.
+        auto amharicShown = [this] {
+            const QString shown = m_app->text(QStringLiteral("studyCenterVerseText"));
+            for (int number = 1; number <= 36; ++number)
+                if (!shown.isEmpty() && shown == m_app->verse(QStringLiteral("AMH"), number).text().trimmed())
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(amharicShown());
+        reading->clearSelectedVerses();
+    }
+
+    // Narrowed and widened again: the bars are the width's (the two-row bar goes, the toolbar with the
+    // study tools comes back), and the chapter pills take their clicks.
+    void narrowAndWideAgain()
+    {
+        m_app->resize(700, 900);
+        QTRY_VERIFY(m_app->find(QStringLiteral("reader-top-controls")));
+        QTRY_VERIFY(!m_app->find(QStringLiteral("desktop-reader-toolbar")));
+        QVERIFY(m_app->list());
+        m_app->resize(1280, 720);
+        QTRY_VERIFY(m_app->find(QStringLiteral("desktop-reader-toolbar")));
+        QTRY_VERIFY(!m_app->find(QStringLiteral("reader-top-controls")));
+        QVERIFY(m_app->find(QStringLiteral("studyToolsCenter")));
+        QVERIFY(m_app->click(QStringLiteral("desktopStudyToolsButton")));
+        QTRY_VERIFY(!m_app->find(QStringLiteral("studyToolsCenter")));
+        QVERIFY(m_app->click(QStringLiteral("desktopStudyToolsButton")));
+        QTRY_VERIFY(m_app->find(QStringLiteral("studyToolsCenter")));
+
+        const QString before = m_app->title();
+        QVERIFY(m_app->click(QStringLiteral("nextChapterPill")));
+        QTRY_VERIFY(m_app->title() != before);
+        QVERIFY(m_app->click(QStringLiteral("previousChapterPill")));
+        QTRY_COMPARE(m_app->title(), before);
+    }
+
+    // Keys: Ctrl+K opens the search ready for typing and Escape closes it; Escape closes the study
+    // panel; Left and Right turn chapters after a click on the study panel's tabs.
+    void keys()
+    {
+        m_app->key(Qt::Key_K, Qt::ControlModifier);
+        QTRY_VERIFY(m_app->find(QStringLiteral("searchField")));
+        for (const char letter : QByteArrayLiteral("light"))
+            QTest::keyClick(&m_app->view, letter);
+        QTRY_COMPARE(m_app->text(QStringLiteral("searchField")), QStringLiteral("light"));
+        m_app->key(Qt::Key_Escape);
+        QTRY_VERIFY(!m_app->find(QStringLiteral("readerSearchPanel")));
+
+        QVERIFY(m_app->click(QStringLiteral("studyTab0")));
+        const QString before = m_app->title();
+        m_app->key(Qt::Key_Right);
+        QTRY_VERIFY(m_app->title() != before);
+        m_app->key(Qt::Key_Left);
+        QTRY_COMPARE(m_app->title(), before);
+
+        m_app->key(Qt::Key_Escape);
+        QTRY_VERIFY(!m_app->find(QStringLiteral("studyToolsCenter")));
+        QVERIFY(m_app->click(QStringLiteral("desktopStudyToolsButton")));
+        QTRY_VERIFY(m_app->find(QStringLiteral("studyToolsCenter")));
+    }
+};
+
+VELTRANE_TEST_MAIN(TestReaderWalk)
+#include "tst_readerwalk.moc"

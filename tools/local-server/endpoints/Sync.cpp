@@ -1,0 +1,169 @@
+// The sync actions of the account script, "/biblesync/sync.php?action=<name>", each behind the bearer
+// token (401 without a live session):
+//   GET  download_meta                     -> {ok, updatedAt}        (0 when the account has no snapshot)
+//   GET  download                          -> {ok, data, updatedAt}  (data null when there is none)
+//   POST upload {data: object, updatedAt: integer} -> {ok}; 400 for any other body
+// One snapshot per account, replaced by every upload. It is kept as the exact text of the upload's
+// "data" and handed back with the upload's own "updatedAt": a client hashes what it downloads, and a
+// device that uploaded last must see its own time again.
+//
+// Controls (control port):
+//   GET  /control/sync/snapshot?email=<e-mail>          -> {ok, data, updatedAt} as download gives it
+//   POST /control/sync/snapshot {email, data, updatedAt} -> {ok}   seeds an account's snapshot
+// Delays, other statuses and cut replies are faults (/control/fault) on a path such as
+// "/biblesync/sync.php?action=upload".
+
+#include "accounts/Accounts.h"
+#include "core/ServerContext.h"
+
+#include <simdjson.h>
+
+namespace {
+
+QString syncActionPath(const char *action)
+{
+    return QStringLiteral("/biblesync/sync.php?action=") + QLatin1String(action);
+}
+
+// An upload's snapshot: the exact text of its "data" object and its "updatedAt".
+struct StoredSnapshot
+{
+    QByteArray data;
+    qint64 updatedAt = 0;
+};
+
+// The body's "data" (an object, kept as the exact text received) and "updatedAt" (an integer); nothing
+// when the body is not a JSON object with both.
+std::optional<StoredSnapshot> snapshotOf(const Request &request)
+{
+    const std::optional<OJson> body = request.json(); // checks the whole body, depth included
+    if (!body || !body->is_object())
+        return std::nullopt;
+    const OJson *data = Json::member(*body, "data");
+    const OJson *updatedAt = Json::member(*body, "updatedAt");
+    if (!data || !data->is_object() || !updatedAt || !(updatedAt->is_number_integer() || updatedAt->is_number_unsigned()))
+        return std::nullopt;
+    simdjson::ondemand::parser parser;
+    const simdjson::padded_string padded(request.body.constData(), size_t(request.body.size()));
+    simdjson::ondemand::document document;
+    simdjson::ondemand::object object;
+    if (parser.iterate(padded).get(document) != simdjson::SUCCESS || document.get_object().get(object) != simdjson::SUCCESS)
+        return std::nullopt;
+    std::optional<StoredSnapshot> found;
+    for (auto field : object) {
+        std::string_view key;
+        if (field.unescaped_key().get(key) != simdjson::SUCCESS)
+            return std::nullopt;
+        if (key != "data")
+            continue;
+        simdjson::ondemand::object data;
+        std::string_view raw;
+        // The last "data" counts, as for the parse above.
+        if (field.value().get_object().get(data) == simdjson::SUCCESS && data.raw_json().get(raw) == simdjson::SUCCESS)
+            found = StoredSnapshot{QByteArray(raw.data(), qsizetype(raw.size())), updatedAt->get<qint64>()};
+    }
+    return found;
+}
+
+std::optional<StoredSnapshot> storedSnapshot(ServerStore &store, qint64 userId)
+{
+    Statement row = store.prepare("SELECT data, updated_at FROM sync_snapshots WHERE user_id = ?1");
+    row.bind(1, userId);
+    if (!row.next())
+        return std::nullopt;
+    return StoredSnapshot{row.blob(0), row.integer(1)};
+}
+
+void storeSnapshot(ServerStore &store, qint64 userId, const StoredSnapshot &snapshot)
+{
+    Statement upsert = store.prepare("INSERT INTO sync_snapshots (user_id, data, updated_at) VALUES (?1, ?2, ?3)"
+                                     " ON CONFLICT(user_id) DO UPDATE SET data = excluded.data, updated_at = excluded.updated_at");
+    upsert.bind(1, userId).bindBlob(2, snapshot.data).bind(3, snapshot.updatedAt).run();
+}
+
+// {"ok":true,"data":<the stored text or null>,"updatedAt":n}, spliced so the snapshot goes out as stored.
+Response snapshotReply(const std::optional<StoredSnapshot> &snapshot)
+{
+    Response response;
+    response.body = "{\"ok\":true,\"data\":" + (snapshot ? snapshot->data : QByteArray("null")) + ",\"updatedAt\":"
+        + QByteArray::number(snapshot ? snapshot->updatedAt : 0) + '}';
+    response.headers.emplaceBack("Content-Type", "application/json; charset=utf-8");
+    return response;
+}
+
+Response notSignedInToSync()
+{
+    return Response::error(401, QStringLiteral("Please sign in again."));
+}
+
+Response downloadMeta(ServerStore &store, const Request &request)
+{
+    const std::optional<Account> account = Accounts::fromBearer(store, request);
+    if (!account)
+        return notSignedInToSync();
+    const std::optional<StoredSnapshot> snapshot = storedSnapshot(store, account->id);
+    return Response::json(200, {{"ok", true}, {"updatedAt", snapshot ? snapshot->updatedAt : 0}});
+}
+
+Response download(ServerStore &store, const Request &request)
+{
+    const std::optional<Account> account = Accounts::fromBearer(store, request);
+    if (!account)
+        return notSignedInToSync();
+    return snapshotReply(storedSnapshot(store, account->id));
+}
+
+Response upload(ServerStore &store, const Request &request)
+{
+    const std::optional<Account> account = Accounts::fromBearer(store, request);
+    if (!account)
+        return notSignedInToSync();
+    const std::optional<StoredSnapshot> snapshot = snapshotOf(request);
+    if (!snapshot)
+        return Response::error(400, QStringLiteral("An upload needs a data object and a whole-number updatedAt."));
+    storeSnapshot(store, account->id, *snapshot);
+    return Response::json(200, {{"ok", true}});
+}
+
+Response readSnapshotControl(ServerStore &store, const Request &request)
+{
+    const std::optional<Account> account = Accounts::byEmail(store, request.queryValue(QStringLiteral("email")));
+    if (!account)
+        return Response::error(404, QStringLiteral("no such account"));
+    return snapshotReply(storedSnapshot(store, account->id));
+}
+
+Response seedSnapshotControl(ServerStore &store, const Request &request)
+{
+    const std::optional<OJson> body = request.json();
+    const std::optional<QString> email = body ? Json::stringMember(*body, "email") : std::nullopt;
+    const std::optional<Account> account = email ? Accounts::byEmail(store, *email) : std::nullopt;
+    if (!account)
+        return Response::error(404, QStringLiteral("no such account"));
+    const std::optional<StoredSnapshot> snapshot = snapshotOf(request);
+    if (!snapshot)
+        return Response::error(400, QStringLiteral("a snapshot needs a data object and a whole-number updatedAt"));
+    storeSnapshot(store, account->id, *snapshot);
+    return Response::json(200, {{"ok", true}});
+}
+
+const EndpointArea syncArea("sync", [](ServerContext &server) {
+    ServerStore &store = server.store;
+    Accounts::ensureSchema(store);
+    store.ensureSchema(QStringLiteral("sync snapshots"),
+                       {QStringLiteral("CREATE TABLE IF NOT EXISTS sync_snapshots ("
+                                       " user_id INTEGER PRIMARY KEY, data BLOB NOT NULL, updated_at INTEGER NOT NULL)")});
+
+    server.api.add("GET", syncActionPath("download_meta"), [&store](const Request &r) { return downloadMeta(store, r); });
+    server.api.add("GET", syncActionPath("download"), [&store](const Request &r) { return download(store, r); });
+    server.api.add("POST", syncActionPath("upload"), [&store](const Request &r) { return upload(store, r); });
+
+    server.control.add("GET", QStringLiteral("/control/sync/snapshot"),
+                       [&store](const Request &r) { return readSnapshotControl(store, r); });
+    server.control.add("POST", QStringLiteral("/control/sync/snapshot"),
+                       [&store](const Request &r) { return seedSnapshotControl(store, r); });
+
+    server.onReset([&store] { store.prepare("DELETE FROM sync_snapshots").run(); });
+});
+
+} // namespace
