@@ -5,6 +5,7 @@
 
 #include "../daily/DailyVerseFixture.h"
 #include "../plans/PlanViewsFixture.h"
+#include "l10n/AppMessages.h"
 #include "platform/PreferenceStore.h"
 #include "services/GuidedSessionService.h"
 #include "services/TodayActivity.h"

@@ -330,10 +330,11 @@ private slots:
 
     void aVerseThatCannotBeFoundFailsItsCardOnly()
     {
-        plans::PlanViewsWorld world(QByteArray("{}")); // a KJV without any verse
+        plans::PlanViewsWorld world; // the small KJV, without the day's verse
         Clock::setNowForTests(at("2025-06-10 09:00:00"));
         // Nor the Amharic fall-back.
         dailyverse::installAmharic(world.fixture, QByteArray("{}"));
+        PreferenceStore::instance().setString(QStringLiteral("device_id"), QStringLiteral("abc"));
         auto state = makeState<TodayPageState>(world, &world.providePlans());
         QTRY_COMPARE(state->verseStatus(), TodayPageState::Failed);
         QCOMPARE(state->activityStatus(), TodayPageState::Ready);
@@ -630,9 +631,11 @@ private slots:
     void guidedLoadFails()
     {
         QFETCH(bool, activityFails);
-        plans::PlanViewsWorld world(activityFails ? today::kjvWithDailyVerses() : QByteArray("{}"));
+        plans::PlanViewsWorld world(activityFails ? today::kjvWithDailyVerses()
+                                                    : readFile(testDataPath("readingstate/kjv-mini.json")));
         if (!activityFails)
             dailyverse::installAmharic(world.fixture, QByteArray("{}"));
+        PreferenceStore::instance().setString(QStringLiteral("device_id"), QStringLiteral("abc"));
         std::optional<today::FailingActivity> failing;
         if (activityFails)
             failing.emplace(QStringLiteral("prayer"));

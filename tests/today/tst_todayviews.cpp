@@ -174,8 +174,9 @@ private slots:
 
     void failingVerseHasItsOwnError()
     {
-        plans::PlanViewsWorld world(QByteArray("{}"));
+        plans::PlanViewsWorld world; // the small KJV, without the day's verse
         dailyverse::installAmharic(world.fixture, QByteArray("{}"));
+        PreferenceStore::instance().setString(QStringLiteral("device_id"), QStringLiteral("abc"));
         Clock::setNowForTests(tuesdayMorning);
         world.providePlans();
         TodayWindow w;
@@ -202,10 +203,11 @@ private slots:
         QCOMPARE(w.text("guidedStepLabel"), QStringLiteral("SCRIPTURE"));
         QVERIFY(w.find("guidedStep-scripture"));
 
-        // Scripture: reading counts the streak.
-        QVERIFY(!StreakService::getStreakInfo().readToday);
+        // Scripture: reading counts the streak (the Today page's verse card counted the visit already).
+        const int counts = StreakService::checkCount();
         QVERIFY(w.click("guidedMarkRead"));
         QTRY_VERIFY(w.find("guidedStep-prayer"));
+        QCOMPARE(StreakService::checkCount(), counts + 1);
         QVERIFY(StreakService::getStreakInfo().readToday);
         QCOMPARE(w.text("guidedPercent"), QStringLiteral("33%"));
 
@@ -251,7 +253,7 @@ private slots:
         QTRY_VERIFY(w.find("prayerJournalPage"));
         w.idle();
         PrayerJournalService::add(QStringLiteral("Family"), QString(), {});
-        QMetaObject::invokeMethod(w.navigator(), "pop");
+        QVERIFY(w.click("prayerBack"));
         QTRY_COMPARE(w.depth(), 1);
         w.idle();
         QTRY_COMPARE(w.text("todayPrayerCardSubtitle"), QStringLiteral("Active prayers: 1"));

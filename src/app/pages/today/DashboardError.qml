@@ -19,7 +19,7 @@ ColumnLayout {
     }
     DashboardTextButton {
         objectName: error.objectName + "Retry"
-        icon: "refresh"
+        iconName: "refresh"
         text: AppMessages.t("today_retry")
         onClicked: error.retry()
     }

@@ -6,7 +6,7 @@ import Veltrane
 // A text button of the Today page and the guided session, with an optional leading icon.
 AbstractButton {
     id: button
-    property string icon
+    property string iconName
     property color tint: AppTheme.colors.primary
 
     implicitHeight: 40
@@ -25,8 +25,8 @@ AbstractButton {
             anchors.centerIn: parent
             spacing: 6
             AppIcon {
-                visible: button.icon !== ""
-                name: button.icon
+                visible: button.iconName !== ""
+                name: button.iconName
                 size: 18
                 color: button.tint
             }

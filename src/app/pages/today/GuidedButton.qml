@@ -9,7 +9,7 @@ AbstractButton {
     id: button
     enum Kind { Filled, Tonal, Outlined }
     property int kind: GuidedButton.Filled
-    property string icon
+    property string iconName
 
     readonly property color ink: kind === GuidedButton.Filled ? AppTheme.colors.onPrimary
                                  : kind === GuidedButton.Tonal ? AppTheme.colors.onSecondaryContainer
@@ -39,8 +39,8 @@ AbstractButton {
             anchors.centerIn: parent
             spacing: 8
             AppIcon {
-                visible: button.icon !== ""
-                name: button.icon
+                visible: button.iconName !== ""
+                name: button.iconName
                 size: 20
                 color: button.ink
             }

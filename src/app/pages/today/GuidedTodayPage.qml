@@ -304,14 +304,14 @@ Item {
             GuidedButton {
                 objectName: "guidedOpenBible"
                 kind: GuidedButton.Outlined
-                icon: "open_in_new"
+                iconName: "open_in_new"
                 text: AppMessages.t("today_session_open_bible")
                 onClicked: page.openReader()
             }
             GuidedButton {
                 objectName: "guidedMarkRead"
                 Layout.fillWidth: true
-                icon: "check"
+                iconName: "check"
                 enabled: !guided.busy
                 text: AppMessages.t("today_session_mark_read")
                 onClicked: guided.complete("scripture")
@@ -371,14 +371,14 @@ Item {
             GuidedButton {
                 objectName: "guidedStartReading"
                 kind: GuidedButton.Outlined
-                icon: "open_in_new"
+                iconName: "open_in_new"
                 text: AppMessages.t("today_plan_read")
                 onClicked: page.startTodaysReading()
             }
             GuidedButton {
                 objectName: "guidedMarkPlan"
                 Layout.fillWidth: true
-                icon: "check"
+                iconName: "check"
                 enabled: !guided.busy
                 text: AppMessages.t("today_session_mark_plan")
                 onClicked: guided.markPlanStep()
@@ -438,7 +438,7 @@ Item {
             GuidedButton {
                 objectName: "guidedSavePrayer"
                 Layout.fillWidth: true
-                icon: "save"
+                iconName: "save"
                 enabled: !guided.busy
                 text: AppMessages.t("today_session_save_prayer")
                 onClicked: guided.savePrayer(page.prayerTitle, page.prayerBody)
@@ -452,7 +452,7 @@ Item {
             }
             DashboardTextButton {
                 objectName: "guidedOpenJournal"
-                icon: "history"
+                iconName: "history"
                 text: AppMessages.t("today_session_open_journal")
                 onClicked: page.open(prayerPage, { initialLinkedVerses: [], embedded: false })
             }
@@ -476,7 +476,7 @@ Item {
             GuidedButton {
                 objectName: "guidedOpenReview"
                 visible: parent.due > 0
-                icon: "play_arrow"
+                iconName: "play_arrow"
                 enabled: !guided.busy
                 text: AppMessages.t("today_session_open_review")
                 onClicked: page.open(memorizationPage)
@@ -484,7 +484,7 @@ Item {
             DashboardTextButton {
                 objectName: "guidedReviewComplete"
                 visible: parent.due > 0
-                icon: "check"
+                iconName: "check"
                 enabled: !guided.busy
                 text: AppMessages.t("today_session_review_complete")
                 onClicked: guided.complete("review")
@@ -499,7 +499,7 @@ Item {
             GuidedButton {
                 objectName: "guidedReviewContinue"
                 visible: parent.due === 0
-                icon: "check"
+                iconName: "check"
                 enabled: !guided.busy
                 text: AppMessages.t("today_session_review_done")
                 onClicked: guided.complete("review")

@@ -149,7 +149,7 @@ ColumnLayout {
                 DashboardTextButton {
                     objectName: "todayPlanRead-" + planCard.planId
                     visible: !planCard.todayDone
-                    icon: "menu_book"
+                    iconName: "menu_book"
                     text: AppMessages.t("today_plan_read")
                     onClicked: if (planCard.hasReadings) section.readingRequested(planCard.planId)
                 }

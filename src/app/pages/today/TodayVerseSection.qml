@@ -70,7 +70,7 @@ ColumnLayout {
         objectName: "todayShareCommunity"
         Layout.alignment: Qt.AlignRight
         visible: section.pageState.verseStatus === TodayPageState.Ready
-        icon: "people"
+        iconName: "people"
         text: AppMessages.t("today_share_community")
         onClicked: section.shareRequested()
     }
