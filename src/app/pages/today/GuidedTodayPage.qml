@@ -190,6 +190,7 @@ Item {
                         objectName: "guidedStepLoader"
                         Layout.fillWidth: true
                         readonly property string step: guided.sessionComplete ? "" : guided.currentStep
+                        visible: step !== ""
                         sourceComponent: step === "" ? null : stepCard
                         onStepChanged: if (step !== "") fadeIn.restart()
                         NumberAnimation { id: fadeIn; target: stepLoader; property: "opacity"; from: 0; to: 1; duration: 220 }
