@@ -1,5 +1,6 @@
 #include "pages/today/TodayPageState.h"
 
+#include "l10n/AppMessages.h"
 #include "pages/plans/PlanReadings.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
@@ -14,30 +15,69 @@
 #include <QGuiApplication>
 #include <QLocale>
 
-QHash<int, QByteArray> TodayPlanModel::roleNames() const
+namespace {
+const QList<QByteArray> todayPlanRoles{"planId", "title", "groupKind", "badgeText", "dayLabel", "todayDone",
+                                       "readingsText", "hasReadings", "progress", "progressLabel"};
+} // namespace
+
+TodayPlanModel::TodayPlanModel(QObject *parent) : CountedListModel(parent)
 {
-    return {{PlanIdRole, "planId"},           {TitleRole, "title"},
-            {GroupKindRole, "groupKind"},     {BadgeTextRole, "badgeText"},
-            {DayLabelRole, "dayLabel"},       {TodayDoneRole, "todayDone"},
-            {ReadingsTextRole, "readingsText"}, {HasReadingsRole, "hasReadings"},
-            {ProgressRole, "progress"},       {ProgressLabelRole, "progressLabel"}};
+    connect(&AppMessages::instance(), &AppMessages::changed, this, [this] {
+        if (!m_rows.isEmpty())
+            emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+    });
 }
 
-QVariant TodayPlanModel::dataFor(const TodayPlanRow &row, int role) const
+int TodayPlanModel::rowCount(const QModelIndex &parent) const
 {
-    switch (role) {
-    case PlanIdRole: return row.planId;
-    case TitleRole: return row.titleIn(AppMessages::instance().language());
-    case GroupKindRole: return row.groupKind;
-    case BadgeTextRole: return row.badgeText();
-    case DayLabelRole: return row.dayLabel();
-    case TodayDoneRole: return row.todayDone;
-    case ReadingsTextRole: return row.readingsText;
-    case HasReadingsRole: return !row.readings.isEmpty();
-    case ProgressRole: return row.barValue();
-    case ProgressLabelRole: return row.progressLabel();
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QHash<int, QByteArray> TodayPlanModel::roleNames() const
+{
+    QHash<int, QByteArray> names;
+    for (qsizetype i = 0; i < todayPlanRoles.size(); ++i)
+        names.insert(Qt::UserRole + 1 + int(i), todayPlanRoles.at(i));
+    return names;
+}
+
+QVariant TodayPlanModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const TodayPlanRow &row = m_rows.at(index.row());
+    switch (role - Qt::UserRole - 1) {
+    case 0: return row.planId;
+    case 1: return row.titleIn(AppMessages::instance().language());
+    case 2: return row.groupKind;
+    case 3: return row.badgeText();
+    case 4: return row.dayLabel();
+    case 5: return row.todayDone;
+    case 6: return row.readingsText;
+    case 7: return !row.readings.isEmpty();
+    case 8: return row.barValue();
+    case 9: return row.progressLabel();
     }
     return {};
+}
+
+void TodayPlanModel::setRows(const QList<TodayPlanRow> &rows)
+{
+    const bool samePlans = rows.size() == m_rows.size()
+        && std::equal(rows.cbegin(), rows.cend(), m_rows.cbegin(),
+                      [](const TodayPlanRow &a, const TodayPlanRow &b) { return a.planId == b.planId; });
+    if (!samePlans) {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+        return;
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows.at(i) == m_rows.at(i))
+            continue;
+        m_rows[i] = rows.at(i);
+        emit dataChanged(index(int(i)), index(int(i)));
+    }
 }
 
 TodayPageState::TodayPageState(QObject *parent) : QObject(parent), m_today(Clock::now()), m_plans(new TodayPlanModel(this))

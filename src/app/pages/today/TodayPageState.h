@@ -35,29 +35,25 @@ Q_MOC_INCLUDE("providers/MainProvider.h")
 Q_MOC_INCLUDE("providers/ReadingPlanProvider.h")
 
 // Roles: planId, title (in the interface language), groupKind, badgeText, dayLabel, todayDone,
-// readingsText, hasReadings, progress (0..1), progressLabel.
-class TodayPlanModel : public RowListModel<TodayPlanRow>
+// readingsText, hasReadings, progress (0..1), progressLabel; the texts follow the interface
+// language. A new list of the same plans changes the
+// rows that differ; another set of plans is one reset.
+class TodayPlanModel : public CountedListModel
 {
     Q_OBJECT
     QML_ANONYMOUS
 public:
-    enum Role {
-        PlanIdRole = Qt::UserRole + 1,
-        TitleRole,
-        GroupKindRole,
-        BadgeTextRole,
-        DayLabelRole,
-        TodayDoneRole,
-        ReadingsTextRole,
-        HasReadingsRole,
-        ProgressRole,
-        ProgressLabelRole,
-    };
-    using RowListModel<TodayPlanRow>::RowListModel;
-    QHash<int, QByteArray> roleNames() const override;
+    explicit TodayPlanModel(QObject *parent = nullptr);
 
-protected:
-    QVariant dataFor(const TodayPlanRow &row, int role) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    const QList<TodayPlanRow> &rows() const { return m_rows; }
+    void setRows(const QList<TodayPlanRow> &rows);
+
+private:
+    QList<TodayPlanRow> m_rows;
 };
 
 class TodayPageState : public QObject, public QQmlParserStatus
