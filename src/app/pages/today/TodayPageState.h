@@ -15,6 +15,7 @@
 
 #include "pages/today/SectionValue.h"
 #include "pages/today/TodayPlanRows.h"
+#include "models/BibleVersion.h"
 #include "models/Verse.h"
 #include "services/GuidedSessionService.h"
 #include "services/TodayActivity.h"
