@@ -234,10 +234,10 @@ Item {
             objectName: "guidedStep-" + step
             readonly property string step: stepLoader.step
             readonly property var look: ({
-                "scripture": { icon: "menu_book", label: "today_session_step_scripture", title: "today_session_read_title" },
-                "plan": { icon: "calendar_month", label: "today_session_step_plan", title: "today_session_plan_title" },
-                "prayer": { icon: "favorite_border", label: "today_session_step_prayer", title: "today_session_prayer_title" },
-                "review": { icon: "psychology", label: "today_session_step_review", title: "today_session_review_title" }
+                "scripture": { icon: "menu_book", labelKey: "today_session_step_scripture", titleKey: "today_session_read_title" },
+                "plan": { icon: "calendar_month", labelKey: "today_session_step_plan", titleKey: "today_session_plan_title" },
+                "prayer": { icon: "favorite_border", labelKey: "today_session_step_prayer", titleKey: "today_session_prayer_title" },
+                "review": { icon: "psychology", labelKey: "today_session_step_review", titleKey: "today_session_review_title" }
             })[step]
             implicitHeight: cardColumn.implicitHeight + 48
 
@@ -253,7 +253,7 @@ Item {
                 Label {
                     objectName: "guidedStepLabel"
                     Layout.fillWidth: true
-                    text: AppMessages.t(card.look.label).toUpperCase()
+                    text: AppMessages.t(card.look.labelKey).toUpperCase()
                     font.family: AppTheme.text.labelLarge.font.family
                     font.pixelSize: AppTheme.text.labelLarge.font.pixelSize
                     font.weight: Font.Bold
@@ -263,7 +263,7 @@ Item {
                 Label {
                     objectName: "guidedStepTitle"
                     Layout.fillWidth: true
-                    text: AppMessages.t(card.look.title)
+                    text: AppMessages.t(card.look.titleKey)
                     wrapMode: Text.Wrap
                     font: AppTheme.text.headlineSmall.fontWith(0, 700)
                     color: AppTheme.colors.onSurface
