@@ -117,6 +117,7 @@ private slots:
         m_world->provide(m_auth.get());
         m_world->provide(m_reports.get());
         ReaderPrompts::setPauseForTests(std::chrono::milliseconds(50));
+        ReaderPrompts::setEnabled(true);
     }
     void cleanup()
     {
@@ -124,6 +125,7 @@ private slots:
         m_reports.reset();
         m_auth.reset();
         ReaderPrompts::setPauseForTests(std::nullopt);
+        ReaderPrompts::setEnabled(false);
         UpdateSheetState::setStepsForTests(std::nullopt);
         SupportConfig::setForTests(std::nullopt);
         Clock::resetForTests();
@@ -153,6 +155,7 @@ private slots:
         QCOMPARE(w.find("reportVerseNumberField")->property("text").toString(), QStringLiteral("5"));
         QVERIFY(w.type("reportMissingTextFieldInput", QStringLiteral("አዲስ ቁጥር")));
         w.shot("report-dialog-missing-am");
+        MessageHost::instance().clearSnackBars();
         QVERIFY(w.click("reportSubmitButton"));
         QTRY_VERIFY(!w.find("reportSubmitButton"));
         QCOMPARE(cloudMessage(), AppMessages::instance().text("report_typo_success"));

@@ -12,6 +12,12 @@
 #include <QCoro/QCoroTimer>
 
 namespace {
+bool &promptsEnabled()
+{
+    static bool enabled = true;
+    return enabled;
+}
+
 std::optional<std::chrono::milliseconds> &pauseOverride()
 {
     static std::optional<std::chrono::milliseconds> pause;
@@ -117,7 +123,7 @@ QVariantMap ReaderPrompts::popupView(const SupportPopupData &popup)
 
 void ReaderPrompts::run()
 {
-    if (m_started)
+    if (m_started || !promptsEnabled())
         return;
     m_started = true;
     runReaderPrompts(QPointer<ReaderPrompts>(this));
@@ -151,6 +157,11 @@ void ReaderPrompts::rateApp()
 void ReaderPrompts::setInvitationDisabled(bool disabled)
 {
     SupportPromptService::setDisabled(disabled);
+}
+
+void ReaderPrompts::setEnabled(bool enabled)
+{
+    promptsEnabled() = enabled;
 }
 
 void ReaderPrompts::setPauseForTests(std::optional<std::chrono::milliseconds> pause)

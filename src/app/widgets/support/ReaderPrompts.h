@@ -33,7 +33,7 @@ public:
     // badge, badgeColor, message}.
     static QVariantMap popupView(const SupportPopupData &popup);
 
-    // Runs the sequence once per object.
+    // Runs the sequence once per object, unless the prompts are turned off.
     Q_INVOKABLE void run();
     // The page's answers: the dialog closed (the invitation's answer: support or not).
     Q_INVOKABLE void thankYouClosed();
@@ -44,7 +44,9 @@ public:
     // The invitation's "Don't show me again", stored at once.
     Q_INVOKABLE static void setInvitationDisabled(bool disabled);
 
-    // Tests: the pause between the thank-you and the invitation.
+    // Tests: the prompts on or off for the whole process (on by default), and the pause between the
+    // thank-you and the invitation.
+    static void setEnabled(bool enabled);
     static void setPauseForTests(std::optional<std::chrono::milliseconds> pause);
 
 signals:

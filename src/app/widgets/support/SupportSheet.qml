@@ -23,7 +23,6 @@ Popup {
     modal: true
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Accessible.name: AppMessages.t("support_barrier")
     onClosed: destroy()
     T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
     enter: Transition {

@@ -28,7 +28,6 @@ Popup {
     modal: true
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Accessible.name: AppMessages.t("thanks_barrier")
     onOpened: thankState.acknowledge()
     onClosed: thankState.dialogClosed()
     background: Item {}
@@ -185,6 +184,8 @@ Popup {
             AppDialogButton {
                 objectName: "certificateCloseButton"
                 Layout.alignment: Qt.AlignHCenter
+                filled: true
+                fillColor: Qt.rgba(1, 1, 1, 0.18)
                 text: AppMessages.t("action_close")
                 onClicked: dialog.close()
             }
