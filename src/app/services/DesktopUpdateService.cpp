@@ -112,28 +112,28 @@ void removeDownload(const QString &folder)
         QDir(folder).removeRecursively();
 }
 
-// The failure a finished transfer of the installer stands for, or nothing when it succeeded.
-std::optional<UpdateError> downloadFailure(const HttpResponse &response, const AppUpdateInfo &release, bool lengthDiffers)
+// Throws the failure a finished transfer of the installer stands for; returns when it succeeded.
+void checkDownload(const HttpResponse &response, const AppUpdateInfo &release, bool lengthDiffers)
 {
     if (lengthDiffers || (response.status == 200 && response.declaredLength() >= 0 && response.declaredLength() != release.sizeBytes))
-        return UpdateError(Kind::Format, QStringLiteral("Update download size does not match the release."));
+        throw UpdateError(Kind::Format, QStringLiteral("Update download size does not match the release."));
     switch (response.error) {
     case HttpError::None:
         if (response.status != 200)
-            return UpdateError(Kind::Http, QStringLiteral("Update download failed."));
-        return std::nullopt;
+            throw UpdateError(Kind::Http, QStringLiteral("Update download failed."));
+        return;
     case HttpError::TooManyRedirects:
-        return UpdateError(Kind::Http, QStringLiteral("Invalid update redirect."));
+        throw UpdateError(Kind::Http, QStringLiteral("Invalid update redirect."));
     case HttpError::RedirectRejected:
         if (isRedirectStatus(response.status) && response.header("Location").trimmed().isEmpty())
-            return UpdateError(Kind::Http, QStringLiteral("Invalid update redirect."));
-        return UpdateError(Kind::Format, QStringLiteral("Invalid desktop update URL."));
+            throw UpdateError(Kind::Http, QStringLiteral("Invalid update redirect."));
+        throw UpdateError(Kind::Format, QStringLiteral("Invalid desktop update URL."));
     case HttpError::TooLarge:
-        return UpdateError(Kind::Format, QStringLiteral("Update download exceeds expected size."));
+        throw UpdateError(Kind::Format, QStringLiteral("Update download exceeds expected size."));
     case HttpError::HttpStatus:
-        return UpdateError(Kind::Http, QStringLiteral("Update download failed."));
+        throw UpdateError(Kind::Http, QStringLiteral("Update download failed."));
     default:
-        return std::nullopt;
+        throw AppError(response.errorText); // time-outs and connection failures pass on as they are
     }
 }
 
@@ -303,10 +303,7 @@ QCoro::Task<QString> DesktopUpdateService::download(AppUpdateInfo release, std::
                 onProgress(received, expected);
         };
         const HttpResponse response = co_await HttpClient::download(start, partPath, options);
-        if (const std::optional<UpdateError> failure = downloadFailure(response, release, lengthDiffers))
-            throw *failure;
-        if (!response.ok())
-            throw AppError(response.errorText);
+        checkDownload(response, release, lengthDiffers);
         verifyFile(partPath, release);
         QFile::remove(finalPath);
         if (!QFile::rename(partPath, finalPath))
