@@ -90,7 +90,6 @@ std::span<const AppMessages::Row> shellMessages()
         {"common_rename", "Rename", english},
         {"common_all", "All", english},
         {"placeholder_community_sharing", "Sharing to the community is not available in this version yet.", english},
-        {"placeholder_error_report", "Reporting an error is not available in this version yet.", english},
         {"placeholder_tool_sheet", "The @tool sheet is not available in this version yet.", english},
         {"placeholder_tool_panel", "@tool is not available in this version yet.", english},
         {"splash_title", "የVeltrane", english},
