@@ -167,7 +167,8 @@ AppExitScope {
         extendBody: page.floating
         appBar: !readerState.chromeVisible || page.pageLoading ? null : page.desktop ? page.desktopToolbar : page.readerAppBar
         bottomNavigationBar: CustomBottomNavigationBar {
-            selectedIndex: 1
+            selectedIndex: readerState.navIndex
+            TourKeys.key: "bottomNav"
             floating: page.floating
             blurSource: backdrop
             navigator: page.navigator
@@ -185,6 +186,7 @@ AppExitScope {
         Item {
             id: readingArea
             objectName: "readingArea"
+            TourKeys.key: "readingArea"
             anchors.fill: parent
             anchors.rightMargin: studyRoom.sidebarWidth
             anchors.bottomMargin: frame.extendBody && frame.barShown && readerState.chromeVisible
@@ -276,6 +278,7 @@ AppExitScope {
             }
 
             NavigationButtonsWidget {
+                TourKeys.key: "chapterNavigation"
                 anchors { left: singleView.left; right: singleView.right; bottom: singleView.bottom }
                 visible: readerState.chromeVisible && !page.pageLoading && !MainProvider.hasSelectedVerses
                 mainProvider: MainProvider
@@ -339,6 +342,7 @@ AppExitScope {
         id: readingSettings
     }
     property Item readerAppBar: AppBarWidget {
+        TourKeys.key: "appBar"
         mainProvider: MainProvider
         expanded: readerState.headerExpanded
         blurSource: backdrop
@@ -375,6 +379,12 @@ AppExitScope {
 
     HistorySheetContent {
         id: historySheet
+    }
+
+    // The first-run tour (or the tutorial's live tour) over the whole window while it runs.
+    InteractiveTour {
+        controller: readerState.tourController
+        mainProvider: MainProvider
     }
 
     // Notes and memorization: the note icon and the selection's note action call openNoteFor with the
