@@ -6,6 +6,7 @@
 
 #include "../readerpage/ReaderPageFixture.h"
 #include "ViewFixture.h"
+#include "pages/splash/SplashScreenState.h"
 #include "providers/ColorProvider.h"
 #include "widgets/tour/TourKeys.h"
 
@@ -283,6 +284,31 @@ private slots:
         COMPARE_RECT(tour.cutOut(), tour.expectedCut(QRectF(area.left() + 12, area.top() + 0.14 * area.height(), area.width() - 24,
                                                             std::clamp(0.3 * area.height(), 120.0, 190.0))));
         QCOMPARE(tour.counter(), TourView::stepText(7));
+    }
+
+    // A first run (nothing stored) tours in the desktop workspace the splash screen opens; the next
+    // start does not.
+    void firstRunToursAndTheNextStartNot()
+    {
+        TourWorld world;
+        SplashScreenState::setReadiness([] { return true; });
+        testsupport::ViewWindow shell(QStringLiteral("shell/ShellHarness.qml"), 1280, 800);
+        QVERIFY(shell.exposed);
+        shell.call("openSplash");
+        QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("desktopWorkspace")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("tourCard")), 15000);
+        QVERIFY(shell.find(QStringLiteral("desktopSidebar")));
+        QCOMPARE(PreferenceStore::instance().getBool(QStringLiteral("has_seen_tutorial")), std::optional<bool>(true));
+        QVERIFY(shell.click(QStringLiteral("tourSkip")));
+        QTRY_VERIFY(!shell.find(QStringLiteral("tourCard")));
+
+        shell.call("openSplash");
+        QTRY_VERIFY(shell.find(QStringLiteral("splashScreen")));
+        QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("desktopWorkspace")), 5000);
+        QCOMPARE(shell.find(QStringLiteral("desktopWorkspace"))->property("showTour").toBool(), false);
+        QTest::qWait(1000);
+        QVERIFY(!shell.find(QStringLiteral("tourCard")));
+        SplashScreenState::setReadiness({});
     }
 
     // "አማርኛ" on the card switches the interface language: the card's texts follow at once.

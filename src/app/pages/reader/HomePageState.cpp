@@ -87,6 +87,9 @@ void HomePageState::setStartTour(bool start)
         return;
     m_startTour = start;
     emit changed();
+    // A host that hands the flag over after the page started (the desktop workspace) still asks.
+    if (m_started)
+        maybeStartTour();
 }
 
 void HomePageState::setFullScreenReading(bool enabled)
