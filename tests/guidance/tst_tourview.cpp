@@ -111,6 +111,10 @@ private slots:
         QVERIFY(!tour.find(QStringLiteral("tourSpotlight")));
         QVERIFY(!tour.find(QStringLiteral("tourTapHint")));
         QCOMPARE(TourKeys::active(), true);
+        // Without a cut-out the scrim covers the whole window.
+        COMPARE_RECT(tour.rectOf(QStringLiteral("tourScrim")), QRectF(0, 0, 800, 900));
+        // The reader lies dimmed under it.
+        QTRY_VERIFY(tour.view.grabWindow().pixelColor(400, 600).lightnessF() < 0.5);
 
         // Step 2: the second of the bottom bar's five tabs.
         QVERIFY(tour.next());
