@@ -169,6 +169,8 @@ private slots:
         QVERIFY(session.is_object());
         testsupport::waitFor(m_credentials->write(AuthService::tokenKey, QString::fromStdString(session.value("token", ""))));
         QVERIFY(installDataStepFile(QStringLiteral("kjv.json")));
+        // A returning reader: the first-run tour was seen.
+        PreferenceStore::instance().setBool(QStringLiteral("has_seen_tutorial"), true);
         QVERIFY(start(1280, 720));
     }
     void cleanupTestCase()

@@ -48,3 +48,5 @@ std::span<const AppMessages::Row> upcomingScreenMessages();
 // English and Amharic (l10n/ReaderMessages.cpp). Each key has its row in readerMessages() too; a
 // version language without the key shows the English text.
 std::span<const AppMessages::LanguageRow> versionLanguageMessages();
+// The interactive tour and the tutorial page (l10n/GuidanceMessages.cpp).
+std::span<const AppMessages::Row> guidanceMessages();

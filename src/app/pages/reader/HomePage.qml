@@ -177,7 +177,8 @@ AppExitScope {
         extendBody: page.floating
         appBar: !readerState.chromeVisible || page.pageLoading ? null : page.desktop ? page.desktopToolbar : page.readerAppBar
         bottomNavigationBar: CustomBottomNavigationBar {
-            selectedIndex: 1
+            selectedIndex: readerState.navIndex
+            TourKeys.key: "bottomNav"
             floating: page.floating
             blurSource: backdrop
             navigator: page.navigator
@@ -195,6 +196,7 @@ AppExitScope {
         Item {
             id: readingArea
             objectName: "readingArea"
+            TourKeys.key: "readingArea"
             anchors.fill: parent
             anchors.rightMargin: studyRoom.sidebarWidth
             anchors.bottomMargin: frame.extendBody && frame.barShown && readerState.chromeVisible
@@ -286,6 +288,7 @@ AppExitScope {
             }
 
             NavigationButtonsWidget {
+                TourKeys.key: "chapterNavigation"
                 anchors { left: singleView.left; right: singleView.right; bottom: singleView.bottom }
                 visible: readerState.chromeVisible && !page.pageLoading && !MainProvider.hasSelectedVerses
                 mainProvider: MainProvider
@@ -349,6 +352,7 @@ AppExitScope {
         id: readingSettings
     }
     property Item readerAppBar: AppBarWidget {
+        TourKeys.key: "appBar"
         mainProvider: MainProvider
         expanded: readerState.headerExpanded
         blurSource: backdrop
@@ -385,6 +389,12 @@ AppExitScope {
 
     HistorySheetContent {
         id: historySheet
+    }
+
+    // The first-run tour (or the tutorial's live tour) over the whole window while it runs.
+    InteractiveTour {
+        controller: readerState.tourController
+        mainProvider: MainProvider
     }
 
     // Notes and memorization: the note icon and the selection's note action call openNoteFor with the

@@ -323,6 +323,7 @@ Item {
 
     SelectionToolbarWidget {
         id: toolbar
+        TourKeys.key: "selectionToolbar"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 12 + selectionLayer.bottomInset

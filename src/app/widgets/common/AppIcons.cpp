@@ -62,6 +62,13 @@ const QHash<QString, char16_t> &codepoints()
         {"send", 0xe163},          {"visibility", 0xe8f4},        {"visibility_off", 0xe8f5},
         {"phone_iphone", 0xe325},  {"account_balance", 0xe84f},   {"payments", 0xef63},
         {"volunteer_activism", 0xea70}, {"mail", 0xe158},         {"star_border", 0xe83a},
+        // The interactive tour and the tutorial page.
+        {"dashboard", 0xe871}, {"manage_search", 0xf02f}, {"touch_app", 0xe913}, {"handyman", 0xf10b},
+        {"swap_horiz", 0xe8d4}, {"explore", 0xe87a}, {"spa", 0xeb4c}, {"self_improvement", 0xea78},
+        {"psychology", 0xea4a}, {"play_circle_outline", 0xe039}, {"queue_music", 0xe03d},
+        {"download_for_offline", 0xf000}, {"font_download", 0xe167}, {"language", 0xe894}, {"backup", 0xe864},
+        {"checklist", 0xe6b1}, {"task_alt", 0xe2e6}, {"military_tech", 0xea3f}, {"done_all", 0xe877},
+        {"arrow_downward", 0xe5db}, {"saved_search", 0xea11}, {"swipe", 0xe9ec},
     };
     return table;
 }
