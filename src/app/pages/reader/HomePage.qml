@@ -37,7 +37,13 @@ AppExitScope {
                 page.showSelectionSheet(title, selectedId, otherId, id => readerState.chooseSecondVersion(id))
         }
     }
-    Component.onCompleted: if (readerState.provider) readerState.start()
+    Component.onCompleted: {
+        if (readerState.provider)
+            readerState.start()
+        forceActiveFocus()
+    }
+    // Shown again (another destination was current): the keys are the reader's.
+    onVisibleChanged: if (visible) forceActiveFocus()
 
     // The supporter and rating prompts, once the initial load has finished.
     ReaderPromptsLayer {
@@ -112,6 +118,8 @@ AppExitScope {
                 panels.close()
             else if (studyRoom.toolPanel)
                 studyRoom.closeDesktopToolPanel()
+            else if (MainProvider.hasSelectedVerses)
+                selectionLayer.handlers.clearSelection()
             else if (studyRoom.sidebarShown)
                 studyRoom.toggleStudySidebar()
             else if (readerState.isFullScreen)
@@ -262,8 +270,17 @@ AppExitScope {
             }
 
             // Touch points and horizontal drags for the chapter swipe.
+            // A press on the text also gives the page the keys back (a sign-in field or a closed
+            // panel may have held them).
             PointHandler {
-                onActiveChanged: active ? readerState.pointerDown() : readerState.pointerUp()
+                onActiveChanged: {
+                    if (active) {
+                        page.forceActiveFocus()
+                        readerState.pointerDown()
+                    } else {
+                        readerState.pointerUp()
+                    }
+                }
             }
             DragHandler {
                 id: swipe
