@@ -19,7 +19,7 @@ const QHash<QString, char16_t> &codepoints()
         {"favorite", 0xe87d},      {"format_color_text", 0xe23c}, {"fullscreen", 0xe5d0},
         {"group", 0xe7ef},         {"groups", 0xf233},            {"info", 0xe88e},
         {"label", 0xe892},         {"local_fire_department", 0xef55}, {"menu_book", 0xea19},
-        {"palette", 0xe40a},       {"people_outline", 0xe7fc},    {"person", 0xe7fd},
+        {"palette", 0xe40a},       {"people_outline", 0xe7fc},    {"people", 0xe7fb}, {"psychology", 0xea4a},    {"person", 0xe7fd},
         {"person_outline", 0xe7ff}, {"search", 0xe8b6},           {"system_update", 0xe62a},
         {"text_fields", 0xe262},   {"tune", 0xe429},              {"view_agenda", 0xe8e9},
         {"view_sidebar", 0xf114},  {"arrow_drop_down", 0xe5c5},   {"blur_circular", 0xe3a2},
