@@ -38,6 +38,9 @@ std::span<const AppMessages::Row> planMessages();
 std::span<const AppMessages::Row> safetyMessages();
 // The assistant chat: its client, chat page and question history (l10n/AssistantMessages.cpp).
 std::span<const AppMessages::Row> assistantMessages();
+// The update sheet, the rating prompt, the support sheet and the supporter prompts
+// (l10n/SupportMessages.cpp).
+std::span<const AppMessages::Row> supportMessages();
 // The screens still being built, one section per screen (l10n/AppMessagesTable.cpp).
 std::span<const AppMessages::Row> upcomingScreenMessages();
 

@@ -39,6 +39,16 @@ AppExitScope {
     }
     Component.onCompleted: if (readerState.provider) readerState.start()
 
+    // The supporter and rating prompts, once the initial load has finished.
+    ReaderPromptsLayer {
+        id: promptsLayer
+        page: page
+    }
+    Connections {
+        target: readerState
+        function onLoadingFinished() { promptsLayer.start() }
+    }
+
     VersionSheetLauncher {
         id: versionSheets
     }

@@ -59,7 +59,9 @@ const QHash<QString, char16_t> &codepoints()
         {"format_align_center", 0xe234}, {"gradient", 0xe3e9}, {"wb_sunny", 0xe430}, {"nights_stay", 0xea46},
         {"access_time", 0xe192},
         {"chat_bubble_outline", 0xe0cb}, {"verified_user", 0xe8e8}, {"lock", 0xe897}, {"add_comment", 0xe266},
-        {"send", 0xe163},
+        {"send", 0xe163},          {"visibility", 0xe8f4},        {"visibility_off", 0xe8f5},
+        {"phone_iphone", 0xe325},  {"account_balance", 0xe84f},   {"payments", 0xef63},
+        {"volunteer_activism", 0xea70}, {"mail", 0xe158},         {"star_border", 0xe83a},
     };
     return table;
 }
