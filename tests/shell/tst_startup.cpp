@@ -10,7 +10,6 @@
 #include "platform/AppError.h"
 #include "l10n/AppMessages.h"
 #include "platform/Folders.h"
-#include "platform/Json.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ProvidedInstance.h"
 #include "platform/ShareService.h"
@@ -23,7 +22,6 @@
 #include "providers/ReadingPlanProvider.h"
 #include "services/AudioDownloadService.h"
 #include "services/AuthService.h"
-#include "services/DesktopUpdateService.h"
 #include "services/ReportService.h"
 #include "services/StreakService.h"
 #include "services/SyncService.h"
@@ -34,7 +32,6 @@
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QDir>
-#include <QScopeGuard>
 #include <QtTest/QtTest>
 
 namespace {
@@ -179,7 +176,7 @@ private slots:
         const QList<QmlSingleton> singletons = moduleSingletons();
         QVERIFY2(!singletons.isEmpty(), "no QML type description (VELTRANE_QML_TYPES)");
         const QList<const QMetaObject *> provided = ProvidedInstances::providedTypes();
-        QCOMPARE(provided.size(), 11);
+        QCOMPARE(provided.size(), 10);
 
         for (int run = 0; run < 2; ++run) {
             QQmlEngine engine;
@@ -326,14 +323,6 @@ private slots:
 
     void withoutASessionStartUpEndsNormally()
     {
-        // The update feed names an older build: the start-up's update check finds nothing to offer.
-        const OJson release = {{"build_number", 1}, {"version", "0.0.1"}, {"sha256", std::string(64, 'a')},
-                               {"size_bytes", 1000}, {"url", m_env.server().baseUrl().toString().toStdString() + "/downloads/old.exe"},
-                               {"release_notes", ""}};
-        m_env.server().putFile(QStringLiteral("downloads/desktop-updates.json"),
-                               Json::dump(OJson{{"schema_version", 1}, {"platforms", {{"windows", release}, {"linux", release}}}}));
-        DesktopUpdateService::setRunningBuildForTests(10);
-        const auto runningBuild = qScopeGuard([] { DesktopUpdateService::setRunningBuildForTests(std::nullopt); });
         testsupport::LogCapture log;
         AppRoot root;
         root.buildRoot();
