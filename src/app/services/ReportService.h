@@ -10,9 +10,11 @@
 
 #include "models/Verse.h"
 #include "platform/Json.h"
+#include "platform/ProvidedInstance.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 #include <QCoro/QCoroTask>
 #include <chrono>
 #include <optional>
@@ -67,4 +69,16 @@ private:
     std::chrono::milliseconds m_postTimeout{20000};
     bool m_flushing = false;
     bool m_flushAgain = false;
+};
+
+// ReportService in QML: the singleton the start-up provides (the report dialog's state takes it from
+// there as well).
+struct ReportServiceForQml
+{
+    Q_GADGET
+    QML_FOREIGN(ReportService)
+    QML_NAMED_ELEMENT(ReportService)
+    QML_SINGLETON
+public:
+    static ReportService *create(QQmlEngine *, QJSEngine *) { return ProvidedInstance<ReportService>::forQml(); }
 };
