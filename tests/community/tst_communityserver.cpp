@@ -93,19 +93,19 @@ private slots:
     {
         QTest::addColumn<OJson>("fault");
         QTest::addColumn<QString>("error"); // empty: success with an empty object
-        const QString connection = CommunityService::connectionText;
+        const QString connection = CommunityService::connectionText();
         QTest::newRow("500 HTML") << OJson{{"status", 500}, {"body", "<html>oops</html>"}, {"contentType", "text/html"}} << connection;
         QTest::newRow("500 JSON error") << OJson{{"status", 500}, {"body", {{"ok", false}, {"error", "Disk full."}}}}
                                         << "Disk full.";
         QTest::newRow("200 without data") << OJson{{"status", 200}, {"body", {{"ok", true}}}} << QString();
         QTest::newRow("200 data null") << OJson{{"status", 200}, {"body", {{"ok", true}, {"data", nullptr}}}} << QString();
         QTest::newRow("200 data a list") << OJson{{"status", 200}, {"body", {{"ok", true}, {"data", OJson::array()}}}} << connection;
-        QTest::newRow("200 not ok") << OJson{{"status", 200}, {"body", {{"ok", false}}}} << CommunityService::failedText;
+        QTest::newRow("200 not ok") << OJson{{"status", 200}, {"body", {{"ok", false}}}} << CommunityService::failedText();
         QTest::newRow("200 ok missing, error") << OJson{{"status", 200}, {"body", {{"error", "Nope."}}}} << "Nope.";
         QTest::newRow("error a number") << OJson{{"status", 400}, {"body", {{"ok", false}, {"error", 3}}}} << connection;
-        QTest::newRow("401") << OJson{{"status", 401}, {"body", {{"ok", false}, {"error", "x"}}}} << CommunityService::sessionExpiredText;
-        QTest::newRow("404") << OJson{{"status", 404}, {"body", {{"ok", false}, {"error", "x"}}}} << CommunityService::unavailableText;
-        QTest::newRow("503") << OJson{{"status", 503}, {"body", "busy"}} << CommunityService::unavailableText;
+        QTest::newRow("401") << OJson{{"status", 401}, {"body", {{"ok", false}, {"error", "x"}}}} << CommunityService::sessionExpiredText();
+        QTest::newRow("404") << OJson{{"status", 404}, {"body", {{"ok", false}, {"error", "x"}}}} << CommunityService::unavailableText();
+        QTest::newRow("503") << OJson{{"status", 503}, {"body", "busy"}} << CommunityService::unavailableText();
         QTest::newRow("closed early") << OJson{{"closeAfterBytes", 3}} << connection;
     }
     void serviceReadsReplies()
@@ -144,7 +144,7 @@ private slots:
             testsupport::waitFor(service->call(QStringLiteral("social_me")));
             QFAIL("a guest called social_me");
         } catch (const CommunityException &e) {
-            QCOMPARE(e.message(), CommunityService::signInText);
+            QCOMPARE(e.message(), CommunityService::signInText());
         }
         const auto sent = m_env.requestsFor(QStringLiteral("community"));
         QCOMPARE(sent.size(), 1);
@@ -165,7 +165,7 @@ private slots:
             testsupport::waitFor(service->call(QStringLiteral("social_me")));
             QFAIL("a reply for the old account was delivered");
         } catch (const CommunityException &e) {
-            QCOMPARE(e.message(), CommunityService::accountChangedText);
+            QCOMPARE(e.message(), CommunityService::accountChangedText());
         }
         QVERIFY(signOut && !auth->hasToken());
         testsupport::waitFor(std::move(*signOut));
@@ -173,7 +173,7 @@ private slots:
             testsupport::waitFor(service->call(QStringLiteral("list"), {{"offset", 0}}));
             QFAIL("an old service called");
         } catch (const CommunityException &e) {
-            QCOMPARE(e.message(), CommunityService::accountChangedText);
+            QCOMPARE(e.message(), CommunityService::accountChangedText());
         }
     }
 

@@ -22,6 +22,7 @@ const std::vector<AppMessages::Row> &AppMessages::rows()
             planMessages(),
             safetyMessages(),
             assistantMessages(),
+            communityMessages(),
         };
         for (const auto table : tables)
             rows.insert(rows.end(), table.begin(), table.end());

@@ -25,3 +25,5 @@ std::span<const AppMessages::Row> planMessages();
 std::span<const AppMessages::Row> safetyMessages();
 // The assistant chat: its client, chat page and question history (l10n/AssistantMessages.cpp).
 std::span<const AppMessages::Row> assistantMessages();
+// The communities: the failures of their operations and the directory (l10n/CommunityMessages.cpp).
+std::span<const AppMessages::Row> communityMessages();

@@ -1,5 +1,6 @@
 #include "services/CommunityService.h"
 
+#include "l10n/AppMessages.h"
 #include "models/community/CommunityRecords.h"
 #include "platform/DebugLog.h"
 #include "platform/HttpClient.h"
@@ -25,30 +26,60 @@ bool sameAccount(const QPointer<AuthService> &auth, const std::optional<QString>
 OJson readReply(const HttpResponse &response)
 {
     if (response.status == 401)
-        throw CommunityException(CommunityService::sessionExpiredText);
+        throw CommunityException(CommunityService::sessionExpiredText());
     if (response.status == 404 || response.status == 503)
-        throw CommunityException(CommunityService::unavailableText);
+        throw CommunityException(CommunityService::unavailableText());
     const std::optional<OJson> body = Json::parse(response.body);
     if (!body || !body->is_object())
-        throw CommunityException(CommunityService::connectionText);
+        throw CommunityException(CommunityService::connectionText());
     const OJson *error = Json::member(*body, "error");
     if (error && !error->is_null() && !error->is_string())
-        throw CommunityException(CommunityService::connectionText);
+        throw CommunityException(CommunityService::connectionText());
     const OJson *ok = Json::member(*body, "ok");
     if (response.status == 200 && ok && ok->is_boolean() && ok->get<bool>()) {
         const OJson *data = Json::member(*body, "data");
         if (!data || data->is_null())
             return OJson::object();
         if (!data->is_object())
-            throw CommunityException(CommunityService::connectionText);
+            throw CommunityException(CommunityService::connectionText());
         return *data;
     }
     if (error && error->is_string())
         throw CommunityException(Json::toQ(error->get_ref<const std::string &>()));
-    throw CommunityException(CommunityService::failedText);
+    throw CommunityException(CommunityService::failedText());
 }
 
 } // namespace
+
+QString CommunityService::accountChangedText()
+{
+    return AppMessages::instance().text(QStringLiteral("community_account_changed"));
+}
+
+QString CommunityService::signInText()
+{
+    return AppMessages::instance().text(QStringLiteral("community_sign_in_needed"));
+}
+
+QString CommunityService::sessionExpiredText()
+{
+    return AppMessages::instance().text(QStringLiteral("community_session_expired"));
+}
+
+QString CommunityService::unavailableText()
+{
+    return AppMessages::instance().text(QStringLiteral("community_unavailable"));
+}
+
+QString CommunityService::failedText()
+{
+    return AppMessages::instance().text(QStringLiteral("community_request_failed"));
+}
+
+QString CommunityService::connectionText()
+{
+    return AppMessages::instance().text(QStringLiteral("community_connection_failed"));
+}
 
 CommunityService::CommunityService(AuthService *auth, std::optional<QString> token) : m_auth(auth), m_token(std::move(token)) {}
 
@@ -63,9 +94,9 @@ QCoro::Task<OJson> CommunityService::call(QString op, OJson args) const
     const QPointer<AuthService> auth = m_auth;
     const std::optional<QString> token = m_token;
     if (!sameAccount(auth, token))
-        throw CommunityException(accountChangedText);
+        throw CommunityException(accountChangedText());
     if (!token && !isGuestOperation(op))
-        throw CommunityException(signInText);
+        throw CommunityException(signInText());
 
     const QUrl url = SyncConfig::actionUrl(QStringLiteral("community"));
     HttpResponse response;
@@ -85,11 +116,11 @@ QCoro::Task<OJson> CommunityService::call(QString op, OJson args) const
     }
 
     if (!sameAccount(auth, token))
-        throw CommunityException(accountChangedText);
+        throw CommunityException(accountChangedText());
     if (response.status == 0 || (response.error != HttpError::None && response.error != HttpError::HttpStatus)) {
         if (response.error != HttpError::None)
             debugLog(QStringLiteral("Community: %1 failed: %2").arg(op, response.errorText));
-        throw CommunityException(connectionText);
+        throw CommunityException(connectionText());
     }
     co_return readReply(response);
 }

@@ -32,13 +32,13 @@ class CommunityService
 public:
     static constexpr std::chrono::milliseconds timeout{20000};
 
-    static inline const QString accountChangedText = QStringLiteral("Account changed. Open communities again.");
-    static inline const QString signInText = QStringLiteral("Sign in to use communities.");
-    static inline const QString sessionExpiredText =
-        QStringLiteral("Your session has expired. Sign in again from your account settings.");
-    static inline const QString unavailableText = QStringLiteral("Communities are not available yet. Please try again later.");
-    static inline const QString failedText = QStringLiteral("Could not complete your request.");
-    static inline const QString connectionText = QStringLiteral("Could not connect. Check your internet connection and try again.");
+    // The texts of the failures (in the interface language).
+    static QString accountChangedText();
+    static QString signInText();
+    static QString sessionExpiredText();
+    static QString unavailableText();
+    static QString failedText();
+    static QString connectionText();
 
     // A service for the session's current token (none: a guest service, which reads the community
     // list and feeds and nothing else).

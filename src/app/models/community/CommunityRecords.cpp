@@ -1,8 +1,14 @@
 #include "models/community/CommunityRecords.h"
 
+#include "l10n/AppMessages.h"
+
 namespace {
 
-const QString defaultPersonName = QStringLiteral("Bible reader");
+// The name of a person whose row has none.
+QString defaultPersonName()
+{
+    return AppMessages::instance().text(QStringLiteral("community_default_name"));
+}
 
 [[noreturn]] void wrongType(const char *key, const char *expected)
 {
@@ -194,7 +200,7 @@ CommunityUser CommunityUser::fromMemberRow(const OJson &row, bool isFriend)
         throw CommunityFormatError(QStringLiteral("member row is not an object"));
     CommunityUser user;
     user.id = requiredRecordText(row, "id");
-    user.name = recordText(row, "name", defaultPersonName);
+    user.name = recordText(row, "name", defaultPersonName());
     user.avatarUrl = recordText(row, "picture");
     user.role = CommunityRole::fromJson(presentMember(row, "role"));
     user.isFriend = isFriend;
@@ -234,7 +240,7 @@ CommunityComment CommunityComment::fromJson(const OJson &row, bool canModerate)
     CommunityComment comment;
     comment.id = requiredRecordText(row, "id");
     comment.authorId = requiredRecordText(row, "author_id");
-    comment.authorName = recordText(row, "author_name", defaultPersonName);
+    comment.authorName = recordText(row, "author_name", defaultPersonName());
     comment.authorPicture = recordText(row, "author_picture");
     comment.text = requiredRecordText(row, "body");
     comment.timestamp = requiredRecordTime(row, "created_at");
@@ -264,7 +270,7 @@ CommunityPost CommunityPost::fromJson(const OJson &row)
     CommunityPost post;
     post.id = requiredRecordText(row, "id");
     post.authorId = requiredRecordText(row, "author_id");
-    post.authorName = recordText(row, "author_name", defaultPersonName);
+    post.authorName = recordText(row, "author_name", defaultPersonName());
     post.authorAvatarUrl = recordText(row, "author_picture");
     post.authorRole = CommunityRole::fromJson(presentMember(row, "author_role"));
     post.content = recordText(row, "body");

@@ -60,6 +60,7 @@ const QHash<QString, char16_t> &codepoints()
         {"access_time", 0xe192},
         {"chat_bubble_outline", 0xe0cb}, {"verified_user", 0xe8e8}, {"lock", 0xe897}, {"add_comment", 0xe266},
         {"send", 0xe163},
+        {"explore", 0xe87a}, {"campaign", 0xef49}, {"shield", 0xe9e0},
     };
     return table;
 }
