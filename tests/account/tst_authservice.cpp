@@ -734,7 +734,7 @@ private slots:
             testsupport::waitFor(auth->requestPasswordReset(QStringLiteral("reader@example.com"))),
             testsupport::waitFor(auth->signInWithGoogleBrowser())};
         for (const std::optional<QString> &error : errors)
-            QCOMPARE(error == AuthService::insecureAddressText, !allowed);
+            QCOMPARE(error == AuthService::insecureAddressText(), !allowed);
         if (!allowed) {
             QVERIFY(server().requests().isEmpty());
             QVERIFY(browser.openedUrls.isEmpty());

@@ -106,7 +106,7 @@ private slots:
 
         AuthService auth;
         const auto error = testsupport::waitFor(auth.signInWithEmail(tlsEmail, tlsPassword));
-        QCOMPARE(error.value_or(QString()), AuthService::certificateRefusedText);
+        QCOMPARE(error.value_or(QString()), AuthService::certificateRefusedText());
         QVERIFY(!auth.hasToken());
         QVERIFY2(log.contains(QStringLiteral("certificate was refused")), qPrintable(log.lines().join('\n')));
 

@@ -278,7 +278,7 @@ private slots:
         for (const QList<QVariant> &signal : rows)
             changed << signal.at(0).toModelIndex().row();
         QCOMPARE(changed, QList<int>({0, 1})); // the row left and the row reached
-        QVERIFY(shown.data(shown.index(1), ChapterModel::AudioActiveRole).toBool());
+        QVERIFY(testsupport::value(shown.index(1), "isAudioActive").toBool());
         m_player->pause();
         QCOMPARE(shown.audioVerse(), 2);
         QCOMPARE(rows.size(), 2);
@@ -286,7 +286,7 @@ private slots:
         // The bar closed on a paused chapter: nothing is heard, nothing is outlined.
         m_audio->collapse();
         QCOMPARE(shown.audioVerse(), 0);
-        QVERIFY(!shown.data(shown.index(1), ChapterModel::AudioActiveRole).toBool());
+        QVERIFY(!testsupport::value(shown.index(1), "isAudioActive").toBool());
     }
 
     // The bar closed while the chapter plays on: the outline keeps following it.

@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "l10n/AppMessages.h"
+#include "l10n/MessageTables.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -48,9 +49,11 @@ private slots:
     void everyKeyHasTextInBothLanguages()
     {
         const auto &tables = AppMessages::keys();
-        QCOMPARE(tables.size(), 2);
         const auto english = tables.value(QStringLiteral("en"));
         const auto amharic = tables.value(QStringLiteral("am"));
+        // The words in the other languages of Bible versions are words of the table.
+        for (const AppMessages::LanguageRow &row : versionLanguageMessages())
+            QVERIFY2(english.contains(QString::fromUtf8(row.key)), row.key);
         // A key occurs in one row of one table only: a second row would silently win the lookup.
         QSet<QString> seen;
         for (const auto &row : AppMessages::rows()) {
@@ -67,12 +70,14 @@ private slots:
             QVERIFY2(amharic.contains(key), qPrintable(key));
             const QString am = amharic.value(key);
             QVERIFY2(!it.value().trimmed().isEmpty() && !am.trimmed().isEmpty(), qPrintable(key));
-            // Every Amharic text is written in Ethiopic, except the name of English itself, the texts
-            // the design gives in English alone and marks without words (a dash stands for a missing count).
-            if (key != QLatin1String("language_english") && !AppMessages::isEnglishByDesign(key) && hasWords(it.value()))
+            // Every Amharic text is written in Ethiopic, except the name of English itself, the texts the
+            // design gives in one form for both languages (English, or a few fixed Amharic lines) and
+            // marks without words (a dash stands for a missing count).
+            const bool oneForm = AppMessages::isEnglishByDesign(key);
+            if (key != QLatin1String("language_english") && !oneForm && hasWords(it.value()))
                 QVERIFY2(hasEthiopic(am), qPrintable(key + QLatin1String(": ") + am));
             // English texts are not in Ethiopic, except a name the design writes in Ethiopic in both.
-            if (it.value() != am)
+            if (!oneForm && it.value() != am)
                 QVERIFY2(!hasEthiopic(it.value()), qPrintable(key));
             QCOMPARE(placeholders(am), placeholders(it.value()));
         }
@@ -91,7 +96,7 @@ private slots:
         QTest::newRow("en product") << "en" << "welcome_tour_title" << "Welcome to the Veltrane";
         QTest::newRow("am nav") << "am" << "nav_today" << "ዛሬ";
         QTest::newRow("am bible") << "am" << "nav_bible" << "መጽሐፍ ቅዱስ";
-        QTest::newRow("am marked") << "am" << "nav_marked" << "የተመረጡ ጥቅሶች";
+        QTest::newRow("am marked") << "am" << "marked_verses" << "የተመረጡ ጥቅሶች";
         QTest::newRow("am english") << "am" << "language_english" << "English";
         QTest::newRow("am amharic") << "am" << "language_amharic" << "አማርኛ";
         QTest::newRow("am product") << "am" << "welcome_tour_title" << "ወደ Veltrane እንኳን በደህና መጡ";
@@ -99,7 +104,7 @@ private slots:
         QTest::newRow("am action") << "am" << "action_brought_to_front" << "@action ወደ ፊት ተወስዷል";
         QTest::newRow("am dark mode") << "am" << "dark_mode" << "ጨለማ ገጽታ";
         // An unknown language falls back to English; an unknown key comes back as itself.
-        QTest::newRow("unknown language") << "fr" << "nav_study" << "Study";
+        QTest::newRow("unknown language") << "fr" << "nav_library" << "Library";
         QTest::newRow("empty language") << "" << "settings" << "Settings";
         QTest::newRow("unknown key am") << "am" << "downloaded_content" << "downloaded_content";
         QTest::newRow("unknown key en") << "en" << "downloaded_content" << "downloaded_content";
@@ -114,6 +119,44 @@ private slots:
         QCOMPARE(AppMessages::lookup(language, key), expected);
         AppMessages::instance().setLanguage(language);
         QCOMPARE(AppMessages::instance().text(key), expected);
+    }
+
+    // The reader's words in the language of a Bible version: Amharic, Tigrinya, Afaan Oromo and Ge'ez
+    // have the few the design gives; any other language reads English.
+    void versionLanguageWords_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("count"); // -1: not a count
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("chapter am") << "am" << "reader_chapter" << -1 << "ምዕራፍ 3";
+        QTest::newRow("chapter ti") << "ti" << "reader_chapter" << -1 << "ምዕራፍ 3";
+        QTest::newRow("chapter om") << "om" << "reader_chapter" << -1 << "boqonnaa 3";
+        QTest::newRow("chapter en") << "en" << "reader_chapter" << -1 << "Chapter 3";
+        QTest::newRow("chapter geez") << "geez" << "reader_chapter" << -1 << "Chapter 3";
+        QTest::newRow("chapter other") << "fr" << "reader_chapter" << -1 << "Chapter 3";
+        QTest::newRow("search geez") << "geez" << "reader_search" << -1 << "ፍለጋ";
+        QTest::newRow("search am") << "am" << "reader_search" << -1 << "ፍለጋ";
+        QTest::newRow("search ti") << "ti" << "reader_search" << -1 << "Search";
+        QTest::newRow("split view om") << "om" << "reader_split_view" << -1 << "Split view";
+        QTest::newRow("one cross reference en") << "en" << "reader_cross_references" << 1 << "1 cross reference";
+        QTest::newRow("cross references en") << "en" << "reader_cross_references" << 8 << "8 cross references";
+        QTest::newRow("no cross references en") << "en" << "reader_cross_references" << 0 << "0 cross references";
+        QTest::newRow("one cross reference am") << "am" << "reader_cross_references" << 1 << "1 ተዛማጅ ጥቅስ";
+        QTest::newRow("cross references am") << "am" << "reader_cross_references" << 8 << "8 ተዛማጅ ጥቅስዎች";
+        QTest::newRow("one cross reference om") << "om" << "reader_cross_references" << 1 << "wabii 1";
+        QTest::newRow("cross references om") << "om" << "reader_cross_references" << 8 << "wabii 8";
+    }
+    void versionLanguageWords()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(int, count);
+        QFETCH(QString, expected);
+        if (count < 0)
+            QCOMPARE(AppMessages::lookup(language, key, {{QStringLiteral("number"), QStringLiteral("3")}}), expected);
+        else
+            QCOMPARE(AppMessages::countLookup(language, key, count), expected);
     }
 
     void parametersAreReplacedByName_data()
@@ -134,9 +177,14 @@ private slots:
         QTest::newRow("percent") << "en" << "today_plan_progress" << QStringList{"percent", "40"} << "40% complete";
         QTest::newRow("unused parameter") << "en" << "nav_today" << QStringList{"count", "1"} << "Daily";
         QTest::newRow("missing parameter stays") << "en" << "today_streak_count" << QStringList{} << "@count days";
-        // In the order given: a value that carries another placeholder is replaced by a later one.
-        QTest::newRow("in order given") << "en" << "today_session_progress"
-                                        << QStringList{"done", "@total", "total", "9"} << "9 of 9 steps complete";
+        // One pass over the template: a value that carries a placeholder (a question typed by the user)
+        // is shown as it stands.
+        QTest::newRow("value with a placeholder") << "en" << "today_session_progress"
+                                                  << QStringList{"done", "@total", "total", "9"} << "@total of 9 steps complete";
+        QTest::newRow("copied question and answer") << "en" << "ai_history_copy_text"
+                                                    << QStringList{"reference", "John 3:16", "question", "Why @answer?",
+                                                                   "answer", "Love"}
+                                                    << "John 3:16\n\nQuestion: Why @answer?\n\nAnswer: Love";
     }
 
     void parametersAreReplacedByName()

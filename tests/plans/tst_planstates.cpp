@@ -40,7 +40,7 @@ void storeActivePlan(int daysAgo, const QList<int> &completed, const QString &gr
 
 QStringList labelsOf(const QAbstractItemModel *model)
 {
-    return column(model, PlanReadingModel::LabelRole);
+    return column(model, "label");
 }
 
 } // namespace
@@ -233,11 +233,11 @@ private slots:
         QCOMPARE(card.groupBadge(), badge);
         // Chips 1 to 10; W2 over chip 8; done and current days marked.
         const PlanDayModel *chips = card.days();
-        QCOMPARE(column(chips, PlanDayModel::DayRole), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
-        QCOMPARE(column(chips, PlanDayModel::WeekLabelRole), QStringList({"", "", "", "", "", "", "", "W2", "", ""}));
-        QCOMPARE(column(chips, PlanDayModel::CompletedRole),
+        QCOMPARE(column(chips, "day"), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+        QCOMPARE(column(chips, "weekLabel"), QStringList({"", "", "", "", "", "", "", "W2", "", ""}));
+        QCOMPARE(column(chips, "completed"),
                  QStringList({"true", "false", "false", "false", "false", "false", "false", "true", "false", "false"}));
-        QCOMPARE(column(chips, PlanDayModel::CurrentRole).indexOf("true"), 2);
+        QCOMPARE(column(chips, "current").indexOf("true"), 2);
     }
 
     // A mark changes the chips it touches, not the whole strip.
@@ -314,10 +314,10 @@ private slots:
         schedule.setPlanId("p");
         QCOMPARE(schedule.subtitle(), QString("Gospels (30 Days)"));
         // Only the entries the plan has.
-        QCOMPARE(column(schedule.days(), PlanDayModel::DayRole), QStringList({"1", "2", "4"}));
-        QCOMPARE(column(schedule.days(), PlanDayModel::ReadingsLabelRole),
+        QCOMPARE(column(schedule.days(), "day"), QStringList({"1", "2", "4"}));
+        QCOMPARE(column(schedule.days(), "readingsLabel"),
                  QStringList({"Matthew 1 • Matthew 2 • Matthew 3", "Matthew 4", "Mark 1"}));
-        QCOMPARE(column(schedule.days(), PlanDayModel::CompletedRole), QStringList({"false", "true", "false"}));
+        QCOMPARE(column(schedule.days(), "completed"), QStringList({"false", "true", "false"}));
 
         PlanDaySheetState day;
         day.setProvider(&provider);
@@ -328,7 +328,7 @@ private slots:
         QVERIFY(!day.done());
         day.toggle();
         QTRY_VERIFY(day.done());
-        QCOMPARE(column(schedule.days(), PlanDayModel::CompletedRole), QStringList({"false", "true", "false"}));
+        QCOMPARE(column(schedule.days(), "completed"), QStringList({"false", "true", "false"}));
         day.toggle();
         QTRY_VERIFY(!day.done());
         // Outside the plan's days the button changes nothing.
@@ -366,12 +366,12 @@ private slots:
         page.setReading(reading.get());
         QCOMPARE(page.reminderHour(), 6);
         // The built-in Amharic text: Amharic names, English readings.
-        QCOMPARE(column(page.books(), PlanBookModel::TitleRole).first(), QString("ኦሪት ዘፍጥረት"));
-        QCOMPARE(column(page.books(), PlanBookModel::EnglishRole).first(), QString("Genesis"));
+        QCOMPARE(column(page.books(), "title").first(), QString("ኦሪት ዘፍጥረት"));
+        QCOMPARE(column(page.books(), "english").first(), QString("Genesis"));
         waitFor(reading->setSelectedVersion("KJV"));
-        QCOMPARE(column(page.books(), PlanBookModel::EnglishRole), QStringList({"Genesis", "Exodus", "Psalms"}));
-        QCOMPARE(column(page.books(), PlanBookModel::TitleRole), QStringList({"Genesis", "Exodus", "Psalms"}));
-        QCOMPARE(column(page.books(), PlanBookModel::ChaptersRole), QStringList({"50", "40", "1"}));
+        QCOMPARE(column(page.books(), "english"), QStringList({"Genesis", "Exodus", "Psalms"}));
+        QCOMPARE(column(page.books(), "title"), QStringList({"Genesis", "Exodus", "Psalms"}));
+        QCOMPARE(column(page.books(), "chapters"), QStringList({"50", "40", "1"}));
         QCOMPARE(page.summary(), QString("0 chapters · 0 days"));
 
         // Nothing chosen, or no name: the input error, nothing stored, the reminder untouched.
@@ -532,11 +532,11 @@ private slots:
         group.setProvider(&provider);
         group.setCommunity(community.state.get());
         group.setPlanId("month");
-        QCOMPARE(column(group.communities(), PlanPartnerModel::NameRole), QStringList({"Choir", "Youth"}));
+        QCOMPARE(column(group.communities(), "name"), QStringList({"Choir", "Youth"}));
         group.setMode("friends");
         group.toggleFriend(sara);
-        const QStringList friendNames = column(group.friends(), PlanPartnerModel::NameRole);
-        const QStringList friendSelected = column(group.friends(), PlanPartnerModel::SelectedRole);
+        const QStringList friendNames = column(group.friends(), "name");
+        const QStringList friendSelected = column(group.friends(), "selected");
         QCOMPARE(friendSelected.at(friendNames.indexOf("Sara")), QString("true"));
         QCOMPARE(friendSelected.at(friendNames.indexOf("Abebe")), QString("false"));
         group.setMode("community");

@@ -104,11 +104,14 @@ private slots:
                 QVERIFY2(!entry.available, qPrintable(entry.name));
             }
         }
-        const QVariantMap first = fonts->property("availableFonts").toList().constFirst().toMap();
-        QCOMPARE(first.value("name").toString(), QStringLiteral("Abyssinica"));
-        QCOMPARE(first.value("displayName").toString(), QStringLiteral("Abyssinica"));
-        QCOMPARE(first.value("isCustom").toBool(), false);
-        QCOMPARE(first.value("font").value<TextStyle>().family, QStringLiteral("Abyssinica"));
+        testsupport::ModelTester tester(fonts->fonts());
+        const QModelIndex first = fonts->fonts()->index(0);
+        QCOMPARE(testsupport::value(first, "name").toString(), QStringLiteral("Abyssinica"));
+        QCOMPARE(testsupport::value(first, "displayName").toString(), QStringLiteral("Abyssinica"));
+        QCOMPARE(testsupport::value(first, "isCustom").toBool(), false);
+        QCOMPARE(testsupport::value(first, "style").value<TextStyle>().family, QStringLiteral("Abyssinica"));
+        QCOMPARE(fonts->fonts()->count(), fonts->availableFonts().size());
+        QCOMPARE(fonts->selectedFontIndex(), 0);
     }
 
     void loadReadsStoredValues()
@@ -206,11 +209,18 @@ private slots:
         testsupport::writeFile(picked, testsupport::readFile(sampleFont));
         auto fonts = loadedProvider();
         QSignalSpy changed(fonts.get(), &FontProvider::changed);
+        testsupport::ModelTester tester(fonts->fonts());
+        QSignalSpy inserted(fonts->fonts(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(fonts->fonts(), &QAbstractItemModel::modelReset);
 
         const FontImportResult result = fonts->addCustomFont(picked);
         QVERIFY2(result.ok(), qPrintable(result.error));
         QCOMPARE(result.family, QStringLiteral("My"));
         QCOMPARE(changed.size(), 1);
+        // The imported font is one row more in the list, not a new list.
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(testsupport::value(fonts->fonts()->index(fonts->fonts()->count() - 1), "isCustom").toBool(), true);
         const QString copy = QDir(folders.documents()).filePath("fonts/My.ttf");
         QVERIFY(QFileInfo::exists(copy));
         QCOMPARE(storedCustomFonts(), QStringList{copy});
@@ -221,6 +231,7 @@ private slots:
         QCOMPARE(FontRegistry::familyFor("My"), QStringLiteral("Andika"));
         fonts->setFont("My");
         QCOMPARE(fonts->textStyle().font().families().constFirst(), QStringLiteral("Andika"));
+        QCOMPARE(fonts->selectedFontIndex(), fonts->fonts()->count() - 1);
 
         auto restarted = loadedProvider();
         QCOMPARE(names(restarted->customFonts()), QStringList{"My"});

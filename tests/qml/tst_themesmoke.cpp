@@ -102,7 +102,7 @@ private slots:
                 property bool importOk: true
                 property int importStatus: -1
                 property string importError
-                property int fontCount: FontProvider.availableFonts.length
+                property int fontCount: FontProvider.fonts.count
                 Component.onCompleted: {
                     const preset = ColorProvider.readingThemePresets[5]
                     presetName = preset.name

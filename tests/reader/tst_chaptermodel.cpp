@@ -55,10 +55,11 @@ private slots:
         QFETCH(QString, shownText);
         MainProvider provider(MainProvider::InitialLoad::Skip);
         ChapterModel model;
+        testsupport::ModelTester tester(&model);
         model.setMainProvider(&provider);
         model.setVerses(psalm(3, {firstText, "ሁለተኛ"}));
-        QCOMPARE(model.data(model.index(0), ChapterModel::HeadingRole).toString(), heading);
-        QCOMPARE(model.data(model.index(0), ChapterModel::VerseRole).value<Verse>().text(), shownText);
+        QCOMPARE(testsupport::value(model.index(0), "heading").toString(), heading);
+        QCOMPARE(testsupport::value(model.index(0), "verse").value<Verse>().text(), shownText);
     }
 
     void aRepeatedTitleShowsOnce()
@@ -89,17 +90,18 @@ private slots:
         QFETCH(QStringList, kinds);
         MainProvider provider(MainProvider::InitialLoad::Skip);
         ChapterModel model;
+        testsupport::ModelTester tester(&model);
         model.setMainProvider(&provider);
         model.setVersionId(provider.selectedVersion());
         model.setChapterKey(psalms + " 3");
         model.setVerses(psalm(3, {"a", "b", "c"}));
         provider.showCrossReferences({provider.selectedVersion(), shownKey, shownVerse, 0}, 1,
                                      {{{"to_verse", "Ps.4.1"}}, {{"to_verse", "Ps.5.1"}}});
-        QCOMPARE(testsupport::column(&model, ChapterModel::KindRole), kinds);
+        QCOMPARE(testsupport::column(&model, "kind"), kinds);
         if (kinds.contains("crossReference")) {
             const int card = int(kinds.indexOf("crossReference"));
-            QCOMPARE(model.data(model.index(card), ChapterModel::CardIndexRole).toInt(), 0);
-            QCOMPARE(model.data(model.index(card + 1), ChapterModel::CrossReferenceRole).toMap().value("to_verse").toString(), QString("Ps.5.1"));
+            QCOMPARE(testsupport::value(model.index(card), "cardIndex").toInt(), 0);
+            QCOMPARE(testsupport::value(model.index(card + 1), "crossReference").toMap().value("to_verse").toString(), QString("Ps.5.1"));
             QCOMPARE(model.verseIndexOfRow(int(kinds.lastIndexOf("verse"))), 2);
         }
         provider.clearCrossReferences();
@@ -123,6 +125,7 @@ private slots:
         QFETCH(QList<int>, rows);
         MainProvider provider(MainProvider::InitialLoad::Skip);
         ChapterModel model;
+        testsupport::ModelTester tester(&model);
         model.setMainProvider(&provider);
         QStringList texts;
         for (int i = 0; i < 10; ++i)
@@ -146,9 +149,9 @@ private slots:
             provider.clearSelectedVerses();
         QCOMPARE(changedRows(changed), rows);
         if (change == "range")
-            QCOMPARE(model.data(model.index(2), ChapterModel::HighlightColorRole).value<QColor>(), QColor(0xFF42A5F5));
+            QCOMPARE(testsupport::value(model.index(2), "highlightColor").value<QColor>(), QColor(0xFF42A5F5));
         if (change == "note")
-            QVERIFY(model.data(model.index(5), ChapterModel::HasNoteRole).toBool());
+            QVERIFY(testsupport::value(model.index(5), "hasNote").toBool());
     }
 
     void numbersAndLabels_data()
@@ -171,7 +174,7 @@ private slots:
         model.setChapterKey(psalms + " 12");
         model.setVerses({Verse(psalms, 12, 3, "x", 5)});
         QCOMPARE(model.language(), QString("en"));
-        QCOMPARE(model.data(model.index(0), ChapterModel::NumberTextRole).toString(), number);
+        QCOMPARE(testsupport::value(model.index(0), "numberText").toString(), number);
         QCOMPARE(model.chapterLabel(), label);
     }
 

@@ -9,7 +9,7 @@ using namespace readerpage;
 namespace {
 const QStringList englishHistory{"Genesis 1", "Exodus 3", "Genesis 12", "Psalms 23", "John 3", "Romans 8", "1 Samuel 3", "Ruth 1"};
 
-QStringList historyColumn(const HistorySheetContentState &sheet, int role)
+QStringList historyColumn(const HistorySheetContentState &sheet, const QByteArray &role)
 {
     return testsupport::column(sheet.entries(), role);
 }
@@ -40,10 +40,11 @@ private slots:
         QFETCH(QStringList, expected);
         QFETCH(QString, count);
         HistorySheetContentState sheet;
+        testsupport::ModelTester entriesTester(sheet.entries());
         sheet.setHistory(englishHistory);
         sheet.filterHistory(text);
         QCOMPARE(sheet.filteredHistory(), expected);
-        QCOMPARE(historyColumn(sheet, HistoryEntriesModel::ChapterKeyRole), expected);
+        QCOMPARE(historyColumn(sheet, "chapterKey"), expected);
         QCOMPARE(sheet.resultCountText(), count);
         QCOMPARE(sheet.noResults(), expected.isEmpty());
     }
@@ -59,28 +60,12 @@ private slots:
         QCOMPARE(HistorySheetContentState::lastReadLabel(10), QStringLiteral("Long ago"));
 
         HistorySheetContentState sheet;
+        testsupport::ModelTester entriesTester(sheet.entries());
         sheet.setHistory(englishHistory);
         sheet.filterHistory("samuel"); // the seventh most recent
-        QCOMPARE(historyColumn(sheet, HistoryEntriesModel::LastReadRole), QStringList{"Earlier"});
-        QCOMPARE(historyColumn(sheet, HistoryEntriesModel::BookRole), QStringList{"1 Samuel"});
-        QCOMPARE(historyColumn(sheet, HistoryEntriesModel::ChapterLineRole), QStringList{"Chapter 3"});
-    }
-
-    void chapterWordFollowsTheVersionLanguage_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("word");
-        QTest::newRow("am") << "am" << "ምዕራፍ";
-        QTest::newRow("ti") << "ti" << "ምዕራፍ";
-        QTest::newRow("om") << "om" << "boqonnaa";
-        QTest::newRow("en") << "en" << "Chapter";
-        QTest::newRow("other") << "fr" << "Chapter";
-    }
-    void chapterWordFollowsTheVersionLanguage()
-    {
-        QFETCH(QString, language);
-        QFETCH(QString, word);
-        QCOMPARE(HistorySheetContentState::chapterWord(language), word);
+        QCOMPARE(historyColumn(sheet, "lastRead"), QStringList{"Earlier"});
+        QCOMPARE(historyColumn(sheet, "book"), QStringList{"1 Samuel"});
+        QCOMPARE(historyColumn(sheet, "chapterLine"), QStringList{"Chapter 3"});
     }
 
     void entriesOpenTheirChapterOrSayItIsGone()
@@ -90,7 +75,7 @@ private slots:
         HistorySheetContentState sheet;
         sheet.setProvider(provider.get());
         sheet.setHistory({"ኦሪት ዘፍጥረት 3", "Nowhere 1"});
-        QCOMPARE(historyColumn(sheet, HistoryEntriesModel::ChapterLineRole), (QStringList{"ምዕራፍ 3", "ምዕራፍ 1"}));
+        QCOMPARE(historyColumn(sheet, "chapterLine"), (QStringList{"ምዕራፍ 3", "ምዕራፍ 1"}));
         QSignalSpy closed(&sheet, &HistorySheetContentState::closeRequested);
         QVERIFY(!sheet.openEntry("Nowhere 1"));
         QCOMPARE(messageText(), QStringLiteral("Chapter not found: Nowhere 1"));

@@ -53,7 +53,7 @@ QStringList referencesOf(const MarkedVersesPageState &state)
 {
     QStringList out;
     for (int row = 0; row < state.entries()->rowCount(); ++row)
-        out.append(state.entries()->index(row).data(MarkedEntryModel::ReferenceRole).toString());
+        out.append(testsupport::value(state.entries()->index(row), "reference").toString());
     return out;
 }
 
@@ -202,6 +202,8 @@ private slots:
     {
         const auto provider = kjvProvider();
         MarkedVersesPageState state;
+        testsupport::ModelTester entriesTester(state.entries());
+        testsupport::ModelTester chipsTester(state.tagChips());
         state.setProvider(provider.get());
         QVERIFY(!state.hasMarkedVerses());
 
@@ -231,8 +233,8 @@ private slots:
         provider->setVerseTags("Exodus-1-1", {"faith"});
         state.toggleTag("faith");
         QCOMPARE(referencesOf(state), QStringList{"Exodus 1:1"});
-        QCOMPARE(testsupport::column(state.tagChips(), ChipListModel::NameRole), QStringList{"faith"});
-        QVERIFY(state.tagChips()->index(0, 0).data(ChipListModel::SelectedRole).toBool());
+        QCOMPARE(testsupport::column(state.tagChips(), "name"), QStringList{"faith"});
+        QVERIFY(testsupport::value(state.tagChips()->index(0, 0), "selected").toBool());
         provider->setVerseTags("Exodus-1-1", {});
         QCOMPARE(referencesOf(state), QStringList{});
         QCOMPARE(state.tagChips()->rowCount(), 0);
@@ -251,13 +253,13 @@ private slots:
         state.setProvider(provider.get());
         QCOMPARE(state.entries()->rowCount(), 1);
         const QModelIndex entry = state.entries()->index(0);
-        QCOMPARE(entry.data(MarkedEntryModel::VerseKeyRole).toString(), QString("Genesis-1-1-2"));
-        QCOMPARE(entry.data(MarkedEntryModel::ReferenceRole).toString(), QString("Genesis 1:1-2"));
-        QCOMPARE(entry.data(MarkedEntryModel::TextRole).toString(),
+        QCOMPARE(testsupport::value(entry, "verseKey").toString(), QString("Genesis-1-1-2"));
+        QCOMPARE(testsupport::value(entry, "reference").toString(), QString("Genesis 1:1-2"));
+        QCOMPARE(testsupport::value(entry, "text").toString(),
                  QString("1 In the beginning God created the heaven and the earth. 2 And the earth was without form, and void."));
         // The colour and the tags of the first verse when the range key has none.
-        QCOMPARE(entry.data(MarkedEntryModel::MarkColorRole).value<QColor>(), QColor::fromRgba(blue));
-        QCOMPARE(entry.data(MarkedEntryModel::TagsRole).toStringList(), QStringList{"faith"});
+        QCOMPARE(testsupport::value(entry, "markColor").value<QColor>(), QColor::fromRgba(blue));
+        QCOMPARE(testsupport::value(entry, "tags").toStringList(), QStringList{"faith"});
         QCOMPARE(MarkedVersesPageState::glassFallbackColor(0), QColor::fromRgba(0xFFAB47BC));
         QCOMPARE(MarkedVersesPageState::glassFallbackColor(5), QColor::fromRgba(0xFFAB47BC));
         QCOMPARE(MarkedVersesPageState::glassFallbackColor(2), QColor::fromRgba(0xFFFFB300));
@@ -273,6 +275,8 @@ private slots:
         for (const QString &key : {"Genesis-1-1", "Exodus-1-1", "Psalms-23-1"})
             provider->markVerse(key, blue);
         MarkedVersesPageState state;
+        testsupport::ModelTester entriesTester(state.entries());
+        testsupport::ModelTester chipsTester(state.tagChips());
         state.setSortByNewest(false);
         state.setProvider(provider.get());
         QSignalSpy reset(state.entries(), &QAbstractItemModel::modelReset);
@@ -299,7 +303,7 @@ private slots:
         provider->markVerse("Genesis-1-1", blue);
         MarkedVersesPageState state;
         state.setProvider(provider.get());
-        const auto textOfFirst = [&state] { return state.entries()->index(0).data(MarkedEntryModel::TextRole).toString(); };
+        const auto textOfFirst = [&state] { return testsupport::value(state.entries()->index(0), "text").toString(); };
         QCOMPARE(textOfFirst(), QString("In the beginning God created the heaven and the earth."));
         waitFor(provider->setSelectedVersion("WEB")); // the same keys, the same count
         QCOMPARE(textOfFirst(), QString("In the beginning, God created the heavens and the earth."));
@@ -395,9 +399,9 @@ private slots:
         provider->markVerse("Genesis-2-1", blue);
         MarkedVersesPageState state;
         state.setProvider(provider.get());
-        const QString key = state.entries()->index(0).data(MarkedEntryModel::VerseKeyRole).toString();
+        const QString key = testsupport::value(state.entries()->index(0), "verseKey").toString();
         state.applyTags(key, {"faith"});
-        QCOMPARE(state.entries()->index(0).data(MarkedEntryModel::TagsRole).toStringList(), QStringList{"faith"});
+        QCOMPARE(testsupport::value(state.entries()->index(0), "tags").toStringList(), QStringList{"faith"});
         state.applyTags(key, {}); // an empty answer removes the tags; the colour keeps the verse marked
         QVERIFY(provider->getVerseTags(key).isEmpty());
         QCOMPARE(referencesOf(state), QStringList{"Genesis 2:1"});
@@ -412,15 +416,16 @@ private slots:
         for (const QString &key : {"Genesis-1-2", "Genesis-1-3", "Genesis-1-2-3"})
             provider.setVerseTags(key, {"hope"});
         TagManagementPageState page;
+        testsupport::ModelTester tagsTester(page.tags());
         page.setProvider(&provider);
-        QCOMPARE(testsupport::column(page.tags(), TagUsageModel::CountLabelRole), QStringList({"1 verse", "3 verses"}));
+        QCOMPARE(testsupport::column(page.tags(), "countLabel"), QStringList({"1 verse", "3 verses"}));
 
         page.setNewTag("  Prayer ");
         page.addTag();
         QCOMPARE(page.newTag(), QString());
         QCOMPARE(provider.userTags().values(), QStringList{"Prayer"});
-        QCOMPARE(testsupport::column(page.tags(), TagUsageModel::NameRole), QStringList({"Prayer", "faith", "hope"}));
-        QCOMPARE(testsupport::column(page.tags(), TagUsageModel::CountLabelRole), QStringList({"0 verses", "1 verse", "3 verses"}));
+        QCOMPARE(testsupport::column(page.tags(), "name"), QStringList({"Prayer", "faith", "hope"}));
+        QCOMPARE(testsupport::column(page.tags(), "countLabel"), QStringList({"0 verses", "1 verse", "3 verses"}));
 
         page.setNewTag("faith"); // exists: nothing added, the field still empties
         page.addTag();
@@ -440,12 +445,12 @@ private slots:
         provider.setVerseTags("Genesis-1-3", {"hope", "faith"});
         page.renameTag("faith", "  hope ");
         QCOMPARE(provider.getVerseTags("Genesis-1-3"), QStringList{"hope"});
-        QCOMPARE(testsupport::column(page.tags(), TagUsageModel::NameRole), QStringList({"Prayer", "hope"}));
-        QCOMPARE(testsupport::column(page.tags(), TagUsageModel::CountLabelRole), QStringList({"0 verses", "4 verses"}));
+        QCOMPARE(testsupport::column(page.tags(), "name"), QStringList({"Prayer", "hope"}));
+        QCOMPARE(testsupport::column(page.tags(), "countLabel"), QStringList({"0 verses", "4 verses"}));
 
         QCOMPARE(TagManagementPageState::deleteQuestion("hope"), QString("Remove tag \"hope\" from all verses?"));
         page.deleteTag("hope");
-        QCOMPARE(testsupport::column(page.tags(), TagUsageModel::NameRole), QStringList{"Prayer"});
+        QCOMPARE(testsupport::column(page.tags(), "name"), QStringList{"Prayer"});
         QVERIFY(provider.markedVerses().contains("Genesis-1-2")); // marks stay
     }
 
@@ -457,10 +462,11 @@ private slots:
         provider.setVerseTags("Genesis-1-1", {"B", "A"});
         provider.addUserTag("C");
         TagSelectorDialogState dialog;
+        testsupport::ModelTester chipsTester(dialog.chips());
         dialog.setProvider(&provider);
         dialog.setVerseKey("Genesis-1-1");
-        QCOMPARE(testsupport::column(dialog.chips(), ChipListModel::NameRole), QStringList({"A", "B", "C"}));
-        QCOMPARE(testsupport::column(dialog.chips(), ChipListModel::SelectedRole), QStringList({"true", "true", "false"}));
+        QCOMPARE(testsupport::column(dialog.chips(), "name"), QStringList({"A", "B", "C"}));
+        QCOMPARE(testsupport::column(dialog.chips(), "selected"), QStringList({"true", "true", "false"}));
         dialog.toggle("C");
         QCOMPARE(dialog.selectedTags(), QStringList({"B", "A", "C"}));
         dialog.toggle("B");
@@ -504,7 +510,7 @@ private slots:
         dialog.backFromTagManager();
         QTEST(dialog.selectedTags(), "selectedAfter");
         if (words.first() == "add")
-            QVERIFY(testsupport::column(dialog.chips(), ChipListModel::NameRole).contains("D"));
+            QVERIFY(testsupport::column(dialog.chips(), "name").contains("D"));
     }
 
     void readerAppliesTheAnswerToEverySelectedVerse()

@@ -266,6 +266,7 @@ private slots:
         for (const QString &id : {"Genesis-1-3", "Genesis-1-2", "Genesis-1-1"})
             MemorizationService::add(id, id, "text of " + id, "KJV");
         MemorizationPageState page;
+        testsupport::ModelTester cardsTester(page.allCards());
         QVERIFY(page.loading());
         QTRY_VERIFY(!page.loading()); // the first load runs without being waited for
         QCOMPARE(page.reviewTabTitle(), QString("Review (3)"));
@@ -302,12 +303,13 @@ private slots:
             MemorizationService::add(id, id, "text", "KJV");
         MemorizationService::recordReview("Genesis-1-2", ReviewGrade::Missed);
         MemorizationPageState page;
+        testsupport::ModelTester cardsTester(page.allCards());
         page.load();
         QCOMPARE(page.dueCount(), 1);
         const QModelIndex missed = page.allCards()->index(1, 0);
-        QCOMPARE(missed.data(MemorizationCardModel::ReviewsLabelRole).toString(), QString("0 reviews"));
-        QCOMPARE(missed.data(MemorizationCardModel::DueLabelRole).toString(), QString("In 1 d"));
-        QCOMPARE(page.allCards()->index(0, 0).data(MemorizationCardModel::DueLabelRole).toString(), QString("Due now"));
+        QCOMPARE(testsupport::value(missed, "reviewsLabel").toString(), QString("0 reviews"));
+        QCOMPARE(testsupport::value(missed, "dueLabel").toString(), QString("In 1 d"));
+        QCOMPARE(testsupport::value(page.allCards()->index(0, 0), "dueLabel").toString(), QString("Due now"));
 
         page.toggleReveal();
         page.grade(MemorizationPageState::Grade::Good);

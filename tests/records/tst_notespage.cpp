@@ -106,13 +106,15 @@ private slots:
         provider.loadVerseNotes(OJson::parse(R"({"reflections": "no verse, no metadata"})"));
         addNotes(provider, sampleNotes);
         NotesPageState page;
+        testsupport::ModelTester notesTester(page.notes());
+        testsupport::ModelTester chipsTester(page.chips());
         page.setProvider(&provider);
         page.setQuery(query);
         if (!folder.isEmpty())
             page.toggleFolder(folder);
         if (!tag.isEmpty())
             page.toggleTag(tag);
-        QTEST(column(page.notes(), NoteListModel::TitleRole), "titles");
+        QTEST(column(page.notes(), "title"), "titles");
     }
 
     void sorting_data()
@@ -139,7 +141,7 @@ private slots:
         NotesPageState page;
         page.setProvider(&provider);
         page.setSort(sort);
-        QTEST(column(page.notes(), NoteListModel::NoteKeyRole), "keys");
+        QTEST(column(page.notes(), "noteKey"), "keys");
         QCOMPARE(NotesPageState::sortLabels().at(int(sort)),
                  QStringList({"Recently edited", "Recently created", "Scripture reference", "Title"}).at(int(sort)));
     }
@@ -149,35 +151,37 @@ private slots:
         MainProvider provider(MainProvider::InitialLoad::Skip);
         addNotes(provider, sampleNotes);
         NotesPageState page;
+        testsupport::ModelTester notesTester(page.notes());
+        testsupport::ModelTester chipsTester(page.chips());
         page.setProvider(&provider);
         QVERIFY(page.hasNotes());
-        QCOMPARE(column(page.chips(), ChipListModel::NameRole), QStringList({"Sermons", "Study", "faith", "history", "names"}));
-        QCOMPARE(column(page.chips(), ChipListModel::KindRole), QStringList({"folder", "folder", "tag", "tag", "tag"}));
+        QCOMPARE(column(page.chips(), "name"), QStringList({"Sermons", "Study", "faith", "history", "names"}));
+        QCOMPARE(column(page.chips(), "kind"), QStringList({"folder", "folder", "tag", "tag", "tag"}));
 
         page.toggleFolder("Study");
         QVERIFY(page.hasFilter());
         page.toggleTag("faith"); // replaces the folder filter
         QCOMPARE(page.folderFilter(), QString());
         QCOMPARE(page.tagFilter(), QString("faith"));
-        QCOMPARE(column(page.chips(), ChipListModel::SelectedRole), QStringList({"false", "false", "true", "false", "false"}));
+        QCOMPARE(column(page.chips(), "selected"), QStringList({"false", "false", "true", "false", "false"}));
         page.toggleTag("faith"); // again: cleared
         QVERIFY(!page.hasFilter());
 
-        const int row = int(column(page.notes(), NoteListModel::NoteKeyRole).indexOf("Exodus-3-14"));
+        const int row = int(column(page.notes(), "noteKey").indexOf("Exodus-3-14"));
         const QModelIndex exodus = page.notes()->index(row, 0);
-        QCOMPARE(exodus.data(NoteListModel::ReferenceRole).toString(), QString("Exodus 3:14"));
-        QCOMPARE(exodus.data(NoteListModel::FolderRole).toString(), QString("Study"));
-        QCOMPARE(exodus.data(NoteListModel::TagsRole).toStringList(), QStringList({"faith", "names"}));
-        QCOMPARE(exodus.data(NoteListModel::UpdatedLabelRole).toString(), QString("May 1, 2024"));
-        QVERIFY(exodus.data(NoteListModel::CanEditRole).toBool());
+        QCOMPARE(testsupport::value(exodus, "reference").toString(), QString("Exodus 3:14"));
+        QCOMPARE(testsupport::value(exodus, "folder").toString(), QString("Study"));
+        QCOMPARE(testsupport::value(exodus, "tags").toStringList(), QStringList({"faith", "names"}));
+        QCOMPARE(testsupport::value(exodus, "updatedLabel").toString(), QString("May 1, 2024"));
+        QVERIFY(testsupport::value(exodus, "canEdit").toBool());
 
         // A note without metadata or verse: no chips, no editing, the key as its reference.
         provider.loadVerseNotes(OJson::parse(R"({"reflections": "text"})"));
         const QModelIndex loose = page.notes()->index(0, 0);
-        QCOMPARE(loose.data(NoteListModel::TitleRole).toString(), QString("Untitled note"));
-        QCOMPARE(loose.data(NoteListModel::ReferenceRole).toString(), QString("reflections"));
-        QVERIFY(!loose.data(NoteListModel::HasMetadataRole).toBool());
-        QVERIFY(!loose.data(NoteListModel::CanEditRole).toBool());
+        QCOMPARE(testsupport::value(loose, "title").toString(), QString("Untitled note"));
+        QCOMPARE(testsupport::value(loose, "reference").toString(), QString("reflections"));
+        QVERIFY(!testsupport::value(loose, "hasMetadata").toBool());
+        QVERIFY(!testsupport::value(loose, "canEdit").toBool());
         NoteDialogState dialog;
         dialog.setProvider(&provider);
         QVERIFY(!dialog.startForNote("reflections"));
@@ -227,12 +231,13 @@ private slots:
         MainProvider provider(MainProvider::InitialLoad::Skip);
         addNotes(provider, {{"Exodus-1-1", "x", "", "Study", {}}, {"Exodus-1-2", "y", "", " Promises ", {}}});
         NoteDialogState dialog;
+        testsupport::ModelTester foldersTester(dialog.folders());
         dialog.setProvider(&provider);
         dialog.startForVerse("Genesis", 1, 2, 4);
         QVERIFY(!dialog.editing());
         QCOMPARE(dialog.heading(), QString("Add note"));
         QCOMPARE(dialog.reference(), QString("Genesis 1:2-4"));
-        QCOMPARE(dialog.folders(), QStringList({"Promises", "Study"}));
+        QCOMPARE(column(dialog.folders(), "name"), QStringList({"Promises", "Study"}));
 
         dialog.setText("  \n ");
         QVERIFY(!dialog.save());

@@ -471,14 +471,14 @@ private slots:
 
         h.call("openMemorization");
         QTRY_VERIFY(h.find("memorizationLoadProblem"));
-        QCOMPARE(h.text("memorizationLoadProblem"), MemorizationPageState::unreadableMessage);
+        QCOMPARE(h.text("memorizationLoadProblem"), MemorizationPageState::unreadableMessage());
         QCOMPARE(h.text("memorizationAllTab"), QString("All Verses (2)"));
         QCOMPARE(h.text("memorizationReviewTab"), QString("Review (2)"));
         QCOMPARE(h.text("reviewReference"), QString("Genesis 1:1"));
 
         h.call("openPrayer", false);
         QTRY_VERIFY(h.find("prayerLoadProblem"));
-        QCOMPARE(h.text("prayerLoadProblem"), PrayerJournalPageState::unreadableMessage);
+        QCOMPARE(h.text("prayerLoadProblem"), PrayerJournalPageState::unreadableMessage());
         QCOMPARE(h.text("prayerActiveTab"), QString("Active (1)"));
         QCOMPARE(h.text("prayerAnsweredTab"), QString("Answered (1)"));
         QCOMPARE(h.findWithin(h.find("activeCard0"), "prayerCardTitle")->property("text").toString(), QString("Healing"));
@@ -499,7 +499,7 @@ private slots:
         QTRY_VERIFY(prayerSheetOpen(h));
         h.typeKeys("prayerTitleField", "Peace");
         QVERIFY(h.click("prayerSheetSave"));
-        QTRY_COMPARE(shownMessage(), AddPrayerSheetState::notSavedMessage);
+        QTRY_COMPARE(shownMessage(), AddPrayerSheetState::notSavedMessage());
         QVERIFY(h.find("prayerSheetSave"));
         QCOMPARE(h.text("prayerTitleField"), QString("Peace"));
         QCOMPARE(h.text("prayerActivePill"), QString("Active (0)"));
@@ -518,7 +518,7 @@ private slots:
         QTRY_VERIFY(h.find("noteTextField"));
         h.typeKeys("noteTextField", "A thought");
         QVERIFY(h.click("noteDialogSave"));
-        QTRY_COMPARE(shownMessage(), NoteDialogState::notSavedMessage);
+        QTRY_COMPARE(shownMessage(), NoteDialogState::notSavedMessage());
         QVERIFY(h.find("noteDialogHeading"));
         QCOMPARE(h.text("noteTextField"), QString("A thought"));
 

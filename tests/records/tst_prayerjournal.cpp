@@ -127,22 +127,24 @@ private slots:
         PrayerJournalService::markAnswered(answeredId);
 
         PrayerJournalPageState page;
+        testsupport::ModelTester activeTester(page.activeEntries());
+        testsupport::ModelTester answeredTester(page.answeredEntries());
         QVERIFY(page.loading());
         QTRY_VERIFY(!page.loading());
         QCOMPARE(page.activeTabTitle(), QString("Active (2)"));
         QCOMPARE(page.answeredTabTitle(), QString("Answered (1)"));
-        QCOMPARE(column(page.activeEntries(), PrayerEntryModel::TitleRole), QStringList({"Newest", "Older"}));
-        QCOMPARE(column(page.activeEntries(), PrayerEntryModel::DateLineRole), QStringList({"Added 3/7/2025", "Added 3/7/2025"}));
-        QCOMPARE(column(page.answeredEntries(), PrayerEntryModel::DateLineRole), QStringList{"Answered 24/12/2025"});
-        QCOMPARE(column(page.activeEntries(), PrayerEntryModel::EditLabelRole), QStringList({"Edit prayer", "Edit prayer"}));
-        QCOMPARE(column(page.answeredEntries(), PrayerEntryModel::EditLabelRole), QStringList{"Add answer note"});
-        QCOMPARE(page.activeEntries()->index(0, 0).data(PrayerEntryModel::LinkedVersesRole).toStringList(),
+        QCOMPARE(column(page.activeEntries(), "title"), QStringList({"Newest", "Older"}));
+        QCOMPARE(column(page.activeEntries(), "dateLine"), QStringList({"Added 3/7/2025", "Added 3/7/2025"}));
+        QCOMPARE(column(page.answeredEntries(), "dateLine"), QStringList{"Answered 24/12/2025"});
+        QCOMPARE(column(page.activeEntries(), "editLabel"), QStringList({"Edit prayer", "Edit prayer"}));
+        QCOMPARE(column(page.answeredEntries(), "editLabel"), QStringList{"Add answer note"});
+        QCOMPARE(testsupport::value(page.activeEntries()->index(0, 0), "linkedVerses").toStringList(),
                  QStringList{"Genesis 1:1"});
 
-        const QString olderId = page.activeEntries()->index(1, 0).data(PrayerEntryModel::EntryIdRole).toString();
+        const QString olderId = testsupport::value(page.activeEntries()->index(1, 0), "entryId").toString();
         page.markAnswered(olderId);
         QCOMPARE(page.activeTabTitle(), QString("Active (1)"));
-        QCOMPARE(column(page.answeredEntries(), PrayerEntryModel::TitleRole), QStringList({"Answered one", "Older"}));
+        QCOMPARE(column(page.answeredEntries(), "title"), QStringList({"Answered one", "Older"}));
         page.deleteEntry(olderId);
         QCOMPARE(page.answeredTabTitle(), QString("Answered (1)"));
     }
@@ -154,8 +156,8 @@ private slots:
             R"([{"id":"1","title":"t","body":"","linkedVerses":[],"createdAt":"2025-01-05T00:00:00.000","status":"answered","answeredAt":null,"answerNote":"yes"}])");
         PrayerJournalPageState page;
         page.loadEntries();
-        QCOMPARE(column(page.answeredEntries(), PrayerEntryModel::DateLineRole), QStringList{"Answered 5/1/2025"});
-        QCOMPARE(column(page.answeredEntries(), PrayerEntryModel::EditLabelRole), QStringList{"Edit prayer & note"});
+        QCOMPARE(column(page.answeredEntries(), "dateLine"), QStringList{"Answered 5/1/2025"});
+        QCOMPARE(column(page.answeredEntries(), "editLabel"), QStringList{"Edit prayer & note"});
         QCOMPARE(page.activeTabTitle(), QString("Active (0)"));
     }
 
@@ -164,6 +166,7 @@ private slots:
     void addingInTheSheet()
     {
         AddPrayerSheetState sheet;
+        testsupport::ModelTester versesTester(sheet.verseChips());
         sheet.startAdding({"John 3:16", "Genesis 1:1", "John 3:16"});
         QCOMPARE(sheet.heading(), QString("Add Prayer"));
         QCOMPARE(sheet.saveLabel(), QString("Save Prayer"));

@@ -86,12 +86,12 @@ private slots:
         MemorizationPageState cards;
         cards.load();
         QCOMPARE(cards.allTabTitle(), QString("All Verses (2)"));
-        QCOMPARE(cards.loadProblem(), MemorizationPageState::unreadableMessage);
+        QCOMPARE(cards.loadProblem(), MemorizationPageState::unreadableMessage());
         PrayerJournalPageState prayers;
         prayers.loadEntries();
         QCOMPARE(prayers.activeTabTitle(), QString("Active (1)"));
         QCOMPARE(prayers.answeredTabTitle(), QString("Answered (1)"));
-        QCOMPARE(prayers.loadProblem(), PrayerJournalPageState::unreadableMessage);
+        QCOMPARE(prayers.loadProblem(), PrayerJournalPageState::unreadableMessage());
         QVERIFY(log.contains("Skipped the stored memorization_cards element 1"));
         QVERIFY(log.contains("Skipped the stored prayer_journal element 3"));
         // The counts of the dashboard never fail.
@@ -197,7 +197,7 @@ private slots:
         sheet.setTitle("Peace");
         sheet.setBody("for the family");
         QVERIFY(!sheet.save());
-        QCOMPARE(sheet.saveError(), AddPrayerSheetState::notSavedMessage);
+        QCOMPARE(sheet.saveError(), AddPrayerSheetState::notSavedMessage());
         QCOMPARE(sheet.title(), QString("Peace"));
         QCOMPARE(sheet.body(), QString("for the family"));
         QVERIFY(!sheet.save());
@@ -210,7 +210,7 @@ private slots:
         note.startForVerse("Genesis", 1, 1);
         note.setText("A thought");
         QVERIFY(!note.save());
-        QCOMPARE(note.saveError(), NoteDialogState::notSavedMessage);
+        QCOMPARE(note.saveError(), NoteDialogState::notSavedMessage());
         QCOMPARE(note.text(), QString("A thought"));
 
         QCOMPARE(MemorizationService::add("Genesis-1-1", "Genesis 1:1", "t", "KJV"), MemorizationService::AddResult::NotStored);

@@ -2,6 +2,7 @@
 // embedded and the framed page, the search toggle, the tag chips and the glass sort button, the empty
 // states in both languages, the entry actions, and a change made in one place showing in the others.
 
+#include "InterfaceTextWalk.h"
 #include "RecordingShareService.h"
 #include "RecordsViewsFixture.h"
 #include "styles/Appearance.h"
@@ -69,13 +70,28 @@ private slots:
         QCOMPARE(h.text("emptyStateTitle"), title);
         QCOMPARE(h.text("emptyStateMessage"), message);
         QVERIFY(!h.find("markedList"));
+        const auto walk = [&] { return language == "am" ? testsupport::foreignInterfaceTexts(h.view.contentItem()) : QStringList(); };
+        QCOMPARE(walk().join(u'\n'), QString());
 
         // A mark made in the reader shows at once; a filter that leaves nothing says so.
         world.provider->markVerse("Genesis-1-1", recordsViewsBlue);
         QTRY_VERIFY(h.find("markedList"));
         QVERIFY(!h.find("markedEmptyState"));
+        QCOMPARE(walk().join(u'\n'), QString());
         h.markedState()->setSelectedTag("nothing");
         QTRY_VERIFY(h.find("markedNoResults"));
+        QCOMPARE(walk().join(u'\n'), QString());
+
+        // The other records in the same language: notes, memorization, the prayer journal, the tags.
+        const QList<std::tuple<const char *, QVariant, QString>> pages{{"openNotes", {}, "notesPage"},
+                                                                      {"openMemorization", {}, "memorizationPage"},
+                                                                      {"openPrayer", false, "prayerJournalPage"},
+                                                                      {"openTags", false, "tagManagementPage"}};
+        for (const auto &[open, argument, page] : pages) {
+            h.call(open, argument);
+            QTRY_VERIFY(h.find(page));
+            QTRY_COMPARE(walk().join(u'\n'), QString());
+        }
         world.colors.setAppLanguage("en");
     }
 
@@ -225,7 +241,7 @@ private slots:
         QTRY_COMPARE(h.listedEntries(), 2);
         QTRY_VERIFY(h.find("entryMore"));
         QVERIFY(!h.find("entryRemove"));
-        const QString first = h.markedState()->entries()->index(0).data(MarkedEntryModel::VerseKeyRole).toString();
+        const QString first = testsupport::value(h.markedState()->entries()->index(0), "verseKey").toString();
 
         QVERIFY(h.click("entryMore"));
         QTRY_VERIFY(h.inside("contextRemove"));

@@ -14,7 +14,7 @@ QStringList shownBooks(const BooksPageState &state)
 {
     QStringList names;
     for (int row = 0; row < state.books()->count(); ++row)
-        names << state.books()->data(state.books()->index(row), BookListModel::DisplayNameRole).toString();
+        names << testsupport::value(state.books()->index(row), "displayName").toString();
     return names;
 }
 
@@ -74,6 +74,7 @@ private slots:
         Fixture fixture;
         const auto provider = Fixture::provider(QStringLiteral("KJV"));
         const auto state = picker(provider.get(), QStringLiteral("KJV"));
+        testsupport::ModelTester booksTester(state->books());
         state->setSearchQuery(QStringLiteral(" JO "));
         QCOMPARE(shownBooks(*state), QStringList{"John"});
         state->setSearchQuery(QStringLiteral("s"));
@@ -94,6 +95,7 @@ private slots:
         Fixture fixture;
         const auto provider = Fixture::provider(QStringLiteral("KJV"));
         const auto state = picker(provider.get(), QStringLiteral("KJV"), QStringLiteral("Genesis"), 1);
+        testsupport::ModelTester booksTester(state->books());
         QSignalSpy chosen(state.get(), &BooksPageState::chapterSelected);
         QVERIFY(!state->splitLayout());
 
@@ -104,8 +106,8 @@ private slots:
         state->selectBook(1); // another book: no chapter
         QCOMPARE(state->selectedBookName(), QStringLiteral("Psalms"));
         QCOMPARE(state->selectedChapterIndex(), -1);
-        QCOMPARE(state->books()->data(state->books()->index(1), BookListModel::SelectedRole).toBool(), true);
-        QCOMPARE(state->books()->data(state->books()->index(0), BookListModel::SelectedRole).toBool(), false);
+        QCOMPARE(testsupport::value(state->books()->index(1), "selected").toBool(), true);
+        QCOMPARE(testsupport::value(state->books()->index(0), "selected").toBool(), false);
         state->selectChapter(0);
         QCOMPARE(chosen.takeFirst(), (QVariantList{QStringLiteral("Psalms"), 1}));
         QVERIFY(!state->showChapterGrid());

@@ -25,13 +25,13 @@ QStringList references(const SearchPageState &state)
 {
     QStringList list;
     for (int row = 0; row < state.results()->count(); ++row)
-        list << state.results()->data(state.results()->index(row), SearchResultsModel::ReferenceRole).toString();
+        list << testsupport::value(state.results()->index(row), "reference").toString();
     return list;
 }
 
 QString highlighted(const SearchPageState &state, int row)
 {
-    return state.results()->data(state.results()->index(row), SearchResultsModel::HighlightedTextRole).toString();
+    return testsupport::value(state.results()->index(row), "highlightedText").toString();
 }
 
 // Restarts the preference store from its file, as a new run of the program would.
@@ -169,6 +169,7 @@ private slots:
         const auto provider = Fixture::provider(QStringLiteral("KJV"));
         QCOMPARE(provider->currentVerse()->book(), QStringLiteral("Genesis"));
         SearchPageState state;
+        testsupport::ModelTester resultsTester(state.results());
         state.setProvider(provider.get());
         for (const int chip : chips)
             state.selectFilter(chip); // with an empty field: no search
@@ -281,6 +282,8 @@ private slots:
         Fixture fixture;
         const auto provider = Fixture::provider(QStringLiteral("KJV"));
         SearchPageState state;
+        testsupport::ModelTester historyTester(state.history());
+        testsupport::ModelTester resultsTester(state.results());
         state.setProvider(provider.get());
         search(state, QStringLiteral("wept"), true);
         search(state, QStringLiteral("light"), true);

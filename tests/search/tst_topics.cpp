@@ -22,7 +22,7 @@ QStringList shownNames(const TopicsPageState &state)
 {
     QStringList names;
     for (int row = 0; row < state.topics()->count(); ++row)
-        names << state.topics()->data(state.topics()->index(row), TopicListModel::NameRole).toString();
+        names << testsupport::value(state.topics()->index(row), "name").toString();
     return names;
 }
 
@@ -36,9 +36,9 @@ bool waitLoaded(const TopicsPageState &state)
     return QTest::qWaitFor([&] { return !state.isLoading(); });
 }
 
-QVariant passageData(const TopicPassagesState &state, int row, int role)
+QVariant passageData(const TopicPassagesState &state, int row, const QByteArray &role)
 {
-    return state.passages()->data(state.passages()->index(row), role);
+    return testsupport::value(state.passages()->index(row), role);
 }
 } // namespace
 
@@ -185,6 +185,7 @@ private slots:
         fixture.assets().write(TopicService::assetName, topicsFixture());
         const auto provider = Fixture::provider(QStringLiteral("KJV"));
         TopicsPageState state;
+        testsupport::ModelTester topicsTester(state.topics());
         state.setProvider(provider.get());
         QVERIFY(waitLoaded(state));
         QCOMPARE(state.language(), QStringLiteral("en"));
@@ -246,6 +247,7 @@ private slots:
         testsupport::waitFor(TopicService::load());
         const auto provider = Fixture::provider(version);
         TopicPassagesState state;
+        testsupport::ModelTester passagesTester(state.passages());
         state.setProvider(provider.get());
         state.setTopicIndex(topicIndex);
         testsupport::waitFor(state.loadPassages());
@@ -253,12 +255,12 @@ private slots:
         QCOMPARE(state.versionName(), provider->availableVersion(version)->name);
         QCOMPARE(state.passages()->count(), references.size());
         for (int row = 0; row < references.size(); ++row) {
-            QCOMPARE(passageData(state, row, TopicPassagesModel::ReferenceRole).toString(), references.at(row));
+            QCOMPARE(passageData(state, row, "reference").toString(), references.at(row));
             QStringList found;
-            for (const QString &line : passageData(state, row, TopicPassagesModel::VerseLinesRole).toStringList())
+            for (const QString &line : passageData(state, row, "verseLines").toStringList())
                 found << line.section(QLatin1Char(' '), 0, 0);
             QCOMPARE(found, verses.at(row));
-            QCOMPARE(passageData(state, row, TopicPassagesModel::AvailableRole).toBool(), !verses.at(row).isEmpty());
+            QCOMPARE(passageData(state, row, "available").toBool(), !verses.at(row).isEmpty());
         }
         if (version == u"KJV") {
             const TopicPassage &passage = state.passages()->passageAt(0);
@@ -285,8 +287,8 @@ private slots:
         testsupport::waitFor(state.loadPassages());
         QVERIFY(!state.loadFailed());
         QCOMPARE(state.passages()->count(), 2);
-        QCOMPARE(passageData(state, 1, TopicPassagesModel::ReferenceRole).toString(), QStringLiteral("1 Corinthians 13:4-7"));
-        QCOMPARE(passageData(state, 1, TopicPassagesModel::BookRole).toString(), QStringLiteral("1 Corinthians"));
+        QCOMPARE(passageData(state, 1, "reference").toString(), QStringLiteral("1 Corinthians 13:4-7"));
+        QCOMPARE(passageData(state, 1, "book").toString(), QStringLiteral("1 Corinthians"));
     }
 
     void passageStopsAtTheLastChapterOfItsBook()

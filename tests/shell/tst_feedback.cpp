@@ -75,20 +75,23 @@ private slots:
     void topNoticesKeepTheirOwnTime()
     {
         MessageHost &host = MessageHost::instance();
+        testsupport::ModelTester tester(host.notices());
+        QSignalSpy reset(host.notices(), &QAbstractItemModel::modelReset);
         host.showSnackBar(QStringLiteral("below"), 10000);
         host.showTopTransientMessage();
         advance(1000);
         host.showTopTransientMessage();
-        QCOMPARE(host.notices().size(), 2);
-        QCOMPARE(host.notices().at(0).toMap().value("text").toString(),
+        QCOMPARE(host.notices()->count(), 2);
+        QCOMPARE(testsupport::value(host.notices()->index(0), "text").toString(),
                  QStringLiteral("Switch to another version first, then update this one."));
-        // The first goes after its 3 s, the second a second later.
+        // The first goes after its 3 s, the second a second later: one row at a time.
         advance(1999);
-        QCOMPARE(host.notices().size(), 2);
+        QCOMPARE(host.notices()->count(), 2);
         advance(1);
-        QCOMPARE(host.notices().size(), 1);
+        QCOMPARE(host.notices()->count(), 1);
         advance(1000);
-        QCOMPARE(host.notices().size(), 0);
+        QCOMPARE(host.notices()->count(), 0);
+        QCOMPARE(reset.size(), 0);
         // The bottom message keeps its own time.
         QCOMPARE(host.current().value("text").toString(), QStringLiteral("below"));
         advance(6000);

@@ -89,22 +89,22 @@ private slots:
         QDir().mkpath(QFileInfo(picked).path());
         QVERIFY(QFile::copy(sampleFont, picked));
         FontImportOutcome two = FontImportFlow::run(fonts, {picked, picked});
-        QVERIFY(two.message.startsWith(FontImportFlow::errorPrefix));
+        QVERIFY(two.message.startsWith(FontImportFlow::errorMessage(QString())));
         QCOMPARE(two.durationMs, 5000);
         QVERIFY(fonts.customFonts().isEmpty());
 
         FontImportOutcome missing = FontImportFlow::run(fonts, {QDir(folders.root()).filePath(QStringLiteral("none/Gone.ttf"))});
-        QCOMPARE(missing.message, FontImportFlow::noFileMessage);
+        QCOMPARE(missing.message, FontImportFlow::noFileMessage());
 
         FontImportOutcome imported = FontImportFlow::run(fonts, {QUrl::fromLocalFile(picked).toString()});
-        QCOMPARE(imported.message, FontImportFlow::importedMessage);
+        QCOMPARE(imported.message, FontImportFlow::importedMessage());
         QCOMPARE(imported.durationMs, 4000);
         QCOMPARE(fonts.customFonts().size(), 1);
         QVERIFY(log.contains(QStringLiteral("File path: ") + picked));
 
         // Importing it again imports nothing, and says so.
         FontImportOutcome again = FontImportFlow::run(fonts, {picked});
-        QVERIFY(again.message != FontImportFlow::importedMessage);
+        QVERIFY(again.message != FontImportFlow::importedMessage());
         QVERIFY2(again.message.contains(QStringLiteral("already imported")), qPrintable(again.message));
         QCOMPARE(fonts.customFonts().size(), 1);
     }

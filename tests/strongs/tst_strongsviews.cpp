@@ -20,23 +20,23 @@ using namespace strongstest;
 
 namespace {
 // "word=ids" for every tile, in order.
-QStringList tiles(StrongsTokenModel *model)
+QStringList tiles(const QAbstractItemModel *model)
 {
     QStringList out;
     for (int row = 0; row < model->rowCount(); ++row) {
-        const QModelIndex index = model->index(row);
-        if (model->data(index, StrongsTokenModel::IsTileRole).toBool())
-            out << model->data(index, StrongsTokenModel::TextRole).toString() + '='
-                       + model->data(index, StrongsTokenModel::IdsRole).toString();
+        const QModelIndex index = model->index(row, 0);
+        if (testsupport::value(index, "isTile").toBool())
+            out << testsupport::value(index, "text").toString() + '='
+                       + testsupport::value(index, "ids").toString();
     }
     return out;
 }
 
-QString allText(StrongsTokenModel *model)
+QString allText(const QAbstractItemModel *model)
 {
     QStringList out;
     for (int row = 0; row < model->rowCount(); ++row)
-        out << model->data(model->index(row), StrongsTokenModel::TextRole).toString();
+        out << testsupport::value(model->index(row, 0), "text").toString();
     return out.join('|');
 }
 
@@ -48,11 +48,11 @@ void fillPanel(DesktopStrongsPanelState &panel, const QString &book, int chapter
     panel.setPositionMap(testsupport::waitFor(StrongsService::getPositionMapping(book, chapter, verse)));
 }
 
-QStringList cardKeys(StrongsOccurrenceModel *model)
+QStringList cardKeys(const QAbstractItemModel *model)
 {
     QStringList out;
     for (int row = 0; row < model->rowCount(); ++row)
-        out << model->data(model->index(row), StrongsOccurrenceModel::CardKeyRole).toString();
+        out << testsupport::value(model->index(row, 0), "cardKey").toString();
     return out;
 }
 
@@ -110,7 +110,7 @@ private slots:
         DesktopStrongsPanelState panel;
         fillPanel(panel, book, chapter, verse);
         QCOMPARE(tiles(panel.tokens()), expected);
-        QVERIFY(panel.chipIds().isEmpty());
+        QCOMPARE(panel.chips()->count(), 0);
     }
 
     void punctuationAtTheEndsIsText()
@@ -125,16 +125,18 @@ private slots:
     void withoutPositionsTheIdsAreChips()
     {
         DesktopStrongsPanelState panel;
+        testsupport::ModelTester chipsTester(panel.chips());
         panel.setStrongsIds({"G1722", "G746", "G1722"});
         panel.setKjvText("In the beginning was the Word");
         QVERIFY(tiles(panel.tokens()).isEmpty());
         QCOMPARE(panel.tokens()->rowCount(), 6);
-        QCOMPARE(panel.chipIds(), QStringList({"G1722", "G746"}));
+        QCOMPARE(testsupport::column(panel.chips(), "name"), QStringList({"G1722", "G746"}));
     }
 
     void selectingATile()
     {
         DesktopStrongsPanelState panel;
+        testsupport::ModelTester tokensTester(panel.tokens());
         fillPanel(panel, "Exodus", 1, 2);
         QVERIFY(!panel.hasEntry());
         QVERIFY(!panel.isLoading());
@@ -142,9 +144,9 @@ private slots:
         StrongsTokenModel *tokens = panel.tokens();
         int with = -1;
         for (int row = 0; row < tokens->rowCount(); ++row)
-            if (tokens->data(tokens->index(row), StrongsTokenModel::TextRole) == "with")
+            if (testsupport::value(tokens->index(row), "text") == "with")
                 with = row;
-        QCOMPARE(tokens->data(tokens->index(with), StrongsTokenModel::LabelRole).toString(), QString("H8147+"));
+        QCOMPARE(testsupport::value(tokens->index(with), "label").toString(), QString("H8147+"));
 
         panel.selectToken(with); // the first of its ids
         QCOMPARE(panel.selectedId(), QString("H8147"));
@@ -152,7 +154,7 @@ private slots:
         QTRY_VERIFY(!panel.isLoading());
         QVERIFY(panel.hasEntry());
         QCOMPARE(panel.entry(), QVariantMap()); // no entry in the file: an empty one, which the lexicon fills
-        QVERIFY(!tokens->data(tokens->index(with), StrongsTokenModel::SelectedRole).toBool()); // two ids: never selected
+        QVERIFY(!testsupport::value(tokens->index(with), "selected").toBool()); // two ids: never selected
     }
 
     void aLateEntryIsDropped()
@@ -176,8 +178,8 @@ private slots:
         QCOMPARE(panel.entry().value("lemma").toString(), QString("θεός"));
         StrongsTokenModel *tokens = panel.tokens();
         for (int row = 0; row < tokens->rowCount(); ++row)
-            QCOMPARE(tokens->data(tokens->index(row), StrongsTokenModel::SelectedRole).toBool(),
-                     tokens->data(tokens->index(row), StrongsTokenModel::TextRole) == "God");
+            QCOMPARE(testsupport::value(tokens->index(row), "selected").toBool(),
+                     testsupport::value(tokens->index(row), "text") == "God");
 
         // A panel that goes away before its entry arrives is left alone.
         auto gone = std::make_unique<DesktopStrongsPanelState>();
@@ -220,6 +222,7 @@ private slots:
         QFETCH(QStringList, sections);
         QFETCH(QStringList, related);
         StrongsEntryDetailsState details;
+        testsupport::ModelTester relatedTester(details.related());
         if (withConcordanceEntry)
             details.setEntry(testsupport::waitFor(StrongsService::getEntry(id)).value_or(QVariantMap()));
         details.setStrongsId(id);
@@ -229,6 +232,7 @@ private slots:
                               details.additionalDefinition(), details.derivation(), details.kjvTranslations()}),
                  sections);
         QCOMPARE(details.relatedIds(), related);
+        QCOMPARE(testsupport::column(details.related(), "name"), related);
     }
 
     void lexiconFailureShowsTheConcordanceEntry()
@@ -250,6 +254,7 @@ private slots:
     void occurrencesPagedByTwenty()
     {
         StrongsEntryDetailsState details;
+        testsupport::ModelTester occurrencesTester(details.occurrences());
         details.setStrongsId("g09999"); // the occurrences of the normalised id
         QVERIFY(details.occurrencesLoading());
         QTRY_VERIFY(!details.occurrencesLoading());
@@ -268,8 +273,8 @@ private slots:
         details.showMore();
         QCOMPARE(cards->rowCount(), 45);
         QVERIFY(!details.hasMore());
-        QCOMPARE(cards->data(cards->index(44), StrongsOccurrenceModel::CardKeyRole).toString(), QString("g09999:Exodus:40:45:amh"));
-        QCOMPARE(cards->data(cards->index(0), StrongsOccurrenceModel::OccurrenceRole).toMap().value("text").toString(),
+        QCOMPARE(testsupport::value(cards->index(44), "cardKey").toString(), QString("g09999:Exodus:40:45:amh"));
+        QCOMPARE(testsupport::value(cards->index(0), "occurrence").toMap().value("text").toString(),
                  QString("A word in verse 1"));
 
         // Another language keeps the cards shown and builds them anew.

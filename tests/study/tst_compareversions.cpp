@@ -100,14 +100,15 @@ private slots:
     void modelBlocks()
     {
         VersionEntryModel model;
+        testsupport::ModelTester tester(&model);
         model.reset({{"KJV", "King James Version", "en", {"KJV 15", ""}, false}}, "KJV", {"John 3:15", "John 3:16"});
-        const QVariantList blocks = model.data(model.index(0), VersionEntryModel::BlocksRole).toList();
+        const QVariantList blocks = testsupport::value(model.index(0), "blocks").toList();
         QCOMPARE(blocks.size(), 2);
         QCOMPARE(blocks.at(0).toMap().value("reference").toString(), QString("John 3:15"));
         QCOMPARE(blocks.at(1).toMap().value("text").toString(), QString("— not available —"));
         QCOMPARE(blocks.at(1).toMap().value("reference").toString(), QString());
-        QVERIFY(model.data(model.index(0), VersionEntryModel::IsCurrentRole).toBool());
-        QCOMPARE(model.data(model.index(0), VersionEntryModel::LanguageLabelRole).toString(), QString("English"));
+        QVERIFY(testsupport::value(model.index(0), "isCurrent").toBool());
+        QCOMPARE(testsupport::value(model.index(0), "languageLabel").toString(), QString("English"));
     }
 
     void downloadedVersionsFromTheLocalServer()
@@ -141,7 +142,7 @@ private slots:
             state.setVerses({john316});
             state.start();
             QTRY_VERIFY_WITH_TIMEOUT(!state.isLoading(), 60000);
-            QCOMPARE(testsupport::column(state.entries(), VersionEntryModel::IdRole), (QStringList{"AMH", "KJV"}));
+            QCOMPARE(testsupport::column(state.entries(), "versionId"), (QStringList{"AMH", "KJV"}));
             QCOMPARE(state.title(), amharicJohn + " 3:16");
         }
 
@@ -152,7 +153,7 @@ private slots:
         state.start();
         QTRY_VERIFY_WITH_TIMEOUT(!state.isLoading(), 60000);
         const QList<VersionEntry> &entries = state.entries()->entries();
-        QCOMPARE(testsupport::column(state.entries(), VersionEntryModel::IdRole), (QStringList{"AMH", "KJV", "WEB"}));
+        QCOMPARE(testsupport::column(state.entries(), "versionId"), (QStringList{"AMH", "KJV", "WEB"}));
         QVERIFY(entries.at(1).texts.first().startsWith("For God so loved the world"));
         QVERIFY(entries.at(2).texts.first().contains("For God so loved the world"));
         QVERIFY(entries.at(2).allFound);

@@ -120,6 +120,7 @@ private slots:
     {
         OfferLog log;
         StudyCenterSheetState state;
+        testsupport::ModelTester commentariesTester(state.commentaries());
         state.setDownloadOffer(recordingOffer(log));
         state.setVerse(Verse("John", 3, 16, ""));
         state.start();
@@ -133,13 +134,13 @@ private slots:
         QCOMPARE(log.titles.size(), 2);
         QCOMPARE(state.commentaryError(), QString());
         QCOMPARE(state.commentaryCount(), 3);
-        QCOMPARE(column(state.commentaries(), CommentaryListModel::AuthorRole),
+        QCOMPARE(column(state.commentaries(), "author"),
                  (QStringList{"Augustine of Hippo", "John Chrysostom", "7"}));
         // Author or quote, in any case; the source is not searched.
         state.setCommentaryFilter("AUGUSTINE");
-        QCOMPARE(column(state.commentaries(), CommentaryListModel::AuthorRole), QStringList{"Augustine of Hippo"});
+        QCOMPARE(column(state.commentaries(), "author"), QStringList{"Augustine of Hippo"});
         state.setCommentaryFilter("great is");
-        QCOMPARE(column(state.commentaries(), CommentaryListModel::AuthorRole), QStringList{"John Chrysostom"});
+        QCOMPARE(column(state.commentaries(), "author"), QStringList{"John Chrysostom"});
         QCOMPARE(state.commentaryCopyText(0), QString("John Chrysostom:\n\"Great is the love.\"\n— Homilies on John 27 "
                                                       "(https://www.newadvent.org/fathers/240127.htm)"));
         state.setCommentaryFilter("Tractates");
@@ -239,7 +240,7 @@ private slots:
         QTRY_VERIFY(!state.isLoadingCrossReferences());
         QCOMPARE(log.titles, QStringList{"Cross-References"});
         QCOMPARE(state.crossReferenceError(), QString());
-        QCOMPARE(state.crossReferenceCards().size(), 1);
+        QCOMPARE(state.crossReferenceCards()->count(), 1);
     }
 
     void formatReference_data()
@@ -295,34 +296,36 @@ private slots:
     void commentaryPanel()
     {
         DesktopCommentaryPanelState panel;
+        testsupport::ModelTester shownTester(panel.shown());
+        testsupport::ModelTester authorsTester(panel.authorChips());
         panel.setReferenceLabel("John 3:16");
         panel.setCommentaries({{" Bede ", "Love is first.", "Homilies"},
                                {"Bede", "God gave.", ""},
                                {"", "Nameless words", "Sermo 4"},
                                {"Augustine of Hippo", "He loved us", "Tractates"}});
-        QCOMPARE(panel.authors(), (QStringList{"Augustine of Hippo", "Bede"}));
+        QCOMPARE(column(panel.authorChips(), "name"), (QStringList{"Augustine of Hippo", "Bede"}));
         QCOMPARE(panel.resultCountText(), QString("4 results"));
         panel.selectAuthor("Bede");
-        QCOMPARE(column(panel.shown(), CommentaryListModel::QuoteRole), (QStringList{"Love is first.", "God gave."}));
+        QCOMPARE(column(panel.shown(), "quote"), (QStringList{"Love is first.", "God gave."}));
         panel.setQuery("   ");
         QCOMPARE(panel.resultCountText(), QString("2 results"));
         panel.selectAll();
         // Author, quote and source joined by blanks.
         panel.setQuery("WORDS SERMO");
         QCOMPARE(panel.resultCountText(), QString("1 result"));
-        QCOMPARE(column(panel.shown(), CommentaryListModel::DisplayAuthorRole), QStringList{"Unknown author"});
-        QCOMPARE(column(panel.shown(), CommentaryListModel::InitialsRole), QStringList{"UA"});
+        QCOMPARE(column(panel.shown(), "displayAuthor"), QStringList{"Unknown author"});
+        QCOMPARE(column(panel.shown(), "initials"), QStringList{"UA"});
         panel.setQuery("nothing like this");
         QCOMPARE(panel.resultCountText(), QString("0 results"));
         panel.setQuery("");
-        QCOMPARE(column(panel.shown(), CommentaryListModel::InitialsRole), (QStringList{"B", "B", "UA", "AH"}));
-        QCOMPARE(column(panel.shown(), CommentaryListModel::ShareTextRole).at(1), QString("God gave.\n— Bede\nJohn 3:16"));
-        QCOMPARE(column(panel.shown(), CommentaryListModel::ShareTextRole).at(3),
+        QCOMPARE(column(panel.shown(), "initials"), (QStringList{"B", "B", "UA", "AH"}));
+        QCOMPARE(column(panel.shown(), "shareText").at(1), QString("God gave.\n— Bede\nJohn 3:16"));
+        QCOMPARE(column(panel.shown(), "shareText").at(3),
                  QString("He loved us\n— Augustine of Hippo\nTractates\nJohn 3:16"));
-        QCOMPARE(column(panel.shown(), CommentaryListModel::PortraitRowRole), (QStringList{"0", "0", "-1", "0"}));
-        QCOMPARE(column(panel.shown(), CommentaryListModel::PortraitColumnRole), (QStringList{"3", "3", "-1", "2"}));
-        QVERIFY(column(panel.shown(), CommentaryListModel::SourceLinkRole).at(1).isEmpty());
-        QVERIFY(column(panel.shown(), CommentaryListModel::SourceLinkRole).at(3).startsWith("https://archive.org/search?query="));
+        QCOMPARE(column(panel.shown(), "portraitRow"), (QStringList{"0", "0", "-1", "0"}));
+        QCOMPARE(column(panel.shown(), "portraitColumn"), (QStringList{"3", "3", "-1", "2"}));
+        QVERIFY(column(panel.shown(), "sourceLink").at(1).isEmpty());
+        QVERIFY(column(panel.shown(), "sourceLink").at(3).startsWith("https://archive.org/search?query="));
     }
 };
 

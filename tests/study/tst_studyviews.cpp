@@ -5,6 +5,7 @@
 // study tools renewed on a verse change; the comparison's cards and its Close; the study room.
 
 #include "../strongs/StrongsFixture.h"
+#include "InterfaceTextWalk.h"
 #include "ItemFinder.h"
 #include "RecordingShareService.h"
 #include "RecordingUrlLauncher.h"
@@ -167,13 +168,14 @@ private slots:
         QTRY_COMPARE(h.text("commentaryResultCount"), QString("12 results"));
         h.edit("commentarySearch", "zzzz no such words");
         QTRY_COMPARE(h.text("commentaryResultCount"), QString("0 results"));
-        QVERIFY(h.findAll("commentaryCard").isEmpty());
+        // The list lets go of its removed cards when it next lays out.
+        QTRY_VERIFY(h.findAll("commentaryCard").isEmpty());
         h.edit("commentarySearch", "");
         QTRY_COMPARE(h.text("commentaryResultCount"), QString("12 results"));
 
         // Cards: author and reference; a known writer shows the portrait cell once the picture is there.
+        QTRY_VERIFY(h.find("commentaryCard")); // laid out again on the next frame
         QQuickItem *card = h.find("commentaryCard");
-        QVERIFY(card);
         QCOMPARE(card->property("referenceLabel").toString(), QString("John 3:16"));
         const bool known = CommentaryAuthorService::portraitFor(quotations.first().author).has_value();
         QQuickItem *avatar = findItem(card, "commentaryAvatar");
@@ -286,8 +288,10 @@ private slots:
             return QtFuture::makeReadyFuture(std::optional<QString>(DownloadService::localPath(fileName)));
         });
         QVERIFY(h.click("studyTab0"));
-        QTRY_COMPARE(h.text("studyTabMessage"), QString("Download required for Church Fathers commentary"));
-        QCOMPARE(offers, QStringList{"Early Fathers Commentary"});
+        QTRY_COMPARE(h.text("studyTabMessage"), AppMessages::lookup(language, "study_commentary_download_required"));
+        QCOMPARE(offers, QStringList{AppMessages::lookup(language, "study_commentary_download_title")});
+        const auto walk = [&] { return language == "am" ? testsupport::foreignInterfaceTexts(h.view.contentItem()) : QStringList(); };
+        QCOMPARE(walk().join(u'\n'), QString());
         QCOMPARE(findItem(h.find("studyCommentaryTab"), "studyTabRetry", ItemState::Shown)->property("text").toString(),
                  retry);
         install = readFile(testDataPath("study/commentaries.json"));
@@ -295,6 +299,7 @@ private slots:
         QTRY_COMPARE(state->commentaryCount(), 3);
         QCOMPARE(state->commentaryError(), QString());
         QTRY_COMPARE(h.findAll("studyCommentaryCard").size(), 3);
+        QCOMPARE(walk().join(u'\n'), QString());
         QCOMPARE(offers.size(), 2);
         QVERIFY(h.find("studyCommentaryFilter")); // three quotations: a filter
         QCOMPARE(findItem(h.findAll("studyCommentaryCard").at(0), "studyCommentaryLetter")->property("text").toString(), QString("A"));
@@ -333,6 +338,7 @@ private slots:
         QTRY_COMPARE(state->selectedStrongId(), QString("G25"));
         QTRY_COMPARE(h.text("strongsEntryHeading").left(3), QString("G25"));
         QTRY_VERIFY(h.find("strongsChip_G25")->property("selected").toBool());
+        QCOMPARE(walk().join(u'\n'), QString());
 
         // Refs: the passage's text from the Amharic version, the other unavailable; a tap in the
         // embedded sheet moves the reader and keeps the sheet.
@@ -345,6 +351,7 @@ private slots:
         QVERIFY(findItem(cards.at(0), "studyReferenceText")->property("text").toString().startsWith("1. "));
         QCOMPARE(findItem(cards.at(1), "studyReferenceText")->property("text").toString(),
                  AppMessages::lookup(language, "study_ref_unavailable"));
+        QCOMPARE(walk().join(u'\n'), QString());
         QTRY_VERIFY(h.inside(cards.at(0)));
         clickItem(&h.view, cards.at(0));
         QTRY_COMPARE(h.root()->property("navigated").toStringList(), QStringList{"Gen.1.1-Gen.1.2"});

@@ -160,12 +160,28 @@ bool amharicTextIsSample()
     return qEnvironmentVariableIntValue("VELTRANE_AMH_IS_SAMPLE") != 0;
 }
 
-QStringList column(const QAbstractItemModel *model, int role)
+namespace {
+int roleNamed(const QAbstractItemModel *model, const QByteArray &name)
 {
+    const int role = model->roleNames().key(name, -1);
+    if (role < 0)
+        throw std::runtime_error("the list model has no role " + name.toStdString());
+    return role;
+}
+} // namespace
+
+QStringList column(const QAbstractItemModel *model, const QByteArray &role)
+{
+    const int number = roleNamed(model, role);
     QStringList out;
     for (int row = 0; row < model->rowCount(); ++row)
-        out.append(model->index(row, 0).data(role).toString());
+        out.append(model->index(row, 0).data(number).toString());
     return out;
+}
+
+QVariant value(const QModelIndex &index, const QByteArray &role)
+{
+    return index.data(roleNamed(index.model(), role));
 }
 
 } // namespace testsupport

@@ -4,7 +4,9 @@
 #include "TestMain.h"
 
 class QAbstractItemModel;
+class QModelIndex;
 
+#include <QAbstractItemModelTester>
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
@@ -185,7 +187,16 @@ bool amharicTextIsSample();
             QSKIP("The build used the small Amharic sample (no shared data at configure time)");         \
     } while (false)
 
-// One role of every row of a list model, as text.
-QStringList column(const QAbstractItemModel *model, int role);
+// Checks every signal and answer of a list model while it lives; a fault ends the test at once.
+class ModelTester : public QAbstractItemModelTester
+{
+public:
+    explicit ModelTester(QAbstractItemModel *model) : QAbstractItemModelTester(model, FailureReportingMode::Fatal) {}
+};
+
+// One role, named as QML names it, of every row of a list model, as text.
+QStringList column(const QAbstractItemModel *model, const QByteArray &role);
+// One role, named as QML names it, of one row of a list model.
+QVariant value(const QModelIndex &index, const QByteArray &role);
 
 } // namespace testsupport

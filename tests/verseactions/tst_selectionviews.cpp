@@ -22,6 +22,7 @@
 #include "styles/AppTheme.h"
 #include "utils/VerseFormatter.h"
 #include "widgets/common/AppIcons.h"
+#include "widgets/common/MessageHost.h"
 #include "widgets/reader/CrossReferenceBlockModel.h"
 #include "widgets/reader/SelectionToolbarState.h"
 #include "widgets/reader/VerseActionModel.h"
@@ -120,7 +121,7 @@ public:
     {
         return layer()->property("toolbar").value<QObject *>()->property("railModel").value<VerseActionModel *>();
     }
-    QStringList railIds() const { return column(rail(), VerseActionModel::ActionIdRole); }
+    QStringList railIds() const { return column(rail(), "actionId"); }
     CrossReferenceBlockModel *block() const
     {
         QQuickItem *item = find(QStringLiteral("crossReferenceBlock"));
@@ -286,6 +287,7 @@ private slots:
         SelectionHarness h;
         QVERIFY(h.exposed);
         QTRY_VERIFY(h.find("rail_copy"));
+        testsupport::ModelTester railTester(h.rail());
         const QStringList defaults{"copy", "note", "share", "more", "commentary", "strongs",
                                    "study_room", "compare", "ask_ai", "memorize", "image", "tag"};
         QCOMPARE(h.railIds(), defaults);
@@ -296,6 +298,7 @@ private slots:
         QVERIFY(h.find("more_study_room"));
         QVERIFY(h.click("frontToggle_report"));
         QTRY_COMPARE(h.railIds().mid(0, 5), (QStringList{"copy", "note", "share", "report", "more"}));
+        QTRY_COMPARE(MessageHost::instance().current().value("text").toString(), QString("Report brought to front rail"));
         QCOMPARE(PreferenceStore::instance().getStringList(VerseToolbarService::storeKey).value_or(QStringList()),
                  VerseToolbarService::instance().frontActionIds());
 
@@ -498,9 +501,10 @@ private slots:
         h.showVerse(world.rowIndex(versionId, chapterKey, 16));
         QTRY_VERIFY(h.block());
         CrossReferenceBlockModel *block = h.block();
+        testsupport::ModelTester blockTester(block);
         QCOMPARE(block->rowCount(), 8);
         QCOMPARE(h.find("crossReferenceHeaderText")->property("text").toString(), header);
-        for (const QString &preview : column(block, CrossReferenceBlockModel::PreviewRole))
+        for (const QString &preview : column(block, "preview"))
             QVERIFY2(!preview.isEmpty(), "every target of John 3:16 is in the text");
         QVERIFY(h.find("crossReferenceCard_7"));
 
@@ -522,7 +526,7 @@ private slots:
         QTRY_COMPARE(handled.size(), 3);
         h.showVerse(world.rowIndex(versionId, chapterKey, 16));
         QTRY_VERIFY(h.find("crossReferenceCard_0"));
-        const QString reference = h.block()->data(h.block()->index(0), CrossReferenceBlockModel::ReferenceRole).toString();
+        const QString reference = testsupport::value(h.block()->index(0), "reference").toString();
         QVERIFY(h.click("crossReferenceCard_0"));
         QTRY_COMPARE(world.provider->chapterKeys().value(world.provider->currentIndex()), reference.section(':', 0, 0));
     }

@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(service.railActionIds(), defaultFront);
         QCOMPARE(ids(service.getMoreActions()), QStringList({"community", "widget", "report"}));
         QCOMPARE(VerseToolbarService::allActions().size(), 15);
-        QCOMPARE(VerseToolbarService::getAction("strongs")->label, QStringLiteral("Strong's"));
+        QCOMPARE(VerseToolbarService::getAction("strongs")->label(), QStringLiteral("Strong's"));
         QVERIFY(!VerseToolbarService::getAction("x"));
         QVERIFY(!m_store->contains(VerseToolbarService::storeKey)); // no default written back
     }

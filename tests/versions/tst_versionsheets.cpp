@@ -62,7 +62,7 @@ private slots:
         QTest::addColumn<QStringList>("languages");
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QStringList>("chips");
-        const QString all = VersionList::allLanguagesLabel;
+        const QString all = VersionList::allLanguagesLabel();
         QTest::newRow("am and en") << QStringList{"en", "am", "en"} << "" << QStringList{"*" + all, "አማርኛ", "English"};
         QTest::newRow("unknown code gets none") << QStringList{"am", "xx"} << "am" << QStringList{all, "*አማርኛ"};
         QTest::newRow("table order") << QStringList{"gez", "en", "ti", "om", "am"} << "ti"
@@ -161,6 +161,8 @@ private slots:
         auto provider = loadedProvider();
         QCOMPARE(provider->selectedVersion(), QString("AMH"));
         VersionSelectorSheetState state;
+        testsupport::ModelTester rowsTester(state.rows());
+        testsupport::ModelTester chipsTester(state.chips());
         state.setMainProvider(provider.get());
         state.setQuery("zzz");
         state.open();
@@ -176,7 +178,7 @@ private slots:
         const VersionSheetRow *amh = rowOf(state, "AMH");
         QVERIFY(amh->selected && amh->ready && !amh->updatable);
         QCOMPARE(amh->languageBadge, QString("AM"));
-        QCOMPARE(testsupport::column(state.chips(), ChipListModel::NameRole),
+        QCOMPARE(testsupport::column(state.chips(), "name"),
                  QStringList({"All languages", "አማርኛ", "English"}));
 
         state.setQuery(" English ");
@@ -290,8 +292,8 @@ private slots:
         QVERIFY(!state->isProtected("WEB"));
 
         state->update("KJV");
-        QCOMPARE(MessageHost::instance().notices().size(), 1);
-        QCOMPARE(MessageHost::instance().notices().first().toMap().value("text").toString(),
+        QCOMPARE(MessageHost::instance().notices()->count(), 1);
+        QCOMPARE(testsupport::value(MessageHost::instance().notices()->index(0), "text").toString(),
                  QString("Switch to another version first, then update this one."));
         if (auto *reader = qobject_cast<VersionSelectorSheetState *>(state.get())) {
             QVERIFY(reader->canManage("KJV"));
@@ -311,6 +313,7 @@ private slots:
         auto provider = loadedProvider();
         provider->fetchVerses("KJV");
         VersionSelectorSheetState state;
+        testsupport::ModelTester rowsTester(state.rows());
         state.setMainProvider(provider.get());
         state.open();
         QVERIFY(QTest::qWaitFor([&] { return !state.isChecking(); }));

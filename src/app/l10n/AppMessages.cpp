@@ -15,13 +15,10 @@ const std::vector<AppMessages::Row> &AppMessages::rows()
     static const std::vector<Row> all = [] {
         std::vector<Row> rows;
         const std::span<const Row> tables[] = {
-            coreMessages(),
-            profileSyncMessages(),
-            studioMessages(),
-            streakMessages(),
-            planMessages(),
-            safetyMessages(),
-            assistantMessages(),
+            shellMessages(),   readerMessages(),  versionMessages(), searchMessages(),
+            studyMessages(),   recordsMessages(), accountMessages(), profileSyncMessages(),
+            studioMessages(),  streakMessages(),  planMessages(),    safetyMessages(),
+            assistantMessages(), upcomingScreenMessages(), supportMessages(), guidanceMessages(),
             communityMessages(),
         };
         for (const auto table : tables)
@@ -53,7 +50,10 @@ const QHash<QString, AppMessages::Table> &AppMessages::keys()
             english.insert(key, QString::fromUtf8(row.english));
             amharic.insert(key, QString::fromUtf8(row.amharic == englishByDesign ? row.english : row.amharic));
         }
-        return QHash<QString, Table>{{QStringLiteral("en"), english}, {QStringLiteral("am"), amharic}};
+        QHash<QString, Table> tables{{QStringLiteral("en"), english}, {QStringLiteral("am"), amharic}};
+        for (const LanguageRow &row : versionLanguageMessages())
+            tables[QString::fromUtf8(row.language)].insert(QString::fromUtf8(row.key), QString::fromUtf8(row.text));
+        return tables;
     }();
     return tables;
 }
@@ -72,11 +72,35 @@ QString AppMessages::lookup(const QString &language, const QString &key)
     return key;
 }
 
+QString AppMessages::countLookup(const QString &language, const QString &key, qsizetype count)
+{
+    return fill(lookup(language, key + (count == 1 ? QLatin1String("_one") : QLatin1String("_other"))),
+                {{QStringLiteral("count"), QString::number(count)}});
+}
+
 QString AppMessages::fill(QString text, const Params &params)
 {
-    for (const auto &[name, value] : params)
-        text.replace(QLatin1Char('@') + name, value);
-    return text;
+    // One pass over the template: a value that holds "@name" itself (a question typed by the user)
+    // stays as it is. Where two names fit, the longer one wins.
+    if (params.isEmpty())
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const Params::value_type *best = nullptr;
+        if (text.at(i) == QLatin1Char('@'))
+            for (const auto &param : params)
+                if (QStringView(text).mid(i + 1).startsWith(param.first)
+                    && (!best || param.first.size() > best->first.size()))
+                    best = &param;
+        if (!best) {
+            out += text.at(i);
+            continue;
+        }
+        out += best->second;
+        i += best->first.size();
+    }
+    return out;
 }
 
 void AppMessages::setLanguage(const QString &language)

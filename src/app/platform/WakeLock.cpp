@@ -1,5 +1,6 @@
 #include "platform/WakeLock.h"
 
+#include "l10n/AppMessages.h"
 #include "platform/DebugLog.h"
 #include "platform/SessionBus.h"
 
@@ -52,7 +53,7 @@ void inhibit()
     if (!bus.isConnected())
         return;
     QDBusMessage call = screenSaverCall(QStringLiteral("Inhibit"));
-    call << QStringLiteral("Veltrane") << QStringLiteral("Keeping the screen on while reading");
+    call << QStringLiteral("Veltrane") << AppMessages::instance().text(QStringLiteral("wake_lock_reason"));
     s.inhibitPending = true;
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [](QDBusPendingCallWatcher *w) {

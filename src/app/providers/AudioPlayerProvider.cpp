@@ -1,5 +1,6 @@
 #include "providers/AudioPlayerProvider.h"
 
+#include "l10n/AppMessages.h"
 #include "config/ServerAddresses.h"
 #include "platform/AppError.h"
 #include "platform/DebugLog.h"
@@ -207,9 +208,8 @@ bool AudioPlayerProvider::hasAudio(const QString &source, const QString &book, c
 
 QString AudioPlayerProvider::friendlyAudioError(const QString &failure)
 {
-    if (failure.contains(QLatin1String("404")))
-        return QStringLiteral("Audio is unavailable for this chapter.");
-    return QStringLiteral("Unable to play audio. Check your connection and try again.");
+    return AppMessages::instance().text(failure.contains(QLatin1String("404")) ? QStringLiteral("audio_unavailable_chapter")
+                                                                               : QStringLiteral("audio_play_failed"));
 }
 
 QCoro::Task<> AudioPlayerProvider::load(QString book, QString language, int chapter, bool autoplay)
@@ -226,7 +226,7 @@ QCoro::Task<> AudioPlayerProvider::load(QString book, QString language, int chap
     loadTiming(book, language, chapter); // not waited for
     if (!primary) {
         m_isLoading = false;
-        m_errorText = QStringLiteral("No audio available for this book");
+        m_errorText = AppMessages::instance().text(QStringLiteral("audio_none_for_book"));
         emit changed();
         co_return;
     }

@@ -1,5 +1,6 @@
 #include "providers/FontProvider.h"
 
+#include "l10n/AppMessages.h"
 #include "platform/DebugLog.h"
 #include "platform/FontRegistry.h"
 #include "platform/Folders.h"
@@ -90,31 +91,11 @@ void tellHomeWidget(const QString &family, bool refresh)
     }
 }
 
-QVariantList toVariants(const QList<FontEntry> &entries)
-{
-    QVariantList list;
-    for (const FontEntry &entry : entries)
-        list.append(entry.toVariant());
-    return list;
-}
-
 FontImportResult importStatus(FontImportResult::Status status, const QString &family, const QString &error)
 {
     return FontImportResult{status, family, error};
 }
 } // namespace
-
-QVariantMap FontEntry::toVariant() const
-{
-    QVariantMap map{{QStringLiteral("name"), name},
-                    {QStringLiteral("displayName"), name},
-                    {QStringLiteral("font"), QVariant::fromValue(style())},
-                    {QStringLiteral("isCustom"), isCustom},
-                    {QStringLiteral("available"), available}};
-    if (isCustom)
-        map.insert(QStringLiteral("path"), path);
-    return map;
-}
 
 const QStringList &FontProvider::fallbackFamilies()
 {
@@ -150,8 +131,18 @@ QString FontProvider::customFamilyName(const QString &fileName)
     return name;
 }
 
-FontProvider::FontProvider(QObject *parent) : QObject(parent), m_builtInFonts(builtInEntries())
+FontProvider::FontProvider(QObject *parent)
+    : QObject(parent),
+      m_builtInFonts(builtInEntries()),
+      m_fonts(new RowListModel<FontEntry>({{"name", &FontEntry::name},
+                                           {"displayName", &FontEntry::name},
+                                           {"style", [](const FontEntry &entry) { return QVariant::fromValue(entry.style()); }},
+                                           {"path", &FontEntry::path},
+                                           {"isCustom", &FontEntry::isCustom},
+                                           {"available", &FontEntry::available}},
+                                          this))
 {
+    m_fonts->resetRows(availableFonts());
     QTimer::singleShot(0, this, &FontProvider::loadFont);
 }
 
@@ -173,7 +164,7 @@ void FontProvider::loadFont()
     }
     updateTextStyle();
     m_isLoaded = true;
-    emit changed();
+    announce();
     tellHomeWidget(m_fontFamily, false);
 }
 
@@ -220,7 +211,7 @@ void FontProvider::setFont(const QString &family)
     m_fontFamily = family;
     updateTextStyle();
     PreferenceStore::instance().setString(fontKey::fontFamily, family);
-    emit changed();
+    announce();
     tellHomeWidget(family, true);
 }
 
@@ -230,7 +221,7 @@ void FontProvider::setUseGeezNumbers(bool on)
         return;
     m_useGeezNumbers = on;
     PreferenceStore::instance().setBool(fontKey::useGeezNumbers, on);
-    emit changed();
+    announce();
 }
 
 void FontProvider::setShowBigChapterNumber(bool on)
@@ -239,14 +230,14 @@ void FontProvider::setShowBigChapterNumber(bool on)
         return;
     m_showBigChapterNumber = on;
     PreferenceStore::instance().setBool(fontKey::showBigChapterNumber, on);
-    emit changed();
+    announce();
 }
 
 FontImportResult FontProvider::addCustomFont(const QString &path)
 {
     debugLog(QStringLiteral("Attempting to add custom font from: ") + path);
     if (!QFileInfo(path).isFile())
-        return importStatus(FontImportResult::FileNotFound, QString(), QStringLiteral("Font file not found: ") + path);
+        return importStatus(FontImportResult::FileNotFound, QString(), AppMessages::instance().text(QStringLiteral("font_file_not_found"), {{QStringLiteral("path"), path}}));
     return importFont(customFamilyName(path), path, QByteArray());
 }
 
@@ -260,18 +251,19 @@ FontImportResult FontProvider::importFont(const QString &name, const std::option
 {
     if (name.isEmpty())
         return importStatus(FontImportResult::InvalidName, QString(),
-                            QStringLiteral("The file name gives no usable font name"));
+                            AppMessages::instance().text(QStringLiteral("font_unusable_name")));
     if (hasCustomFont(name))
         return importStatus(FontImportResult::AlreadyImported, name,
-                            QStringLiteral("A font named \"%1\" is already imported").arg(name));
+                            AppMessages::instance().text(QStringLiteral("font_already_imported"), {{QStringLiteral("font"), name}}));
 
     const QDir folder(fontsFolder());
     if (!folder.mkpath(QStringLiteral(".")))
-        return importStatus(FontImportResult::Failed, name, QStringLiteral("Could not make the fonts folder ") + folder.path());
+        return importStatus(FontImportResult::Failed, name, AppMessages::instance().text(QStringLiteral("font_folder_failed"),
+                                                         {{QStringLiteral("path"), QDir::toNativeSeparators(folder.path())}}));
     const QString target = folder.absoluteFilePath(name + QStringLiteral(".ttf"));
     if (QFileInfo(target).absoluteDir() != folder)
         return importStatus(FontImportResult::InvalidName, name,
-                            QStringLiteral("The file name gives no usable font name"));
+                            AppMessages::instance().text(QStringLiteral("font_unusable_name")));
 
     debugLog(QStringLiteral("Copying font to: ") + target);
     if (sourcePath) {
@@ -282,31 +274,31 @@ FontImportResult FontProvider::importFont(const QString &name, const std::option
             QFile source(*sourcePath);
             if (!source.copy(target))
                 return importStatus(FontImportResult::Failed, name,
-                                    QStringLiteral("Could not copy the font: ") + source.errorString());
+                                    AppMessages::instance().text(QStringLiteral("font_copy_failed"), {{QStringLiteral("error"), source.errorString()}}));
         }
         QFile copy(target);
         if (!copy.open(QIODevice::ReadOnly))
             return importStatus(FontImportResult::Failed, name,
-                                QStringLiteral("Could not read the font: ") + copy.errorString());
+                                AppMessages::instance().text(QStringLiteral("font_read_failed"), {{QStringLiteral("error"), copy.errorString()}}));
         bytes = copy.readAll();
     } else {
         QSaveFile file(target);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             return importStatus(FontImportResult::Failed, name,
-                                QStringLiteral("Could not save the font: ") + file.errorString());
+                                AppMessages::instance().text(QStringLiteral("font_save_failed"), {{QStringLiteral("error"), file.errorString()}}));
     }
     debugLog(QStringLiteral("Font saved to: ") + target);
 
     QString error;
     if (!FontRegistry::registerFont(name, bytes, &error)) {
         debugLog(QStringLiteral("Error loading font ") + name + QStringLiteral(": ") + error);
-        return importStatus(FontImportResult::Failed, name, QStringLiteral("Failed to load font: ") + error);
+        return importStatus(FontImportResult::Failed, name, AppMessages::instance().text(QStringLiteral("font_load_failed"), {{QStringLiteral("error"), error}}));
     }
     debugLog(QStringLiteral("Font loaded successfully: ") + name);
 
     m_customFonts.append(FontEntry{name, target, true, true});
     storeCustomFonts();
-    emit changed();
+    announce();
     return importStatus(FontImportResult::Imported, name, QString());
 }
 
@@ -326,7 +318,7 @@ void FontProvider::removeCustomFont(const QString &name)
     storeCustomFonts();
     if (m_fontFamily == name)
         setFont(defaultFamily);
-    emit changed();
+    announce();
 }
 
 void FontProvider::storeCustomFonts()
@@ -342,6 +334,17 @@ bool FontProvider::hasCustomFont(const QString &name) const
     return std::any_of(m_customFonts.cbegin(), m_customFonts.cend(), [&name](const FontEntry &e) { return e.name == name; });
 }
 
-QVariantList FontProvider::builtInFontList() const { return toVariants(m_builtInFonts); }
-QVariantList FontProvider::customFontList() const { return toVariants(m_customFonts); }
-QVariantList FontProvider::availableFontList() const { return toVariants(availableFonts()); }
+int FontProvider::selectedFontIndex() const
+{
+    const QList<FontEntry> &fonts = m_fonts->rows();
+    for (qsizetype row = 0; row < fonts.size(); ++row)
+        if (fonts.at(row).name == m_fontFamily)
+            return int(row);
+    return -1;
+}
+
+void FontProvider::announce()
+{
+    m_fonts->setRows(availableFonts());
+    emit changed();
+}

@@ -10,9 +10,9 @@
 #include "platform/ProvidedInstance.h"
 #include "providers/FontImportResult.h"
 #include "styles/TextStyle.h"
+#include "utils/RowListModel.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -27,16 +27,18 @@ struct FontEntry
     bool available = true;  // built-in families the machine does not have are listed, not usable
 
     TextStyle style() const { return TextStyle{name}; }
-    QVariantMap toVariant() const; // name, displayName, font, path, isCustom, available
+    QString key() const { return name; }
     bool operator==(const FontEntry &other) const = default;
 };
 
 class FontProvider : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QVariantList builtInFonts READ builtInFontList NOTIFY changed)
-    Q_PROPERTY(QVariantList customFonts READ customFontList NOTIFY changed)
-    Q_PROPERTY(QVariantList availableFonts READ availableFontList NOTIFY changed)
+    // The fonts to choose from, built-in then imported. Roles: name, displayName, style (TextStyle),
+    // path, isCustom, available.
+    Q_PROPERTY(CountedListModel *fonts READ fonts CONSTANT)
+    // The row of the selected family in fonts, -1 when it is not listed.
+    Q_PROPERTY(int selectedFontIndex READ selectedFontIndex NOTIFY changed)
     Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY changed)
     Q_PROPERTY(double fontSize READ fontSize NOTIFY changed)
     Q_PROPERTY(double lineSpacing READ lineSpacing NOTIFY changed)
@@ -62,6 +64,8 @@ public:
     const QList<FontEntry> &customFonts() const { return m_customFonts; }
     // Built-in entries followed by the imported ones.
     QList<FontEntry> availableFonts() const { return m_builtInFonts + m_customFonts; }
+    CountedListModel *fonts() const { return m_fonts; }
+    int selectedFontIndex() const;
     QString fontFamily() const { return m_fontFamily; }
     double fontSize() const { return m_fontSize; }
     double lineSpacing() const { return m_lineSpacing; }
@@ -95,9 +99,8 @@ private:
     // Import steps shared by both sources: from a file (sourcePath) or from bytes.
     FontImportResult importFont(const QString &name, const std::optional<QString> &sourcePath, QByteArray bytes);
     bool hasCustomFont(const QString &name) const;
-    QVariantList builtInFontList() const;
-    QVariantList customFontList() const;
-    QVariantList availableFontList() const;
+    // The fonts list follows the entries, then listeners hear of the change.
+    void announce();
 
     QList<FontEntry> m_builtInFonts;
     QList<FontEntry> m_customFonts;
@@ -109,6 +112,7 @@ private:
     bool m_isLoaded = false;
     TextStyle m_textStyle;
     TextStyle m_fontStyle;
+    RowListModel<FontEntry> *m_fonts;
 };
 
 // FontProvider in QML: the singleton the start-up provides (ProvidedInstance<FontProvider>::provide).

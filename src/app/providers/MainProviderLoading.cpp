@@ -145,8 +145,10 @@ void MainProvider::restoreInitialVerse()
                                  version ? version->language : QStringLiteral("am"));
     }
     if (!firstVerseOfChapter(index)) {
-        const QString genesis = m_selectedVersion == builtInVersion ? QStringLiteral("ኦሪት ዘፍጥረት 1")
-                                                                   : QStringLiteral("Genesis 1");
+        const QString genesis = (m_selectedVersion == builtInVersion
+                                     ? getBookNameInLanguage(QStringLiteral("Genesis"), QStringLiteral("am"))
+                                     : QStringLiteral("Genesis"))
+                              + QStringLiteral(" 1");
         const auto first = std::find_if(m_chapterKeys.cbegin(), m_chapterKeys.cend(),
                                         [&genesis](const QString &key) { return key.startsWith(genesis); });
         index = first == m_chapterKeys.cend() ? -1 : int(first - m_chapterKeys.cbegin());

@@ -1,5 +1,6 @@
 #include "services/AuthService.h"
 
+#include "l10n/AppMessages.h"
 #include "platform/CredentialStore.h"
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
@@ -32,10 +33,13 @@ public:
 class InsecureAddress : public std::runtime_error
 {
 public:
-    explicit InsecureAddress(const QString &text = AuthService::insecureAddressText) : std::runtime_error(text.toStdString()) {}
+    explicit InsecureAddress(const QString &text = AuthService::insecureAddressText()) : std::runtime_error(text.toStdString()) {}
 };
 
-const QString unreachableText = QStringLiteral("Could not reach the sync server.");
+QString unreachableText()
+{
+    return AppMessages::instance().text(QStringLiteral("signin_unreachable"));
+}
 
 // One call of the account script. Redirects are not followed (a 3xx is an answer like any other).
 // Throws InsecureAddress before anything is sent when the address is not https, or http to a
@@ -60,7 +64,7 @@ QCoro::Task<HttpResponse> callScript(const char *method, QUrl url, std::optional
         response = co_await HttpClient::send(QByteArray(method), url, QByteArray(), options);
     if (response.error == HttpError::Certificate) {
         debugLog(QStringLiteral("Account server refused: ") + response.errorText);
-        throw InsecureAddress(AuthService::certificateRefusedText);
+        throw InsecureAddress(AuthService::certificateRefusedText());
     }
     if (response.error != HttpError::None && response.error != HttpError::HttpStatus)
         throw ConnectionFailure(response.errorText.toStdString());
@@ -127,10 +131,7 @@ std::optional<QString> storedText(const QString &key)
 } // namespace
 
 AuthApiResponseException::AuthApiResponseException(int status)
-    : std::runtime_error(QStringLiteral("The account server returned an unexpected response (HTTP %1). Please try "
-                                        "again. If this continues, contact Mereshin support and include this error code.")
-                             .arg(status)
-                             .toStdString())
+    : std::runtime_error(AppMessages::instance().text(QStringLiteral("signin_unexpected_response"), {{QStringLiteral("status"), QString::number(status)}}).toStdString())
 {
 }
 
@@ -151,6 +152,16 @@ const char *ProfileUpdateException::codeName(Code code)
 }
 
 AuthService::AuthService(QObject *parent) : QObject(parent) {}
+
+QString AuthService::insecureAddressText()
+{
+    return AppMessages::instance().text(QStringLiteral("signin_insecure_address"));
+}
+
+QString AuthService::certificateRefusedText()
+{
+    return AppMessages::instance().text(QStringLiteral("signin_certificate_refused"));
+}
 
 bool AuthService::isPlausibleSessionToken(const QString &token)
 {
@@ -329,7 +340,7 @@ QCoro::Task<RegistrationResult> AuthService::backendAuth(QString action, OJson b
         else if (response.status == 200 && okIsTrue(reply))
             success = reply;
         else
-            error = errorOf(reply, QStringLiteral("Login failed (%1).").arg(response.status));
+            error = errorOf(reply, AppMessages::instance().text(QStringLiteral("signin_login_failed"), {{QStringLiteral("status"), QString::number(response.status)}}));
     } catch (const AuthApiResponseException &e) {
         debugLog(QStringLiteral("Backend auth request failed for ") + url.toString() + QStringLiteral(": ") + e.message());
         error = e.message();
@@ -338,7 +349,7 @@ QCoro::Task<RegistrationResult> AuthService::backendAuth(QString action, OJson b
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Backend auth request failed for ") + url.toString() + QStringLiteral(": ")
                  + QString::fromUtf8(e.what()));
-        error = unreachableText;
+        error = unreachableText();
     }
     if (!self)
         co_return result;
@@ -366,12 +377,12 @@ QCoro::Task<std::optional<QString>> AuthService::requestPasswordReset(QString em
                                                           std::move(body), {}, m_timeouts.signIn);
         const OJson reply = decodeAuthApiResponse(response);
         if (!(response.status == 200 && okIsTrue(reply)))
-            error = errorOf(reply, QStringLiteral("Could not send password reset email."));
+            error = errorOf(reply, AppMessages::instance().text(QStringLiteral("signin_reset_failed")));
     } catch (const InsecureAddress &e) {
         error = QString::fromUtf8(e.what());
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Password reset request failed: ") + QString::fromUtf8(e.what()));
-        error = unreachableText;
+        error = unreachableText();
     }
     if (self)
         setBusy(false);
@@ -392,7 +403,7 @@ QCoro::Task<std::optional<QString>> AuthService::signInWithGoogleBrowser()
         error = QString::fromUtf8(e.what());
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Google sign-in failed: ") + QString::fromUtf8(e.what()));
-        error = QStringLiteral("Could not complete Google sign-in. Check your connection and try again.");
+        error = AppMessages::instance().text(QStringLiteral("signin_google_incomplete"));
     }
     if (self)
         setBusy(false);
@@ -407,45 +418,45 @@ QCoro::Task<std::optional<QString>> AuthService::googleFlow()
                                                      std::nullopt, {}, timeouts.signIn);
     const OJson start = decodeAuthApiResponse(started);
     if (!(started.status == 200 && okIsTrue(start)))
-        co_return errorOf(start, QStringLiteral("Could not start Google sign-in."));
+        co_return errorOf(start, AppMessages::instance().text(QStringLiteral("signin_google_not_started")));
     const std::optional<QString> flowId = stringMember(start, "flowId");
     const std::optional<QString> authUrl = stringMember(start, "authUrl");
     if (!flowId || !authUrl)
-        co_return QStringLiteral("Invalid Google sign-in response.");
+        co_return AppMessages::instance().text(QStringLiteral("signin_google_invalid_response"));
     // The address comes from the server: only a web address goes to the browser (https, or http to
     // this machine for a local server), never a file, a program or another scheme.
     const QUrl address(*authUrl, QUrl::StrictMode);
     if (!address.isValid() || !HttpClient::isSafeDownloadUrl(address)) {
         debugLog(QStringLiteral("Google sign-in address refused: ") + HttpClient::describeUrl(address));
-        co_return QStringLiteral("Invalid Google sign-in response.");
+        co_return AppMessages::instance().text(QStringLiteral("signin_google_invalid_response"));
     }
     if (!UrlLauncher::instance().openUrl(address))
-        co_return QStringLiteral("Could not open your browser.");
+        co_return AppMessages::instance().text(QStringLiteral("signin_no_browser"));
 
     QElapsedTimer sinceOpened;
     sinceOpened.start();
     const QUrl pollUrl = SyncConfig::googleOAuthPollUrl(*flowId);
     for (;;) {
         if (sinceOpened.elapsed() >= timeouts.googleDeadline.count())
-            co_return QStringLiteral("Google sign-in timed out. Try again.");
+            co_return AppMessages::instance().text(QStringLiteral("signin_google_timed_out"));
         QTimer pause;
         pause.setSingleShot(true);
         pause.start(timeouts.googlePollInterval);
         co_await pause;
         if (!self)
-            co_return QStringLiteral("Google sign-in failed.");
+            co_return AppMessages::instance().text(QStringLiteral("signin_google_failed"));
         const HttpResponse polled = co_await callScript("GET", pollUrl, std::nullopt, {}, timeouts.signIn);
         const OJson poll = decodeAuthApiResponse(polled);
         if (!(polled.status == 200 && okIsTrue(poll)))
-            co_return errorOf(poll, QStringLiteral("Google sign-in failed."));
+            co_return errorOf(poll, AppMessages::instance().text(QStringLiteral("signin_google_failed")));
         const QString status = stringMember(poll, "status").value_or(QString());
         if (status == QLatin1String("expired"))
-            co_return QStringLiteral("Google sign-in expired. Try again.");
+            co_return AppMessages::instance().text(QStringLiteral("signin_google_expired"));
         if (status == QLatin1String("error"))
-            co_return errorOf(poll, QStringLiteral("Google sign-in failed."));
+            co_return errorOf(poll, AppMessages::instance().text(QStringLiteral("signin_google_failed")));
         if (status == QLatin1String("complete")) {
             if (!self)
-                co_return QStringLiteral("Google sign-in failed.");
+                co_return AppMessages::instance().text(QStringLiteral("signin_google_failed"));
             co_await storeBackendSession(poll);
             co_return std::nullopt;
         }

@@ -91,10 +91,9 @@ public:
     static inline const QString emailKey = QStringLiteral("auth_user_email");
     static inline const QString nameKey = QStringLiteral("auth_user_name");
     static inline const QString photoKey = QStringLiteral("auth_user_photo");
-    static inline const QString insecureAddressText =
-        QStringLiteral("The account server address is not secure (https), so nothing was sent.");
-    static inline const QString certificateRefusedText =
-        QStringLiteral("The account server's certificate could not be verified, so nothing was sent.");
+    // The failures of an address refused before anything is sent, in the interface language.
+    static QString insecureAddressText();
+    static QString certificateRefusedText();
 
     struct Timeouts
     {

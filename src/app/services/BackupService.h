@@ -13,6 +13,7 @@
 // dates, notes, note metadata) merge per member; JSON object lists (journal, memorization cards)
 // merge per "id"; every other key moves whole from the preferred side.
 
+#include "l10n/AppMessages.h"
 #include "services/PreferenceSnapshot.h"
 
 #include <QString>
@@ -30,7 +31,7 @@ public:
     class UnsupportedVersion : public AppError
     {
     public:
-        UnsupportedVersion() : AppError(QStringLiteral("Unsupported backup format version.")) {}
+        UnsupportedVersion() : AppError(AppMessages::instance().text(QStringLiteral("backup_unsupported_version"))) {}
     };
 
     static bool isDeviceKey(const QString &key);

@@ -18,6 +18,8 @@
 //
 // Static operations with process-wide state, on the application's thread.
 
+#include "l10n/AppMessages.h"
+
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
@@ -64,7 +66,7 @@ class CommentaryService
 {
 public:
     static QString fileName() { return QStringLiteral("early_fathers_commentaries_json.json"); }
-    static QString damagedMessage() { return QStringLiteral("The commentary file was damaged and has been removed."); }
+    static QString damagedMessage() { return AppMessages::instance().text(QStringLiteral("commentary_file_damaged")); }
 
     // The quotations on the verse, in the file's order; empty when there are none or the file is
     // missing. The book is the English name, compared exactly.

@@ -5,6 +5,7 @@
 // over CrossReferenceServiceSqlite; the cache is dropped whenever that service drops what it read from
 // a replaced or removed file.
 
+#include "l10n/AppMessages.h"
 #include "services/CrossReferenceServiceSqlite.h"
 
 #include <QCoro/QCoroTask>
@@ -30,7 +31,7 @@ public:
     static bool hasCrossReferenceForVerse(const QSet<QString> &keys, const QString &key) { return keys.contains(key); }
     // What the reader shows for an unusable database, offering to download it again
     // (CrossReferenceServiceSqlite::discardDatabase, then the download dialog).
-    static QString unusableMessage() { return QStringLiteral("Cross-reference database could not be opened"); }
+    static QString unusableMessage() { return AppMessages::instance().text(QStringLiteral("cross_references_unusable")); }
 
     static void resetForTests();
 };

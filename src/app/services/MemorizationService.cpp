@@ -1,5 +1,6 @@
 #include "services/MemorizationService.h"
 
+#include "l10n/AppMessages.h"
 #include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
 #include "services/BookmarkManager.h"
@@ -71,9 +72,8 @@ MemorizationService::AddedVerses MemorizationService::addVerses(const QList<Vers
 QString MemorizationService::addedMessage(int added)
 {
     if (added == 0)
-        return QStringLiteral("Already in your memorization list.");
-    return QString::number(added) + (added == 1 ? QStringLiteral(" verse") : QStringLiteral(" verses"))
-        + QStringLiteral(" added to memorization.");
+        return AppMessages::instance().text(QStringLiteral("memorization_already_added"));
+    return AppMessages::instance().countText(QStringLiteral("memorization_added"), added);
 }
 
 bool MemorizationService::remove(const QString &id)

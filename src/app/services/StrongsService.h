@@ -14,6 +14,7 @@
 //
 // Static operations with process-wide state, on the application's thread.
 
+#include "l10n/AppMessages.h"
 #include "services/StrongsServiceSqlite.h"
 
 #include <QCoro/QCoroTask>
@@ -29,7 +30,7 @@ class StrongsService
 {
 public:
     static QString groupedFileName() { return QStringLiteral("kjv_strongs_grouped.json"); }
-    static QString damagedMessage() { return QStringLiteral("The Strong's database was damaged and has been removed."); }
+    static QString damagedMessage() { return AppMessages::instance().text(QStringLiteral("strongs_database_damaged")); }
 
     static QCoro::Task<StrongsPositionMap> getPositionMapping(QString book, int chapter, int verse);
     // Empty text when no source has the verse.

@@ -6,6 +6,7 @@
 // A damaged file has been removed by the time the lookup reports it, so the next lookup offers the
 // download again.
 
+#include "l10n/AppMessages.h"
 #include "services/StrongsServiceSqlite.h"
 
 #include <QCoro/QCoroTask>
@@ -36,7 +37,7 @@ public:
         QString error;
     };
 
-    static QString dialogTitle() { return QStringLiteral("Strong's Concordance"); }
+    static QString dialogTitle() { return AppMessages::instance().text(QStringLiteral("study_tab_strongs_tip")); }
 
     // The verse's data; the book is its English name.
     static QCoro::Task<Result> load(QString book, int chapter, int verse, DownloadOffer offer);

@@ -100,7 +100,7 @@ private:
         const QUrl url = SyncConfig::actionUrl(QString::fromLatin1(action));
         // Tokens and the user's data travel only over https, or to this machine.
         if (!HttpClient::isSafeDownloadUrl(url))
-            throw SyncStepFailure(AuthService::insecureAddressText.toStdString());
+            throw SyncStepFailure(AuthService::insecureAddressText().toStdString());
         HttpOptions options;
         options.headers = {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + m_token.toUtf8()}};
         options.timeout = m_timeout;

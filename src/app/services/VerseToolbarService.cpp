@@ -1,5 +1,6 @@
 #include "services/VerseToolbarService.h"
 
+#include "l10n/AppMessages.h"
 #include "platform/PreferenceStore.h"
 
 #include <QJSEngine>
@@ -13,32 +14,46 @@ std::unique_ptr<VerseToolbarService> &sharedInstance()
 }
 } // namespace
 
+QString VerseActionDefinition::label() const
+{
+    return AppMessages::instance().text(labelKey);
+}
+
+QString VerseActionDefinition::categoryLabel() const
+{
+    static const QHash<QString, QString> keys{{QStringLiteral("general"), QStringLiteral("verse_action_category_general")},
+                                              {QStringLiteral("study"), QStringLiteral("verse_action_category_study")},
+                                              {QStringLiteral("share"), QStringLiteral("verse_action_category_share")}};
+    const auto key = keys.constFind(category);
+    return key == keys.constEnd() ? QString() : AppMessages::instance().text(*key);
+}
+
 QVariantMap VerseActionDefinition::toMap() const
 {
     return {{QStringLiteral("id"), id},
             {QStringLiteral("icon"), icon},
-            {QStringLiteral("label"), label},
+            {QStringLiteral("label"), label()},
             {QStringLiteral("category"), category}};
 }
 
 const QList<VerseActionDefinition> &VerseToolbarService::allActions()
 {
     static const QList<VerseActionDefinition> actions{
-        {"copy", "content_copy", "Copy", "general"},
-        {"note", "edit_note", "Note", "general"},
-        {"share", "share", "Share", "general"},
-        {"more", "more_horiz", "More", "general"},
-        {"commentary", "menu_book", "Commentary", "study"},
-        {"strongs", "translate", "Strong's", "study"},
-        {"study_room", "school", "Study Room", "study"},
-        {"compare", "compare_arrows", "Compare", "study"},
-        {"ask_ai", "auto_awesome", "Ask", "study"},
-        {"memorize", "auto_stories", "Memorize", "share"},
-        {"image", "image", "Image", "share"},
-        {"tag", "label", "Add tag", "share"},
-        {"community", "groups", "Community", "share"},
-        {"widget", "widgets", "Home screen widget", "share"},
-        {"report", "flag", "Report", "general"},
+        {"copy", "content_copy", "verse_action_copy", "general"},
+        {"note", "edit_note", "verse_action_note", "general"},
+        {"share", "share", "verse_action_share", "general"},
+        {"more", "more_horiz", "verse_action_more", "general"},
+        {"commentary", "menu_book", "verse_action_commentary", "study"},
+        {"strongs", "translate", "verse_action_strongs", "study"},
+        {"study_room", "school", "verse_action_study_room", "study"},
+        {"compare", "compare_arrows", "verse_action_compare", "study"},
+        {"ask_ai", "auto_awesome", "verse_action_ask", "study"},
+        {"memorize", "auto_stories", "verse_action_memorize", "share"},
+        {"image", "image", "verse_action_image", "share"},
+        {"tag", "label", "verse_action_tag", "share"},
+        {"community", "groups", "verse_action_community", "share"},
+        {"widget", "widgets", "verse_action_widget", "share"},
+        {"report", "flag", "verse_action_report", "general"},
     };
     return actions;
 }

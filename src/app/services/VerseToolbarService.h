@@ -17,14 +17,17 @@ class PreferenceStore;
 class QJSEngine;
 class QQmlEngine;
 
-// One verse action: id, icon name (of the icon font), English label, and category ("general",
-// "study" or "share").
+// One verse action: id, icon name (of the icon font), label and category.
 struct VerseActionDefinition
 {
     QString id;
     QString icon;
-    QString label;
-    QString category;
+    QString labelKey; // the interface-string key of its label
+    QString category; // "general", "study" or "share"
+
+    QString label() const;
+    // The label of its category ("General", "Study", "Share").
+    QString categoryLabel() const;
 
     QVariantMap toMap() const;
     friend bool operator==(const VerseActionDefinition &, const VerseActionDefinition &) = default;

@@ -76,7 +76,7 @@ Item {
         property bool isBusy: false
         implicitWidth: 48
         implicitHeight: 48
-        Accessible.name: isPlaying ? "Pause" : "Play"
+        Accessible.name: isPlaying ? AppMessages.t("audio_pause") : AppMessages.t("audio_play")
         background: Rectangle {
             radius: width / 2
             color: play.enabled ? bar.primary : BibleGlass.withOpacity(bar.primary, 0.4)
@@ -161,7 +161,7 @@ Item {
                     objectName: "audioDownloadProgress"
                     anchors.fill: parent
                     visible: bar.popupState.downloading
-                    Accessible.name: "Stop download"
+                    Accessible.name: AppMessages.t("audio_stop_download")
                     onClicked: bar.popupState.cancelDownload()
                     contentItem: Item {
                         Ring {
@@ -282,7 +282,7 @@ Item {
                 height: 32
                 iconName: "close"
                 iconSize: 18
-                tip: "Close"
+                tip: AppMessages.t("common_close")
                 onClicked: bar.popupState.close()
             }
         }

@@ -1,5 +1,6 @@
 #include "widgets/AudioPlayerPopupState.h"
 
+#include "l10n/AppMessages.h"
 #include "platform/DebugLog.h"
 #include "providers/AudioPlayerProvider.h"
 #include "providers/MainProvider.h"
@@ -187,7 +188,8 @@ bool AudioPlayerPopupState::isDownloaded() const
 
 QString AudioPlayerPopupState::downloadTooltip() const
 {
-    return isDownloaded() ? QStringLiteral("Downloaded \u2014 tap to remove") : QStringLiteral("Download this book for offline");
+    return AppMessages::instance().text(isDownloaded() ? QStringLiteral("audio_downloaded_tap_to_remove")
+                                                       : QStringLiteral("audio_download_book"));
 }
 
 qint64 AudioPlayerPopupState::knownDuration() const

@@ -153,13 +153,13 @@ Popup {
                 spacing: 12
                 DialogButton {
                     objectName: "downloadDialogCancel"
-                    text: "Cancel"
+                    text: AppMessages.t("common_cancel")
                     iconPath: dialog.closePath
                     onClicked: dialogState.cancel()
                 }
                 DialogButton {
                     objectName: "downloadDialogBackground"
-                    text: "Background"
+                    text: AppMessages.t("download_background")
                     iconPath: dialog.arrowDownPath
                     prominent: true
                     onClicked: dialogState.background()
@@ -175,12 +175,12 @@ Popup {
             spacing: 12
             DialogButton {
                 objectName: "downloadDialogClose"
-                text: "Close"
+                text: AppMessages.t("common_close")
                 onClicked: dialogState.closeAfterFailure()
             }
             DialogButton {
                 objectName: "downloadDialogRetry"
-                text: "Retry"
+                text: AppMessages.t("common_retry")
                 prominent: true
                 onClicked: dialogState.retry()
             }

@@ -1,5 +1,6 @@
 #include "widgets/DownloadDialogState.h"
 
+#include "l10n/AppMessages.h"
 #include "platform/DebugLog.h"
 
 #include <QHash>
@@ -51,13 +52,13 @@ void DownloadDialogState::setShown(bool shown)
 
 QString DownloadDialogState::heading() const
 {
-    return m_failed ? QStringLiteral("Could not download data") : QStringLiteral("Downloading ") + m_title;
+    return m_failed ? AppMessages::instance().text(QStringLiteral("download_failed_title")) : AppMessages::instance().text(QStringLiteral("download_heading"), {{QStringLiteral("title"), m_title}});
 }
 
 QString DownloadDialogState::subtitle() const
 {
-    return m_failed ? QStringLiteral("Check your internet connection and try again.")
-                    : QStringLiteral("This is a one-time download (~") + sizeHint(m_fileName) + QStringLiteral(").");
+    return m_failed ? AppMessages::instance().text(QStringLiteral("download_failed_hint"))
+                    : AppMessages::instance().text(QStringLiteral("download_one_time"), {{QStringLiteral("size"), sizeHint(m_fileName)}});
 }
 
 void DownloadDialogState::attach()
@@ -158,17 +159,16 @@ QString DownloadDialogState::sizeHint(const QString &fileName)
         {QStringLiteral("oro.json"), QStringLiteral("5 MB")},
         {QStringLiteral("tig.json"), QStringLiteral("6 MB")},
     };
-    return hints.value(fileName, QStringLiteral("several MB"));
+    return hints.value(fileName, AppMessages::instance().text(QStringLiteral("download_size_unknown")));
 }
 
 QString DownloadDialogState::sizeLabel(qint64 received, qint64 total)
 {
     const QString receivedMb = QString::number(double(received) / bytesPerMb, 'f', 1);
     if (total < 1)
-        return receivedMb + QStringLiteral(" MB downloaded");
+        return AppMessages::instance().text(QStringLiteral("download_received"), {{QStringLiteral("received"), receivedMb}});
     // A file under 1 MB keeps a decimal: "0.2 / 0.4 MB", not "0.2 / 0 MB".
-    return receivedMb + QStringLiteral(" / ") + QString::number(double(total) / bytesPerMb, 'f', total < bytesPerMb ? 1 : 0)
-        + QStringLiteral(" MB");
+    return AppMessages::instance().text(QStringLiteral("download_progress"), {{QStringLiteral("received"), receivedMb}, {QStringLiteral("total"), QString::number(double(total) / bytesPerMb, 'f', total < bytesPerMb ? 1 : 0)}});
 }
 
 QFuture<std::optional<QString>> showDownloadDialog(QQuickItem *context, const QString &fileName, const QString &title)

@@ -7,6 +7,7 @@
 // showDownloadDialog is the way a screen obtains a missing study file:
 //     const std::optional<QString> path = co_await showDownloadDialog(item, "strongs.sqlite", "Strong's Concordance");
 
+#include "l10n/AppMessages.h"
 #include "services/DownloadService.h"
 
 #include <QFuture>
@@ -69,7 +70,7 @@ public:
     static QString sizeHint(const QString &fileName);
     // The size line: "3.4 MB downloaded" without a total, else "3.4 / 13 MB".
     static QString sizeLabel(qint64 received, qint64 total);
-    static QString connectingLabel() { return QStringLiteral("Connecting\u2026"); }
+    static QString connectingLabel() { return AppMessages::instance().text(QStringLiteral("download_connecting")); }
 
 signals:
     void changed();

@@ -30,7 +30,7 @@ Page {
             anchors.left: parent.left
             anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
-            text: "Veltrane"
+            text: AppMessages.t("app_name")
             font: AppTheme.components.appBar.titleStyle.font
             color: AppTheme.colors.onSurface
         }
@@ -77,7 +77,7 @@ Page {
                 Label {
                     objectName: "signInHeading"
                     Layout.fillWidth: true
-                    text: state.registering ? "Create your Bible account" : "Welcome back"
+                    text: state.registering ? AppMessages.t("signin_create_heading") : AppMessages.t("signin_welcome_back")
                     font.family: AppTheme.text.headlineSmall.font.family
                     font.pixelSize: AppTheme.text.headlineSmall.size
                     font.bold: true
@@ -89,7 +89,7 @@ Page {
                     id: emailField
                     objectName: "emailField"
                     Layout.fillWidth: true
-                    label: "Email"
+                    label: AppMessages.t("signin_email")
                     iconName: "mail"
                     enabled: !state.busy
                     errorText: state.emailError
@@ -104,12 +104,12 @@ Page {
                     id: passwordField
                     objectName: "passwordField"
                     Layout.fillWidth: true
-                    label: "Password"
+                    label: AppMessages.t("signin_password")
                     iconName: "lock"
                     hidden: state.passwordsHidden
                     enabled: !state.busy
                     errorText: state.passwordError
-                    helperText: state.registering ? "Use at least 8 characters." : ""
+                    helperText: state.registering ? AppMessages.t("signin_password_rule") : ""
                     input.inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                     input.text: state.password
                     onEdited: state.password = text
@@ -122,7 +122,7 @@ Page {
                         implicitWidth: 40
                         implicitHeight: 40
                         ToolTip.visible: hovered
-                        ToolTip.text: state.passwordsHidden ? "Show password" : "Hide password"
+                        ToolTip.text: state.passwordsHidden ? AppMessages.t("signin_show_password") : AppMessages.t("signin_hide_password")
                         Accessible.name: ToolTip.text
                         background: Rectangle {
                             radius: width / 2
@@ -142,7 +142,7 @@ Page {
                     objectName: "confirmationField"
                     visible: state.registering
                     Layout.fillWidth: true
-                    label: "Confirm password"
+                    label: AppMessages.t("signin_confirm_password")
                     iconName: "lock"
                     hidden: state.passwordsHidden
                     enabled: !state.busy
@@ -159,7 +159,7 @@ Page {
                     Layout.fillWidth: true
                     implicitHeight: 48
                     enabled: !state.busy
-                    text: state.registering ? "Create account" : "Sign in"
+                    text: state.registering ? AppMessages.t("signin_create_account") : AppMessages.t("signin_sign_in")
                     contentItem: Label {
                         text: submitButton.text
                         color: AppTheme.components.filledButton.foreground
@@ -180,7 +180,7 @@ Page {
                     spacing: 12
                     Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.components.divider.color }
                     Label {
-                        text: "or"
+                        text: AppMessages.t("signin_or")
                         font: AppTheme.text.bodyMedium.font
                         color: AppTheme.colors.onSurfaceVariant
                     }
@@ -193,7 +193,7 @@ Page {
                     Layout.fillWidth: true
                     implicitHeight: 48
                     enabled: !state.busy
-                    text: "Continue with Google"
+                    text: AppMessages.t("signin_google")
                     contentItem: Label {
                         text: googleButton.text
                         color: AppTheme.components.outlinedButton.foreground
@@ -217,7 +217,7 @@ Page {
                     Layout.alignment: Qt.AlignHCenter
                     flat: true
                     enabled: !state.busy
-                    text: state.registering ? "Already have an account? Sign in" : "New here? Create an account"
+                    text: state.registering ? AppMessages.t("signin_have_account") : AppMessages.t("signin_new_here")
                     contentItem: Label {
                         text: modeButton.text
                         color: AppTheme.components.textButton.foreground

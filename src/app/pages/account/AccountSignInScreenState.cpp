@@ -47,19 +47,19 @@ bool AccountSignInScreenState::isValidEmail(const QString &email)
 
 bool AccountSignInScreenState::validate()
 {
-    m_emailError = isValidEmail(m_email) ? QString() : QStringLiteral("Enter your email address.");
+    m_emailError = isValidEmail(m_email) ? QString() : AppMessages::instance().text(QStringLiteral("signin_enter_email"));
     if (m_password.isEmpty())
-        m_passwordError = QStringLiteral("Enter your password.");
+        m_passwordError = AppMessages::instance().text(QStringLiteral("signin_enter_password"));
     else if (m_registering && m_password.size() < minimumPasswordLength)
-        m_passwordError = QStringLiteral("Use at least 8 characters.");
+        m_passwordError = AppMessages::instance().text(QStringLiteral("signin_password_rule"));
     else
         m_passwordError.clear();
     if (!m_registering)
         m_confirmationError.clear();
     else if (m_confirmation.isEmpty())
-        m_confirmationError = QStringLiteral("Confirm your password.");
+        m_confirmationError = AppMessages::instance().text(QStringLiteral("signin_confirm_your_password"));
     else if (m_confirmation != m_password)
-        m_confirmationError = QStringLiteral("Passwords do not match.");
+        m_confirmationError = AppMessages::instance().text(QStringLiteral("signin_passwords_differ"));
     else
         m_confirmationError.clear();
     emit changed();
@@ -133,7 +133,7 @@ QCoro::Task<> AccountSignInScreenState::perform(QPointer<AccountSignInScreenStat
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Sign-in action failed: ") + QString::fromUtf8(e.what()));
         failed = true;
-        error = QStringLiteral("Could not connect. Please try again.");
+        error = AppMessages::instance().text(QStringLiteral("signin_could_not_connect"));
     }
     if (!self)
         co_return; // the gate has replaced the screen

@@ -6,61 +6,30 @@
 #include "utils/BookNameMapping.h"
 #include "utils/GeezNumberConverter.h"
 
-int BookListModel::rowCount(const QModelIndex &parent) const
+BookListModel::BookListModel(QObject *parent)
+    : RowListModel({{"name", [](const BookRow &row) { return row.book.name; }},
+                    {"displayName", &BookRow::displayName},
+                    {"chapterCount", [](const BookRow &row) { return row.book.chapterCount; }},
+                    {"selected", &BookRow::selected}},
+                   parent)
 {
-    return parent.isValid() ? 0 : int(m_books.size());
-}
-
-QVariant BookListModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Book &book = m_books.at(index.row());
-    switch (role) {
-    case NameRole:
-        return book.name;
-    case DisplayNameRole:
-        return localizedBookName(book.name, m_language);
-    case ChapterCountRole:
-        return book.chapterCount;
-    case SelectedRole:
-        return book.name == m_selected;
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> BookListModel::roleNames() const
-{
-    return {{NameRole, "name"}, {DisplayNameRole, "displayName"}, {ChapterCountRole, "chapterCount"},
-            {SelectedRole, "selected"}};
 }
 
 void BookListModel::setBooks(const QList<Book> &books, const QString &language, const QString &selectedName)
 {
-    if (books == m_books && language == m_language) {
-        setSelected(selectedName);
-        return;
-    }
-    beginResetModel();
-    m_books = books;
-    m_language = language;
-    m_selected = selectedName;
-    endResetModel();
-    emit countChanged();
+    QList<BookRow> next;
+    next.reserve(books.size());
+    for (const Book &book : books)
+        next.append({book, localizedBookName(book.name, language), book.name == selectedName});
+    setRows(std::move(next));
 }
 
 void BookListModel::setSelected(const QString &name)
 {
-    if (name == m_selected)
-        return;
-    const QString previous = m_selected;
-    m_selected = name;
-    for (int row = 0; row < m_books.size(); ++row) {
-        const QString &bookName = m_books.at(row).name;
-        if (bookName == previous || bookName == name)
-            emit dataChanged(index(row), index(row), {SelectedRole});
-    }
+    QList<BookRow> next = rows();
+    for (BookRow &row : next)
+        row.selected = row.book.name == name;
+    setRows(std::move(next));
 }
 
 BooksPageState::BooksPageState(QObject *parent) : QObject(parent), m_books(new BookListModel(this))
@@ -279,9 +248,8 @@ int BooksPageState::initialScrollIndex() const
 {
     if (!m_selectedBook)
         return 0;
-    const QList<Book> &shown = m_books->books();
-    for (int row = 0; row < shown.size(); ++row)
-        if (shown.at(row).name == m_selectedBook->name)
+    for (int row = 0; row < m_books->count(); ++row)
+        if (m_books->bookAt(row).name == m_selectedBook->name)
             return row;
     return 0;
 }
@@ -316,7 +284,7 @@ void BooksPageState::selectBook(int row)
 {
     if (row < 0 || row >= m_books->count())
         return;
-    const Book book = m_books->books().at(row);
+    const Book book = m_books->bookAt(row);
     if (!m_selectedBook || m_selectedBook->name != book.name)
         m_selectedChapterIndex = -1;
     m_selectedBook = book;

@@ -6,8 +6,8 @@
 // "split"). Texts and chapter numbers follow the target version's language.
 
 #include "models/Book.h"
+#include "utils/RowListModel.h"
 
-#include <QAbstractListModel>
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -18,39 +18,26 @@
 class MainProvider;
 Q_MOC_INCLUDE("providers/MainProvider.h")
 
-// The books listed: the current testament's, or every book matching the search text.
-class BookListModel : public QAbstractListModel
+// One book listed: of the current testament, or matching the search text.
+struct BookRow
 {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the books page's state")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Book book;
+    QString displayName; // in the book language
+    bool selected = false;
 
+    QString key() const { return book.name; }
+    friend bool operator==(const BookRow &, const BookRow &) = default;
+};
+
+// Roles: name (as the version spells it), displayName (in the book language), chapterCount, selected.
+class BookListModel : public RowListModel<BookRow>
+{
 public:
-    enum Role {
-        NameRole = Qt::UserRole + 1, // as the version spells it
-        DisplayNameRole,             // in the book language
-        ChapterCountRole,
-        SelectedRole,
-    };
-
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-    int count() const { return int(m_books.size()); }
+    explicit BookListModel(QObject *parent = nullptr);
 
     void setBooks(const QList<Book> &books, const QString &language, const QString &selectedName);
     void setSelected(const QString &name); // updates the rows it touches
-    const QList<Book> &books() const { return m_books; }
-
-signals:
-    void countChanged();
-
-private:
-    QList<Book> m_books;
-    QString m_language;
-    QString m_selected;
+    const Book &bookAt(int row) const { return rows().at(row).book; }
 };
 
 class BooksPageState : public QObject, public QQmlParserStatus
@@ -78,7 +65,7 @@ class BooksPageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(int selectedBookChapterCount READ selectedBookChapterCount NOTIFY changed)
     Q_PROPERTY(int selectedChapterIndex READ selectedChapterIndex NOTIFY changed) // from 0; -1 none
     Q_PROPERTY(int initialScrollIndex READ initialScrollIndex NOTIFY changed)
-    Q_PROPERTY(BookListModel *books READ books CONSTANT)
+    Q_PROPERTY(CountedListModel *books READ books CONSTANT)
 
 public:
     static constexpr int wideLayoutMinWidth = 560;

@@ -89,13 +89,13 @@ Item {
                 font: AppTheme.text.titleSmall.fontWith(0, 600)
                 color: AppTheme.colors.primary
             }
-            AppIconButton { objectName: "entryShare"; iconName: "share"; tip: "Share verse"; onClicked: card.shareRequested() }
-            AppIconButton { objectName: "entryTags"; iconName: "label_outline"; tip: "Tags"; onClicked: card.tagsRequested() }
+            AppIconButton { objectName: "entryShare"; iconName: "share"; tip: AppMessages.t("marked_share_verse"); onClicked: card.shareRequested() }
+            AppIconButton { objectName: "entryTags"; iconName: "label_outline"; tip: AppMessages.t("marked_tags_tip"); onClicked: card.tagsRequested() }
             AppIconButton {
                 objectName: "entryRemove"
                 iconName: "remove_circle_outline"
                 tint: AppTheme.colors.error
-                tip: "Remove"
+                tip: AppMessages.t("common_remove")
                 onClicked: card.removeRequested()
             }
         }
@@ -163,9 +163,9 @@ Item {
                     font: AppTheme.text.titleSmall.fontWith(14.5, 700)
                     color: AppTheme.colors.primary
                 }
-                AppIconButton { objectName: "entryShare"; iconName: "share"; tip: "Share"; tint: BibleGlass.muted; onClicked: card.shareRequested() }
-                AppIconButton { objectName: "entryTags"; iconName: "label_outline"; tip: "Tags"; tint: BibleGlass.muted; onClicked: card.tagsRequested() }
-                AppIconButton { objectName: "entryMore"; iconName: "more_vert"; tip: "More"; tint: BibleGlass.muted; onClicked: card.moreRequested() }
+                AppIconButton { objectName: "entryShare"; iconName: "share"; tip: AppMessages.t("common_share"); tint: BibleGlass.muted; onClicked: card.shareRequested() }
+                AppIconButton { objectName: "entryTags"; iconName: "label_outline"; tip: AppMessages.t("marked_tags_tip"); tint: BibleGlass.muted; onClicked: card.tagsRequested() }
+                AppIconButton { objectName: "entryMore"; iconName: "more_vert"; tip: AppMessages.t("marked_more_tip"); tint: BibleGlass.muted; onClicked: card.moreRequested() }
             }
             Label {
                 objectName: "entryText"

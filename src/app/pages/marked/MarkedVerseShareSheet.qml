@@ -34,7 +34,7 @@ Drawer {
         }
         Label {
             Layout.leftMargin: 20
-            text: "Share marked verse"
+            text: AppMessages.t("marked_share_title")
             font: AppTheme.text.titleLarge.font
             color: AppTheme.colors.onSurface
         }
@@ -61,8 +61,8 @@ Drawer {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 2
-                    Label { Layout.fillWidth: true; text: "Share as text"; font: AppTheme.text.bodyLarge.fontWith(0, 600); color: AppTheme.colors.onSurface }
-                    Label { Layout.fillWidth: true; text: "Send the verse without an image"; font: AppTheme.text.bodySmall.font; color: AppTheme.colors.onSurfaceVariant }
+                    Label { Layout.fillWidth: true; text: AppMessages.t("marked_share_as_text"); font: AppTheme.text.bodyLarge.fontWith(0, 600); color: AppTheme.colors.onSurface }
+                    Label { Layout.fillWidth: true; text: AppMessages.t("marked_share_as_text_hint"); font: AppTheme.text.bodySmall.font; color: AppTheme.colors.onSurfaceVariant }
                 }
                 AppIcon { name: "chevron_right"; size: 22; color: AppTheme.colors.onSurfaceVariant }
             }
@@ -73,7 +73,7 @@ Drawer {
         }
         Label {
             Layout.leftMargin: 20
-            text: "Choose a card style"
+            text: AppMessages.t("marked_choose_card_style")
             font: AppTheme.text.titleSmall.font
             color: AppTheme.colors.onSurface
         }
@@ -127,7 +127,7 @@ Drawer {
         Label {
             Layout.leftMargin: 20
             Layout.bottomMargin: 20
-            text: "You can customize colors, size, and font before sharing."
+            text: AppMessages.t("marked_card_style_hint")
             wrapMode: Text.Wrap
             font: AppTheme.text.bodySmall.font
             color: AppTheme.colors.onSurfaceVariant

@@ -96,7 +96,7 @@ Item {
                     Layout.bottomMargin: 4
                     leftPadding: 44
                     rightPadding: 44
-                    placeholderText: "Search marked verses..."
+                    placeholderText: AppMessages.t("marked_search_hint")
                     text: markedState.searchQuery
                     onTextEdited: markedState.searchQuery = text
                     onVisibleChanged: if (visible) forceActiveFocus()
@@ -115,7 +115,7 @@ Item {
                         visible: searchField.text.length > 0
                         iconName: "close"
                         iconSize: 18
-                        tip: "Clear"
+                        tip: AppMessages.t("marked_clear_search")
                         onClicked: markedState.searchQuery = ""
                     }
                 }
@@ -140,7 +140,7 @@ Item {
                         AppFilterChip {
                             objectName: "markedChipAll"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: "All"
+                            text: AppMessages.t("common_all")
                             selected: markedState.selectedTag === ""
                             onClicked: markedState.selectedTag = ""
                         }
@@ -215,7 +215,7 @@ Item {
                             color: AppTheme.colors.onSurfaceVariant
                         }
                         Label {
-                            text: "No verses found"
+                            text: AppMessages.t("marked_no_verses_found")
                             font: AppTheme.text.bodyLarge.font
                             color: AppTheme.colors.onSurfaceVariant
                         }
@@ -269,7 +269,7 @@ Item {
                 Label {
                     objectName: "markedTitle"
                     anchors.centerIn: parent
-                    text: "Saved verses"
+                    text: AppMessages.t("marked_title")
                     font: AppTheme.text.titleLarge.fontWith(0, 700)
                     color: AppTheme.components.appBar.foreground
                 }
@@ -283,7 +283,7 @@ Item {
                         iconName: markedState.isSearching ? "close" : "search"
                         iconSize: 22
                         tint: AppTheme.components.appBar.foreground
-                        tip: markedState.isSearching ? "Close search" : "Search"
+                        tip: markedState.isSearching ? AppMessages.t("marked_close_search") : AppMessages.t("marked_search")
                         onClicked: markedState.isSearching = !markedState.isSearching
                     }
                     AppIconButton {
@@ -291,7 +291,7 @@ Item {
                         iconName: "label"
                         iconSize: 22
                         tint: AppTheme.components.appBar.foreground
-                        tip: "Manage Tags"
+                        tip: AppMessages.t("tags_manage")
                         onClicked: page.openTagManager(null)
                     }
                 }
@@ -336,14 +336,14 @@ Item {
                 Layout.fillWidth: true
                 Layout.topMargin: 20
                 Layout.bottomMargin: 8
-                text: "Remove Verse"
+                text: AppMessages.t("marked_remove_title")
                 font: AppTheme.text.titleLarge.font
                 color: AppTheme.colors.onSurface
             }
         }
         Label {
             width: parent.width
-            text: "Are you sure you want to remove this verse from your marked verses?"
+            text: AppMessages.t("marked_remove_question")
             wrapMode: Text.Wrap
             font: AppTheme.text.bodyMedium.font
             color: AppTheme.colors.onSurfaceVariant
@@ -352,12 +352,12 @@ Item {
         background: Item {}
             AppDialogButton {
                 objectName: "markedRemoveCancel"
-                text: "Cancel"
+                text: AppMessages.t("common_cancel")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
             AppDialogButton {
                 objectName: "markedRemoveConfirm"
-                text: "Remove"
+                text: AppMessages.t("common_remove")
                 filled: true
                 fillColor: AppTheme.colors.error
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
@@ -397,9 +397,9 @@ Item {
             }
             Repeater {
                 model: [
-                    { name: "contextOpen", icon: "menu_book", label: "Open in Bible", tint: AppTheme.colors.primary, text: AppTheme.colors.onSurface },
-                    { name: "contextShare", icon: "share", label: "Share Options", tint: AppTheme.colors.onSurfaceVariant, text: AppTheme.colors.onSurface },
-                    { name: "contextRemove", icon: "delete", label: "Remove from Marked", tint: "#FF6B6B", text: "#FF6B6B" }
+                    { name: "contextOpen", icon: "menu_book", label: AppMessages.t("marked_open_in_bible"), tint: AppTheme.colors.primary, text: AppTheme.colors.onSurface },
+                    { name: "contextShare", icon: "share", label: AppMessages.t("marked_share_options"), tint: AppTheme.colors.onSurfaceVariant, text: AppTheme.colors.onSurface },
+                    { name: "contextRemove", icon: "delete", label: AppMessages.t("marked_remove_from_marked"), tint: "#FF6B6B", text: "#FF6B6B" }
                 ]
                 ItemDelegate {
                     required property var modelData

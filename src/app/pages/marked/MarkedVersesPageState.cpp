@@ -1,5 +1,6 @@
 #include "pages/marked/MarkedVersesPageState.h"
 
+#include "l10n/AppMessages.h"
 #include "platform/ShareService.h"
 #include "providers/FollowProvider.h"
 #include "services/BookmarkManager.h"
@@ -34,45 +35,26 @@ bool inBookOrder(const Verse &a, const Verse &b)
 
 // ---- the list model ----
 
-QHash<int, QByteArray> MarkedEntryModel::roleNames() const
+MarkedEntryModel::MarkedEntryModel(QObject *parent)
+    : RowListModel(
+          {
+              {"verseKey", &MarkedEntry::verseKey},
+              {"reference", &MarkedEntry::reference},
+              {"text", [](const MarkedEntry &entry) { return entry.verse.text(); }},
+              {"trimmedText", [](const MarkedEntry &entry) { return entry.verse.text().trimmed(); }},
+              {"book", [](const MarkedEntry &entry) { return entry.verse.book(); }},
+              {"chapter", [](const MarkedEntry &entry) { return entry.verse.chapter(); }},
+              {"verse", [](const MarkedEntry &entry) { return entry.verse.verse(); }},
+              {"verseEnd", [](const MarkedEntry &entry) { return entry.verse.verseEndOrZero(); }},
+              {"markColor",
+               [](const MarkedEntry &entry) {
+                   return entry.colour ? QColor::fromRgba(*entry.colour) : QColor(Qt::transparent);
+               }},
+              {"hasMarkColor", [](const MarkedEntry &entry) { return entry.colour.has_value(); }},
+              {"tags", &MarkedEntry::tags},
+          },
+          parent)
 {
-    return {
-        {VerseKeyRole, "verseKey"},   {ReferenceRole, "reference"}, {TextRole, "text"},
-        {TrimmedTextRole, "trimmedText"}, {BookRole, "book"},       {ChapterRole, "chapter"},
-        {VerseRole, "verse"},         {VerseEndRole, "verseEnd"},   {MarkColorRole, "markColor"},
-        {HasMarkColorRole, "hasMarkColor"}, {TagsRole, "tags"},
-    };
-}
-
-QVariant MarkedEntryModel::dataFor(const MarkedEntry &entry, int role) const
-{
-    switch (role) {
-    case VerseKeyRole:
-        return entry.verseKey;
-    case Qt::DisplayRole:
-    case ReferenceRole:
-        return entry.reference;
-    case TextRole:
-        return entry.verse.text();
-    case TrimmedTextRole:
-        return entry.verse.text().trimmed();
-    case BookRole:
-        return entry.verse.book();
-    case ChapterRole:
-        return entry.verse.chapter();
-    case VerseRole:
-        return entry.verse.verse();
-    case VerseEndRole:
-        return entry.verse.verseEndOrZero();
-    case MarkColorRole:
-        return entry.colour ? QColor::fromRgba(*entry.colour) : QColor(Qt::transparent);
-    case HasMarkColorRole:
-        return entry.colour.has_value();
-    case TagsRole:
-        return entry.tags;
-    default:
-        return {};
-    }
 }
 
 // ---- the state ----
@@ -137,7 +119,7 @@ void MarkedVersesPageState::setSortByNewest(bool newest)
 
 QString MarkedVersesPageState::sortLabel() const
 {
-    return m_sortByNewest ? QStringLiteral("Newest ▾") : QStringLiteral("Order ▾");
+    return AppMessages::instance().text(m_sortByNewest ? QStringLiteral("marked_sort_newest") : QStringLiteral("marked_sort_order"));
 }
 
 QVariantList MarkedVersesPageState::cardStylePresets()

@@ -42,27 +42,8 @@ struct MarkedEntry
 // book, chapter, verse, verseEnd (0: none), markColor (transparent without one), hasMarkColor, tags.
 class MarkedEntryModel : public RowListModel<MarkedEntry>
 {
-    Q_OBJECT
-    QML_ANONYMOUS
 public:
-    enum Role {
-        VerseKeyRole = Qt::UserRole + 1,
-        ReferenceRole,
-        TextRole,
-        TrimmedTextRole,
-        BookRole,
-        ChapterRole,
-        VerseRole,
-        VerseEndRole,
-        MarkColorRole,
-        HasMarkColorRole,
-        TagsRole,
-    };
-    using RowListModel<MarkedEntry>::RowListModel;
-    QHash<int, QByteArray> roleNames() const override;
-
-protected:
-    QVariant dataFor(const MarkedEntry &entry, int role) const override;
+    explicit MarkedEntryModel(QObject *parent = nullptr);
 };
 
 class MarkedVersesPageState : public QObject

@@ -23,7 +23,7 @@ Item {
         }
         Label {
             horizontalAlignment: Text.AlignHCenter
-            text: "No verses added yet.\nLong-tap a verse and tap \u201CMemorize\u201D."
+            text: AppMessages.t("memorization_empty")
             font: AppTheme.text.bodyLarge.font
             color: AppTheme.colors.onSurfaceVariant
         }
@@ -114,7 +114,7 @@ Item {
                     iconName: "delete"
                     iconSize: 22
                     tint: "#EF5350"
-                    tip: "Remove"
+                    tip: AppMessages.t("common_remove")
                     onClicked: tab.pageState.remove(entry.cardId)
                 }
             }

@@ -47,13 +47,13 @@ Item {
                     iconName: "chevron_left"
                     iconSize: 26
                     tint: AppTheme.components.appBar.foreground
-                    tip: "Back"
+                    tip: AppMessages.t("common_back")
                     onClicked: if (page.navigator) page.navigator.pop()
                 }
                 Label {
                     objectName: "memorizationTitle"
                     Layout.fillWidth: true
-                    text: "Memorization"
+                    text: AppMessages.t("memorization_title")
                     font: AppTheme.text.titleLarge.fontWith(0, 700)
                     color: AppTheme.components.appBar.foreground
                 }

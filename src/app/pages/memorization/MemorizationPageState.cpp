@@ -1,37 +1,25 @@
 #include "pages/memorization/MemorizationPageState.h"
 
+#include "l10n/AppMessages.h"
 #include "services/MemorizationService.h"
 
 #include <QTimer>
 
-QHash<int, QByteArray> MemorizationCardModel::roleNames() const
+MemorizationCardModel::MemorizationCardModel(QObject *parent)
+    : RowListModel(
+          {
+              {"cardId", [](const MemorizationRow &row) { return row.card.id; }},
+              {"reference", [](const MemorizationRow &row) { return row.card.reference; }},
+              {"text", [](const MemorizationRow &row) { return row.card.text; }},
+              {"version", [](const MemorizationRow &row) { return row.card.version; }},
+              {"reviewsLabel",
+               [](const MemorizationRow &row) { return AppMessages::instance().text(QStringLiteral("memorization_reviews"), {{QStringLiteral("count"), QString::number(row.card.repetitions)}}); }},
+              {"dueLabel",
+               [](const MemorizationRow &row) { return MemorizationPageState::dueLabel(row.due, row.daysUntilReview); }},
+              {"isDue", &MemorizationRow::due},
+          },
+          parent)
 {
-    return {{CardIdRole, "cardId"},         {ReferenceRole, "reference"}, {TextRole, "text"},
-            {VersionRole, "version"},       {ReviewsLabelRole, "reviewsLabel"},
-            {DueLabelRole, "dueLabel"},     {IsDueRole, "isDue"}};
-}
-
-QVariant MemorizationCardModel::dataFor(const MemorizationRow &row, int role) const
-{
-    switch (role) {
-    case CardIdRole:
-        return row.card.id;
-    case Qt::DisplayRole:
-    case ReferenceRole:
-        return row.card.reference;
-    case TextRole:
-        return row.card.text;
-    case VersionRole:
-        return row.card.version;
-    case ReviewsLabelRole:
-        return QString::number(row.card.repetitions) + QStringLiteral(" reviews");
-    case DueLabelRole:
-        return MemorizationPageState::dueLabel(row.due, row.daysUntilReview);
-    case IsDueRole:
-        return row.due;
-    default:
-        return {};
-    }
 }
 
 MemorizationPageState::MemorizationPageState(QObject *parent)
@@ -53,18 +41,18 @@ void MemorizationPageState::load()
     m_index = 0;
     m_revealed = false;
     m_loading = false;
-    m_loadProblem = loaded.hasUnreadable ? unreadableMessage : QString();
+    m_loadProblem = loaded.hasUnreadable ? unreadableMessage() : QString();
     emit changed();
 }
 
 QString MemorizationPageState::reviewTabTitle() const
 {
-    return QStringLiteral("Review (%1)").arg(m_due.size());
+    return AppMessages::instance().text(QStringLiteral("memorization_review_tab"), {{QStringLiteral("count"), QString::number(m_due.size())}});
 }
 
 QString MemorizationPageState::allTabTitle() const
 {
-    return QStringLiteral("All Verses (%1)").arg(m_allCards->count());
+    return AppMessages::instance().text(QStringLiteral("memorization_all_tab"), {{QStringLiteral("count"), QString::number(m_allCards->count())}});
 }
 
 QString MemorizationPageState::position() const
@@ -108,12 +96,13 @@ void MemorizationPageState::remove(const QString &cardId)
 
 void MemorizationPageState::reportSave(bool stored)
 {
-    m_saveError = stored ? QString() : notSavedMessage;
+    m_saveError = stored ? QString() : notSavedMessage();
     if (!stored)
         emit saveFailed(m_saveError);
 }
 
 QString MemorizationPageState::dueLabel(bool due, int daysUntilReview)
 {
-    return due ? QStringLiteral("Due now") : QStringLiteral("In %1 d").arg(daysUntilReview);
+    return due ? AppMessages::instance().text(QStringLiteral("memorization_due_now"))
+               : AppMessages::instance().text(QStringLiteral("memorization_due_in"), {{QStringLiteral("days"), QString::number(daysUntilReview)}});
 }

@@ -7,6 +7,7 @@
 // A grade counts once, for the card shown: it needs the card revealed, and the next card starts
 // hidden. A page always loads; when stored cards could not be read, loadProblem says so in one line.
 
+#include "l10n/AppMessages.h"
 #include "models/MemorizationCard.h"
 #include "utils/RowListModel.h"
 
@@ -27,15 +28,8 @@ struct MemorizationRow
 // isDue.
 class MemorizationCardModel : public RowListModel<MemorizationRow>
 {
-    Q_OBJECT
-    QML_ANONYMOUS
 public:
-    enum Role { CardIdRole = Qt::UserRole + 1, ReferenceRole, TextRole, VersionRole, ReviewsLabelRole, DueLabelRole, IsDueRole };
-    using RowListModel<MemorizationRow>::RowListModel;
-    QHash<int, QByteArray> roleNames() const override;
-
-protected:
-    QVariant dataFor(const MemorizationRow &row, int role) const override;
+    explicit MemorizationCardModel(QObject *parent = nullptr);
 };
 
 class MemorizationPageState : public QObject
@@ -60,9 +54,8 @@ class MemorizationPageState : public QObject
     Q_PROPERTY(QString saveError READ saveError NOTIFY changed)
 
 public:
-    static inline const QString notSavedMessage = QStringLiteral("Your change could not be saved. Please try again.");
-    static inline const QString unreadableMessage =
-        QStringLiteral("Some saved verses could not be read; they are kept as they were.");
+    static QString notSavedMessage() { return AppMessages::instance().text(QStringLiteral("records_change_not_saved")); }
+    static QString unreadableMessage() { return AppMessages::instance().text(QStringLiteral("memorization_unreadable")); }
 
     // Grades in the order of the buttons.
     enum class Grade { Missed, Hard, Good, Easy };

@@ -28,13 +28,13 @@ Item {
         }
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "All caught up!"
+            text: AppMessages.t("memorization_all_caught_up")
             font: AppTheme.text.headlineSmall.fontWith(0, 700)
             color: tab.easyColor
         }
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "No verses due for review today."
+            text: AppMessages.t("memorization_none_due")
             font: AppTheme.text.bodyLarge.font
             color: AppTheme.colors.onSurfaceVariant
         }
@@ -131,7 +131,7 @@ Item {
                             Label {
                                 width: parent.width
                                 horizontalAlignment: Text.AlignHCenter
-                                text: "Can you recall this verse?"
+                                text: AppMessages.t("memorization_recall_question")
                                 font: AppTheme.text.bodyLarge.font
                                 color: AppTheme.colors.onSurfaceVariant
                             }
@@ -174,7 +174,7 @@ Item {
             objectName: "reviewHint"
             visible: !face.revealed
             Layout.alignment: Qt.AlignHCenter
-            text: "Tap card to reveal"
+            text: AppMessages.t("memorization_tap_to_reveal")
             font: AppTheme.text.bodyMedium.font
             color: AppTheme.colors.onSurfaceVariant
         }
@@ -185,7 +185,7 @@ Item {
             spacing: 10
             Label {
                 Layout.alignment: Qt.AlignHCenter
-                text: "How well did you remember?"
+                text: AppMessages.t("memorization_how_well")
                 font: AppTheme.text.titleSmall.fontWith(0, 600)
                 color: AppTheme.colors.onSurface
             }
@@ -194,10 +194,10 @@ Item {
                 spacing: 8
                 Repeater {
                     model: [
-                        { label: "Missed", icon: "close", tint: tab.missedColor },
-                        { label: "Hard", icon: "sentiment_dissatisfied", tint: tab.hardColor },
-                        { label: "Good", icon: "sentiment_satisfied", tint: tab.goodColor },
-                        { label: "Easy", icon: "sentiment_very_satisfied", tint: tab.easyColor }
+                        { label: AppMessages.t("memorization_grade_missed"), icon: "close", tint: tab.missedColor },
+                        { label: AppMessages.t("memorization_grade_hard"), icon: "sentiment_dissatisfied", tint: tab.hardColor },
+                        { label: AppMessages.t("memorization_grade_good"), icon: "sentiment_satisfied", tint: tab.goodColor },
+                        { label: AppMessages.t("memorization_grade_easy"), icon: "sentiment_very_satisfied", tint: tab.easyColor }
                     ]
                     AbstractButton {
                         id: gradeButton

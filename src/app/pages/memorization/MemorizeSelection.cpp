@@ -19,7 +19,7 @@ void MemorizeSelection::run()
         MemorizationService::addVerses(m_provider->selectedVerses(), m_provider->selectedVersion());
     m_provider->clearSelectedVerses();
     if (!result.stored)
-        emit notStored(MemorizationPageState::notSavedMessage);
+        emit notStored(MemorizationPageState::notSavedMessage());
     else if (result.added > 0)
         emit added(MemorizationService::addedMessage(result.added));
     else

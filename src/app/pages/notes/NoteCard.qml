@@ -76,7 +76,7 @@ Rectangle {
                 Layout.alignment: Qt.AlignTop
                 iconName: "more_vert"
                 iconSize: 20
-                tip: "Note actions"
+                tip: AppMessages.t("notes_actions_tip")
                 onClicked: actions.popup(menuButton, 0, menuButton.height)
             }
         }
@@ -118,12 +118,12 @@ Rectangle {
         id: actions
         MenuItem {
             objectName: "noteShare"
-            text: "Share"
+            text: AppMessages.t("common_share")
             onTriggered: card.shareRequested()
         }
         MenuItem {
             objectName: "noteDelete"
-            text: "Delete"
+            text: AppMessages.t("common_delete")
             onTriggered: card.deleteRequested()
         }
     }

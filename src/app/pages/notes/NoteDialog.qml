@@ -96,7 +96,7 @@ Dialog {
                 objectName: "noteDialogClose"
                 iconName: "close"
                 iconSize: 22
-                tip: "Close"
+                tip: AppMessages.t("common_close")
                 onClicked: dialog.close()
             }
         }
@@ -119,7 +119,7 @@ Dialog {
             spacing: 14
 
             NoteFormField {
-                label: "Title (optional)"
+                label: AppMessages.t("note_title_label")
                 icon: "title"
                 counter: titleField.length + "/" + titleField.maximumLength
                 OutlinedTextField {
@@ -135,7 +135,7 @@ Dialog {
             }
 
             NoteFormField {
-                label: "Your note"
+                label: AppMessages.t("note_text_label")
                 error: noteState.noteError
                 TextArea {
                     id: noteField
@@ -144,7 +144,7 @@ Dialog {
                     Layout.fillWidth: true
                     Layout.preferredHeight: Math.max(7 * lineHeight, Math.min(14 * lineHeight, contentHeight))
                                             + topPadding + bottomPadding
-                    placeholderText: "Write your thoughts, insights, or reflections..."
+                    placeholderText: AppMessages.t("note_text_hint")
                     wrapMode: TextEdit.Wrap
                     textFormat: TextEdit.PlainText
                     font.pixelSize: ColorProvider.fontSize
@@ -165,13 +165,13 @@ Dialog {
             }
 
             NoteFormField {
-                label: "Folder (optional)"
+                label: AppMessages.t("note_folder_label")
                 icon: "folder"
                 OutlinedTextField {
                     id: folderField
                     objectName: "noteFolderField"
                     Layout.fillWidth: true
-                    placeholderText: "Sermons, Study, Promises..."
+                    placeholderText: AppMessages.t("note_folder_hint")
                     text: noteState.folder
                     onTextEdited: noteState.folder = text
                 }
@@ -180,17 +180,18 @@ Dialog {
             Flow {
                 objectName: "noteFolderChips"
                 Layout.fillWidth: true
-                visible: noteState.folders.length > 0
+                visible: noteState.folders.count > 0
                 spacing: 6
                 Repeater {
                     model: noteState.folders
                     AbstractButton {
-                        required property string modelData
-                        objectName: "noteFolderChip-" + modelData
+                        id: folderChip
+                        required property string name
+                        objectName: "noteFolderChip-" + name
                         implicitHeight: 30
                         implicitWidth: chipRow.implicitWidth + 20
-                        Accessible.name: modelData
-                        onClicked: noteState.chooseFolder(modelData)
+                        Accessible.name: folderChip.name
+                        onClicked: noteState.chooseFolder(folderChip.name)
                         background: Rectangle {
                             radius: 8
                             color: AppTheme.colors.surfaceContainerHighest
@@ -205,7 +206,7 @@ Dialog {
                                 AppIcon { name: "folder"; size: 14; color: AppTheme.colors.primary; anchors.verticalCenter: parent.verticalCenter }
                                 Label {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: modelData
+                                    text: folderChip.name
                                     textFormat: Text.PlainText
                                     font: AppTheme.text.labelMedium.font
                                     color: AppTheme.colors.onSurface
@@ -217,14 +218,14 @@ Dialog {
             }
 
             NoteFormField {
-                label: "Tags (optional)"
+                label: AppMessages.t("note_tags_label")
                 icon: "label"
-                help: "Separate tags with commas"
+                help: AppMessages.t("note_tags_help")
                 OutlinedTextField {
                     id: tagsField
                     objectName: "noteTagsField"
                     Layout.fillWidth: true
-                    placeholderText: "faith, prayer, family"
+                    placeholderText: AppMessages.t("note_tags_hint")
                     text: noteState.tags
                     onTextEdited: noteState.tags = text
                     onAccepted: dialog.saveNote()
@@ -243,12 +244,12 @@ Dialog {
             spacing: 8
             AppDialogButton {
                 objectName: "noteDialogCancel"
-                text: "Cancel"
+                text: AppMessages.t("common_cancel")
                 onClicked: dialog.close()
             }
             AppDialogButton {
                 objectName: "noteDialogSave"
-                text: "Save"
+                text: AppMessages.t("common_save")
                 filled: true
                 onClicked: dialog.saveNote()
                 contentItem: Row {
@@ -256,7 +257,7 @@ Dialog {
                     AppIcon { name: "save"; size: 18; color: "white"; anchors.verticalCenter: parent.verticalCenter }
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "Save"
+                        text: AppMessages.t("common_save")
                         font: AppTheme.text.labelLarge.fontWith(0, 600)
                         color: "white"
                     }

@@ -1,5 +1,6 @@
 #include "pages/notes/NoteDialogState.h"
 
+#include "l10n/AppMessages.h"
 #include "providers/FollowProvider.h"
 #include "services/BookmarkManager.h"
 #include "services/NoteService.h"
@@ -8,12 +9,23 @@
 
 #include <algorithm>
 
-NoteDialogState::NoteDialogState(QObject *parent) : QObject(parent) {}
+NoteDialogState::NoteDialogState(QObject *parent) : QObject(parent), m_folders(this) {}
 
 void NoteDialogState::setProvider(MainProvider *provider)
 {
-    if (!followProvider(m_provider, provider, this, &NoteDialogState::changed))
+    if (!followProvider(m_provider, provider, this, &NoteDialogState::refreshFolders))
         return;
+    refreshFolders();
+}
+
+void NoteDialogState::refreshFolders()
+{
+    QStringList names = m_provider ? m_provider->noteFolders() : QStringList();
+    std::sort(names.begin(), names.end());
+    QList<Chip> chips;
+    for (const QString &name : std::as_const(names))
+        chips.append({name, QStringLiteral("folder")});
+    m_folders.setRows(std::move(chips));
     emit changed();
 }
 
@@ -72,7 +84,7 @@ bool NoteDialogState::startForNote(const QString &noteKey)
 
 QString NoteDialogState::heading() const
 {
-    return m_editing ? QStringLiteral("Edit note") : QStringLiteral("Add note");
+    return AppMessages::instance().text(m_editing ? QStringLiteral("note_heading_edit") : QStringLiteral("note_heading_add"));
 }
 
 QString NoteDialogState::reference() const
@@ -112,17 +124,10 @@ void NoteDialogState::setTags(const QString &tags)
     emit changed();
 }
 
-QStringList NoteDialogState::folders() const
-{
-    QStringList names = m_provider ? m_provider->noteFolders() : QStringList();
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 bool NoteDialogState::save()
 {
     m_saveError.clear();
-    m_noteError = m_text.trimmed().isEmpty() ? emptyNoteMessage : QString();
+    m_noteError = m_text.trimmed().isEmpty() ? emptyNoteMessage() : QString();
     if (!m_noteError.isEmpty() || !m_provider) {
         emit changed();
         return false;
@@ -135,7 +140,7 @@ bool NoteDialogState::save()
         ? m_provider->updateVerseNote(key, text, m_folder, tags, m_title)
         : m_provider->addVerseNote(key, text, m_folder, tags, m_title);
     if (!stored)
-        m_saveError = notSavedMessage;
+        m_saveError = notSavedMessage();
     emit changed();
     return stored;
 }

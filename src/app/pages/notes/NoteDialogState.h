@@ -11,6 +11,9 @@
 #include "models/Verse.h"
 #include "providers/MainProvider.h"
 
+#include "l10n/AppMessages.h"
+#include "widgets/common/ChipListModel.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -31,15 +34,16 @@ class NoteDialogState : public QObject
     Q_PROPERTY(QString folder READ folder WRITE setFolder NOTIFY changed)
     Q_PROPERTY(QString tags READ tags WRITE setTags NOTIFY changed)
     // The folders in use, in character-code order (the folder chips).
-    Q_PROPERTY(QStringList folders READ folders NOTIFY changed)
+    // Roles: name, kind ("folder"), selected (never).
+    Q_PROPERTY(CountedListModel *folders READ folders CONSTANT)
     // "Please enter a note" after a save with a blank note, until the next save.
     Q_PROPERTY(QString noteError READ noteError NOTIFY changed)
     // Set when the last save did not reach the store.
     Q_PROPERTY(QString saveError READ saveError NOTIFY changed)
 
 public:
-    static inline const QString emptyNoteMessage = QStringLiteral("Please enter a note");
-    static inline const QString notSavedMessage = QStringLiteral("Your note could not be saved. Please try again.");
+    static QString emptyNoteMessage() { return AppMessages::instance().text(QStringLiteral("note_empty")); }
+    static QString notSavedMessage() { return AppMessages::instance().text(QStringLiteral("note_not_saved")); }
 
     explicit NoteDialogState(QObject *parent = nullptr);
 
@@ -69,7 +73,7 @@ public:
     void setFolder(const QString &folder);
     QString tags() const { return m_tags; }
     void setTags(const QString &tags);
-    QStringList folders() const;
+    ChipListModel *folders() { return &m_folders; }
     QString noteError() const { return m_noteError; }
     QString saveError() const { return m_saveError; }
 
@@ -82,6 +86,8 @@ signals:
     void changed();
 
 private:
+    void refreshFolders();
+
     QPointer<MainProvider> m_provider;
     Verse m_verse;
     bool m_editing = false;
@@ -91,4 +97,5 @@ private:
     QString m_tags;
     QString m_noteError;
     QString m_saveError;
+    ChipListModel m_folders;
 };

@@ -55,7 +55,7 @@ Item {
                 Layout.bottomMargin: 8
                 leftPadding: 44
                 rightPadding: searchButtons.width + 8
-                placeholderText: "Search notes, folders, tags, or Scripture"
+                placeholderText: AppMessages.t("notes_search_hint")
                 color: AppTheme.colors.onSurface
                 placeholderTextColor: AppTheme.colors.onSurfaceVariant
                 text: notesState.query
@@ -84,7 +84,7 @@ Item {
                         visible: notesState.query.length > 0
                         iconName: "close"
                         iconSize: 20
-                        tip: "Clear search"
+                        tip: AppMessages.t("notes_clear_search")
                         onClicked: notesState.query = ""
                     }
                     AppIconButton {
@@ -92,7 +92,7 @@ Item {
                         objectName: "notesSortButton"
                         iconName: "sort"
                         iconSize: 20
-                        tip: "Sort notes"
+                        tip: AppMessages.t("notes_sort_tip")
                         onClicked: sortMenu.popup(sortButton, 0, sortButton.height)
                     }
                     AppIconButton {
@@ -101,7 +101,7 @@ Item {
                         opacity: enabled ? 1 : 0.38
                         iconName: "share"
                         iconSize: 20
-                        tip: "Export visible notes"
+                        tip: AppMessages.t("notes_export_tip")
                         onClicked: notesState.exportVisible()
                     }
                 }
@@ -142,7 +142,7 @@ Item {
                     AppFilterChip {
                         objectName: "notesChipAll"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "All notes"
+                        text: AppMessages.t("notes_all")
                         selected: !notesState.hasFilter
                         onClicked: notesState.clearFilters()
                     }
@@ -191,7 +191,7 @@ Item {
                 Layout.fillHeight: true
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                text: "No notes match these filters."
+                text: AppMessages.t("notes_none_match")
                 font: AppTheme.text.bodyLarge.font
                 color: AppTheme.colors.onSurfaceVariant
             }
@@ -236,7 +236,7 @@ Item {
             leftPadding: 24
             rightPadding: 24
             bottomPadding: 8
-            text: "Delete note?"
+            text: AppMessages.t("notes_delete_title")
             font: AppTheme.text.titleLarge.font
             color: AppTheme.colors.onSurface
         }
@@ -253,12 +253,12 @@ Item {
             background: Item {}
             AppDialogButton {
                 objectName: "noteDeleteCancel"
-                text: "Cancel"
+                text: AppMessages.t("common_cancel")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
             AppDialogButton {
                 objectName: "noteDeleteConfirm"
-                text: "Delete"
+                text: AppMessages.t("common_delete")
                 filled: true
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }

@@ -1,5 +1,6 @@
 #include "pages/notes/NotesPageState.h"
 
+#include "l10n/AppMessages.h"
 #include "platform/ShareService.h"
 #include "providers/FollowProvider.h"
 #include "services/StreakService.h"
@@ -23,43 +24,22 @@ QStringList sorted(QStringList names)
 
 // ---- the list model ----
 
-QHash<int, QByteArray> NoteListModel::roleNames() const
+NoteListModel::NoteListModel(QObject *parent)
+    : RowListModel(
+          {
+              {"noteKey", &NoteRow::noteKey},
+              {"title", &NoteRow::title},
+              {"reference", &NoteRow::reference},
+              {"text", &NoteRow::text},
+              {"hasMetadata", &NoteRow::hasMetadata},
+              {"folder", &NoteRow::folder},
+              {"tags", &NoteRow::tags},
+              {"updatedLabel", &NoteRow::updatedLabel},
+              {"canEdit", &NoteRow::canEdit},
+          },
+          parent)
 {
-    return {
-        {NoteKeyRole, "noteKey"},       {TitleRole, "title"}, {ReferenceRole, "reference"},
-        {TextRole, "text"},             {HasMetadataRole, "hasMetadata"}, {FolderRole, "folder"},
-        {TagsRole, "tags"},             {UpdatedLabelRole, "updatedLabel"}, {CanEditRole, "canEdit"},
-    };
 }
-
-QVariant NoteListModel::dataFor(const NoteRow &row, int role) const
-{
-    switch (role) {
-    case NoteKeyRole:
-        return row.noteKey;
-    case Qt::DisplayRole:
-    case TitleRole:
-        return row.title;
-    case ReferenceRole:
-        return row.reference;
-    case TextRole:
-        return row.text;
-    case HasMetadataRole:
-        return row.hasMetadata;
-    case FolderRole:
-        return row.folder;
-    case TagsRole:
-        return row.tags;
-    case UpdatedLabelRole:
-        return row.updatedLabel;
-    case CanEditRole:
-        return row.canEdit;
-    default:
-        return {};
-    }
-}
-
-// ---- the state ----
 
 NotesPageState::NotesPageState(QObject *parent)
     : QObject(parent), m_notes(new NoteListModel(this)), m_chips(new ChipListModel(this))
@@ -95,8 +75,10 @@ void NotesPageState::setSort(Sort sort)
 
 QStringList NotesPageState::sortLabels()
 {
-    return {QStringLiteral("Recently edited"), QStringLiteral("Recently created"),
-            QStringLiteral("Scripture reference"), QStringLiteral("Title")};
+    QStringList labels;
+    for (const char *key : {"notes_sort_edited", "notes_sort_created", "notes_sort_reference", "notes_sort_title"})
+        labels.append(AppMessages::instance().text(QString::fromLatin1(key)));
+    return labels;
 }
 
 void NotesPageState::toggleFolder(const QString &folder)
@@ -195,7 +177,7 @@ void NotesPageState::share(const QList<NoteItem> &items)
 QString NotesPageState::deleteQuestion(const QString &noteKey) const
 {
     const std::optional<NoteReference> reference = NoteReference::tryParse(noteKey);
-    return QStringLiteral("Delete the note for %1?").arg(reference ? reference->label() : noteKey);
+    return AppMessages::instance().text(QStringLiteral("notes_delete_question"), {{QStringLiteral("reference"), reference ? reference->label() : noteKey}});
 }
 
 void NotesPageState::deleteNote(const QString &noteKey)
@@ -259,7 +241,7 @@ QString NotesPageState::titleOf(const NoteItem &item)
         return item.metadata->title.trimmed();
     if (item.reference)
         return item.reference->label();
-    return QStringLiteral("Untitled note");
+    return AppMessages::instance().text(QStringLiteral("notes_untitled"));
 }
 
 QDateTime NotesPageState::createdOf(const NoteItem &item)
@@ -297,5 +279,5 @@ QString NotesPageState::shareTextOf(const QList<NoteItem> &items)
 
 QString NotesPageState::shareSubjectOf(const QList<NoteItem> &items)
 {
-    return items.size() == 1 ? titleOf(items.constFirst()) : QStringLiteral("Bible study notes");
+    return items.size() == 1 ? titleOf(items.constFirst()) : AppMessages::instance().text(QStringLiteral("notes_share_subject"));
 }

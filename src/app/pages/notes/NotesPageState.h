@@ -44,25 +44,8 @@ struct NoteRow
 // Roles: noteKey, title, reference, text, hasMetadata, folder, tags, updatedLabel, canEdit.
 class NoteListModel : public RowListModel<NoteRow>
 {
-    Q_OBJECT
-    QML_ANONYMOUS
 public:
-    enum Role {
-        NoteKeyRole = Qt::UserRole + 1,
-        TitleRole,
-        ReferenceRole,
-        TextRole,
-        HasMetadataRole,
-        FolderRole,
-        TagsRole,
-        UpdatedLabelRole,
-        CanEditRole,
-    };
-    using RowListModel<NoteRow>::RowListModel;
-    QHash<int, QByteArray> roleNames() const override;
-
-protected:
-    QVariant dataFor(const NoteRow &row, int role) const override;
+    explicit NoteListModel(QObject *parent = nullptr);
 };
 
 class NotesPageState : public QObject

@@ -39,9 +39,9 @@ class ActivePlanCardState : public QObject
     Q_PROPERTY(int nextDay READ nextDay NOTIFY changed)
     Q_PROPERTY(int doneCount READ doneCount NOTIFY changed)
     Q_PROPERTY(int remaining READ remaining NOTIFY changed)
-    Q_PROPERTY(PlanReadingModel *todayReadings READ todayReadings CONSTANT)
-    Q_PROPERTY(PlanReadingModel *nextReadings READ nextReadings CONSTANT)
-    Q_PROPERTY(PlanDayModel *days READ days CONSTANT)
+    Q_PROPERTY(CountedListModel *todayReadings READ todayReadings CONSTANT)
+    Q_PROPERTY(CountedListModel *nextReadings READ nextReadings CONSTANT)
+    Q_PROPERTY(CountedListModel *days READ days CONSTANT)
 
 public:
     explicit ActivePlanCardState(QObject *parent = nullptr);

@@ -35,7 +35,7 @@ class CreateReadingPlanPageState : public QObject
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     // "<n> chapters · <d> days"
     Q_PROPERTY(QString summary READ summary NOTIFY changed)
-    Q_PROPERTY(PlanBookModel *books READ books CONSTANT)
+    Q_PROPERTY(CountedListModel *books READ books CONSTANT)
 
 public:
     explicit CreateReadingPlanPageState(QObject *parent = nullptr);

@@ -2,38 +2,22 @@
 
 #include "pages/plans/PlanReadings.h"
 
-QHash<int, QByteArray> PlanCatalogueModel::roleNames() const
+PlanCatalogueModel::PlanCatalogueModel(QObject *parent)
+    : RowListModel({{"planId", &PlanCatalogueRow::planId},
+                    {"title", &PlanCatalogueRow::title},
+                    {"titleAm", &PlanCatalogueRow::titleAm},
+                    {"description", &PlanCatalogueRow::description},
+                    {"totalDays", &PlanCatalogueRow::totalDays},
+                    {"active", &PlanCatalogueRow::active}},
+                   parent)
 {
-    return {{PlanIdRole, "planId"},           {TitleRole, "title"},         {TitleAmRole, "titleAm"},
-            {DescriptionRole, "description"}, {TotalDaysRole, "totalDays"}, {ActiveRole, "active"}};
 }
 
-QVariant PlanCatalogueModel::dataFor(const PlanCatalogueRow &row, int role) const
-{
-    switch (role) {
-    case PlanIdRole: return row.planId;
-    case TitleRole: return row.title;
-    case TitleAmRole: return row.titleAm;
-    case DescriptionRole: return row.description;
-    case TotalDaysRole: return row.totalDays;
-    case ActiveRole: return row.active;
-    default: return {};
-    }
-}
+ActivePlanModel::ActivePlanModel(QObject *parent) : RowListModel({{"planId", &ActivePlanRow::planId}}, parent) {}
 
-QHash<int, QByteArray> ActivePlanModel::roleNames() const
+PlanReadingModel::PlanReadingModel(QObject *parent)
+    : RowListModel({{"reading", &PlanReadingRow::reading}, {"label", &PlanReadingRow::label}}, parent)
 {
-    return {{PlanIdRole, "planId"}};
-}
-
-QVariant ActivePlanModel::dataFor(const ActivePlanRow &row, int role) const
-{
-    return role == PlanIdRole ? QVariant(row.planId) : QVariant();
-}
-
-QHash<int, QByteArray> PlanReadingModel::roleNames() const
-{
-    return {{ReadingRole, "reading"}, {LabelRole, "label"}};
 }
 
 void PlanReadingModel::setReadings(const QStringList &readings)
@@ -44,63 +28,27 @@ void PlanReadingModel::setReadings(const QStringList &readings)
     setRows(std::move(rows));
 }
 
-QVariant PlanReadingModel::dataFor(const PlanReadingRow &row, int role) const
+PlanDayModel::PlanDayModel(QObject *parent)
+    : RowListModel({{"day", &PlanDayRow::day},
+                    {"completed", &PlanDayRow::completed},
+                    {"current", &PlanDayRow::current},
+                    {"weekLabel", &PlanDayRow::weekLabel},
+                    {"readingsLabel", &PlanDayRow::readingsLabel}},
+                   parent)
 {
-    switch (role) {
-    case ReadingRole: return row.reading;
-    case LabelRole: return row.label;
-    default: return {};
-    }
 }
 
-QHash<int, QByteArray> PlanDayModel::roleNames() const
+PlanPartnerModel::PlanPartnerModel(QObject *parent)
+    : RowListModel({{"partnerId", &PlanPartnerRow::id}, {"name", &PlanPartnerRow::name}, {"selected", &PlanPartnerRow::selected}},
+                   parent)
 {
-    return {{DayRole, "day"},
-            {CompletedRole, "completed"},
-            {CurrentRole, "current"},
-            {WeekLabelRole, "weekLabel"},
-            {ReadingsLabelRole, "readingsLabel"}};
 }
 
-QVariant PlanDayModel::dataFor(const PlanDayRow &row, int role) const
+PlanBookModel::PlanBookModel(QObject *parent)
+    : RowListModel({{"english", &PlanBookRow::english},
+                    {"title", &PlanBookRow::title},
+                    {"chapters", &PlanBookRow::chapters},
+                    {"selected", &PlanBookRow::selected}},
+                   parent)
 {
-    switch (role) {
-    case DayRole: return row.day;
-    case CompletedRole: return row.completed;
-    case CurrentRole: return row.current;
-    case WeekLabelRole: return row.weekLabel;
-    case ReadingsLabelRole: return row.readingsLabel;
-    default: return {};
-    }
-}
-
-QHash<int, QByteArray> PlanPartnerModel::roleNames() const
-{
-    return {{IdRole, "partnerId"}, {NameRole, "name"}, {SelectedRole, "selected"}};
-}
-
-QVariant PlanPartnerModel::dataFor(const PlanPartnerRow &row, int role) const
-{
-    switch (role) {
-    case IdRole: return row.id;
-    case NameRole: return row.name;
-    case SelectedRole: return row.selected;
-    default: return {};
-    }
-}
-
-QHash<int, QByteArray> PlanBookModel::roleNames() const
-{
-    return {{EnglishRole, "english"}, {TitleRole, "title"}, {ChaptersRole, "chapters"}, {SelectedRole, "selected"}};
-}
-
-QVariant PlanBookModel::dataFor(const PlanBookRow &row, int role) const
-{
-    switch (role) {
-    case EnglishRole: return row.english;
-    case TitleRole: return row.title;
-    case ChaptersRole: return row.chapters;
-    case SelectedRole: return row.selected;
-    default: return {};
-    }
 }

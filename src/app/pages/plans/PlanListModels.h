@@ -4,7 +4,6 @@
 #include "utils/RowListModel.h"
 
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 // A plan of the catalogue, and whether it is active.
 struct PlanCatalogueRow
@@ -20,17 +19,11 @@ struct PlanCatalogueRow
     friend bool operator==(const PlanCatalogueRow &, const PlanCatalogueRow &) = default;
 };
 
+// Roles: planId, title, titleAm, description, totalDays, active.
 class PlanCatalogueModel : public RowListModel<PlanCatalogueRow>
 {
-    Q_OBJECT
-    QML_ANONYMOUS
 public:
-    enum Role { PlanIdRole = Qt::UserRole + 1, TitleRole, TitleAmRole, DescriptionRole, TotalDaysRole, ActiveRole };
-    using RowListModel<PlanCatalogueRow>::RowListModel;
-    QHash<int, QByteArray> roleNames() const override;
-
-protected:
-    QVariant dataFor(const PlanCatalogueRow &row, int role) const override;
+    explicit PlanCatalogueModel(QObject *parent = nullptr);
 };
 
 // An active plan, by id (its card reads the rest).
@@ -42,17 +35,11 @@ struct ActivePlanRow
     friend bool operator==(const ActivePlanRow &, const ActivePlanRow &) = default;
 };
 
+// Roles: planId.
 class ActivePlanModel : public RowListModel<ActivePlanRow>
 {
-    Q_OBJECT
-    QML_ANONYMOUS
 public:
-    enum Role { PlanIdRole = Qt::UserRole + 1 };
-    using RowListModel<ActivePlanRow>::RowListModel;
-    QHash<int, QByteArray> roleNames() const override;
-
-protected:
-    QVariant dataFor(const ActivePlanRow &row, int role) const override;
+    explicit ActivePlanModel(QObject *parent = nullptr);
 };
 
 // A reading of a day: as stored ("Genesis 1", what opening it uses) and as shown.
@@ -66,19 +53,13 @@ struct PlanReadingRow
     friend bool operator==(const PlanReadingRow &, const PlanReadingRow &) = default;
 };
 
+// Roles: reading, label.
 class PlanReadingModel : public RowListModel<PlanReadingRow>
 {
-    Q_OBJECT
-    QML_ANONYMOUS
 public:
-    enum Role { ReadingRole = Qt::UserRole + 1, LabelRole };
-    using RowListModel<PlanReadingRow>::RowListModel;
-    QHash<int, QByteArray> roleNames() const override;
+    explicit PlanReadingModel(QObject *parent = nullptr);
     // The readings of a day, labelled for the selected version.
     void setReadings(const QStringList &readings);
-
-protected:
-    QVariant dataFor(const PlanReadingRow &row, int role) const override;
 };
 
 // One day of a plan: a chip of the card's strip, or a row of the full schedule.
@@ -94,17 +75,11 @@ struct PlanDayRow
     friend bool operator==(const PlanDayRow &, const PlanDayRow &) = default;
 };
 
+// Roles: day, completed, current, weekLabel, readingsLabel.
 class PlanDayModel : public RowListModel<PlanDayRow>
 {
-    Q_OBJECT
-    QML_ANONYMOUS
 public:
-    enum Role { DayRole = Qt::UserRole + 1, CompletedRole, CurrentRole, WeekLabelRole, ReadingsLabelRole };
-    using RowListModel<PlanDayRow>::RowListModel;
-    QHash<int, QByteArray> roleNames() const override;
-
-protected:
-    QVariant dataFor(const PlanDayRow &row, int role) const override;
+    explicit PlanDayModel(QObject *parent = nullptr);
 };
 
 // A friend or a community to start a plan with, and whether it is chosen.
@@ -118,17 +93,11 @@ struct PlanPartnerRow
     friend bool operator==(const PlanPartnerRow &, const PlanPartnerRow &) = default;
 };
 
+// Roles: partnerId, name, selected.
 class PlanPartnerModel : public RowListModel<PlanPartnerRow>
 {
-    Q_OBJECT
-    QML_ANONYMOUS
 public:
-    enum Role { IdRole = Qt::UserRole + 1, NameRole, SelectedRole };
-    using RowListModel<PlanPartnerRow>::RowListModel;
-    QHash<int, QByteArray> roleNames() const override;
-
-protected:
-    QVariant dataFor(const PlanPartnerRow &row, int role) const override;
+    explicit PlanPartnerModel(QObject *parent = nullptr);
 };
 
 // A book the create page offers: its English name, its name in the version's language, the number of
@@ -144,15 +113,9 @@ struct PlanBookRow
     friend bool operator==(const PlanBookRow &, const PlanBookRow &) = default;
 };
 
+// Roles: english, title, chapters, selected.
 class PlanBookModel : public RowListModel<PlanBookRow>
 {
-    Q_OBJECT
-    QML_ANONYMOUS
 public:
-    enum Role { EnglishRole = Qt::UserRole + 1, TitleRole, ChaptersRole, SelectedRole };
-    using RowListModel<PlanBookRow>::RowListModel;
-    QHash<int, QByteArray> roleNames() const override;
-
-protected:
-    QVariant dataFor(const PlanBookRow &row, int role) const override;
+    explicit PlanBookModel(QObject *parent = nullptr);
 };

@@ -22,7 +22,7 @@ class PlanScheduleState : public QObject
     Q_PROPERTY(QString planId READ planId WRITE setPlanId NOTIFY changed)
     // "<title> (<n> Days)"
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
-    Q_PROPERTY(PlanDayModel *days READ days CONSTANT)
+    Q_PROPERTY(CountedListModel *days READ days CONSTANT)
 
 public:
     explicit PlanScheduleState(QObject *parent = nullptr) : QObject(parent) {}
@@ -56,7 +56,7 @@ class PlanDaySheetState : public QObject
     // "Day <day> of <total>"
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(bool done READ done NOTIFY changed)
-    Q_PROPERTY(PlanReadingModel *readings READ readings CONSTANT)
+    Q_PROPERTY(CountedListModel *readings READ readings CONSTANT)
 
 public:
     explicit PlanDaySheetState(QObject *parent = nullptr) : QObject(parent) {}

@@ -20,8 +20,8 @@ class ReadingPlanPageState : public QObject
     Q_PROPERTY(ReadingPlanProvider *provider READ provider WRITE setProvider NOTIFY changed)
     Q_PROPERTY(QString reminderSubtitle READ reminderSubtitle NOTIFY changed)
     Q_PROPERTY(QString loadError READ loadError NOTIFY changed)
-    Q_PROPERTY(PlanCatalogueModel *catalogue READ catalogue CONSTANT)
-    Q_PROPERTY(ActivePlanModel *activePlans READ activePlans CONSTANT)
+    Q_PROPERTY(CountedListModel *catalogue READ catalogue CONSTANT)
+    Q_PROPERTY(CountedListModel *activePlans READ activePlans CONSTANT)
 
 public:
     explicit ReadingPlanPageState(QObject *parent = nullptr);

@@ -34,9 +34,9 @@ class StartPlanOptionsSheetState : public QObject
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool needsProfile READ needsProfile NOTIFY changed)
-    Q_PROPERTY(PlanPartnerModel *friends READ friends CONSTANT)
+    Q_PROPERTY(CountedListModel *friends READ friends CONSTANT)
     // The communities the user is a member of.
-    Q_PROPERTY(PlanPartnerModel *communities READ communities CONSTANT)
+    Q_PROPERTY(CountedListModel *communities READ communities CONSTANT)
 
 public:
     explicit StartPlanOptionsSheetState(QObject *parent = nullptr);

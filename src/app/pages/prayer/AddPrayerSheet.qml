@@ -77,18 +77,18 @@ Drawer {
                 color: AppTheme.colors.onSurface
             }
             PrayerField {
-                label: "Title"
+                label: AppMessages.t("prayer_title_label")
                 OutlinedTextField {
                     id: titleField
                     objectName: "prayerTitleField"
                     Layout.fillWidth: true
-                    placeholderText: "What are you praying for?"
+                    placeholderText: AppMessages.t("prayer_title_hint")
                     text: sheetState.title
                     onTextEdited: sheetState.title = text
                 }
             }
             PrayerField {
-                label: "Prayer"
+                label: AppMessages.t("prayer_text_label")
                 TextArea {
                     id: bodyField
                     objectName: "prayerBodyField"
@@ -106,7 +106,7 @@ Drawer {
             }
             PrayerField {
                 visible: sheetState.showsAnswerNote
-                label: "Answer note or comment"
+                label: AppMessages.t("prayer_answer_note_label")
                 TextArea {
                     id: answerField
                     objectName: "prayerAnswerNoteField"
@@ -116,7 +116,7 @@ Drawer {
                     Layout.fillWidth: true
                     Layout.preferredHeight: Math.min(Math.max(implicitHeight, 2 * font.pixelSize * 1.6 + topPadding + bottomPadding),
                                                      4 * font.pixelSize * 1.6 + topPadding + bottomPadding)
-                    placeholderText: "How was this prayer answered?"
+                    placeholderText: AppMessages.t("prayer_answer_note_hint")
                     wrapMode: TextEdit.Wrap
                     textFormat: TextEdit.PlainText
                     text: sheetState.answerNote
@@ -125,13 +125,14 @@ Drawer {
             }
             Flow {
                 objectName: "prayerSheetVerses"
-                visible: sheetState.verses.length > 0
+                visible: sheetState.verses.count > 0
                 Layout.fillWidth: true
                 spacing: 6
                 Repeater {
                     model: sheetState.verses
                     Rectangle {
-                        required property string modelData
+                        id: verseChip
+                        required property string reference
                         required property int index
                         implicitWidth: verseRow.implicitWidth + 16
                         implicitHeight: 32
@@ -143,21 +144,21 @@ Drawer {
                             spacing: 4
                             Label {
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: modelData
+                                text: verseChip.reference
                                 textFormat: Text.PlainText
                                 font: AppTheme.text.labelMedium.font
                                 color: AppTheme.colors.onSecondaryContainer
                             }
                             AppIconButton {
-                                objectName: "prayerSheetVerseRemove" + index
+                                objectName: "prayerSheetVerseRemove" + verseChip.index
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: 24
                                 height: 24
                                 iconName: "close"
                                 iconSize: 14
                                 tint: AppTheme.colors.onSecondaryContainer
-                                tip: "Remove"
-                                onClicked: sheetState.removeVerse(index)
+                                tip: AppMessages.t("common_remove")
+                                onClicked: sheetState.removeVerse(verseChip.index)
                             }
                         }
                     }

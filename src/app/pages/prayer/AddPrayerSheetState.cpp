@@ -1,8 +1,13 @@
 #include "pages/prayer/AddPrayerSheetState.h"
 
+#include "l10n/AppMessages.h"
 #include "services/PrayerJournalService.h"
 
-AddPrayerSheetState::AddPrayerSheetState(QObject *parent) : QObject(parent) {}
+AddPrayerSheetState::AddPrayerSheetState(QObject *parent)
+    : QObject(parent), m_verseChips({{"reference", [](const QString &verse) { return verse; }}}, this)
+{
+    connect(this, &AddPrayerSheetState::changed, this, [this] { m_verseChips.setRows(m_verses); });
+}
 
 void AddPrayerSheetState::startAdding(const QStringList &initialVerses)
 {
@@ -41,12 +46,12 @@ void AddPrayerSheetState::startEditing(const PrayerEntry &entry)
 
 QString AddPrayerSheetState::heading() const
 {
-    return editing() && !m_addedByFailedSave ? QStringLiteral("Edit Prayer") : QStringLiteral("Add Prayer");
+    return AppMessages::instance().text(editing() && !m_addedByFailedSave ? QStringLiteral("prayer_edit_title") : QStringLiteral("prayer_add"));
 }
 
 QString AddPrayerSheetState::saveLabel() const
 {
-    return editing() && !m_addedByFailedSave ? QStringLiteral("Update Prayer") : QStringLiteral("Save Prayer");
+    return AppMessages::instance().text(editing() && !m_addedByFailedSave ? QStringLiteral("prayer_update") : QStringLiteral("prayer_save"));
 }
 
 void AddPrayerSheetState::setTitle(const QString &title)
@@ -103,7 +108,7 @@ bool AddPrayerSheetState::save()
         entry.answerNote = m_answerNote.trimmed();
         stored = PrayerJournalService::update(entry);
     }
-    m_saveError = stored ? QString() : notSavedMessage;
+    m_saveError = stored ? QString() : notSavedMessage();
     emit changed();
     if (stored)
         emit saved();

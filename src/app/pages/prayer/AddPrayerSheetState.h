@@ -5,7 +5,9 @@
 // open with its fields, saveError says so, and saving again stores the same prayer rather than a
 // second one. A prayer deleted meanwhile is stored again rather than dropped.
 
+#include "l10n/AppMessages.h"
 #include "models/PrayerEntry.h"
+#include "utils/RowListModel.h"
 
 #include <QObject>
 #include <QStringList>
@@ -25,11 +27,12 @@ class AddPrayerSheetState : public QObject
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
     Q_PROPERTY(QString body READ body WRITE setBody NOTIFY changed)
     Q_PROPERTY(QString answerNote READ answerNote WRITE setAnswerNote NOTIFY changed)
-    Q_PROPERTY(QStringList verses READ verses NOTIFY changed)
+    // The linked verses' chips. Role: reference.
+    Q_PROPERTY(CountedListModel *verses READ verseChips CONSTANT)
     Q_PROPERTY(QString saveError READ saveError NOTIFY changed)
 
 public:
-    static inline const QString notSavedMessage = QStringLiteral("Your prayer could not be saved. Please try again.");
+    static QString notSavedMessage() { return AppMessages::instance().text(QStringLiteral("prayer_not_saved")); }
 
     explicit AddPrayerSheetState(QObject *parent = nullptr);
 
@@ -49,7 +52,8 @@ public:
     void setBody(const QString &body);
     QString answerNote() const { return m_answerNote; }
     void setAnswerNote(const QString &note);
-    QStringList verses() const { return m_verses; }
+    const QStringList &verses() const { return m_verses; }
+    CountedListModel *verseChips() { return &m_verseChips; }
     QString saveError() const { return m_saveError; }
 
     // A verse chip's delete icon.
@@ -70,5 +74,6 @@ private:
     QString m_body;
     QString m_answerNote;
     QStringList m_verses;
+    RowListModel<QString> m_verseChips;
     QString m_saveError;
 };

@@ -60,7 +60,7 @@ Rectangle {
                 Label {
                     id: badge
                     anchors.centerIn: parent
-                    text: "Answered"
+                    text: AppMessages.t("prayer_answered_badge")
                     font: AppTheme.text.labelSmall.fontWith(0, 600)
                     color: AppTheme.colors.tertiary
                 }
@@ -70,7 +70,7 @@ Rectangle {
                 objectName: "prayerMenu"
                 iconName: "more_vert"
                 iconSize: 20
-                tip: "More"
+                tip: AppMessages.t("prayer_more_tip")
                 onClicked: menu.popup(menuButton, 0, menuButton.height)
             }
         }
@@ -131,7 +131,7 @@ Rectangle {
                 anchors.margins: 10
                 spacing: 4
                 Label {
-                    text: "Answer note"
+                    text: AppMessages.t("prayer_answer_note")
                     font: AppTheme.text.labelMedium.fontWith(0, 700)
                     color: AppTheme.colors.onSurface
                 }
@@ -163,16 +163,16 @@ Rectangle {
                 Label {
                     width: parent.width
                     wrapMode: Text.Wrap
-                    text: card.isAnswered ? "I believe God heard and answered my prayer."
-                                          : "I believe God hears and answers my prayer."
+                    text: card.isAnswered ? AppMessages.t("prayer_confession_answered")
+                                          : AppMessages.t("prayer_confession_active")
                     font: AppTheme.text.bodySmall.fontWith(0, 600)
                     color: AppTheme.colors.primary
                 }
                 Label {
                     width: parent.width
                     wrapMode: Text.Wrap
-                    text: card.isAnswered ? "አመንኩ እግዚአብሔርም ጸሎቴን ሰምቶ መለሰልኝ።"
-                                          : "እግዚአብሔር ጸሎቴን እንደሚሰማና እንደሚመልስ አምናለሁ።"
+                    text: card.isAnswered ? AppMessages.t("prayer_confession_answered_amharic")
+                                          : AppMessages.t("prayer_confession_active_amharic")
                     font: AppTheme.text.bodySmall.font
                     color: AppTheme.colors.primary
                 }
@@ -198,16 +198,16 @@ Rectangle {
             objectName: "prayerMarkAnswered"
             visible: !card.isAnswered
             height: visible ? implicitHeight : 0
-            text: "Mark as Answered"
+            text: AppMessages.t("prayer_mark_answered")
             onTriggered: card.answerRequested()
         }
         MenuItem {
             objectName: "prayerDelete"
-            text: "Delete"
+            text: AppMessages.t("common_delete")
             onTriggered: card.deleteRequested()
             contentItem: Label {
                 leftPadding: 8
-                text: "Delete"
+                text: AppMessages.t("common_delete")
                 verticalAlignment: Text.AlignVCenter
                 color: AppTheme.colors.error
                 font: AppTheme.text.bodyMedium.font

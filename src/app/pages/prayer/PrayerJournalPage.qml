@@ -66,13 +66,13 @@ Item {
                     iconName: "chevron_left"
                     iconSize: 26
                     tint: AppTheme.components.appBar.foreground
-                    tip: "Back"
+                    tip: AppMessages.t("common_back")
                     onClicked: if (page.navigator) page.navigator.pop()
                 }
                 Label {
                     objectName: "prayerTitle"
                     Layout.fillWidth: true
-                    text: "Prayer Journal"
+                    text: AppMessages.t("prayer_journal_title")
                     font: AppTheme.text.titleLarge.fontWith(0, 700)
                     color: AppTheme.components.appBar.foreground
                 }
@@ -151,7 +151,7 @@ Item {
                     AppIcon { name: "add"; size: 18; color: AppTheme.colors.onSecondaryContainer; anchors.verticalCenter: parent.verticalCenter }
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "Add"
+                        text: AppMessages.t("prayer_add_short")
                         font: AppTheme.text.labelLarge.fontWith(0, 600)
                         color: AppTheme.colors.onSecondaryContainer
                     }
@@ -222,7 +222,7 @@ Item {
                     AppIcon { name: "add"; size: 22; color: AppTheme.colors.onPrimary; anchors.verticalCenter: parent.verticalCenter }
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "Add Prayer"
+                        text: AppMessages.t("prayer_add")
                         font: AppTheme.text.labelLarge.fontWith(0, 600)
                         color: AppTheme.colors.onPrimary
                     }
@@ -250,13 +250,13 @@ Item {
             leftPadding: 24
             rightPadding: 24
             bottomPadding: 8
-            text: "Delete prayer?"
+            text: AppMessages.t("prayer_delete_title")
             font: AppTheme.text.titleLarge.font
             color: AppTheme.colors.onSurface
         }
         Label {
             width: parent.width
-            text: "This cannot be undone."
+            text: AppMessages.t("prayer_delete_warning")
             font: AppTheme.text.bodyMedium.font
             color: AppTheme.colors.onSurfaceVariant
         }
@@ -264,15 +264,15 @@ Item {
             background: Item {}
             AppDialogButton {
                 objectName: "prayerDeleteCancel"
-                text: "Cancel"
+                text: AppMessages.t("common_cancel")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
             AppDialogButton {
                 objectName: "prayerDeleteConfirm"
-                text: "Delete"
+                text: AppMessages.t("common_delete")
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
                 contentItem: Label {
-                    text: "Delete"
+                    text: AppMessages.t("common_delete")
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     font: AppTheme.text.labelLarge.fontWith(0, 600)

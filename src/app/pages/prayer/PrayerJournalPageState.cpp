@@ -1,40 +1,24 @@
 #include "pages/prayer/PrayerJournalPageState.h"
 
+#include "l10n/AppMessages.h"
 #include "services/PrayerJournalService.h"
 
 #include <QTimer>
 
-QHash<int, QByteArray> PrayerEntryModel::roleNames() const
+PrayerEntryModel::PrayerEntryModel(QObject *parent)
+    : RowListModel(
+          {
+              {"entryId", [](const PrayerRow &row) { return row.entry.id; }},
+              {"title", [](const PrayerRow &row) { return row.entry.title; }},
+              {"body", [](const PrayerRow &row) { return row.entry.body; }},
+              {"linkedVerses", [](const PrayerRow &row) { return row.entry.linkedVerses; }},
+              {"answerNote", [](const PrayerRow &row) { return row.entry.answerNote; }},
+              {"isAnswered", [](const PrayerRow &row) { return row.entry.isAnswered(); }},
+              {"dateLine", [](const PrayerRow &row) { return PrayerJournalPageState::dateLine(row.entry); }},
+              {"editLabel", [](const PrayerRow &row) { return PrayerJournalPageState::editLabel(row.entry); }},
+          },
+          parent)
 {
-    return {{EntryIdRole, "entryId"},       {TitleRole, "title"},           {BodyRole, "body"},
-            {LinkedVersesRole, "linkedVerses"}, {AnswerNoteRole, "answerNote"}, {IsAnsweredRole, "isAnswered"},
-            {DateLineRole, "dateLine"},     {EditLabelRole, "editLabel"}};
-}
-
-QVariant PrayerEntryModel::dataFor(const PrayerRow &row, int role) const
-{
-    const PrayerEntry &entry = row.entry;
-    switch (role) {
-    case EntryIdRole:
-        return entry.id;
-    case Qt::DisplayRole:
-    case TitleRole:
-        return entry.title;
-    case BodyRole:
-        return entry.body;
-    case LinkedVersesRole:
-        return entry.linkedVerses;
-    case AnswerNoteRole:
-        return entry.answerNote;
-    case IsAnsweredRole:
-        return entry.isAnswered();
-    case DateLineRole:
-        return PrayerJournalPageState::dateLine(entry);
-    case EditLabelRole:
-        return PrayerJournalPageState::editLabel(entry);
-    default:
-        return {};
-    }
 }
 
 PrayerJournalPageState::PrayerJournalPageState(QObject *parent)
@@ -54,18 +38,18 @@ void PrayerJournalPageState::loadEntries()
     m_active->setRows(std::move(active));
     m_answered->setRows(std::move(answered));
     m_loading = false;
-    m_loadProblem = loaded.hasUnreadable ? unreadableMessage : QString();
+    m_loadProblem = loaded.hasUnreadable ? unreadableMessage() : QString();
     emit changed();
 }
 
 QString PrayerJournalPageState::activeTabTitle() const
 {
-    return QStringLiteral("Active (%1)").arg(m_active->count());
+    return AppMessages::instance().text(QStringLiteral("prayer_active_tab"), {{QStringLiteral("count"), QString::number(m_active->count())}});
 }
 
 QString PrayerJournalPageState::answeredTabTitle() const
 {
-    return QStringLiteral("Answered (%1)").arg(m_answered->count());
+    return AppMessages::instance().text(QStringLiteral("prayer_answered_tab"), {{QStringLiteral("count"), QString::number(m_answered->count())}});
 }
 
 void PrayerJournalPageState::markAnswered(const QString &id)
@@ -82,7 +66,7 @@ void PrayerJournalPageState::deleteEntry(const QString &id)
 
 void PrayerJournalPageState::reportSave(bool stored)
 {
-    m_saveError = stored ? QString() : notSavedMessage;
+    m_saveError = stored ? QString() : notSavedMessage();
     if (!stored)
         emit saveFailed(m_saveError);
 }
@@ -91,13 +75,15 @@ QString PrayerJournalPageState::dateLine(const PrayerEntry &entry)
 {
     const QString pattern = QStringLiteral("d/M/yyyy");
     if (entry.isAnswered())
-        return QStringLiteral("Answered ") + entry.answeredAt.value_or(entry.createdAt).toString(pattern);
-    return QStringLiteral("Added ") + entry.createdAt.toString(pattern);
+        return AppMessages::instance().text(QStringLiteral("prayer_answered_on"),
+                                            {{QStringLiteral("date"), entry.answeredAt.value_or(entry.createdAt).toString(pattern)}});
+    return AppMessages::instance().text(QStringLiteral("prayer_added_on"), {{QStringLiteral("date"), entry.createdAt.toString(pattern)}});
 }
 
 QString PrayerJournalPageState::editLabel(const PrayerEntry &entry)
 {
     if (!entry.isAnswered())
-        return QStringLiteral("Edit prayer");
-    return entry.answerNote.isEmpty() ? QStringLiteral("Add answer note") : QStringLiteral("Edit prayer & note");
+        return AppMessages::instance().text(QStringLiteral("prayer_edit"));
+    return AppMessages::instance().text(entry.answerNote.isEmpty() ? QStringLiteral("prayer_add_answer_note")
+                                                                   : QStringLiteral("prayer_edit_with_note"));
 }

@@ -5,6 +5,7 @@
 // makes or the add/edit sheet saved; a page always loads, and when stored prayers could not be read,
 // loadProblem says so in one line.
 
+#include "l10n/AppMessages.h"
 #include "models/PrayerEntry.h"
 #include "utils/RowListModel.h"
 
@@ -23,24 +24,8 @@ struct PrayerRow
 // "Answered 3/7/2025"), editLabel ("Edit prayer", "Add answer note", "Edit prayer & note").
 class PrayerEntryModel : public RowListModel<PrayerRow>
 {
-    Q_OBJECT
-    QML_ANONYMOUS
 public:
-    enum Role {
-        EntryIdRole = Qt::UserRole + 1,
-        TitleRole,
-        BodyRole,
-        LinkedVersesRole,
-        AnswerNoteRole,
-        IsAnsweredRole,
-        DateLineRole,
-        EditLabelRole,
-    };
-    using RowListModel<PrayerRow>::RowListModel;
-    QHash<int, QByteArray> roleNames() const override;
-
-protected:
-    QVariant dataFor(const PrayerRow &row, int role) const override;
+    explicit PrayerEntryModel(QObject *parent = nullptr);
 };
 
 class PrayerJournalPageState : public QObject
@@ -57,9 +42,8 @@ class PrayerJournalPageState : public QObject
     Q_PROPERTY(QString saveError READ saveError NOTIFY changed)
 
 public:
-    static inline const QString notSavedMessage = QStringLiteral("Your change could not be saved. Please try again.");
-    static inline const QString unreadableMessage =
-        QStringLiteral("Some saved prayers could not be read; they are kept as they were.");
+    static QString notSavedMessage() { return AppMessages::instance().text(QStringLiteral("records_change_not_saved")); }
+    static QString unreadableMessage() { return AppMessages::instance().text(QStringLiteral("prayer_unreadable")); }
 
     explicit PrayerJournalPageState(QObject *parent = nullptr);
 

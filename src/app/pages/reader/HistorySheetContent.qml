@@ -50,7 +50,7 @@ Popup {
             Layout.fillWidth: true
             Label {
                 Layout.fillWidth: true
-                text: "Reading History"
+                text: AppMessages.t("history_title")
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
                 color: AppTheme.colors.onSurface
@@ -62,7 +62,7 @@ Popup {
                 palette.buttonText: AppTheme.colors.error
                 onClicked: confirm.open()
                 ToolTip.visible: hovered
-                ToolTip.text: "Clear History"
+                ToolTip.text: AppMessages.t("history_clear")
             }
         }
         TextField {
@@ -70,7 +70,7 @@ Popup {
             objectName: "historySearch"
             Layout.fillWidth: true
             visible: !content.isEmpty
-            placeholderText: "Search in history..."
+            placeholderText: AppMessages.t("history_search_hint")
             onTextChanged: content.filterHistory(text)
         }
         Label {
@@ -97,7 +97,7 @@ Popup {
                     spacing: 2
                     Label { text: book; elide: Text.ElideRight; width: parent.width; font.weight: Font.DemiBold; color: AppTheme.colors.onSurface }
                     Label { text: chapterLine; color: AppTheme.colors.onSurfaceVariant }
-                    Label { text: "Last read: " + lastRead; font.pixelSize: 12; color: AppTheme.colors.onSurfaceVariant }
+                    Label { text: AppMessages.t("history_last_read", { when: lastRead }); font.pixelSize: 12; color: AppTheme.colors.onSurfaceVariant }
                 }
                 onClicked: content.openEntry(chapterKey)
             }
@@ -107,8 +107,8 @@ Popup {
             Layout.fillHeight: true
             visible: content.noResults
             spacing: 6
-            Label { text: "No Results Found"; anchors.horizontalCenter: parent.horizontalCenter; color: AppTheme.colors.onSurface }
-            Label { text: "Try adjusting your search terms"; anchors.horizontalCenter: parent.horizontalCenter; color: AppTheme.colors.onSurfaceVariant }
+            Label { text: AppMessages.t("history_no_results"); anchors.horizontalCenter: parent.horizontalCenter; color: AppTheme.colors.onSurface }
+            Label { text: AppMessages.t("history_no_results_hint"); anchors.horizontalCenter: parent.horizontalCenter; color: AppTheme.colors.onSurfaceVariant }
         }
         Column {
             objectName: "historyEmpty"
@@ -116,9 +116,9 @@ Popup {
             Layout.fillHeight: true
             visible: content.isEmpty
             spacing: 8
-            Label { text: "No Reading History Yet"; anchors.horizontalCenter: parent.horizontalCenter; font.pixelSize: 18; color: AppTheme.colors.onSurface }
-            Label { text: "Start reading chapters to build your history"; anchors.horizontalCenter: parent.horizontalCenter; color: AppTheme.colors.onSurfaceVariant }
-            Button { text: "Start Reading"; anchors.horizontalCenter: parent.horizontalCenter; onClicked: content.startReading() }
+            Label { text: AppMessages.t("history_empty"); anchors.horizontalCenter: parent.horizontalCenter; font.pixelSize: 18; color: AppTheme.colors.onSurface }
+            Label { text: AppMessages.t("history_empty_hint"); anchors.horizontalCenter: parent.horizontalCenter; color: AppTheme.colors.onSurfaceVariant }
+            Button { text: AppMessages.t("history_start_reading"); anchors.horizontalCenter: parent.horizontalCenter; onClicked: content.startReading() }
         }
     }
 
@@ -130,21 +130,21 @@ Popup {
         anchors.centerIn: parent
         modal: true
         width: Math.min(parent ? parent.width - 48 : 360, 360)
-        title: "Clear History"
+        title: AppMessages.t("history_clear")
         Label {
             width: confirm.availableWidth
             wrapMode: Text.WordWrap
-            text: "Are you sure you want to clear your reading history? This action cannot be undone."
+            text: AppMessages.t("history_clear_question")
         }
         footer: DialogButtonBox {
             Button {
-                text: "Cancel"
+                text: AppMessages.t("common_cancel")
                 flat: true
                 onClicked: confirm.close()
             }
             Button {
                 objectName: "confirmClearHistory"
-                text: "Clear History"
+                text: AppMessages.t("history_clear")
                 highlighted: true
                 onClicked: {
                     confirm.close()

@@ -1,45 +1,19 @@
 #include "pages/reader/HistorySheetContentState.h"
 
+#include "l10n/AppMessages.h"
 #include "models/ChapterKey.h"
 #include "pages/reader/SplitViewWidgetState.h"
 #include "providers/MainProvider.h"
 #include "services/NavigationService.h"
 #include "widgets/common/MessageHost.h"
 
-void HistoryEntriesModel::setEntries(QList<Entry> entries)
+HistoryEntriesModel::HistoryEntriesModel(QObject *parent)
+    : RowListModel({{"chapterKey", &HistoryEntry::chapterKey},
+                    {"book", &HistoryEntry::book},
+                    {"chapterLine", &HistoryEntry::chapterLine},
+                    {"lastRead", &HistoryEntry::lastRead}},
+                   parent)
 {
-    beginResetModel();
-    m_entries = std::move(entries);
-    endResetModel();
-}
-
-int HistoryEntriesModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_entries.size());
-}
-
-QVariant HistoryEntriesModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_entries.size())
-        return {};
-    const Entry &entry = m_entries.at(index.row());
-    switch (role) {
-    case ChapterKeyRole:
-        return entry.chapterKey;
-    case BookRole:
-        return entry.book;
-    case ChapterLineRole:
-        return entry.chapterLine;
-    case LastReadRole:
-        return entry.lastRead;
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> HistoryEntriesModel::roleNames() const
-{
-    return {{ChapterKeyRole, "chapterKey"}, {BookRole, "book"}, {ChapterLineRole, "chapterLine"}, {LastReadRole, "lastRead"}};
 }
 
 HistorySheetContentState::HistorySheetContentState(QObject *parent)
@@ -73,31 +47,19 @@ QString HistorySheetContentState::resultCountText() const
 {
     if (m_history.isEmpty() || m_searchText.isEmpty())
         return {};
-    const qsizetype count = m_filtered.size();
-    return QString::number(count) + (count == 1 ? QStringLiteral(" result found") : QStringLiteral(" results found"));
+    return AppMessages::instance().countText(QStringLiteral("history_results_found"), m_filtered.size());
 }
 
 QString HistorySheetContentState::lastReadLabel(qsizetype position)
 {
-    if (position <= 0)
-        return QStringLiteral("Just now");
-    if (position == 1)
-        return QStringLiteral("Recently");
-    if (position <= 4)
-        return QStringLiteral("A while ago");
-    if (position <= 9)
-        return QStringLiteral("Earlier");
-    return QStringLiteral("Long ago");
+    const char *key = position <= 0 ? "history_just_now"
+                      : position == 1 ? "history_recently"
+                      : position <= 4 ? "history_a_while_ago"
+                      : position <= 9 ? "history_earlier"
+                                      : "history_long_ago";
+    return AppMessages::instance().text(QString::fromLatin1(key));
 }
 
-QString HistorySheetContentState::chapterWord(const QString &language)
-{
-    if (language == u"om")
-        return QStringLiteral("boqonnaa");
-    if (language == u"am" || language == u"ti")
-        return QStringLiteral("ምዕራፍ");
-    return QStringLiteral("Chapter");
-}
 
 void HistorySheetContentState::filterHistory(const QString &text)
 {
@@ -117,16 +79,17 @@ void HistorySheetContentState::filterHistory(const QString &text)
 
 void HistorySheetContentState::rebuildEntries()
 {
-    const QString word = chapterWord(m_provider ? SplitViewWidgetState::versionLanguage(*m_provider, m_provider->selectedVersion())
-                                                : QStringLiteral("en"));
-    QList<HistoryEntriesModel::Entry> entries;
+    const QString language = m_provider ? SplitViewWidgetState::versionLanguage(*m_provider, m_provider->selectedVersion())
+                                        : QStringLiteral("en");
+    QList<HistoryEntry> entries;
     entries.reserve(m_filtered.size());
     for (const QString &key : std::as_const(m_filtered)) {
         const qsizetype blank = key.lastIndexOf(QLatin1Char(' '));
-        entries.append({key, blank < 0 ? key : key.left(blank), word + QLatin1Char(' ') + key.mid(blank + 1),
+        entries.append({key, blank < 0 ? key : key.left(blank),
+                        AppMessages::lookup(language, QStringLiteral("reader_chapter"), {{QStringLiteral("number"), key.mid(blank + 1)}}),
                         lastReadLabel(m_history.indexOf(key))});
     }
-    m_entries->setEntries(std::move(entries));
+    m_entries->setRows(std::move(entries));
 }
 
 bool HistorySheetContentState::openEntry(const QString &chapterKey)
@@ -135,8 +98,9 @@ bool HistorySheetContentState::openEntry(const QString &chapterKey)
         return false;
     const int index = int(m_provider->chapterKeys().indexOf(chapterKey));
     if (index < 0) {
-        MessageHost::instance().showSnackBar(QStringLiteral("Chapter not found: ") + chapterKey,
-                                             MessageHost::feedbackDurationMs, MessageHost::Error);
+        MessageHost::instance().showSnackBar(
+            AppMessages::instance().text(QStringLiteral("history_chapter_not_found"), {{QStringLiteral("chapter"), chapterKey}}),
+            MessageHost::feedbackDurationMs, MessageHost::Error);
         return false;
     }
     emit closeRequested();
@@ -151,5 +115,6 @@ void HistorySheetContentState::clearHistory()
         return;
     m_provider->clearHistory(m_provider->selectedVersion());
     emit closeRequested();
-    MessageHost::instance().showSnackBar(QStringLiteral("Reading history cleared"), MessageHost::feedbackDurationMs);
+    MessageHost::instance().showSnackBar(AppMessages::instance().text(QStringLiteral("history_cleared")),
+                                         MessageHost::feedbackDurationMs);
 }

@@ -6,7 +6,8 @@
 // Each entry's "Last read" label follows its place in the whole history, also while a search filter
 // shows only some entries.
 
-#include <QAbstractListModel>
+#include "utils/RowListModel.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -17,29 +18,22 @@ Q_MOC_INCLUDE("providers/MainProvider.h")
 Q_MOC_INCLUDE("utils/PageController.h")
 
 // The entries shown, with the texts of their rows.
-class HistoryEntriesModel : public QAbstractListModel
+struct HistoryEntry
 {
-    Q_OBJECT
-    QML_ANONYMOUS
+    QString chapterKey;
+    QString book;
+    QString chapterLine;
+    QString lastRead;
+
+    QString key() const { return chapterKey; }
+    friend bool operator==(const HistoryEntry &, const HistoryEntry &) = default;
+};
+
+// Roles: chapterKey, book, chapterLine, lastRead.
+class HistoryEntriesModel : public RowListModel<HistoryEntry>
+{
 public:
-    enum Role { ChapterKeyRole = Qt::UserRole + 1, BookRole, ChapterLineRole, LastReadRole };
-
-    using QAbstractListModel::QAbstractListModel;
-    struct Entry
-    {
-        QString chapterKey;
-        QString book;
-        QString chapterLine;
-        QString lastRead;
-    };
-    void setEntries(QList<Entry> entries);
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-private:
-    QList<Entry> m_entries;
+    explicit HistoryEntriesModel(QObject *parent = nullptr);
 };
 
 class HistorySheetContentState : public QObject
@@ -50,7 +44,7 @@ class HistorySheetContentState : public QObject
     Q_PROPERTY(QStringList history READ history WRITE setHistory NOTIFY changed)
     Q_PROPERTY(QString searchText READ searchText NOTIFY changed)
     Q_PROPERTY(QStringList filteredHistory READ filteredHistory NOTIFY changed)
-    Q_PROPERTY(HistoryEntriesModel *entries READ entries CONSTANT)
+    Q_PROPERTY(CountedListModel *entries READ entries CONSTANT)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)       // nothing read yet
     Q_PROPERTY(bool noResults READ noResults NOTIFY changed)   // a search that matches nothing
     Q_PROPERTY(QString resultCountText READ resultCountText NOTIFY changed) // empty without a search
@@ -74,8 +68,6 @@ public:
 
     // "Just now", "Recently", "A while ago", "Earlier" or "Long ago" for a place in the history.
     static QString lastReadLabel(qsizetype position);
-    // "ምዕራፍ", "boqonnaa" or "Chapter" for a version language.
-    static QString chapterWord(const QString &language);
 
     // The entries of the history whose lower-case form holds the lower-case text (not trimmed).
     Q_INVOKABLE void filterHistory(const QString &text);

@@ -1,5 +1,6 @@
 #include "pages/reader/HomePageState.h"
 
+#include "l10n/AppMessages.h"
 #include "models/ChapterKey.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
@@ -15,7 +16,10 @@
 #include "services/SyncService.h"
 #include "services/VersionService.h"
 #include "utils/BookNameMapping.h"
+#include "utils/FrameScheduler.h"
 #include "widgets/common/MessageHost.h"
+#include "widgets/tour/TourController.h"
+#include "widgets/tour/TourKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +45,7 @@ HomePageState::HomePageState(QObject *parent) : QObject(parent) {}
 
 HomePageState::~HomePageState()
 {
+    TourKeys::setActive(false);
     if (!m_isLoading)
         storeScrollPosition();
 }
@@ -83,6 +88,9 @@ void HomePageState::setStartTour(bool start)
         return;
     m_startTour = start;
     emit changed();
+    // A host that hands the flag over after the page started (the desktop workspace) still asks.
+    if (m_started)
+        maybeStartTour();
 }
 
 void HomePageState::setFullScreenReading(bool enabled)
@@ -103,7 +111,7 @@ void HomePageState::setDesktopLayout(bool enabled)
 
 QString HomePageState::emptyText()
 {
-    return QStringLiteral("No verses available for this version.");
+    return AppMessages::instance().text(QStringLiteral("reader_no_verses"));
 }
 
 // ---- start-up ----
@@ -136,7 +144,7 @@ QCoro::Task<> HomePageState::initializeApp()
         co_return;
     if (failure) {
         homePageLog().error(QStringLiteral("Initialization error: ") + *failure);
-        handleError(QStringLiteral("Failed to initialize app"), *failure);
+        handleError(*failure);
     }
     m_isLoading = false;
     emit changed();
@@ -167,7 +175,9 @@ QCoro::Task<> HomePageState::loadPreferences()
         co_return;
     provider->initialize();
 
-    const QString genesis = version == u"AMH" ? QStringLiteral("ኦሪት ዘፍጥረት 1") : QStringLiteral("Genesis 1");
+    const QString genesis = (version == u"AMH" ? getBookNameInLanguage(QStringLiteral("Genesis"), QStringLiteral("am"))
+                                               : QStringLiteral("Genesis"))
+                          + QStringLiteral(" 1");
     const QStringList &keys = provider->chapterKeys();
     const auto first = std::find_if(keys.cbegin(), keys.cend(), [&genesis](const QString &key) { return key.startsWith(genesis); });
     const int genesisIndex = first == keys.cend() ? 0 : int(first - keys.cbegin());
@@ -258,18 +268,39 @@ void HomePageState::checkAndUpdateStreak()
 
 void HomePageState::maybeStartTour()
 {
-    // The interactive tour is not part of this build: the request is remembered, nothing is stored.
-    if (!m_startTour || m_tourRequested)
+    if (tourActive() || !m_startTour || m_tourRequested)
         return;
     m_tourRequested = true;
+    PreferenceStore &store = PreferenceStore::instance();
+    store.setBool(QStringLiteral("has_seen_tutorial"), true);
+    if (!store.flush())
+        homePageLog().warning(QStringLiteral("Storing has_seen_tutorial failed; it is written with the next change"));
     m_navIndex = 1;
+    emit changed();
+    FrameScheduler::afterFrame(this, [this] {
+        if (tourActive())
+            return;
+        m_tourController = new TourController(this);
+        connect(m_tourController, &TourController::changed, this, &HomePageState::tourChanged);
+        m_tourController->start();
+    });
+}
+
+bool HomePageState::tourActive() const
+{
+    return m_tourController && m_tourController->isActive();
+}
+
+void HomePageState::tourChanged()
+{
+    TourKeys::setActive(tourActive());
     emit changed();
 }
 
-void HomePageState::handleError(const QString &message, const QString &error)
+void HomePageState::handleError(const QString &error)
 {
-    homePageLog().error(message + QStringLiteral(": ") + error);
-    m_failureText = message + QStringLiteral(": ") + error;
+    homePageLog().error(QStringLiteral("Failed to initialize app: ") + error);
+    m_failureText = AppMessages::instance().text(QStringLiteral("reader_init_failed"), {{QStringLiteral("error"), error}});
     MessageHost::instance().showSnackBar(m_failureText, failureSnackBarMs, MessageHost::Error);
     emit changed();
 }
@@ -566,7 +597,7 @@ void HomePageState::toggleSplitView()
         m_provider->setSplitView(false);
         return;
     }
-    emit versionSheetRequested(QStringLiteral("Select Second Version"), m_provider->secondaryVersion(),
+    emit versionSheetRequested(AppMessages::instance().text(QStringLiteral("reader_select_second_version")), m_provider->secondaryVersion(),
                                m_provider->selectedVersion());
 }
 

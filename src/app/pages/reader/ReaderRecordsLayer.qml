@@ -82,11 +82,11 @@ Item {
             Button {
                 objectName: "memorizeReview"
                 flat: true
-                text: "Review"
+                text: AppMessages.t("memorization_review")
                 onClicked: layer.openMemorization()
                 background: Item {}
                 contentItem: Label {
-                    text: "Review"
+                    text: AppMessages.t("memorization_review")
                     font: AppTheme.text.labelLarge.fontWith(0, 700)
                     color: AppTheme.components.snackBar.actionColor
                 }
@@ -96,7 +96,7 @@ Item {
                 iconName: "close"
                 iconSize: 18
                 tint: "white"
-                tip: "Close"
+                tip: AppMessages.t("common_close")
                 onClicked: reviewMessage.close()
             }
         }

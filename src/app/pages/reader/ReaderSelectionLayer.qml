@@ -14,7 +14,7 @@ import Veltrane
 // The actions whose views other screens provide end in a function named after that view
 // (showNoteDialog, showStudyCenter, openCompareVersions, openCommunityPage, showReportDialog,
 // toolViewFor); the page provides openNoteFor, addToMemorization, openStudyRoom and
-// openVersionComparison. The community and the error report say they are not available yet.
+// openVersionComparison. The community says it is not available yet.
 Item {
     id: selectionLayer
     objectName: "readerSelectionLayer"
@@ -91,8 +91,9 @@ Item {
         }
     }
 
-    function notAvailable(what) {
-        MessageHost.showSnackBar(what + " not available in this version yet.", 3000)
+    // A feature of a later version: says so for 3 s.
+    function notAvailable(key, params) {
+        MessageHost.showSnackBar(AppMessages.t(key, params), 3000)
     }
 
     // The note dialog of the first selected verse ({book, chapter, verse, verseEnd, text, key}); the
@@ -118,11 +119,11 @@ Item {
     }
     // The community page with a passage to post ({book, chapter, verse, version, reference, text}).
     function openCommunityPage(passage) {
-        notAvailable("Sharing to the community is")
+        notAvailable("placeholder_community_sharing")
     }
     // The error-report dialog for a verse ({book, chapter, verse, verseEnd, text}) of the version.
     function showReportDialog(verse, versionId) {
-        notAvailable("Reporting an error is")
+        reportDialog.openFor(verse, versionId)
     }
     // The view a tool panel holds; `panel` is the toolPanel record.
     function toolViewFor(panel) {
@@ -150,11 +151,12 @@ Item {
         }
     }
     AiChatSheet { id: aiSheet }
+    ReportErrorDialog { id: reportDialog }
     StrongsReaderAction {
         id: strongsAction
         context: selectionLayer
         provider: MainProvider
-        onPanelReady: (subtitle, data) => selectionLayer.openToolPanel("strongs", "Strong's", subtitle, "travel_explore", data)
+        onPanelReady: (subtitle, data) => selectionLayer.openToolPanel("strongs", AppMessages.t("verse_action_strongs"), subtitle, "travel_explore", data)
     }
     Component {
         id: strongsToolView
@@ -215,7 +217,7 @@ Item {
 
     function openToolPanel(tool, title, subtitle, icon, data) {
         if (!panelState.useDesktopToolPanels(selectionLayer.Window.width)) {
-            notAvailable("The " + title + " sheet is")
+            notAvailable("placeholder_tool_sheet", { tool: title })
             return
         }
         handlers.clearSelection()
@@ -321,6 +323,7 @@ Item {
 
     SelectionToolbarWidget {
         id: toolbar
+        TourKeys.key: "selectionToolbar"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 12 + selectionLayer.bottomInset
@@ -380,17 +383,17 @@ Item {
         parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
-        title: "Cross-References"
+        title: AppMessages.t("reader_cross_references_title")
         contentItem: Label {
-            text: "Cross-reference database could not be opened"
+            text: AppMessages.t("cross_references_unusable")
             wrapMode: Text.Wrap
             color: AppTheme.colors.onSurface
         }
         footer: DialogButtonBox {
-            Button { objectName: "unusableClose"; text: "Close"; flat: true; onClicked: unusableDialog.close() }
+            Button { objectName: "unusableClose"; text: AppMessages.t("common_close"); flat: true; onClicked: unusableDialog.close() }
             Button {
                 objectName: "downloadCrossReferencesAgain"
-                text: "Download again"
+                text: AppMessages.t("reader_download_again")
                 highlighted: true
                 onClicked: {
                     unusableDialog.close()

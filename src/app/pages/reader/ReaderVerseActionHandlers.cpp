@@ -113,14 +113,12 @@ void ReaderVerseActionHandlers::copySelectedVerses()
     const int count = selectionSize();
     const QString text = VerseFormatter::formatSelectedVerses(m_provider->selectedVerses(), m_provider->selectedVersion());
     if (!Clipboard::instance().setText(text)) {
-        const QString message = QStringLiteral("Failed to copy verses: the clipboard did not take the text");
-        actionsLog().error(message);
-        MessageHost::instance().showSnackBar(message, messageMs, MessageHost::Error);
+        actionsLog().error(QStringLiteral("Failed to copy verses: the clipboard did not take the text"));
+        MessageHost::instance().showSnackBar(AppMessages::instance().text(QStringLiteral("reader_copy_failed")), messageMs, MessageHost::Error);
         return;
     }
     if (pageShown())
-        MessageHost::instance().showSnackBar(count == 1 ? QStringLiteral("Verse copied")
-                                                        : QString::number(count) + QStringLiteral(" verses copied"),
+        MessageHost::instance().showSnackBar(AppMessages::instance().countText(QStringLiteral("reader_verses_copied"), count),
                                              MessageHost::feedbackDurationMs, MessageHost::Success);
 }
 
@@ -318,7 +316,7 @@ QCoro::Task<> ReaderVerseActionHandlers::showCrossReferencesFor(Verse verse, int
     self->setUnusable(false);
     if (lookup.rows.isEmpty()) {
         actionsLog().warning(QStringLiteral("No cross-references found for verse: ") + key);
-        MessageHost::instance().showSnackBar(QStringLiteral("No cross-references found for this verse"), noCrossReferencesMs);
+        MessageHost::instance().showSnackBar(AppMessages::instance().text(QStringLiteral("reader_no_cross_references")), noCrossReferencesMs);
         emit self->crossReferencesHandled();
         co_return;
     }

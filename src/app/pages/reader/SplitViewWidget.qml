@@ -125,14 +125,14 @@ Item {
                 text: view.vertical ? "⇅" : "⇄"
                 onClicked: split.toggleOrientation()
                 ToolTip.visible: hovered
-                ToolTip.text: view.vertical ? "Switch to horizontal split" : "Switch to vertical split"
+                ToolTip.text: view.vertical ? AppMessages.t("split_horizontal") : AppMessages.t("split_vertical")
             }
             ToolButton {
                 objectName: "splitterLock"
                 text: split.splitterMovable ? "🔓" : "🔒"
                 onClicked: split.toggleSplitterLock()
                 ToolTip.visible: hovered
-                ToolTip.text: split.splitterMovable ? "Lock splitter position" : "Make splitter movable"
+                ToolTip.text: split.splitterMovable ? AppMessages.t("split_lock") : AppMessages.t("split_unlock")
             }
             ToolButton {
                 objectName: "splitSecondaryVersion"

@@ -1,5 +1,6 @@
 #include "pages/reader/SplitViewWidgetState.h"
 
+#include "l10n/AppMessages.h"
 #include "pages/reader/HomePageState.h"
 #include "platform/DebugLog.h"
 #include "providers/MainProvider.h"
@@ -274,10 +275,10 @@ void SplitViewWidgetState::showVersionSheet(int pane)
     if (!m_provider)
         return;
     if (pane == Primary)
-        emit versionSheetRequested(pane, QStringLiteral("Select Primary Version"), m_provider->selectedVersion(),
+        emit versionSheetRequested(pane, AppMessages::instance().text(QStringLiteral("reader_select_primary_version")), m_provider->selectedVersion(),
                                    m_provider->secondaryVersion());
     else
-        emit versionSheetRequested(pane, QStringLiteral("Select Secondary Version"), m_provider->secondaryVersion(),
+        emit versionSheetRequested(pane, AppMessages::instance().text(QStringLiteral("reader_select_secondary_version")), m_provider->secondaryVersion(),
                                    m_provider->selectedVersion());
 }
 

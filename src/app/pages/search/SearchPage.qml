@@ -86,7 +86,7 @@ Rectangle {
                 iconName: "chevron_left"
                 iconSize: 28
                 tint: AppTheme.colors.onSurface
-                tip: "Back"
+                tip: AppMessages.t("common_back")
                 onClicked: page.close()
             }
 
@@ -309,7 +309,7 @@ Rectangle {
                 objectName: "searchFuzzyChip"
                 visible: pageState.isAmharic
                 // Shown only for an Amharic version, so only in Amharic.
-                text: "የተሻሻለ ፍለጋ"
+                text: AppMessages.t("search_folding_chip")
                 selected: pageState.fuzzyEnabled
                 onClicked: pageState.selectFilter(SearchPageState.Fuzzy)
             }

@@ -1,5 +1,6 @@
 #include "pages/search/SearchPageState.h"
 
+#include "l10n/AppMessages.h"
 #include "platform/BackgroundWorker.h"
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
@@ -105,45 +106,45 @@ QString SearchPageState::language() const
     return versionLanguage(m_provider);
 }
 
+QString SearchPageState::textLanguage() const
+{
+    return isAmharic() ? QStringLiteral("am") : QStringLiteral("en");
+}
+
 QString SearchPageState::currentBookName() const
 {
-    const bool amharic = isAmharic();
-    QString book = amharic ? QStringLiteral("ኦሪት ዘፍጥረት") : QStringLiteral("Genesis");
-    if (m_provider && m_provider->currentVerse())
-        book = m_provider->currentVerse()->book();
+    const QString book = m_provider && m_provider->currentVerse() ? m_provider->currentVerse()->book()
+                                                                   : QStringLiteral("Genesis");
     return localizedBookName(book, language());
 }
 
 QString SearchPageState::scopeText() const
 {
-    const bool amharic = isAmharic();
+    const QString texts = textLanguage();
     QStringList parts;
     if (m_includeOldTestament)
-        parts << (amharic ? QStringLiteral("ብሉይ ኪዳን") : QStringLiteral("Old Testament"));
+        parts << AppMessages::lookup(texts, QStringLiteral("old_testament"));
     if (m_includeNewTestament)
-        parts << (amharic ? QStringLiteral("አዲስ ኪዳን") : QStringLiteral("New Testament"));
+        parts << AppMessages::lookup(texts, QStringLiteral("new_testament"));
     if (m_currentBookOnly)
         parts << currentBookName();
-    const QString scope = parts.isEmpty() ? (amharic ? QStringLiteral("መጽሐፍ ቅዱስ") : QStringLiteral("the Bible"))
-                                          : parts.join(amharic ? QStringLiteral(" እና ") : QStringLiteral(" and "));
-    const QString verses = QString::number(m_results->count());
-    QString line = quoted(m_currentQuery) + QStringLiteral(" — ");
-    if (m_isPassageResult)
-        line += amharic ? verses + QStringLiteral(" ጥቅሶች በ") + scope : verses + QStringLiteral(" verses in ") + scope;
-    else if (amharic)
-        line += verses + QStringLiteral(" ጥቅሶች፣ ") + QString::number(m_totalMatches) + QStringLiteral(" ተዛማጅ ውጤቶች በ") + scope;
-    else
-        line += verses + QStringLiteral(" verses, ") + QString::number(m_totalMatches) + QStringLiteral(" matches in ") + scope;
-    return line;
+    const QString scope = parts.isEmpty() ? AppMessages::lookup(texts, QStringLiteral("search_scope_bible"))
+                                          : parts.join(AppMessages::lookup(texts, QStringLiteral("search_scope_separator")));
+    // The query last: a "@" in what the user typed is not taken for a placeholder.
+    const AppMessages::Params params{{QStringLiteral("verses"), QString::number(m_results->count())},
+                                     {QStringLiteral("matches"), QString::number(m_totalMatches)},
+                                     {QStringLiteral("scope"), scope},
+                                     {QStringLiteral("query"), quoted(m_currentQuery)}};
+    return AppMessages::lookup(texts, m_isPassageResult ? QStringLiteral("search_scope_passage") : QStringLiteral("search_scope_words"),
+                               params);
 }
 
 QString SearchPageState::emptyTitle() const
 {
-    const bool amharic = isAmharic();
     if (m_currentQuery.isEmpty())
-        return amharic ? QStringLiteral("የሚፈለገውን ቃል ያስገቡ") : QStringLiteral("Enter a search term");
-    return amharic ? quoted(m_currentQuery) + QStringLiteral(" የሚለው ቃል ምንም አልተገኘም")
-                   : QStringLiteral("No results found for ") + quoted(m_currentQuery);
+        return AppMessages::lookup(textLanguage(), QStringLiteral("search_enter_term"));
+    return AppMessages::lookup(textLanguage(), QStringLiteral("search_no_results"),
+                               {{QStringLiteral("query"), quoted(m_currentQuery)}});
 }
 
 void SearchPageState::setShowTopics(bool show)

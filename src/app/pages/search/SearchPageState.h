@@ -59,7 +59,7 @@ class SearchPageState : public QObject
     Q_PROPERTY(bool showHistory READ showHistory NOTIFY changed)
     Q_PROPERTY(bool showTopics READ showTopics WRITE setShowTopics NOTIFY changed)
     Q_PROPERTY(SearchResultsModel *results READ results CONSTANT)
-    Q_PROPERTY(SearchHistoryModel *history READ history CONSTANT)
+    Q_PROPERTY(CountedListModel *history READ history CONSTANT)
 
 public:
     // The values of SearchMatchMode, in its order.
@@ -93,6 +93,8 @@ public:
     QString language() const;
     bool isAmharic() const { return language() == u"am"; }
     QString currentBookName() const;
+    // "am" for an Amharic version, else "en": the language of the page's texts.
+    QString textLanguage() const;
     QString scopeText() const;
     QString emptyTitle() const;
     bool showHistory() const { return m_history->count() > 0 && m_currentQuery.isEmpty(); }

@@ -3,46 +3,29 @@
 #include "utils/BookNameMapping.h"
 #include "utils/SearchTextFormat.h"
 
-int SearchResultsModel::rowCount(const QModelIndex &parent) const
+SearchResultsModel::SearchResultsModel(QObject *parent)
+    : RowListModel(
+          {
+              {"book", [](const SearchResultRow &row) { return row.verse.book(); }},
+              {"chapter", [](const SearchResultRow &row) { return row.verse.chapter(); }},
+              {"verse", [](const SearchResultRow &row) { return row.verse.verse(); }},
+              {"verseEnd", [](const SearchResultRow &row) { return row.verse.verseEndOrZero(); }},
+              {"reference",
+               [this](const SearchResultRow &row) { return referenceOf(row.verse, m_presentation.language); }},
+              {"text", [](const SearchResultRow &row) { return row.verse.text().trimmed(); }},
+              {"highlightedText", [this](const SearchResultRow &row) { return highlightedText(row.verse); }},
+          },
+          parent)
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
+QString SearchResultsModel::highlightedText(const Verse &verse) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Verse &verse = verseAt(index.row());
-    switch (role) {
-    case BookRole:
-        return verse.book();
-    case ChapterRole:
-        return verse.chapter();
-    case VerseRole:
-        return verse.verse();
-    case VerseEndRole:
-        return verse.verseEndOrZero();
-    case ReferenceRole:
-        return referenceOf(verse, m_presentation.language);
-    case TextRole:
-        return verse.text().trimmed();
-    case HighlightedTextRole: {
-        const QString text = verse.text().trimmed();
-        if (m_presentation.isPassage)
-            return richTextOf({{text, false}}, m_highlightColor);
-        return richTextOf(formatSearchText(text, m_presentation.mode, m_presentation.query, m_presentation.foldLetters),
-                          m_highlightColor);
-    }
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> SearchResultsModel::roleNames() const
-{
-    return {{BookRole, "book"},           {ChapterRole, "chapter"}, {VerseRole, "verse"},
-            {VerseEndRole, "verseEnd"},   {ReferenceRole, "reference"}, {TextRole, "text"},
-            {HighlightedTextRole, "highlightedText"}};
+    const QString text = verse.text().trimmed();
+    if (m_presentation.isPassage)
+        return richTextOf({{text, false}}, m_highlightColor);
+    return richTextOf(formatSearchText(text, m_presentation.mode, m_presentation.query, m_presentation.foldLetters),
+                      m_highlightColor);
 }
 
 void SearchResultsModel::setHighlightColor(const QColor &colour)
@@ -51,37 +34,26 @@ void SearchResultsModel::setHighlightColor(const QColor &colour)
         return;
     m_highlightColor = colour;
     emit highlightColorChanged();
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0), index(int(m_rows.size()) - 1), {HighlightedTextRole});
+    reread({"highlightedText"});
 }
 
-void SearchResultsModel::setResults(const QList<Verse> &source, const QList<int> &rows, const Presentation &presentation)
+void SearchResultsModel::setResults(const QList<Verse> &source, const QList<int> &positions,
+                                    const Presentation &presentation)
 {
-    beginResetModel();
-    m_source = source;
-    m_rows = rows;
+    QList<SearchResultRow> next;
+    next.reserve(positions.size());
+    for (const int position : positions)
+        next.append({source.at(position), position});
     m_presentation = presentation;
-    endResetModel();
-    emit countChanged();
-}
-
-void SearchResultsModel::clear()
-{
-    if (m_rows.isEmpty())
-        return;
-    beginResetModel();
-    m_rows.clear();
-    m_source.clear();
-    endResetModel();
-    emit countChanged();
+    resetRows(std::move(next));
 }
 
 QList<Verse> SearchResultsModel::verses() const
 {
     QList<Verse> verses;
-    verses.reserve(m_rows.size());
-    for (const int row : m_rows)
-        verses.append(m_source.at(row));
+    verses.reserve(rows().size());
+    for (const SearchResultRow &row : rows())
+        verses.append(row.verse);
     return verses;
 }
 
@@ -96,7 +68,7 @@ QString SearchResultsModel::referenceOf(const Verse &verse, const QString &langu
 
 QString SearchResultsModel::copyText(int row) const
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= rows().size())
         return {};
     const Verse &verse = verseAt(row);
     return verse.text().trimmed() + QLatin1Char('\n') + referenceOf(verse, m_presentation.language);

@@ -5,33 +5,33 @@
 
 #include "models/Verse.h"
 #include "utils/AmharicFuzzySearch.h"
+#include "utils/RowListModel.h"
 
-#include <QAbstractListModel>
 #include <QColor>
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
-class SearchResultsModel : public QAbstractListModel
+// One result: the verse and its position in the searched list.
+struct SearchResultRow
+{
+    Verse verse;
+    int position = -1;
+
+    QString key() const { return QString::number(position); }
+    friend bool operator==(const SearchResultRow &, const SearchResultRow &) = default;
+};
+
+// Roles: book (as the version spells it), chapter, verse, verseEnd (0 for a single verse), reference
+// ("ዮሐንስ 3:16", "John 3:16–18": localized book, en dash), text (trimmed), highlightedText (rich text: the
+// trimmed text escaped, matches bold; plain for a passage).
+class SearchResultsModel : public RowListModel<SearchResultRow>
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the search page's state")
+    QML_ANONYMOUS
     // The colour of matched words in highlightedText (the theme's primary colour).
     Q_PROPERTY(QColor highlightColor READ highlightColor WRITE setHighlightColor NOTIFY highlightColorChanged)
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role {
-        BookRole = Qt::UserRole + 1, // as the version spells it
-        ChapterRole,
-        VerseRole,
-        VerseEndRole,      // 0 for a single verse
-        ReferenceRole,     // "ዮሐንስ 3:16", "John 3:16–18" (localized book, en dash)
-        TextRole,          // the verse text, trimmed
-        HighlightedTextRole, // rich text: the trimmed text escaped, matches bold (plain for a passage)
-    };
-    Q_ENUM(Role)
-
     // How the rows are presented: the query and mode they were found with.
     struct Presentation
     {
@@ -42,20 +42,15 @@ public:
         QString language = QStringLiteral("en");
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit SearchResultsModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    int count() const { return int(m_rows.size()); }
     QColor highlightColor() const { return m_highlightColor; }
     void setHighlightColor(const QColor &colour);
 
-    // Replaces every row: the verses at those positions of the list.
-    void setResults(const QList<Verse> &source, const QList<int> &rows, const Presentation &presentation);
-    void clear();
-    const Verse &verseAt(int row) const { return m_source.at(m_rows.at(row)); }
+    // Replaces every row (a new search): the verses at those positions of the list.
+    void setResults(const QList<Verse> &source, const QList<int> &positions, const Presentation &presentation);
+    void clear() { resetRows({}); }
+    const Verse &verseAt(int row) const { return rows().at(row).verse; }
     QList<Verse> verses() const;
 
     // "<text trimmed>\n<reference>": what the card's copy button puts on the clipboard.
@@ -64,11 +59,10 @@ public:
 
 signals:
     void highlightColorChanged();
-    void countChanged();
 
 private:
-    QList<Verse> m_source;
-    QList<int> m_rows;
+    QString highlightedText(const Verse &verse) const;
+
     Presentation m_presentation;
     QColor m_highlightColor{Qt::black};
 };

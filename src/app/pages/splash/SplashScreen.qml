@@ -233,7 +233,7 @@ Rectangle {
             Text {
                 id: title
                 objectName: "splashTitle"
-                text: "የVeltrane"
+                text: AppMessages.t("splash_title")
                 color: "white"
                 font.pixelSize: 30
                 font.bold: true
@@ -258,7 +258,7 @@ Rectangle {
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "V E L T R A N E"
+            text: AppMessages.t("splash_spaced_name")
             color: BibleGlass.withOpacity(splash.lightGreen, 0.75)
             font.pixelSize: 12
             font.weight: Font.Medium
@@ -288,7 +288,7 @@ Rectangle {
             Text {
                 objectName: "splashQuote"
                 width: parent.width
-                text: "ብዙ ምርኮ እንዳገኘ\nበቃልህ ደስ አለኝ።"
+                text: AppMessages.t("splash_verse")
                 horizontalAlignment: Text.AlignHCenter
                 color: Qt.rgba(1, 1, 1, 0.5)
                 font.pixelSize: 14
@@ -298,7 +298,7 @@ Rectangle {
             Item { width: 1; height: 8 }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "— መዝሙር 119:162"
+                text: AppMessages.t("splash_verse_reference")
                 color: BibleGlass.withOpacity(splash.gold, 0.55)
                 font.pixelSize: 11
                 font.letterSpacing: 1.8
@@ -364,7 +364,7 @@ Rectangle {
             Text {
                 id: versionText
                 anchors.centerIn: parent
-                text: splashState.version !== "" ? "v " + splashState.version : ""
+                text: splashState.version !== "" ? AppMessages.t("splash_version", { version: splashState.version }) : ""
                 color: Qt.rgba(1, 1, 1, 0.3)
                 font.pixelSize: 10
                 font.letterSpacing: 2.5

@@ -35,38 +35,22 @@ constexpr Achievement achievementTable[] = {
 };
 } // namespace
 
-QHash<int, QByteArray> StreakAchievementModel::roleNames() const
+StreakAchievementModel::StreakAchievementModel(QObject *parent)
+    : RowListModel({{"name", [](const StreakAchievementRow &row) { return AppMessages::instance().text(row.nameKey); }},
+                    {"description",
+                     [](const StreakAchievementRow &row) { return AppMessages::instance().text(row.descriptionKey); }},
+                    {"icon", &StreakAchievementRow::icon},
+                    {"colour", &StreakAchievementRow::colour},
+                    {"achieved", &StreakAchievementRow::achieved}},
+                   parent)
 {
-    return {{NameRole, "name"}, {DescriptionRole, "description"}, {IconRole, "icon"},
-            {ColourRole, "colour"}, {AchievedRole, "achieved"}};
-}
-
-QVariant StreakAchievementModel::dataFor(const StreakAchievementRow &row, int role) const
-{
-    switch (role) {
-    case NameRole:
-        return AppMessages::instance().text(row.nameKey);
-    case DescriptionRole:
-        return AppMessages::instance().text(row.descriptionKey);
-    case IconRole:
-        return row.icon;
-    case ColourRole:
-        return row.colour;
-    case AchievedRole:
-        return row.achieved;
-    }
-    return {};
 }
 
 StreakStatsPageState::StreakStatsPageState(QObject *parent)
     : QObject(parent), m_achievements(new StreakAchievementModel(this))
 {
     updateAchievements();
-    connect(&AppMessages::instance(), &AppMessages::changed, this, [this] {
-        emit changed();
-        if (m_achievements->count() > 0)
-            emit m_achievements->dataChanged(m_achievements->index(0), m_achievements->index(m_achievements->count() - 1));
-    });
+    connect(&AppMessages::instance(), &AppMessages::changed, this, &StreakStatsPageState::changed);
 }
 
 int StreakStatsPageState::goalFor(int currentStreak)

@@ -28,15 +28,8 @@ struct StreakAchievementRow
 // Roles: name, description, icon, colour, achieved.
 class StreakAchievementModel : public RowListModel<StreakAchievementRow>
 {
-    Q_OBJECT
-    QML_ANONYMOUS
 public:
-    enum Role { NameRole = Qt::UserRole + 1, DescriptionRole, IconRole, ColourRole, AchievedRole };
-    using RowListModel<StreakAchievementRow>::RowListModel;
-    QHash<int, QByteArray> roleNames() const override;
-
-protected:
-    QVariant dataFor(const StreakAchievementRow &row, int role) const override;
+    explicit StreakAchievementModel(QObject *parent = nullptr);
 };
 
 class StreakStatsPageState : public QObject
@@ -63,8 +56,8 @@ class StreakStatsPageState : public QObject
 
 public:
     // Colossians 3:16 as the streak's views quote it, in Amharic whatever the interface language.
-    static inline const QString scriptureText = QStringLiteral("የእግዚአብሔር ቃል በሙላት ይኑርባችሁ");
-    static inline const QString scriptureReference = QStringLiteral("ቆላ 3:16");
+    static inline const QString scriptureText{QStringLiteral("የእግዚአብሔር ቃል በሙላት ይኑርባችሁ")};
+    static inline const QString scriptureReference{QStringLiteral("ቆላ 3:16")};
 
     explicit StreakStatsPageState(QObject *parent = nullptr);
 

@@ -56,13 +56,13 @@ Item {
                     iconName: "chevron_left"
                     iconSize: 26
                     tint: AppTheme.components.appBar.foreground
-                    tip: "Back"
+                    tip: AppMessages.t("common_back")
                     onClicked: if (page.navigator) page.navigator.pop()
                 }
                 Label {
                     objectName: "tagManagerTitle"
                     Layout.fillWidth: true
-                    text: "Manage Tags"
+                    text: AppMessages.t("tags_manage")
                     font: AppTheme.text.titleLarge.fontWith(0, 700)
                     color: AppTheme.components.appBar.foreground
                 }
@@ -86,7 +86,7 @@ Item {
                         id: addField
                         objectName: "tagAddField"
                         Layout.fillWidth: true
-                        placeholderText: "Add tag..."
+                        placeholderText: AppMessages.t("tags_add_hint")
                         text: tagState.newTag
                         onTextEdited: tagState.newTag = text
                         onAccepted: tagState.addTag()
@@ -101,7 +101,7 @@ Item {
                         objectName: "tagAddButton"
                         implicitWidth: 48
                         implicitHeight: 48
-                        Accessible.name: "Add tag"
+                        Accessible.name: AppMessages.t("tags_add")
                         background: Rectangle { radius: 24; color: AppTheme.colors.primary }
                         contentItem: AppIcon { name: "add"; size: 24; color: AppTheme.colors.onPrimary }
                         onClicked: tagState.addTag()
@@ -161,14 +161,14 @@ Item {
                             AppIconButton {
                                 objectName: "tagRename-" + row.name
                                 iconName: "edit"
-                                tip: "Rename"
+                                tip: AppMessages.t("common_rename")
                                 onClicked: renameDialog.ask(row.name)
                             }
                             AppIconButton {
                                 objectName: "tagDelete-" + row.name
                                 iconName: "delete"
                                 tint: AppTheme.colors.error
-                                tip: "Delete"
+                                tip: AppMessages.t("common_delete")
                                 onClicked: deleteDialog.ask(row.name)
                             }
                         }
@@ -186,14 +186,14 @@ Item {
                         AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "label"; size: 64; color: AppTheme.colors.primary }
                         Label {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: "No tags yet"
+                            text: AppMessages.t("tags_none")
                             font: AppTheme.text.titleMedium.font
                             color: AppTheme.colors.onSurface
                         }
                         Label {
                             anchors.horizontalCenter: parent.horizontalCenter
                             horizontalAlignment: Text.AlignHCenter
-                            text: "Add a tag above, or tag verses\nfrom the reading view."
+                            text: AppMessages.t("tags_empty_hint")
                             font: AppTheme.text.bodyMedium.font
                             color: AppTheme.colors.onSurfaceVariant
                         }
@@ -215,20 +215,20 @@ Item {
         anchors.centerIn: parent
         width: Math.min(parent ? parent.width - 48 : 380, 380)
         modal: true
-        title: "Rename Tag"
+        title: AppMessages.t("tags_rename_title")
         background: Rectangle { radius: 16; color: AppTheme.colors.surfaceContainerHigh }
         onOpened: renameField.forceActiveFocus()
         TextField {
             id: renameField
             objectName: "tagRenameField"
             width: parent.width
-            placeholderText: "Tag name"
+            placeholderText: AppMessages.t("tags_name_hint")
             onAccepted: renameDialog.accept()
         }
         footer: DialogButtonBox {
         background: Item {}
-            AppDialogButton { objectName: "tagRenameCancel"; text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            AppDialogButton { objectName: "tagRenameConfirm"; text: "Rename"; filled: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+            AppDialogButton { objectName: "tagRenameCancel"; text: AppMessages.t("common_cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            AppDialogButton { objectName: "tagRenameConfirm"; text: AppMessages.t("common_rename"); filled: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
         }
         onAccepted: tagState.renameTag(tag, renameField.text)
     }
@@ -245,7 +245,7 @@ Item {
         // Fixed while closed: a closed dialog whose wrapped message reflows loops on its height.
         width: visible && parent ? Math.min(parent.width - 48, 380) : 380
         modal: true
-        title: "Delete Tag"
+        title: AppMessages.t("tags_delete_title")
         background: Rectangle { radius: 16; color: AppTheme.colors.surfaceContainerHigh }
         Label {
             width: parent.width
@@ -256,10 +256,10 @@ Item {
         }
         footer: DialogButtonBox {
         background: Item {}
-            AppDialogButton { objectName: "tagDeleteCancel"; text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            AppDialogButton { objectName: "tagDeleteCancel"; text: AppMessages.t("common_cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
             AppDialogButton {
                 objectName: "tagDeleteConfirm"
-                text: "Delete"
+                text: AppMessages.t("common_delete")
                 filled: true
                 fillColor: AppTheme.colors.error
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole

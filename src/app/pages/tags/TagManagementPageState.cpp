@@ -1,27 +1,16 @@
 #include "pages/tags/TagManagementPageState.h"
 
+#include "l10n/AppMessages.h"
 #include "providers/FollowProvider.h"
 
 #include <algorithm>
 
-QHash<int, QByteArray> TagUsageModel::roleNames() const
+TagUsageModel::TagUsageModel(QObject *parent)
+    : RowListModel({{"name", &TagUsage::name},
+                    {"count", &TagUsage::count},
+                    {"countLabel", [](const TagUsage &usage) { return TagManagementPageState::countLabel(usage.count); }}},
+                   parent)
 {
-    return {{NameRole, "name"}, {CountRole, "count"}, {CountLabelRole, "countLabel"}};
-}
-
-QVariant TagUsageModel::dataFor(const TagUsage &usage, int role) const
-{
-    switch (role) {
-    case Qt::DisplayRole:
-    case NameRole:
-        return usage.name;
-    case CountRole:
-        return usage.count;
-    case CountLabelRole:
-        return TagManagementPageState::countLabel(usage.count);
-    default:
-        return {};
-    }
 }
 
 TagManagementPageState::TagManagementPageState(QObject *parent) : QObject(parent), m_tags(new TagUsageModel(this)) {}
@@ -83,7 +72,7 @@ void TagManagementPageState::deleteTag(const QString &tag)
 
 QString TagManagementPageState::deleteQuestion(const QString &tag)
 {
-    return QStringLiteral("Remove tag \"%1\" from all verses?").arg(tag);
+    return AppMessages::instance().text(QStringLiteral("tags_delete_question"), {{QStringLiteral("tag"), tag}});
 }
 
 QHash<QString, int> TagManagementPageState::usageCounts(const OrderedMap<QStringList> &verseTags)
@@ -97,5 +86,5 @@ QHash<QString, int> TagManagementPageState::usageCounts(const OrderedMap<QString
 
 QString TagManagementPageState::countLabel(int count)
 {
-    return QString::number(count) + (count == 1 ? QStringLiteral(" verse") : QStringLiteral(" verses"));
+    return AppMessages::instance().countText(QStringLiteral("tags_verse_count"), count);
 }

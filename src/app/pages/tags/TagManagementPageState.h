@@ -23,15 +23,8 @@ struct TagUsage
 // Roles: name, count, countLabel ("1 verse", "3 verses").
 class TagUsageModel : public RowListModel<TagUsage>
 {
-    Q_OBJECT
-    QML_ANONYMOUS
 public:
-    enum Role { NameRole = Qt::UserRole + 1, CountRole, CountLabelRole };
-    using RowListModel<TagUsage>::RowListModel;
-    QHash<int, QByteArray> roleNames() const override;
-
-protected:
-    QVariant dataFor(const TagUsage &usage, int role) const override;
+    explicit TagUsageModel(QObject *parent = nullptr);
 };
 
 class TagManagementPageState : public QObject

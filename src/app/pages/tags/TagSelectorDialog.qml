@@ -45,7 +45,7 @@ Dialog {
         Label {
             Layout.fillWidth: true
             Layout.topMargin: 20
-            text: "Add Tags"
+            text: AppMessages.t("tags_dialog_title")
             font: AppTheme.text.titleLarge.font
             color: AppTheme.colors.onSurface
         }
@@ -56,7 +56,7 @@ Dialog {
         spacing: 8
         Label {
             visible: selectorState.chips.count > 0
-            text: "Existing tags"
+            text: AppMessages.t("tags_existing")
             font: AppTheme.text.labelLarge.font
             color: AppTheme.colors.onSurfaceVariant
         }
@@ -81,7 +81,7 @@ Dialog {
             contentItem: Row {
                 spacing: 8
                 AppIcon { name: "settings"; size: 18; color: AppTheme.colors.primary; anchors.verticalCenter: parent.verticalCenter }
-                Label { text: "Manage Tags"; color: AppTheme.colors.primary; font: AppTheme.text.labelLarge.font; anchors.verticalCenter: parent.verticalCenter }
+                Label { text: AppMessages.t("tags_manage"); color: AppTheme.colors.primary; font: AppTheme.text.labelLarge.font; anchors.verticalCenter: parent.verticalCenter }
             }
             onClicked: {
                 dialog.returning = true
@@ -94,12 +94,12 @@ Dialog {
         background: Item {}
         AppDialogButton {
             objectName: "tagSelectorCancel"
-            text: "Cancel"
+            text: AppMessages.t("common_cancel")
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
         AppDialogButton {
             objectName: "tagSelectorApply"
-            text: "Apply"
+            text: AppMessages.t("tags_apply")
             filled: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }

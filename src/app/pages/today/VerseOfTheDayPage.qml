@@ -276,7 +276,9 @@ Item {
     }
 
     // Compact: the card (or its placeholder or the error card) and its actions only.
+    implicitHeight: page.compact ? compactColumn.implicitHeight : 0
     Column {
+        id: compactColumn
         visible: page.compact
         anchors { left: parent.left; right: parent.right; top: parent.top }
         spacing: 16
@@ -319,7 +321,7 @@ Item {
                 iconName: "chevron_left"
                 iconSize: 26
                 tint: page.onPage
-                tip: AppMessages.t("tour_back")
+                tip: AppMessages.t("common_back")
                 onClicked: if (page.navigator) page.navigator.pop()
             }
             Label {

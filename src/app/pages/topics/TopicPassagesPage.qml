@@ -41,7 +41,7 @@ Rectangle {
                 iconName: "chevron_left"
                 iconSize: 28
                 tint: AppTheme.colors.onSurface
-                tip: "Back"
+                tip: AppMessages.t("common_back")
                 onClicked: passagesPage.backHandler()
             }
             Label {
@@ -75,13 +75,13 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     // The same text in both languages, as the retry button's.
-                    text: "Could not load passages in this translation."
+                    text: AppMessages.t("topics_passages_failed")
                     color: AppTheme.colors.onSurface
                 }
                 Button {
                     objectName: "topicPassagesRetry"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Retry"
+                    text: AppMessages.t("common_retry")
                     onClicked: passagesState.load()
                 }
             }

@@ -7,73 +7,60 @@
 #include "providers/MainProvider.h"
 #include "services/FetchVerses.h"
 
-int TopicPassagesModel::rowCount(const QModelIndex &parent) const
+TopicPassagesModel::TopicPassagesModel(QObject *parent)
+    : RowListModel({{"reference", &TopicPassageRow::reference},
+                    {"available", &TopicPassageRow::available},
+                    {"firstText", &TopicPassageRow::firstText},
+                    {"verseLines", &TopicPassageRow::verseLines},
+                    {"book", &TopicPassageRow::book},
+                    {"chapter", &TopicPassageRow::chapter},
+                    {"verse", &TopicPassageRow::verse}},
+                   parent)
 {
-    return parent.isValid() ? 0 : m_shown;
 }
 
-QVariant TopicPassagesModel::data(const QModelIndex &index, int role) const
+TopicPassageRow TopicPassagesModel::rowOf(int position) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const TopicPassage &passage = m_passages.at(index.row());
-    const Verse *first = passage.verses.isEmpty() ? nullptr : &passage.verses.first();
-    switch (role) {
-    case ReferenceRole:
-        return passage.reference.display(m_language);
-    case AvailableRole:
-        return first != nullptr;
-    case FirstTextRole:
-        return first ? first->text() : QString();
-    case VerseLinesRole: {
-        QStringList lines;
-        for (const Verse &verse : passage.verses)
-            lines.append(QString::number(verse.chapter()) + QLatin1Char(':') + QString::number(verse.verse())
-                         + QLatin1Char(' ') + verse.text());
-        return lines;
-    }
-    case BookRole:
-        return first ? first->book() : QString();
-    case ChapterRole:
-        return first ? first->chapter() : 0;
-    case VerseRole:
-        return first ? first->verse() : 0;
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> TopicPassagesModel::roleNames() const
-{
-    return {{ReferenceRole, "reference"}, {AvailableRole, "available"}, {FirstTextRole, "firstText"},
-            {VerseLinesRole, "verseLines"}, {BookRole, "book"},           {ChapterRole, "chapter"},
-            {VerseRole, "verse"}};
+    const TopicPassage &passage = m_passages.at(position);
+    TopicPassageRow row{position, passage.reference.display(m_language)};
+    if (passage.verses.isEmpty())
+        return row;
+    const Verse &first = passage.verses.first();
+    row.available = true;
+    row.firstText = first.text();
+    for (const Verse &verse : passage.verses)
+        row.verseLines.append(QString::number(verse.chapter()) + QLatin1Char(':') + QString::number(verse.verse())
+                              + QLatin1Char(' ') + verse.text());
+    row.book = first.book();
+    row.chapter = first.chapter();
+    row.verse = first.verse();
+    return row;
 }
 
 bool TopicPassagesModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_shown < m_passages.size();
+    return !parent.isValid() && rows().size() < m_passages.size();
 }
 
 void TopicPassagesModel::fetchMore(const QModelIndex &parent)
 {
     if (!canFetchMore(parent))
         return;
-    const int last = std::min(int(m_passages.size()), m_shown + pageSize) - 1;
-    beginInsertRows({}, m_shown, last);
-    m_shown = last + 1;
-    endInsertRows();
-    emit countChanged();
+    QList<TopicPassageRow> next = rows();
+    const int end = std::min(int(m_passages.size()), int(next.size()) + pageSize);
+    for (int position = int(next.size()); position < end; ++position)
+        next.append(rowOf(position));
+    setRows(std::move(next));
 }
 
 void TopicPassagesModel::setPassages(const QList<TopicPassage> &passages, const QString &language)
 {
-    beginResetModel();
     m_passages = passages;
     m_language = language;
-    m_shown = std::min(int(passages.size()), pageSize);
-    endResetModel();
-    emit countChanged();
+    QList<TopicPassageRow> first;
+    for (int position = 0; position < std::min(int(passages.size()), pageSize); ++position)
+        first.append(rowOf(position));
+    resetRows(std::move(first));
 }
 
 TopicPassagesState::TopicPassagesState(QObject *parent) : QObject(parent), m_passages(new TopicPassagesModel(this))

@@ -3,8 +3,8 @@
 // life of the page): one row per reference, with the verses the version has for it.
 
 #include "services/TopicService.h"
+#include "utils/RowListModel.h"
 
-#include <QAbstractListModel>
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -13,43 +13,42 @@
 class MainProvider;
 Q_MOC_INCLUDE("providers/MainProvider.h")
 
-// Rows are handed to the view a page at a time as it scrolls (a topic may have thousands).
-class TopicPassagesModel : public QAbstractListModel
+struct TopicPassageRow
 {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the topic passages state")
-    Q_PROPERTY(int count READ count NOTIFY countChanged) // rows handed out so far
+    int position = -1;    // in the topic's references
+    QString reference;    // "John 3:16-18" in the version's language
+    bool available = false; // false: "Not available in this translation"
+    QString firstText;    // the first verse's text
+    QStringList verseLines; // "3:16 For God so loved…", one per verse entry
+    QString book;         // of the first verse, for "Open chapter"
+    int chapter = 0;
+    int verse = 0;
 
+    QString key() const { return QString::number(position); }
+    friend bool operator==(const TopicPassageRow &, const TopicPassageRow &) = default;
+};
+
+// Roles: reference, available, firstText, verseLines, book, chapter, verse. Rows are handed to the view
+// a page at a time as it scrolls (a topic may have thousands).
+class TopicPassagesModel : public RowListModel<TopicPassageRow>
+{
 public:
     static constexpr int pageSize = 50;
-    enum Role {
-        ReferenceRole = Qt::UserRole + 1, // "John 3:16-18" in the version's language
-        AvailableRole,                    // false: "Not available in this translation"
-        FirstTextRole,                    // the first verse's text
-        VerseLinesRole,                   // "3:16 For God so loved…", one per verse entry
-        BookRole, ChapterRole, VerseRole, // of the first verse, for "Open chapter"
-    };
 
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
+    explicit TopicPassagesModel(QObject *parent = nullptr);
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
-    int count() const { return m_shown; }
     int total() const { return int(m_passages.size()); }
 
+    // A load: the first page of the passages, as one reset.
     void setPassages(const QList<TopicPassage> &passages, const QString &language);
     const TopicPassage &passageAt(int row) const { return m_passages.at(row); }
 
-signals:
-    void countChanged();
-
 private:
+    TopicPassageRow rowOf(int position) const;
+
     QList<TopicPassage> m_passages;
     QString m_language;
-    int m_shown = 0;
 };
 
 class TopicPassagesState : public QObject
@@ -63,7 +62,7 @@ class TopicPassagesState : public QObject
     Q_PROPERTY(QString versionName READ versionName NOTIFY changed)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY changed)
-    Q_PROPERTY(TopicPassagesModel *passages READ passages CONSTANT)
+    Q_PROPERTY(CountedListModel *passages READ passages CONSTANT)
 
 public:
     explicit TopicPassagesState(QObject *parent = nullptr);

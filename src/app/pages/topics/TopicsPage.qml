@@ -51,7 +51,7 @@ Rectangle {
                 iconName: "chevron_left"
                 iconSize: 28
                 tint: AppTheme.colors.onSurface
-                tip: "Back"
+                tip: AppMessages.t("common_back")
                 onClicked: if (topicsPage.backHandler) topicsPage.backHandler()
             }
             Label {
@@ -65,7 +65,7 @@ Rectangle {
                 id: languageButton
                 objectName: "topicsLanguageButton"
                 iconName: "translate"
-                tip: "Topic language"
+                tip: AppMessages.t("topics_language_tip")
                 onClicked: languageMenu.popup(languageButton, 0, languageButton.height)
                 Menu {
                     id: languageMenu
@@ -105,13 +105,13 @@ Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter
                     objectName: "topicsFailedText"
                     // The same text in both languages, as the retry button's.
-                    text: "Could not load topics."
+                    text: AppMessages.t("topics_failed")
                     color: AppTheme.colors.onSurface
                 }
                 Button {
                     objectName: "topicsRetry"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Retry"
+                    text: AppMessages.t("common_retry")
                     onClicked: topicsState.retry()
                 }
             }

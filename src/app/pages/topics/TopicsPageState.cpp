@@ -8,47 +8,14 @@
 #include <algorithm>
 #include <numeric>
 
-int TopicListModel::rowCount(const QModelIndex &parent) const
+TopicListModel::TopicListModel(QObject *parent)
+    : RowListModel({{"topicIndex", &TopicRow::topicIndex},
+                    {"name", &TopicRow::name},
+                    {"type", &TopicRow::type},
+                    {"referenceCount", &TopicRow::referenceCount},
+                    {"tags", &TopicRow::tags}},
+                   parent)
 {
-    return parent.isValid() ? 0 : int(m_shown.size());
-}
-
-QVariant TopicListModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const int position = m_shown.at(index.row());
-    const BibleTopic &topic = m_topics->at(position);
-    switch (role) {
-    case NameRole:
-        return topic.name(m_language);
-    case TypeRole:
-        return topic.type;
-    case ReferenceCountRole:
-        return int(topic.references.size());
-    case TagsRole:
-        return topic.label(m_language).tags.join(QStringLiteral(" · "));
-    case TopicIndexRole:
-        return position;
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> TopicListModel::roleNames() const
-{
-    return {{NameRole, "name"}, {TypeRole, "type"}, {ReferenceCountRole, "referenceCount"}, {TagsRole, "tags"},
-            {TopicIndexRole, "topicIndex"}};
-}
-
-void TopicListModel::setTopics(const TopicList &topics, const QList<int> &shown, const QString &language)
-{
-    beginResetModel();
-    m_topics = topics;
-    m_shown = shown;
-    m_language = language;
-    endResetModel();
-    emit countChanged();
 }
 
 TopicsPageState::TopicsPageState(QObject *parent) : QObject(parent), m_topics(new TopicListModel(this))
@@ -202,14 +169,15 @@ void TopicsPageState::refilter()
     if (m_all) {
         const QString language = this->language();
         const QStringList words = BibleTopic::queryWords(m_query);
-        QList<int> shown;
+        QList<TopicRow> shown;
         for (const int position : sortedOrder(language)) {
             const BibleTopic &topic = m_all->at(position);
             if ((m_typeFilter == 0 || topic.type == m_typeFilter)
                 && (m_letterFilter.isEmpty() || topic.letter(language) == m_letterFilter) && topic.matchesWords(words))
-                shown.append(position);
+                shown.append({position, topic.name(language), topic.type, int(topic.references.size()),
+                              topic.label(language).tags.join(QStringLiteral(" · "))});
         }
-        m_topics->setTopics(m_all, shown, language);
+        m_topics->setRows(std::move(shown));
         m_shownLanguage = language;
     }
     emit changed();

@@ -5,8 +5,8 @@
 // state until retry() loads again.
 
 #include "services/TopicService.h"
+#include "utils/RowListModel.h"
 
-#include <QAbstractListModel>
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QObject>
@@ -17,39 +17,25 @@
 class MainProvider;
 Q_MOC_INCLUDE("providers/MainProvider.h")
 
-// The topics shown, one row per card.
-class TopicListModel : public QAbstractListModel
+// One topic card.
+struct TopicRow
 {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the topics page's state")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    int topicIndex = -1; // position in the loaded list (for TopicPassagesState.topicIndex)
+    QString name;
+    int type = 0; // 1 topic, 2 Old Testament story, 3 New Testament story
+    int referenceCount = 0;
+    QString tags; // joined by " · "
 
+    QString key() const { return QString::number(topicIndex); }
+    friend bool operator==(const TopicRow &, const TopicRow &) = default;
+};
+
+// Roles: topicIndex, name, type, referenceCount, tags.
+class TopicListModel : public RowListModel<TopicRow>
+{
 public:
-    enum Role {
-        NameRole = Qt::UserRole + 1,
-        TypeRole,           // 1 topic, 2 Old Testament story, 3 New Testament story
-        ReferenceCountRole,
-        TagsRole,           // the tags joined by " · "
-        TopicIndexRole,     // position in the loaded list (for TopicPassagesState.topicIndex)
-    };
-
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-    int count() const { return int(m_shown.size()); }
-
-    void setTopics(const TopicList &topics, const QList<int> &shown, const QString &language);
-    int topicIndexAt(int row) const { return m_shown.value(row, -1); }
-
-signals:
-    void countChanged();
-
-private:
-    TopicList m_topics;
-    QList<int> m_shown;
-    QString m_language;
+    explicit TopicListModel(QObject *parent = nullptr);
+    int topicIndexAt(int row) const { return row >= 0 && row < rows().size() ? rows().at(row).topicIndex : -1; }
 };
 
 class TopicsPageState : public QObject
@@ -67,7 +53,7 @@ class TopicsPageState : public QObject
     Q_PROPERTY(QString letterFilter READ letterFilter WRITE setLetterFilter NOTIFY changed) // "": all letters
     Q_PROPERTY(QStringList letters READ letters NOTIFY changed)
     Q_PROPERTY(bool showReset READ showReset NOTIFY changed)
-    Q_PROPERTY(TopicListModel *topics READ topics CONSTANT)
+    Q_PROPERTY(CountedListModel *topics READ topics CONSTANT)
     Q_PROPERTY(int selectedTopicIndex READ selectedTopicIndex NOTIFY changed) // -1: the list is shown
     Q_PROPERTY(QString selectedTopicLanguage READ selectedTopicLanguage NOTIFY changed)
 

@@ -55,7 +55,7 @@ Item {
     DesktopResizablePanel {
         anchors.fill: parent
         panelVisible: workspaceState.navigationVisible && workspace.sidebarOn
-        resizeLabel: "Resize navigation sidebar"
+        resizeLabel: AppMessages.t("sidebar_resize")
         defaultWidth: 256
         minWidth: 180
         maxWidth: 340

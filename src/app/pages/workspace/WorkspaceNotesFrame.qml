@@ -17,7 +17,7 @@ AppExitScope {
             background: Rectangle { color: AppTheme.components.appBar.background }
             Label {
                 anchors.centerIn: parent
-                text: "Notes"
+                text: AppMessages.t("workspace_notes_title")
                 font: AppTheme.components.appBar.titleStyle.font
                 color: AppTheme.components.appBar.foreground
             }

@@ -5,7 +5,6 @@
 #include "utils/RowListModel.h"
 
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 struct Chip
 {
@@ -19,14 +18,9 @@ struct Chip
 
 class ChipListModel : public RowListModel<Chip>
 {
-    Q_OBJECT
-    QML_ANONYMOUS
 public:
-    enum Role { NameRole = Qt::UserRole + 1, KindRole, SelectedRole };
-
-    using RowListModel<Chip>::RowListModel;
-    QHash<int, QByteArray> roleNames() const override;
-
-protected:
-    QVariant dataFor(const Chip &chip, int role) const override;
+    explicit ChipListModel(QObject *parent = nullptr)
+        : RowListModel({{"name", &Chip::name}, {"kind", &Chip::kind}, {"selected", &Chip::selected}}, parent)
+    {
+    }
 };

@@ -20,6 +20,8 @@ MessageHost *MessageHost::create(QQmlEngine *, QJSEngine *)
 }
 
 MessageHost::MessageHost()
+    : m_notices({{"noticeId", &TopNotice::id},
+                 {"text", [](const TopNotice &notice) { return AppMessages::instance().text(notice.textKey); }}})
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &MessageHost::expireDue);
@@ -40,14 +42,6 @@ QVariantMap MessageHost::current() const
         return {};
     return {{"id", m_current->id}, {"text", textOf(*m_current)}, {"kind", int(m_current->kind)},
             {"durationMs", m_current->durationMs}};
-}
-
-QVariantList MessageHost::notices() const
-{
-    QVariantList list;
-    for (const Message &notice : m_notices)
-        list.append(QVariantMap{{"id", notice.id}, {"text", notice.text}});
-    return list;
 }
 
 void MessageHost::showSnackBar(const QString &text, int durationMs, Kind kind)
@@ -101,16 +95,18 @@ void MessageHost::showNext()
 
 void MessageHost::showTopTransientMessage()
 {
-    m_notices.append({m_nextId++, switchVersionNotice, Info, noticeDurationMs, Clock::nowMs() + noticeDurationMs, {}, {}});
+    QList<TopNotice> notices = m_notices.rows();
+    notices.append({m_nextId++, QStringLiteral("version_switch_to_update"), Clock::nowMs() + noticeDurationMs});
+    m_notices.setRows(std::move(notices));
     scheduleExpiry();
-    emit noticesChanged();
 }
 
 void MessageHost::expireDue()
 {
     const qint64 now = Clock::nowMs();
-    if (m_notices.removeIf([now](const Message &notice) { return notice.endsAtMs <= now; }) > 0)
-        emit noticesChanged();
+    QList<TopNotice> notices = m_notices.rows();
+    if (notices.removeIf([now](const TopNotice &notice) { return notice.endsAtMs <= now; }) > 0)
+        m_notices.setRows(std::move(notices));
     if (m_current && m_current->endsAtMs <= now)
         hideCurrent(); // shows the next one and schedules
     else
@@ -122,7 +118,7 @@ void MessageHost::scheduleExpiry()
     std::optional<qint64> nearest;
     if (m_current)
         nearest = m_current->endsAtMs;
-    for (const Message &notice : std::as_const(m_notices))
+    for (const TopNotice &notice : m_notices.rows())
         nearest = std::min(nearest.value_or(notice.endsAtMs), notice.endsAtMs);
     if (!nearest) {
         m_timer.stop();
@@ -135,10 +131,9 @@ void MessageHost::resetForTests()
 {
     m_queue.clear();
     m_current.reset();
-    m_notices.clear();
+    m_notices.resetRows({});
     m_timer.stop();
     emit currentChanged();
-    emit noticesChanged();
 }
 
 void AppFeedback::show(MessageHost::Kind kind, const QString &message)

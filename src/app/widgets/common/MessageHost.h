@@ -12,6 +12,8 @@
 // A bottom message may be given as an interface-string key with parameters (showNotice): its text is
 // looked up when read, so it follows the interface language, also while it is shown.
 
+#include "utils/RowListModel.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -24,6 +26,17 @@
 class QJSEngine;
 class QQmlEngine;
 
+// A top notice: the key of its interface string, and when its 3 s are up.
+struct TopNotice
+{
+    int id = 0;
+    QString textKey;
+    qint64 endsAtMs = 0;
+
+    QString key() const { return QString::number(id); }
+    friend bool operator==(const TopNotice &, const TopNotice &) = default;
+};
+
 class MessageHost : public QObject
 {
     Q_OBJECT
@@ -32,8 +45,8 @@ class MessageHost : public QObject
     // The bottom message shown: {id, text, kind, durationMs}, or an empty map.
     Q_PROPERTY(QVariantMap current READ current NOTIFY currentChanged)
     Q_PROPERTY(int queued READ queued NOTIFY currentChanged)
-    // The top notices shown: [{id, text}], oldest first.
-    Q_PROPERTY(QVariantList notices READ notices NOTIFY noticesChanged)
+    // The top notices shown, oldest first. Roles: noticeId, text.
+    Q_PROPERTY(CountedListModel *notices READ notices CONSTANT)
 
 public:
     enum Kind { Plain, Success, Error, Info };
@@ -43,15 +56,13 @@ public:
     static constexpr int noticeDurationMs = 3000;
     // Long enough to read a notice that names a file.
     static constexpr int storedDataNoticeDurationMs = 10000;
-    static inline const QString switchVersionNotice =
-        QStringLiteral("Switch to another version first, then update this one.");
 
     static MessageHost &instance();
     static MessageHost *create(QQmlEngine *, QJSEngine *);
 
     QVariantMap current() const;
     int queued() const { return int(m_queue.size()); }
-    QVariantList notices() const;
+    CountedListModel *notices() { return &m_notices; }
 
     // Queues a bottom message; it is shown when the ones before it have gone.
     Q_INVOKABLE void showSnackBar(const QString &text, int durationMs, Kind kind = Plain);
@@ -72,7 +83,6 @@ public:
 
 signals:
     void currentChanged();
-    void noticesChanged();
     // A shown bottom message left (timed out or dismissed).
     void dismissed(int id);
 
@@ -97,7 +107,7 @@ private:
     std::optional<Message> m_current;
     QList<Message> m_queue;
     QTimer m_timer;
-    QList<Message> m_notices;
+    RowListModel<TopNotice> m_notices;
     int m_nextId = 1;
 };
 

@@ -70,8 +70,9 @@ Item {
         Repeater {
             model: MessageHost.notices
             Rectangle {
+                id: notice
                 objectName: "topNotice"
-                required property var modelData
+                required property string text
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(parent.width, noticeRow.implicitWidth + 28)
                 height: noticeRow.implicitHeight + 24
@@ -92,7 +93,7 @@ Item {
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.min(implicitWidth, 520 - 28 - 30)
-                        text: modelData.text
+                        text: notice.text
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: "white"

@@ -17,7 +17,7 @@ ToolButton {
     visible: shown
     width: shown ? 40 : 0
     height: 40
-    readonly property string tip: sidebar ? "Use sidebar navigation" : "Use bottom navigation"
+    readonly property string tip: sidebar ? AppMessages.t("navigation_use_sidebar") : AppMessages.t("navigation_use_bottom")
     Accessible.name: tip
     ToolTip.visible: hovered
     ToolTip.text: tip

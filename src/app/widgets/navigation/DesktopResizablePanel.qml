@@ -17,7 +17,7 @@ Item {
     property real minWidth: 180
     property real maxWidth: 340
     property real minContentWidth: 640
-    property string resizeLabel: "Resize navigation sidebar"
+    property string resizeLabel: AppMessages.t("sidebar_resize")
 
     ResizablePanelState {
         id: panelState
@@ -63,7 +63,7 @@ Item {
             visible: resizable.compactPanel !== null
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 8 }
             height: 72
-            readonly property string tip: panelState.collapsed ? "Expand sidebar" : "Collapse sidebar"
+            readonly property string tip: panelState.collapsed ? AppMessages.t("sidebar_expand") : AppMessages.t("sidebar_collapse")
             Accessible.name: tip
             ToolTip.visible: hovered
             ToolTip.text: tip
@@ -85,7 +85,7 @@ Item {
                     }
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "Collapse sidebar"
+                        text: AppMessages.t("sidebar_collapse")
                         color: AppTheme.colors.onSurface
                         font: AppTheme.text.labelLarge.font
                     }
@@ -100,7 +100,7 @@ Item {
                     }
                     Label {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: "Expand"
+                        text: AppMessages.t("sidebar_expand_short")
                         font: AppTheme.text.labelSmall.fontWith(11, 0)
                         color: AppTheme.colors.onSurface
                     }

@@ -21,9 +21,9 @@ DesktopInterfaceTheme {
     // The signed-in user's e-mail, else "Your account".
     readonly property string accountLabel: {
         try {
-            return AuthService.email ? AuthService.email : "Your account"
+            return AuthService.email ? AuthService.email : AppMessages.t("sidebar_your_account")
         } catch (error) {
-            return "Your account" // no session service provided (the views on their own)
+            return AppMessages.t("sidebar_your_account") // no session service provided (the views on their own)
         }
     }
 
@@ -75,7 +75,7 @@ DesktopInterfaceTheme {
                     size: 27
                     color: AppTheme.colors.primary
                     ToolTip.visible: brandHover.hovered
-                    ToolTip.text: "Veltrane"
+                    ToolTip.text: AppMessages.t("app_name")
                     HoverHandler { id: brandHover }
                 }
             }
@@ -83,7 +83,7 @@ DesktopInterfaceTheme {
                 visible: !sidebar.compact
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 72 - toggle.width - 8
-                text: "Veltrane"
+                text: AppMessages.t("app_name")
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font: AppTheme.text.titleSmall.fontWith(0, 700)
@@ -101,7 +101,7 @@ DesktopInterfaceTheme {
             x: sidebar.compact ? 12 : 12
             width: parent.width - 24
             compact: sidebar.compact
-            label: "Search Bible"
+            label: AppMessages.t("sidebar_search")
             iconName: "search"
             onClicked: sidebar.search()
         }
@@ -137,7 +137,7 @@ DesktopInterfaceTheme {
                 Label {
                     visible: !sidebar.compact
                     anchors { left: parent.left; leftMargin: 14; bottom: parent.bottom; bottomMargin: 10 }
-                    text: "MY STUDY"
+                    text: AppMessages.t("sidebar_my_study")
                     font.family: AppTheme.text.labelSmall.font.family
                     font.pixelSize: 11
                     font.weight: Font.Bold
@@ -175,7 +175,7 @@ DesktopInterfaceTheme {
             width: parent.width - 24
             compact: sidebar.compact
             label: sidebar.accountLabel
-            tooltip: "Your account"
+            tooltip: AppMessages.t("sidebar_your_account")
             objectName: "sidebar-button-Your account"
             iconName: Destinations.sidebarIcon(4)
             highlighted: sidebar.selectedIndex === 4
@@ -185,7 +185,7 @@ DesktopInterfaceTheme {
             x: 12
             width: parent.width - 24
             compact: sidebar.compact
-            label: "Reading settings"
+            label: AppMessages.t("sidebar_reading_settings")
             iconName: "tune"
             onClicked: readingSettings.show(sidebar)
         }

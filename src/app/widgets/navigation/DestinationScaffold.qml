@@ -79,7 +79,7 @@ Item {
         id: sidebarPanel
         anchors.fill: parent
         panelVisible: frame.workspaceScope === null && frame.sidebarLayout
-        resizeLabel: "Resize navigation sidebar"
+        resizeLabel: AppMessages.t("sidebar_resize")
         defaultWidth: 256
         minWidth: 180
         maxWidth: 340

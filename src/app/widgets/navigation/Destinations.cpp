@@ -1,3 +1,4 @@
+#include "l10n/AppMessages.h"
 #include "widgets/navigation/Destinations.h"
 
 #include <QVariantMap>
@@ -10,15 +11,15 @@
 const QList<Destination> &Destinations::all()
 {
     static const QList<Destination> table{
-        {Today, "nav_today", "calendar_today", "calendar_month", "TodayPage", "Today", "calendar_today"},
-        {Bible, "nav_bible", "auto_stories", "menu_book", "HomePage", "Bible", "auto_stories"},
-        {Library, "nav_library", "bookmark_border", "bookmark", "LibraryPage", "Library", "bookmarks"},
-        {Community, "nav_community", "people_outline", "groups", "CommunityPage", "Community",
+        {Today, "nav_today", "calendar_today", "calendar_month", "TodayPage", "sidebar_today", "calendar_today"},
+        {Bible, "nav_bible", "auto_stories", "menu_book", "HomePage", "sidebar_bible", "auto_stories"},
+        {Library, "nav_library", "bookmark_border", "bookmark", "LibraryPage", "sidebar_library", "bookmarks"},
+        {Community, "nav_community", "people_outline", "groups", "CommunityPage", "sidebar_community",
          "people_outline"},
-        {Account, "nav_profile", "person_outline", "person", "MoreOptionsPage", "Your account",
+        {Account, "nav_profile", "person_outline", "person", "MoreOptionsPage", "sidebar_your_account",
          "person_outline"},
-        {Notes, {}, {}, {}, {}, "Notes", "edit_note"},
-        {SavedVerses, {}, {}, {}, {}, "Saved verses", "bookmark_border"},
+        {Notes, {}, {}, {}, {}, "sidebar_notes", "edit_note"},
+        {SavedVerses, {}, {}, {}, {}, "sidebar_saved_verses", "bookmark_border"},
     };
     return table;
 }
@@ -41,7 +42,7 @@ QString Destinations::routeName(int index)
 
 QString Destinations::sidebarLabel(int index)
 {
-    return index >= 0 && index < count ? all().at(index).sidebarLabel : QString();
+    return index >= 0 && index < count ? AppMessages::instance().text(all().at(index).sidebarLabelKey) : QString();
 }
 
 QString Destinations::sidebarIcon(int index)

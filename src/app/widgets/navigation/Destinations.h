@@ -20,7 +20,7 @@ struct Destination
     QString icon;         // bottom bar, not selected
     QString selectedIcon; // bottom bar, selected
     QString routeName;    // the named route outside the workspace (items 0 to 4)
-    QString sidebarLabel;
+    QString sidebarLabelKey; // AppMessages key of the sidebar label
     QString sidebarIcon;
 };
 

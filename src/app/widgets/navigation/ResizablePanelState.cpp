@@ -1,5 +1,6 @@
 #include "widgets/navigation/ResizablePanelState.h"
 
+#include "l10n/AppMessages.h"
 #include "utils/DesktopLayout.h"
 
 #include <algorithm>
@@ -61,5 +62,5 @@ void ResizablePanelState::resetWidth()
 
 QString ResizablePanelState::pixelsText(double width)
 {
-    return QString::number(qint64(std::llround(width))) + QStringLiteral(" pixels");
+    return AppMessages::instance().text(QStringLiteral("sidebar_width_pixels"), {{QStringLiteral("count"), QString::number(qint64(std::llround(width)))}});
 }

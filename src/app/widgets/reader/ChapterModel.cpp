@@ -1,5 +1,6 @@
 #include "widgets/reader/ChapterModel.h"
 
+#include "l10n/AppMessages.h"
 #include "platform/ProvidedInstance.h"
 #include "providers/AudioPlayerProvider.h"
 #include "providers/MainProvider.h"
@@ -12,7 +13,6 @@
 #include "utils/StudyVerseKey.h"
 #include "widgets/reader/VerseNavigation.h"
 
-#include <numeric>
 
 namespace {
 int chapterInstanceCounter = 0;
@@ -61,8 +61,57 @@ bool coversVerse(const Verse &verse, int number)
 }
 } // namespace
 
+QString ChapterRow::key() const
+{
+    if (kind == u"verse")
+        return QStringLiteral("verse/") + QString::number(verseIndex);
+    if (kind == u"crossReference")
+        return QStringLiteral("card/%1/").arg(cardIndex) + crossReference.value(QStringLiteral("to_verse")).toString();
+    return kind;
+}
+
 ChapterModel::ChapterModel(QObject *parent)
-    : QAbstractListModel(parent), m_instanceId(QStringLiteral("chapter-instance-%1").arg(chapterInstanceCounter++))
+    : RowListModel(
+          {
+              {"kind", &ChapterRow::kind},
+              {"verse",
+               [](const ChapterRow &row) { return row.verseIndex < 0 ? QVariant() : QVariant::fromValue(row.verse); }},
+              {"heading", &ChapterRow::heading},
+              {"numberText",
+               [this](const ChapterRow &row) { return row.verseIndex < 0 ? QString() : numberText(row.verse); }},
+              {"highlightColor", &ChapterRow::highlightColor},
+              {"isSelected", &ChapterRow::selected},
+              {"isAudioActive", &ChapterRow::audioActive},
+              {"hasCrossReferences", &ChapterRow::hasCrossReferences},
+              {"dropCap",
+               [this](const ChapterRow &row) {
+                   return row.verseIndex >= 0 && row.verse.verse() == 1 && m_showBigChapterNumber
+                                  && !(m_provider && m_provider->isSplitView())
+                              ? chapterNumberText()
+                              : QString();
+               }},
+              {"rowKey",
+               [this](const ChapterRow &row) {
+                   return row.verseIndex < 0 ? QString()
+                                             : VerseNavigationUtil::verseKey(row.verse, m_instanceId, m_paneId);
+               }},
+              {"globalIndex",
+               [this](const ChapterRow &row) {
+                   return row.verseIndex < 0 ? QVariant() : QVariant(row.verseIndex + m_chapterIndex * int(m_verses.size()));
+               }},
+              {"crossReference",
+               [](const ChapterRow &row) { return row.cardIndex < 0 ? QVariant() : QVariant(row.crossReference); }},
+              {"cardIndex", &ChapterRow::cardIndex},
+              {"cardCount", [this](const ChapterRow &) { return int(m_cards.size()); }},
+              {"verseIndex", &ChapterRow::verseIndex},
+              {"hasNote", &ChapterRow::hasNote},
+              {"noteKey",
+               [](const ChapterRow &row) {
+                   return row.verseIndex < 0 ? QString() : BookmarkManager::verseKey(row.verse);
+               }},
+          },
+          parent),
+      m_instanceId(QStringLiteral("chapter-instance-%1").arg(chapterInstanceCounter++))
 {
     setMainProvider(ProvidedInstance<MainProvider>::get());
     setAudioPlayer(ProvidedInstance<AudioPlayerProvider>::get());
@@ -120,9 +169,8 @@ void ChapterModel::setPaneId(const QString &id)
 {
     if (id == m_paneId)
         return;
-    beginResetModel();
     m_paneId = id;
-    endResetModel();
+    resetRows(rows()); // the rows' keys for navigation name the pane
     emit chapterChanged();
 }
 
@@ -132,9 +180,7 @@ void ChapterModel::setUseGeezNumbers(bool on)
         return;
     m_useGeezNumbers = on;
     emit labelChanged();
-    QList<int> all(m_verses.size());
-    std::iota(all.begin(), all.end(), 0);
-    changeRows(all, {NumberTextRole, DropCapRole});
+    reread({"numberText", "dropCap"});
 }
 
 void ChapterModel::setShowBigChapterNumber(bool on)
@@ -143,8 +189,7 @@ void ChapterModel::setShowBigChapterNumber(bool on)
         return;
     m_showBigChapterNumber = on;
     emit labelChanged();
-    if (!m_verses.isEmpty())
-        changeRows({0}, {DropCapRole});
+    reread({"dropCap"});
 }
 
 void ChapterModel::setScrollController(ScrollController *controller)
@@ -158,26 +203,18 @@ void ChapterModel::setScrollController(ScrollController *controller)
 void ChapterModel::setVerses(const QList<Verse> &verses)
 {
     m_versesGiven = true;
-    beginResetModel();
     m_verses = verses;
-    endResetModel();
     reload();
 }
 
 void ChapterModel::setCrossReferenceKeys(const QSet<QString> &keys)
 {
     m_crossReferenceKeys = keys;
-    m_crossReferenceMarks.clear();
-    for (const Verse &verse : std::as_const(m_verses))
-        m_crossReferenceMarks << hasCrossReferences(verse);
-    QList<int> all(m_verses.size());
-    std::iota(all.begin(), all.end(), 0);
-    changeRows(all, {HasCrossReferencesRole});
+    changeVerseRows([this](ChapterRow &row) { row.hasCrossReferences = hasCrossReferences(row.verse); });
 }
 
 void ChapterModel::reload()
 {
-    beginResetModel();
     m_language = QStringLiteral("en");
     if (m_provider) {
         m_language = m_provider->versionLanguage(m_versionId);
@@ -197,22 +234,8 @@ void ChapterModel::reload()
     }
     const QHash<int, QString> titles = titlePositions(source);
     m_verses.clear();
-    m_headings.clear();
-    m_crossReferenceMarks.clear();
-    for (qsizetype i = 0; i < source.size(); ++i) {
-        const QString heading = titles.value(int(i));
-        m_verses << withoutHeading(source.at(i), heading);
-        m_headings << heading;
-        m_crossReferenceMarks << hasCrossReferences(source.at(i));
-    }
-    m_colours.clear();
-    m_selected.clear();
-    m_notes.clear();
-    for (const Verse &verse : std::as_const(m_verses)) {
-        m_colours << colourOf(verse);
-        m_selected << (m_provider && m_provider->selectedVerses().contains(verse));
-        m_notes << hasNote(verse);
-    }
+    for (qsizetype i = 0; i < source.size(); ++i)
+        m_verses << withoutHeading(source.at(i), titles.value(int(i)));
     m_blockVerse = -1;
     m_cards.clear();
     if (m_provider && m_provider->crossReferenceVerse()) {
@@ -227,11 +250,67 @@ void ChapterModel::reload()
             }
         }
     }
-    endResetModel();
+    // The verse rows: the heading above each, its mark, selection and cross-reference mark.
+    QList<ChapterRow> verseRows;
+    verseRows.reserve(m_verses.size());
+    for (qsizetype i = 0; i < m_verses.size(); ++i) {
+        ChapterRow row;
+        row.kind = QStringLiteral("verse");
+        row.verse = m_verses.at(i);
+        row.verseIndex = int(i);
+        row.heading = titles.value(int(i));
+        row.highlightColor = colourOf(row.verse);
+        row.selected = m_provider && m_provider->selectedVerses().contains(row.verse);
+        row.audioActive = m_audioVerse && coversVerse(row.verse, *m_audioVerse);
+        row.hasCrossReferences = hasCrossReferences(source.at(i));
+        row.hasNote = hasNote(row.verse);
+        verseRows << row;
+    }
+    resetRows(withBlock(verseRows, m_blockVerse, m_cards));
     VerseNavigationUtil::pruneStaleKeys();
     emit chapterChanged();
     emit labelChanged();
     followAudio();
+}
+
+QList<ChapterRow> ChapterModel::verseRows() const
+{
+    QList<ChapterRow> verses;
+    verses.reserve(m_verses.size());
+    for (const ChapterRow &row : rows())
+        if (row.verseIndex >= 0)
+            verses << row;
+    return verses;
+}
+
+QList<ChapterRow> ChapterModel::withBlock(const QList<ChapterRow> &verseRows, int blockVerse,
+                                          const QList<QVariantMap> &cards)
+{
+    QList<ChapterRow> next;
+    next.reserve(verseRows.size() + cards.size() + 1);
+    for (qsizetype i = 0; i < verseRows.size(); ++i) {
+        next << verseRows.at(i);
+        if (i == blockVerse)
+            for (qsizetype card = 0; card < cards.size(); ++card) {
+                ChapterRow row;
+                row.kind = QStringLiteral("crossReference");
+                row.crossReference = cards.at(card);
+                row.cardIndex = int(card);
+                next << row;
+            }
+    }
+    next << ChapterRow{QStringLiteral("end")};
+    return next;
+}
+
+template<typename Change>
+void ChapterModel::changeVerseRows(Change change)
+{
+    QList<ChapterRow> next = rows();
+    for (ChapterRow &row : next)
+        if (row.verseIndex >= 0)
+            change(row);
+    setRows(std::move(next));
 }
 
 QHash<int, QString> ChapterModel::titlePositions(const QList<Verse> &verses)
@@ -312,10 +391,7 @@ QString ChapterModel::chapterNumberText() const
 
 QString ChapterModel::chapterLabel() const
 {
-    const QString word = m_language == QLatin1String("om")                                      ? QStringLiteral("boqonnaa")
-                         : (m_language == QLatin1String("ti") || m_language == QLatin1String("am")) ? QStringLiteral("ምዕራፍ")
-                                                                                                 : QStringLiteral("Chapter");
-    return word + QLatin1Char(' ') + chapterNumberText();
+    return AppMessages::lookup(m_language, QStringLiteral("reader_chapter"), {{QStringLiteral("number"), chapterNumberText()}});
 }
 
 int ChapterModel::blockStart() const
@@ -340,105 +416,16 @@ int ChapterModel::verseIndexOfRow(int row) const
     return row - cards < m_verses.size() ? row - cards : -1;
 }
 
-int ChapterModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_verses.size() + m_cards.size() + 1);
-}
-
-QVariant ChapterModel::data(const QModelIndex &index, int role) const
-{
-    const int row = index.row();
-    if (!index.isValid() || row < 0 || row >= rowCount())
-        return {};
-    const int verseIndex = verseIndexOfRow(row);
-    if (verseIndex < 0) {
-        const int start = blockStart();
-        const bool card = start >= 0 && row >= start && row < start + m_cards.size();
-        switch (role) {
-        case KindRole: return card ? QStringLiteral("crossReference") : QStringLiteral("end");
-        case CrossReferenceRole: return card ? QVariant(m_cards.at(row - start)) : QVariant();
-        case CardIndexRole: return card ? row - start : -1;
-        case CardCountRole: return int(m_cards.size());
-        case VerseIndexRole: return -1;
-        case NoteKeyRole: return QString();
-        default: return {};
-        }
-    }
-    const Verse &verse = m_verses.at(verseIndex);
-    switch (role) {
-    case KindRole: return QStringLiteral("verse");
-    case VerseRole: return QVariant::fromValue(verse);
-    case HeadingRole: return m_headings.at(verseIndex);
-    case NumberTextRole: return numberText(verse);
-    case HighlightColorRole: return m_colours.at(verseIndex);
-    case SelectedRole: return m_selected.at(verseIndex);
-    case AudioActiveRole: return m_audioVerse && coversVerse(verse, *m_audioVerse);
-    case HasCrossReferencesRole: return m_crossReferenceMarks.at(verseIndex);
-    case DropCapRole:
-        return verse.verse() == 1 && m_showBigChapterNumber && !(m_provider && m_provider->isSplitView()) ? chapterNumberText() : QString();
-    case RowKeyRole: return VerseNavigationUtil::verseKey(verse, m_instanceId, m_paneId);
-    case GlobalIndexRole: return verseIndex + m_chapterIndex * int(m_verses.size());
-    case VerseIndexRole: return verseIndex;
-    case HasNoteRole: return m_notes.at(verseIndex);
-    case NoteKeyRole: return BookmarkManager::verseKey(verse);
-    case CardCountRole: return int(m_cards.size());
-    default: return {};
-    }
-}
-
-QHash<int, QByteArray> ChapterModel::roleNames() const
-{
-    return {{KindRole, "kind"},
-            {VerseRole, "verse"},
-            {HeadingRole, "heading"},
-            {NumberTextRole, "numberText"},
-            {HighlightColorRole, "highlightColor"},
-            {SelectedRole, "isSelected"},
-            {AudioActiveRole, "isAudioActive"},
-            {HasCrossReferencesRole, "hasCrossReferences"},
-            {DropCapRole, "dropCap"},
-            {RowKeyRole, "rowKey"},
-            {GlobalIndexRole, "globalIndex"},
-            {CrossReferenceRole, "crossReference"},
-            {CardIndexRole, "cardIndex"},
-            {CardCountRole, "cardCount"},
-            {VerseIndexRole, "verseIndex"},
-            {HasNoteRole, "hasNote"},
-            {NoteKeyRole, "noteKey"}};
-}
-
-void ChapterModel::changeRows(const QList<int> &verseIndexes, const QList<int> &roles)
-{
-    for (int verseIndex : verseIndexes) {
-        const QModelIndex at = index(rowOfVerse(verseIndex));
-        emit dataChanged(at, at, roles);
-    }
-}
-
 void ChapterModel::refreshColours()
 {
-    QList<int> changed;
-    for (qsizetype i = 0; i < m_verses.size(); ++i) {
-        const QColor colour = colourOf(m_verses.at(i));
-        if (colour != m_colours.at(i)) {
-            m_colours[i] = colour;
-            changed << int(i);
-        }
-    }
-    changeRows(changed, {HighlightColorRole});
+    changeVerseRows([this](ChapterRow &row) { row.highlightColor = colourOf(row.verse); });
 }
 
 void ChapterModel::refreshSelection()
 {
-    QList<int> changed;
-    for (qsizetype i = 0; i < m_verses.size(); ++i) {
-        const bool selected = m_provider && m_provider->selectedVerses().contains(m_verses.at(i));
-        if (selected != m_selected.at(i)) {
-            m_selected[i] = selected;
-            changed << int(i);
-        }
-    }
-    changeRows(changed, {SelectedRole});
+    changeVerseRows([this](ChapterRow &row) {
+        row.selected = m_provider && m_provider->selectedVerses().contains(row.verse);
+    });
 }
 
 bool ChapterModel::hasNote(const Verse &verse) const
@@ -449,15 +436,7 @@ bool ChapterModel::hasNote(const Verse &verse) const
 // A note saved or deleted shows on its row at once.
 void ChapterModel::refreshNotes()
 {
-    QList<int> changed;
-    for (qsizetype i = 0; i < m_verses.size(); ++i) {
-        const bool noted = hasNote(m_verses.at(i));
-        if (noted != m_notes.at(i)) {
-            m_notes[i] = noted;
-            changed << int(i);
-        }
-    }
-    changeRows(changed, {HasNoteRole});
+    changeVerseRows([this](ChapterRow &row) { row.hasNote = hasNote(row.verse); });
 }
 
 void ChapterModel::refreshCrossReferenceBlock()
@@ -477,17 +456,13 @@ void ChapterModel::refreshCrossReferenceBlock()
     }
     if (blockVerse == m_blockVerse && cards == m_cards)
         return;
-    if (m_blockVerse >= 0 && !m_cards.isEmpty()) {
-        beginRemoveRows({}, blockStart(), blockStart() + int(m_cards.size()) - 1);
-        m_cards.clear();
-        endRemoveRows();
-    }
+    // The old cards go, then the new ones come: two splices, never a reset that would lose the scroll.
+    const QList<ChapterRow> verses = verseRows();
+    m_cards.clear();
+    setRows(withBlock(verses, -1, {}));
     m_blockVerse = blockVerse;
-    if (blockVerse >= 0 && !cards.isEmpty()) {
-        beginInsertRows({}, blockStart(), blockStart() + int(cards.size()) - 1);
-        m_cards = cards;
-        endInsertRows();
-    }
+    m_cards = cards;
+    setRows(withBlock(verses, blockVerse, cards));
 }
 
 void ChapterModel::followAudio()
@@ -505,17 +480,10 @@ void ChapterModel::followAudio()
     }
     if (active == m_audioVerse && playing == m_audioPlaying)
         return;
-    QList<int> changed;
-    for (qsizetype i = 0; i < m_verses.size(); ++i) {
-        const bool was = m_audioVerse && coversVerse(m_verses.at(i), *m_audioVerse);
-        const bool now = active && coversVerse(m_verses.at(i), *active);
-        if (was != now)
-            changed << int(i);
-    }
     m_audioVerse = active;
     m_audioPlaying = playing;
     const int generation = ++m_followGeneration;
-    changeRows(changed, {AudioActiveRole});
+    changeVerseRows([&active](ChapterRow &row) { row.audioActive = active && coversVerse(row.verse, *active); });
     if (!active || !playing)
         return;
     const auto row = std::find_if(m_verses.cbegin(), m_verses.cend(), [&active](const Verse &verse) { return coversVerse(verse, *active); });

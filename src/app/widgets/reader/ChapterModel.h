@@ -11,9 +11,9 @@
 //     ChapterModel { chapterKey: "ኦሪት ዘፍጥረት 1"; versionId: "AMH"; paneId: "main" }
 
 #include "models/Verse.h"
+#include "utils/RowListModel.h"
 #include "utils/ScrollController.h"
 
-#include <QAbstractListModel>
 #include <QColor>
 #include <QPointer>
 #include <QSet>
@@ -23,7 +23,29 @@
 class AudioPlayerProvider;
 class MainProvider;
 
-class ChapterModel : public QAbstractListModel
+// One row: a verse, a card of the cross-reference block, or the end.
+struct ChapterRow
+{
+    QString kind; // "verse", "crossReference", "end"
+    Verse verse;
+    int verseIndex = -1;
+    QString heading; // shown above the row, "" for none
+    QColor highlightColor{Qt::transparent}; // transparent when not marked
+    bool selected = false;
+    bool audioActive = false;
+    bool hasCrossReferences = false;
+    bool hasNote = false;
+    QVariantMap crossReference; // the card's {"to_verse", "votes"}
+    int cardIndex = -1;
+
+    QString key() const;
+    friend bool operator==(const ChapterRow &, const ChapterRow &) = default;
+};
+
+// Roles: kind, verse, heading, numberText, highlightColor, isSelected, isAudioActive, hasCrossReferences,
+// dropCap (the chapter number over verse 1, else ""), rowKey, globalIndex, crossReference, cardIndex,
+// cardCount, verseIndex, hasNote, noteKey (the verse's key in the user's notes and marks).
+class ChapterModel : public RowListModel<ChapterRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -39,26 +61,6 @@ class ChapterModel : public QAbstractListModel
     Q_PROPERTY(int verseCount READ verseCount NOTIFY chapterChanged)
 
 public:
-    enum Role {
-        KindRole = Qt::UserRole + 1, // "verse", "crossReference", "end"
-        VerseRole,
-        HeadingRole,                 // shown above the row, "" for none
-        NumberTextRole,
-        HighlightColorRole,          // transparent when not marked
-        SelectedRole,
-        AudioActiveRole,
-        HasCrossReferencesRole,
-        DropCapRole,                 // the chapter number over verse 1, else ""
-        RowKeyRole,
-        GlobalIndexRole,
-        CrossReferenceRole,          // the card's {"to_verse", "votes"}
-        CardIndexRole,
-        CardCountRole,
-        VerseIndexRole,
-        HasNoteRole,
-        NoteKeyRole,                 // the verse's key in the user's notes and marks
-    };
-
     explicit ChapterModel(QObject *parent = nullptr);
 
     // The provider defaults to the one the start-up provides; the audio player is optional.
@@ -88,9 +90,6 @@ public:
     // The study verse keys that have cross references (held by the reader).
     void setCrossReferenceKeys(const QSet<QString> &keys);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
     // The model row of the verse at the index (past the cross-reference block when after it).
     Q_INVOKABLE int rowOfVerse(int verseIndex) const;
     Q_INVOKABLE int verseIndexOfRow(int row) const;
@@ -121,7 +120,13 @@ private:
     bool hasNote(const Verse &verse) const;
     void refreshCrossReferenceBlock();
     void followAudio();
-    void changeRows(const QList<int> &verseIndexes, const QList<int> &roles);
+    // The rows again with each verse row changed by `change` (cards and the end as they are).
+    template<typename Change>
+    void changeVerseRows(Change change);
+    QList<ChapterRow> verseRows() const;
+    // The verse rows with the cards of the block after the verse at blockVerse (-1: none), and the end.
+    static QList<ChapterRow> withBlock(const QList<ChapterRow> &verseRows, int blockVerse,
+                                       const QList<QVariantMap> &cards);
     QColor colourOf(const Verse &verse) const;
     QString numberText(const Verse &verse) const;
     QString chapterNumberText() const;
@@ -142,11 +147,6 @@ private:
 
     QSet<QString> m_crossReferenceKeys;
     QList<Verse> m_verses;
-    QList<QString> m_headings;
-    QList<QColor> m_colours;
-    QList<bool> m_selected;
-    QList<bool> m_notes;
-    QList<bool> m_crossReferenceMarks;
     int m_chapterIndex = -1;
     int m_blockVerse = -1; // the verse index the block follows, -1 without one
     QList<QVariantMap> m_cards;

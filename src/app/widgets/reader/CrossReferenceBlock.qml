@@ -66,11 +66,11 @@ Column {
         Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: AppTheme.colors.outlineVariant }
         AbstractButton {
             objectName: "dismissCrossReferences"
-            Accessible.name: "Dismiss"
+            Accessible.name: AppMessages.t("cross_references_dismiss")
             contentItem: RowLayout {
                 spacing: 2
                 AppIcon { name: "close"; size: block.fontSize * 0.8; color: AppTheme.colors.error }
-                Label { text: "Dismiss"; font.pixelSize: block.fontSize * 0.72; color: AppTheme.colors.error }
+                Label { text: AppMessages.t("cross_references_dismiss"); font.pixelSize: block.fontSize * 0.72; color: AppTheme.colors.error }
             }
             onClicked: blockModel.dismiss()
         }

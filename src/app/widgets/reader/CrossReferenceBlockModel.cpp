@@ -3,7 +3,12 @@
 #include "platform/ProvidedInstance.h"
 #include "providers/MainProvider.h"
 
-CrossReferenceBlockModel::CrossReferenceBlockModel(QObject *parent) : QAbstractListModel(parent)
+CrossReferenceBlockModel::CrossReferenceBlockModel(QObject *parent)
+    : RowListModel({{"toVerse", &CrossReferenceCard::toVerse},
+                    {"identity", &CrossReferenceCard::identity},
+                    {"reference", &CrossReferenceCard::reference},
+                    {"preview", &CrossReferenceCard::preview}},
+                   parent)
 {
     setMainProvider(ProvidedInstance<MainProvider>::get());
 }
@@ -36,47 +41,24 @@ void CrossReferenceBlockModel::setUseGeezNumbers(bool on)
 
 void CrossReferenceBlockModel::refresh(bool force)
 {
-    const QList<QVariantMap> rows = m_provider ? m_provider->crossReferencesToShow() : QList<QVariantMap>();
-    if (!force && rows == m_rows)
+    const QList<QVariantMap> shown = m_provider ? m_provider->crossReferencesToShow() : QList<QVariantMap>();
+    if (!force && shown == m_shown)
         return;
-    beginResetModel();
-    m_rows = rows;
-    m_block = rows.isEmpty() || !m_provider
-                  ? CrossReferenceBlock()
-                  : CrossReferenceCards::block(LoadedText::of(*m_provider), m_versionId, rows, m_useGeezNumbers);
-    endResetModel();
+    m_shown = shown;
+    CrossReferenceBlock block = shown.isEmpty() || !m_provider
+                                    ? CrossReferenceBlock()
+                                    : CrossReferenceCards::block(LoadedText::of(*m_provider), m_versionId, shown,
+                                                                 m_useGeezNumbers);
+    m_header = block.header;
+    setRows(std::move(block.cards));
     emit changed();
-}
-
-int CrossReferenceBlockModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_block.cards.size());
-}
-
-QVariant CrossReferenceBlockModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_block.cards.size())
-        return {};
-    const CrossReferenceCard &card = m_block.cards.at(index.row());
-    switch (role) {
-    case ToVerseRole: return card.toVerse;
-    case IdentityRole: return card.identity;
-    case ReferenceRole: return card.reference;
-    case PreviewRole: return card.preview;
-    default: return {};
-    }
-}
-
-QHash<int, QByteArray> CrossReferenceBlockModel::roleNames() const
-{
-    return {{ToVerseRole, "toVerse"}, {IdentityRole, "identity"}, {ReferenceRole, "reference"}, {PreviewRole, "preview"}};
 }
 
 QString CrossReferenceBlockModel::open(int row)
 {
-    if (row < 0 || row >= m_block.cards.size())
+    if (row < 0 || row >= rows().size())
         return {};
-    const QString target = m_block.cards.at(row).toVerse;
+    const QString target = rows().at(row).toVerse;
     if (m_provider)
         m_provider->clearSelectedVerses();
     return target;

@@ -8,22 +8,21 @@
 
 #include "widgets/reader/CrossReferenceCards.h"
 
-#include <QAbstractListModel>
+#include "utils/RowListModel.h"
+
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-class CrossReferenceBlockModel : public QAbstractListModel
+// Roles: toVerse, identity, reference, preview (CrossReferenceCard).
+class CrossReferenceBlockModel : public RowListModel<CrossReferenceCard>
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString versionId READ versionId WRITE setVersionId NOTIFY changed)
     Q_PROPERTY(bool useGeezNumbers READ useGeezNumbers WRITE setUseGeezNumbers NOTIFY changed)
     Q_PROPERTY(QString header READ header NOTIFY changed)
-    Q_PROPERTY(int count READ rowCount NOTIFY changed)
 
 public:
-    enum Role { ToVerseRole = Qt::UserRole + 1, IdentityRole, ReferenceRole, PreviewRole };
-
     explicit CrossReferenceBlockModel(QObject *parent = nullptr);
     void setMainProvider(MainProvider *provider);
 
@@ -31,11 +30,7 @@ public:
     void setVersionId(const QString &id);
     bool useGeezNumbers() const { return m_useGeezNumbers; }
     void setUseGeezNumbers(bool on);
-    const QString &header() const { return m_block.header; }
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
+    const QString &header() const { return m_header; }
 
     // A card's tap: clears the selection and gives the card's target as stored ("" for no card).
     Q_INVOKABLE QString open(int row);
@@ -51,6 +46,6 @@ private:
     QPointer<MainProvider> m_provider;
     QString m_versionId;
     bool m_useGeezNumbers = false;
-    QList<QVariantMap> m_rows; // the rows the block was read from
-    CrossReferenceBlock m_block;
+    QList<QVariantMap> m_shown; // the rows of MainProvider the block was read from
+    QString m_header;
 };

@@ -1,5 +1,6 @@
 #include "widgets/reader/CrossReferenceCards.h"
 
+#include "l10n/AppMessages.h"
 #include "providers/MainProvider.h"
 #include "utils/BookAbbreviations.h"
 #include "utils/BookNameMapping.h"
@@ -80,12 +81,7 @@ QString CrossReferenceCards::cardLanguage(const LoadedText &text, const QString 
 
 QString CrossReferenceCards::headerText(qsizetype cards, const QString &language)
 {
-    const QString count = QString::number(cards);
-    if (language == QLatin1String("am"))
-        return count + QStringLiteral(" ተዛማጅ ጥቅስ") + (cards == 1 ? QString() : QStringLiteral("ዎች"));
-    if (language == QLatin1String("om"))
-        return QStringLiteral("wabii ") + count;
-    return count + QStringLiteral(" cross reference") + (cards == 1 ? QString() : QStringLiteral("s"));
+    return AppMessages::countLookup(language, QStringLiteral("reader_cross_references"), cards);
 }
 
 std::optional<CrossReferenceCard> CrossReferenceCards::card(const LoadedText &text, const QString &versionId,

@@ -47,6 +47,9 @@ struct CrossReferenceCard
     QString identity;  // "cross_ref_" and the target: a card enters animated only when first shown
     QString reference; // "Genesis 1:31-2:1"
     QString preview;   // "31. … 1. …": the found verses' lines joined by blanks; empty when none was found
+
+    QString key() const { return identity; }
+    friend bool operator==(const CrossReferenceCard &, const CrossReferenceCard &) = default;
 };
 
 struct CrossReferenceBlock

@@ -68,7 +68,7 @@ Rectangle {
             }
             PanelPositionButton {
                 objectName: "moveLeft"
-                tooltip: "Move left"
+                tooltip: AppMessages.t("tool_panel_move_left")
                 iconName: "vertical_align_top"
                 quarterTurns: 3
                 selected: shell.position === DesktopToolPanelState.Left
@@ -76,7 +76,7 @@ Rectangle {
             }
             PanelPositionButton {
                 objectName: "moveBottom"
-                tooltip: "Move bottom"
+                tooltip: AppMessages.t("tool_panel_move_bottom")
                 iconName: "vertical_align_bottom"
                 quarterTurns: 0
                 selected: shell.position === DesktopToolPanelState.Bottom
@@ -84,7 +84,7 @@ Rectangle {
             }
             PanelPositionButton {
                 objectName: "moveRight"
-                tooltip: "Move right"
+                tooltip: AppMessages.t("tool_panel_move_right")
                 iconName: "vertical_align_top"
                 quarterTurns: 1
                 selected: shell.position === DesktopToolPanelState.Right
@@ -92,9 +92,9 @@ Rectangle {
             }
             ToolButton {
                 objectName: "closeToolPanel"
-                Accessible.name: "Close"
+                Accessible.name: AppMessages.t("common_close")
                 ToolTip.visible: hovered
-                ToolTip.text: "Close"
+                ToolTip.text: AppMessages.t("common_close")
                 contentItem: AppIcon { name: "close"; size: 22; color: AppTheme.colors.onSurfaceVariant }
                 background: null
                 onClicked: shell.closeRequested()

@@ -35,7 +35,7 @@ Popup {
     T.Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.18)
         Accessible.role: Accessible.Button
-        Accessible.name: "Close marked verse style popup"
+        Accessible.name: AppMessages.t("mark_style_close")
     }
 
     enter: Transition {
@@ -76,7 +76,7 @@ Popup {
             Label {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 32 - closeButton.width - 2 * parent.spacing
-                text: "Marked Verse Style"
+                text: AppMessages.t("mark_style_title")
                 elide: Text.ElideRight
                 font.pixelSize: 18
                 font.weight: 700
@@ -86,9 +86,9 @@ Popup {
                 id: closeButton
                 objectName: "markedVerseStyleClose"
                 anchors.verticalCenter: parent.verticalCenter
-                Accessible.name: "Close"
+                Accessible.name: AppMessages.t("common_close")
                 ToolTip.visible: hovered
-                ToolTip.text: "Close"
+                ToolTip.text: AppMessages.t("common_close")
                 contentItem: AppIcon { name: "close"; size: 20; color: AppTheme.colors.onSurfaceVariant }
                 background: null
                 onClicked: popup.close()
@@ -100,10 +100,10 @@ Popup {
             spacing: 8
             Repeater {
                 model: [
-                    { style: Appearance.Rounded, label: "Rounded", icon: "rounded_corner" },
-                    { style: Appearance.Rectangle, label: "Rectangle", icon: "crop_16_9" },
-                    { style: Appearance.TextOnly, label: "Text only", icon: "format_color_text" },
-                    { style: Appearance.Highlighter, label: "Highlighter", icon: "highlight" }
+                    { style: Appearance.Rounded, label: AppMessages.t("mark_style_rounded"), icon: "rounded_corner" },
+                    { style: Appearance.Rectangle, label: AppMessages.t("mark_style_rectangle"), icon: "crop_16_9" },
+                    { style: Appearance.TextOnly, label: AppMessages.t("mark_style_text_only"), icon: "format_color_text" },
+                    { style: Appearance.Highlighter, label: AppMessages.t("mark_style_highlighter"), icon: "highlight" }
                 ]
                 delegate: AbstractButton {
                     id: chip
@@ -159,7 +159,7 @@ Popup {
             Label {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 20 - includeNumber.width - 2 * parent.spacing
-                text: "Include Verse Number"
+                text: AppMessages.t("mark_style_verse_number")
                 elide: Text.ElideRight
                 font.pixelSize: 15
                 color: AppTheme.colors.onSurface
@@ -169,7 +169,7 @@ Popup {
                 objectName: "markedStyleIncludeNumber"
                 anchors.verticalCenter: parent.verticalCenter
                 checked: ColorProvider.markedVerseIncludesNumber
-                Accessible.name: "Include Verse Number"
+                Accessible.name: AppMessages.t("mark_style_verse_number")
                 onToggled: ColorProvider.setMarkedVerseIncludesNumber(checked)
             }
         }

@@ -102,6 +102,7 @@ Item {
     Capsule {
         id: audioPill
         objectName: "audioPill"
+        TourKeys.key: "audioPill"
         visible: pills.chrome.hasAudio
         anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 18 }
         leftPadding: 18
@@ -117,7 +118,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
-                text: "Audio"
+                text: AppMessages.t("reader_audio")
                 font.pointSize: 12.5 * 0.75 // 12.5 pixels at 96 dpi
                 font.weight: Font.DemiBold
                 font.letterSpacing: 0.3

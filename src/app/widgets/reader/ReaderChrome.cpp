@@ -1,5 +1,6 @@
 #include "widgets/reader/ReaderChrome.h"
 
+#include "l10n/AppMessages.h"
 #include "providers/AudioPlayerProvider.h"
 #include "providers/FontProvider.h"
 #include "providers/MainProvider.h"
@@ -32,43 +33,37 @@ QString chapterText(int chapter, bool useGeezNumbers, const QString &language)
 
 QString bookPillText(const std::optional<Verse> &verse, const QString &language, bool useGeezNumbers)
 {
-    const QString book = verse ? verse->book() : isAmharic(language) ? QStringLiteral("ኦሪት ዘፍጥረት") : QStringLiteral("Genesis");
+    const QString book = verse ? verse->book() : QStringLiteral("Genesis");
     const int chapter = verse ? verse->chapter() : 1;
     return localizedBookName(book, language) + QLatin1Char(' ') + chapterText(chapter, useGeezNumbers, language);
 }
 
 QString searchLabel(const QString &language)
 {
-    return isAmharic(language) || language == QLatin1String("geez") ? QStringLiteral("ፍለጋ") : QStringLiteral("Search");
+    return AppMessages::lookup(language, QStringLiteral("reader_search"));
 }
 
 QString splitViewTooltip(const QString &language, bool splitViewOn)
 {
-    if (splitViewOn)
-        return isAmharic(language) ? QStringLiteral("አንድ እይታ") : QStringLiteral("Single view");
-    return isAmharic(language) ? QStringLiteral("ክፍል እይታ") : QStringLiteral("Split view");
+    return AppMessages::lookup(language, splitViewOn ? QStringLiteral("reader_single_view") : QStringLiteral("reader_split_view"));
 }
 
 QString historyTooltip(const QString &language)
 {
-    return isAmharic(language) ? QStringLiteral("ታሪክ") : QStringLiteral("History");
+    return AppMessages::lookup(language, QStringLiteral("reader_history"));
 }
 
 QString passageLabel(const std::optional<Verse> &verse, const QString &language)
 {
     if (!verse)
-        return QStringLiteral("Choose passage");
+        return AppMessages::lookup(language, QStringLiteral("reader_choose_passage"));
     return localizedBookName(verse->book(), language) + QLatin1Char(' ') + QString::number(verse->chapter());
 }
 
 QString chapterLabel(int chapter, const QString &language, bool useGeezNumbers)
 {
-    QString prefix = QStringLiteral("Chapter ");
-    if (isAmharic(language) || language == QLatin1String("ti"))
-        prefix = QStringLiteral("ምዕራፍ ");
-    else if (language == QLatin1String("om"))
-        prefix = QStringLiteral("boqonnaa ");
-    return prefix + chapterText(chapter, useGeezNumbers, language);
+    return AppMessages::lookup(language, QStringLiteral("reader_chapter"),
+                               {{QStringLiteral("number"), chapterText(chapter, useGeezNumbers, language)}});
 }
 
 } // namespace ReaderChrome

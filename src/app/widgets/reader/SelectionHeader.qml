@@ -51,7 +51,7 @@ RowLayout {
     IconToolButton {
         objectName: header.inSheet ? "closeActions" : "clearSelection"
         iconName: "close"
-        tip: header.inSheet ? "Close actions" : "Clear selection"
+        tip: header.inSheet ? AppMessages.t("selection_close_actions") : AppMessages.t("selection_clear")
         onClicked: header.closeRequested()
     }
 

@@ -51,14 +51,18 @@ Popup {
         close()
         actionChosen(actionId)
     }
-    function toggleFront(actionId) {
-        if (VerseToolbarService.isFrontAction(actionId))
+    // A front-rail toggle: the action moves, and a toast says where.
+    function toggleFront(actionId, label) {
+        if (VerseToolbarService.isFrontAction(actionId)) {
             VerseToolbarService.sendToMore(actionId)
-        else
+            MessageHost.showSnackBar(AppMessages.t("action_sent_to_more", { action: label }), 2000)
+        } else {
             VerseToolbarService.bringToFront(actionId)
+            MessageHost.showSnackBar(AppMessages.t("action_brought_to_front", { action: label }), 2000)
+        }
     }
     function rowLabel(actionId, label) {
-        return actionId === "image" ? "Share as image" : label
+        return actionId === "image" ? AppMessages.t("selection_share_as_image") : label
     }
 
     contentItem: ColumnLayout {
@@ -100,7 +104,7 @@ Popup {
                 width: parent.width
                 spacing: 0
 
-                SectionLabel { text: "Study" }
+                SectionLabel { text: AppMessages.t("selection_study") }
                 GridLayout {
                     id: grid
                     objectName: "studyGrid"
@@ -156,7 +160,7 @@ Popup {
                 }
 
                 Divider {}
-                SectionLabel { text: "Save & share" }
+                SectionLabel { text: AppMessages.t("selection_save_and_share") }
                 Repeater {
                     model: VerseActionModel {
                         kind: VerseActionModel.Fixed
@@ -249,7 +253,7 @@ Popup {
             color: toggle.inFront ? AppTheme.colors.primary : AppTheme.colors.outline
         }
         background: null
-        onClicked: sheet.toggleFront(actionId)
+        onClicked: sheet.toggleFront(actionId, label)
     }
     component ActionRow: ItemDelegate {
         id: row

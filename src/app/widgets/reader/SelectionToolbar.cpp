@@ -48,7 +48,7 @@ QString SelectionToolbar::referenceText(const QList<Verse> &selection)
 
 QString SelectionToolbar::countText(qsizetype entries)
 {
-    return entries == 1 ? QStringLiteral("1 verse selected") : QString::number(entries) + QStringLiteral(" verses selected");
+    return AppMessages::instance().countText(QStringLiteral("selection_verses_selected"), entries);
 }
 
 std::optional<int> SelectionToolbar::selectedSwatch(const QList<Verse> &selection, const OrderedMap<QRgb> &verseColors)
@@ -76,7 +76,8 @@ bool SelectionToolbar::canRemoveHighlight(const QList<Verse> &selection, const O
 
 QString SelectionToolbar::swatchLabel(int position)
 {
-    return BookmarkManager::markerColorNames().value(position) + QStringLiteral(" highlight");
+    return AppMessages::instance().text(QStringLiteral("selection_highlight_swatch"),
+                                        {{QStringLiteral("colour"), BookmarkManager::markerColorNames().value(position)}});
 }
 
 bool SelectionToolbar::readsDark(QRgb colour)
@@ -101,7 +102,7 @@ QString SelectionToolbar::actionLabel(const QString &id, const QString &language
     if (id == QLatin1String("report"))
         return AppMessages::lookup(language, QStringLiteral("report_typo_action"));
     const std::optional<VerseActionDefinition> action = VerseToolbarService::getAction(id);
-    return action ? action->label : QString();
+    return action ? action->label() : QString();
 }
 
 std::optional<QVariantMap> SelectionToolbar::communityPassage(const QList<Verse> &selection, const QString &versionId)
@@ -128,5 +129,6 @@ std::optional<QVariantMap> SelectionToolbar::communityPassage(const QList<Verse>
 
 QString SelectionToolbar::communityRefusal()
 {
-    return QStringLiteral("Select up to 20 verses from one chapter to share.");
+    return AppMessages::instance().text(QStringLiteral("selection_community_refusal"),
+                                        {{QStringLiteral("count"), QString::number(communityVerseLimit)}});
 }

@@ -131,9 +131,9 @@ Item {
                     enabled: toolbarState.canRemoveHighlight
                     implicitWidth: 42
                     implicitHeight: 42
-                    Accessible.name: "Remove highlight"
+                    Accessible.name: AppMessages.t("selection_remove_highlight")
                     ToolTip.visible: hovered
-                    ToolTip.text: "Remove highlight"
+                    ToolTip.text: AppMessages.t("selection_remove_highlight")
                     contentItem: AppIcon {
                         name: "format_color_reset"
                         size: 22

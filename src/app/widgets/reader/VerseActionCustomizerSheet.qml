@@ -83,9 +83,9 @@ Popup {
             }
             ToolButton {
                 objectName: "closeCustomizer"
-                Accessible.name: "Close"
+                Accessible.name: AppMessages.t("common_close")
                 ToolTip.visible: hovered
-                ToolTip.text: "Close"
+                ToolTip.text: AppMessages.t("common_close")
                 contentItem: AppIcon { name: "close"; size: 22; color: AppTheme.colors.onSurfaceVariant }
                 background: null
                 onClicked: sheet.close()
@@ -111,7 +111,7 @@ Popup {
                 SectionTitle {
                     title: AppMessages.t("front_actions_title")
                     count: frontModel.count
-                    hint: "Drag to reorder items displayed in the quick action rail"
+                    hint: AppMessages.t("customizer_drag_hint")
                     badgeName: "frontBadge"
                 }
                 // The front order in place; a tile follows its drag handle and drops between the others.
@@ -148,7 +148,8 @@ Popup {
                                 y: handle.active ? handle.translation.y : 0
                                 tileIcon: slot.iconName
                                 title: slot.label
-                                subtitle: slot.actionId === "more" ? "Opens overflow sheet" : "#" + slot.position + " in front rail"
+                                subtitle: slot.actionId === "more" ? AppMessages.t("customizer_opens_overflow")
+                                                                   : AppMessages.t("customizer_rail_position", { position: slot.position })
 
                                 ToolButton {
                                     objectName: "sendToMore_" + slot.actionId
@@ -190,7 +191,7 @@ Popup {
                 SectionTitle {
                     title: AppMessages.t("more_actions_title")
                     count: moreModel.count
-                    hint: "Tap \"Bring to front\" to add items to the quick action rail"
+                    hint: AppMessages.t("customizer_bring_hint")
                     badgeName: "moreBadge"
                 }
                 Repeater {
@@ -239,7 +240,7 @@ Popup {
                         AppIcon { name: "check_circle"; size: 22; color: AppTheme.colors.primary }
                         Label {
                             Layout.fillWidth: true
-                            text: "All actions are currently in the front action rail."
+                            text: AppMessages.t("customizer_all_in_front")
                             wrapMode: Text.Wrap
                             color: AppTheme.colors.onSurfaceVariant
                         }
@@ -259,15 +260,15 @@ Popup {
         modal: true
         title: AppMessages.t("reset_default_actions")
         contentItem: Label {
-            text: "This will restore the original order of the verse action bar."
+            text: AppMessages.t("customizer_reset_question")
             wrapMode: Text.Wrap
             color: AppTheme.colors.onSurface
         }
         footer: DialogButtonBox {
-            Button { objectName: "resetCancel"; text: "Cancel"; flat: true; onClicked: resetDialog.close() }
+            Button { objectName: "resetCancel"; text: AppMessages.t("common_cancel"); flat: true; onClicked: resetDialog.close() }
             Button {
                 objectName: "resetConfirm"
-                text: "Reset"
+                text: AppMessages.t("customizer_reset")
                 highlighted: true
                 onClicked: {
                     VerseToolbarService.resetToDefaults()

@@ -6,11 +6,24 @@
 //
 //     VerseActionModel { kind: VerseActionModel.Rail; language: AppMessages.language }
 
-#include <QAbstractListModel>
+#include "utils/RowListModel.h"
+
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-class VerseActionModel : public QAbstractListModel
+struct VerseActionRow
+{
+    QString id;
+    bool inFront = false; // the action stands in the rail
+    int position = 0;     // 1-based
+
+    QString key() const { return id; }
+    friend bool operator==(const VerseActionRow &, const VerseActionRow &) = default;
+};
+
+// Roles: actionId, iconName, label, category ("General", "Study", "Share"), inFront, known (the id names
+// an action), position.
+class VerseActionModel : public RowListModel<VerseActionRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -19,20 +32,10 @@ class VerseActionModel : public QAbstractListModel
     Q_PROPERTY(QStringList ids READ ids WRITE setIds NOTIFY kindChanged)
     // The interface language: "report" is labelled in it.
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY kindChanged)
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
     enum Kind { Rail, Front, More, Fixed };
     Q_ENUM(Kind)
-    enum Role {
-        ActionIdRole = Qt::UserRole + 1,
-        IconRole,
-        LabelRole,
-        CategoryRole, // "General", "Study", "Share"
-        InFrontRole,  // the action stands in the rail
-        KnownRole,    // the id names an action
-        PositionRole, // 1-based
-    };
 
     explicit VerseActionModel(QObject *parent = nullptr);
 
@@ -43,14 +46,10 @@ public:
     const QString &language() const { return m_language; }
     void setLanguage(const QString &language);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-    Q_INVOKABLE QString idAt(int row) const { return m_rows.value(row); }
+    Q_INVOKABLE QString idAt(int row) const { return row >= 0 && row < rows().size() ? rows().at(row).id : QString(); }
 
 signals:
     void kindChanged();
-    void countChanged();
 
 private:
     QStringList currentIds() const;
@@ -59,6 +58,4 @@ private:
     Kind m_kind = Rail;
     QStringList m_fixedIds;
     QString m_language = QStringLiteral("en");
-    QStringList m_rows;
-    QStringList m_front; // the front order the rows' InFront values were taken from
 };

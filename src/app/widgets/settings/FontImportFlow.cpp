@@ -23,7 +23,7 @@ FontImportOutcome outcomeOf(const FontImportResult &result)
 {
     switch (result.status) {
     case FontImportResult::Imported:
-        return {FontImportFlow::importedMessage, messageMs};
+        return {FontImportFlow::importedMessage(), messageMs};
     case FontImportResult::AlreadyImported:
     case FontImportResult::InvalidName:
     case FontImportResult::FileNotFound:
@@ -31,7 +31,7 @@ FontImportOutcome outcomeOf(const FontImportResult &result)
     case FontImportResult::Failed:
         break;
     }
-    return {FontImportFlow::errorPrefix + result.error, errorMs};
+    return {FontImportFlow::errorMessage(result.error), errorMs};
 }
 } // namespace
 
@@ -48,15 +48,15 @@ FontImportOutcome FontImportFlow::run(FontProvider &fonts, const QStringList &ch
         return {};
     }
     if (chosen.size() > 1) {
-        const QString error = QStringLiteral("Choose one font file at a time (%1 were chosen)").arg(chosen.size());
+        const QString error = AppMessages::instance().text(QStringLiteral("font_choose_one"), {{QStringLiteral("count"), QString::number(chosen.size())}});
         debugLog(QStringLiteral("Error in font import: ") + error);
-        return {errorPrefix + error, errorMs};
+        return {errorMessage(error), errorMs};
     }
     const QString path = localPath(chosen.constFirst());
     debugLog(QStringLiteral("Selected file: ") + QFileInfo(path).fileName());
     if (path.isEmpty()) {
         debugLog(QStringLiteral("File path is null"));
-        return {noFileMessage, messageMs};
+        return {noFileMessage(), messageMs};
     }
     debugLog(QStringLiteral("File path: ") + path);
     const FontImportResult result = fonts.addCustomFont(path);
@@ -68,7 +68,7 @@ FontImportOutcome FontImportFlow::run(FontProvider &fonts, const QStringList &ch
     QFile file(path);
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     if (bytes.isEmpty())
-        return {noFileMessage, messageMs};
+        return {noFileMessage(), messageMs};
     return outcomeOf(fonts.addCustomFontFromBytes(bytes, QFileInfo(path).fileName()));
 }
 
@@ -79,7 +79,7 @@ QVariantMap FontImportFlow::importFiles(const QVariantList &chosen)
         files.append(file.canConvert<QUrl>() && file.toUrl().isValid() ? file.toUrl().toString() : file.toString());
     FontProvider *fonts = ProvidedInstance<FontProvider>::get();
     if (!fonts)
-        return {{"message", errorPrefix + QStringLiteral("the font settings are not available")}, {"durationMs", errorMs}};
+        return {{"message", errorMessage(AppMessages::instance().text(QStringLiteral("font_settings_unavailable")))}, {"durationMs", errorMs}};
     const FontImportOutcome outcome = run(*fonts, files);
     return {{"message", outcome.message}, {"durationMs", outcome.durationMs}};
 }
@@ -88,5 +88,5 @@ QVariantMap FontImportFlow::pickerUnavailable()
 {
     const QString error = AppMessages::instance().text(QStringLiteral("file_picker_unavailable"));
     debugLog(QStringLiteral("Error in font import: ") + error);
-    return {{"message", errorPrefix + error}, {"durationMs", errorMs}};
+    return {{"message", errorMessage(error)}, {"durationMs", errorMs}};
 }

@@ -3,6 +3,8 @@
 // the message to show for it. Every outcome reports what actually happened (an import that did
 // nothing is not reported as a success).
 
+#include "l10n/AppMessages.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -24,14 +26,11 @@ class FontImportFlow : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // What the font list shows after a font is removed.
-    Q_PROPERTY(QString removedMessage MEMBER removedMessage CONSTANT)
 
 public:
-    static inline const QString importedMessage = QStringLiteral("Font imported successfully");
-    static inline const QString noFileMessage = QStringLiteral("No file selected");
-    static inline const QString errorPrefix = QStringLiteral("Error importing font: ");
-    static inline const QString removedMessage = QStringLiteral("Font removed successfully");
+    static QString importedMessage() { return AppMessages::instance().text(QStringLiteral("font_imported")); }
+    static QString noFileMessage() { return AppMessages::instance().text(QStringLiteral("font_no_file")); }
+    static QString errorMessage(const QString &error) { return AppMessages::instance().text(QStringLiteral("font_import_error"), {{QStringLiteral("error"), error}}); }
 
     static FontImportFlow *create(QQmlEngine *, QJSEngine *) { return new FontImportFlow; }
 

@@ -14,19 +14,12 @@ ColumnLayout {
 
     spacing: 12
 
-    readonly property var fonts: FontProvider.availableFonts
-    readonly property int selectedIndex: {
-        for (let i = 0; i < fonts.length; ++i)
-            if (fonts[i].name === FontProvider.fontFamily)
-                return i
-        return -1
-    }
 
     RowLayout {
         Layout.fillWidth: true
         Label {
             Layout.fillWidth: true
-            text: "Font Family"
+            text: AppMessages.t("font_family")
             font: AppTheme.text.titleMedium.fontWith(16, 500)
             color: AppTheme.colors.onSurface
         }
@@ -51,14 +44,15 @@ ColumnLayout {
         id: box
         objectName: "fontFamilyBox"
         Layout.fillWidth: true
-        model: section.fonts
+        model: FontProvider.fonts
         textRole: "displayName"
-        currentIndex: section.selectedIndex
-        displayText: currentIndex >= 0 ? section.fonts[currentIndex].displayName : ""
-        font: currentIndex >= 0 ? section.fonts[currentIndex].font.fontWith(16, 0) : AppTheme.text.bodyLarge.font
+        valueRole: "name"
+        currentIndex: FontProvider.selectedFontIndex
+        displayText: currentIndex >= 0 ? FontProvider.fontFamily : ""
+        font: currentIndex >= 0 && FontProvider.isLoaded ? FontProvider.fontStyle.fontWith(16, 0) : AppTheme.text.bodyLarge.font
         onActivated: index => {
-            if (index >= 0 && index < section.fonts.length)
-                FontProvider.setFont(section.fonts[index].name)
+            if (index >= 0 && index < count)
+                FontProvider.setFont(valueAt(index))
         }
         background: Rectangle {
             implicitHeight: 52
@@ -69,28 +63,31 @@ ColumnLayout {
         }
         delegate: ItemDelegate {
             id: entry
-            required property var modelData
+            required property string name
+            required property string displayName
+            required property var style
+            required property bool isCustom
             required property int index
-            objectName: "fontEntry-" + modelData.name
+            objectName: "fontEntry-" + name
             width: box.width
             highlighted: box.highlightedIndex === index
             contentItem: RowLayout {
                 Label {
                     Layout.fillWidth: true
-                    text: entry.modelData.displayName
+                    text: entry.displayName
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font: entry.modelData.font.fontWith(16, 0)
+                    font: entry.style.fontWith(16, 0)
                     color: AppTheme.colors.onSurface
                 }
                 ToolButton {
-                    objectName: "removeFont-" + entry.modelData.name
-                    visible: entry.modelData.isCustom === true
-                    Accessible.name: "Remove " + entry.modelData.name
+                    objectName: "removeFont-" + entry.name
+                    visible: entry.isCustom
+                    Accessible.name: AppMessages.t("font_remove_named", { font: entry.name })
                     contentItem: AppIcon { name: "delete"; size: 20; color: AppTheme.colors.error }
                     onClicked: {
                         box.popup.close()
-                        removeDialog.fontName = entry.modelData.name
+                        removeDialog.fontName = entry.name
                         removeDialog.open()
                     }
                 }
@@ -101,7 +98,7 @@ ColumnLayout {
     Label {
         objectName: "fontPreview"
         Layout.fillWidth: true
-        text: "ቃልህ ለእግሬ መብራት ነው።\nYour word is a lamp to my feet."
+        text: AppMessages.t("font_preview")
         wrapMode: Text.Wrap
         font: FontProvider.isLoaded ? FontProvider.textStyle.fontWith(18, 0) : AppTheme.text.bodyLarge.fontWith(18, 0)
         color: AppTheme.colors.onSurface
@@ -131,22 +128,22 @@ ColumnLayout {
         modal: true
         // Fixed while closed: a closed dialog whose wrapped message reflows loops on its height.
         width: visible && parent ? Math.min(parent.width - 48, 400) : 400
-        title: "Remove Custom Font"
+        title: AppMessages.t("font_remove_title")
         Label {
             width: removeDialog.availableWidth
             wrapMode: Text.Wrap
-            text: "Are you sure you want to remove \"" + removeDialog.fontName + "\"?"
+            text: AppMessages.t("font_remove_question", { font: removeDialog.fontName })
             color: AppTheme.colors.onSurfaceVariant
         }
         footer: DialogButtonBox {
             Button {
-                text: "Cancel"
+                text: AppMessages.t("common_cancel")
                 flat: true
                 onClicked: removeDialog.reject()
             }
             Button {
                 objectName: "confirmRemoveFont"
-                text: "Remove"
+                text: AppMessages.t("common_remove")
                 highlighted: true
                 onClicked: removeDialog.accept()
             }
@@ -154,7 +151,7 @@ ColumnLayout {
         onAccepted: {
             FontProvider.removeCustomFont(fontName)
             if (section.panel)
-                section.panel.showMessage(FontImportFlow.removedMessage, 4000)
+                section.panel.showMessage(AppMessages.t("font_removed"), 4000)
         }
     }
 }

@@ -55,9 +55,9 @@ Popup {
             objectName: "settingsCloseButton"
             visible: popup.wide
             anchors { top: parent.top; right: parent.right; margins: 8 }
-            Accessible.name: "Close"
+            Accessible.name: AppMessages.t("common_close")
             ToolTip.visible: hovered
-            ToolTip.text: "Close"
+            ToolTip.text: AppMessages.t("common_close")
             contentItem: AppIcon { name: "close"; size: 22; color: AppTheme.colors.onSurfaceVariant }
             onClicked: popup.close()
         }

@@ -88,7 +88,7 @@ Item {
                 }
                 Button {
                     objectName: "glassModeButton"
-                    text: modal.glass ? "Disable Glass Mode" : "Enable Glass Mode"
+                    text: modal.glass ? AppMessages.t("settings_panel_glass_off") : AppMessages.t("settings_panel_glass_on")
                     highlighted: true
                     font: AppTheme.text.labelMedium.font
                     onClicked: if (modal.shown) ColorProvider.setGlassUiEnabled(!modal.glass)
@@ -96,7 +96,7 @@ Item {
             }
 
             // Appearance.
-            SectionTitle { text: "Appearance"; Layout.topMargin: 24; Layout.bottomMargin: 16 }
+            SectionTitle { text: AppMessages.t("settings_panel_appearance"); Layout.topMargin: 24; Layout.bottomMargin: 16 }
 
             // Glass transparency, only in glass mode.
             ColumnLayout {
@@ -108,7 +108,7 @@ Item {
                     Layout.fillWidth: true
                     Label {
                         Layout.fillWidth: true
-                        text: "Glass transparency"
+                        text: AppMessages.t("settings_panel_glass_transparency")
                         font: AppTheme.text.titleMedium.fontWith(16, 500)
                         color: AppTheme.colors.onSurface
                     }
@@ -138,7 +138,7 @@ Item {
                 Label {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
-                    text: "Higher transparency shows more of the content behind glass."
+                    text: AppMessages.t("settings_panel_glass_transparency_hint")
                     font: AppTheme.text.bodySmall.font
                     color: AppTheme.colors.onSurfaceVariant
                 }
@@ -161,8 +161,8 @@ Item {
                 objectName: "geezNumbersRow"
                 Layout.fillWidth: true
                 Layout.bottomMargin: 20
-                title: "Geez Numbers"
-                note: "Display chapter and verse numbers in Geez (Ethiopic) numerals"
+                title: AppMessages.t("settings_panel_geez_numbers")
+                note: AppMessages.t("settings_panel_geez_numbers_hint")
                 checked: FontProvider.useGeezNumbers
                 glass: modal.glass
                 onToggled: on => { if (modal.shown) FontProvider.setUseGeezNumbers(on) }
@@ -173,15 +173,15 @@ Item {
                 objectName: "bigChapterNumberRow"
                 Layout.fillWidth: true
                 Layout.bottomMargin: 24
-                title: "Big Chapter Number"
-                note: "Display large drop-cap chapter number next to verse 1"
+                title: AppMessages.t("settings_panel_big_chapter")
+                note: AppMessages.t("settings_panel_big_chapter_hint")
                 checked: FontProvider.showBigChapterNumber
                 glass: modal.glass
                 onToggled: on => FontProvider.setShowBigChapterNumber(on)
             }
 
             // Font size.
-            LabelledValue { label: "Font Size"; value: Math.round(ColorProvider.fontSize).toString() }
+            LabelledValue { label: AppMessages.t("settings_panel_font_size"); value: Math.round(ColorProvider.fontSize).toString() }
             SettingsSlider {
                 objectName: "fontSizeSlider"
                 Layout.fillWidth: true
@@ -196,7 +196,7 @@ Item {
             }
 
             // Line spacing.
-            LabelledValue { label: "Line Spacing"; value: ColorProvider.lineSpacing.toFixed(1) }
+            LabelledValue { label: AppMessages.t("settings_panel_line_spacing"); value: ColorProvider.lineSpacing.toFixed(1) }
             SettingsSlider {
                 objectName: "lineSpacingSlider"
                 Layout.fillWidth: true
@@ -219,7 +219,7 @@ Item {
 
             // App colour.
             Label {
-                text: "App Color"
+                text: AppMessages.t("settings_panel_app_color")
                 Layout.bottomMargin: 12
                 font: AppTheme.text.titleMedium.fontWith(16, 500)
                 color: AppTheme.colors.onSurface
@@ -281,7 +281,7 @@ Item {
             }
 
             // Reading interface.
-            SectionTitle { text: "Reading UI"; Layout.bottomMargin: 16 }
+            SectionTitle { text: AppMessages.t("settings_panel_reading_ui"); Layout.bottomMargin: 16 }
             ColumnLayout {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 16
@@ -292,8 +292,8 @@ Item {
                     Layout.fillWidth: true
                     iconTile: true; titleSize: 14; glass: modal.glass
                     icon: "view_sidebar"
-                    title: "Desktop sidebar"
-                    note: "Use the sidebar or the original bottom navigation"
+                    title: AppMessages.t("settings_panel_sidebar")
+                    note: AppMessages.t("settings_panel_sidebar_hint")
                     checked: ColorProvider.desktopSidebarEnabled
                     onToggled: on => ColorProvider.setDesktopSidebarEnabled(on)
                 }
@@ -302,8 +302,8 @@ Item {
                     Layout.fillWidth: true
                     iconTile: true; titleSize: 14; glass: modal.glass
                     icon: "blur_on"
-                    title: "Floating Navigation Bar"
-                    note: "Pill-style bar that hovers above the screen edge"
+                    title: AppMessages.t("settings_panel_floating_bar")
+                    note: AppMessages.t("settings_panel_floating_bar_hint")
                     checked: ColorProvider.floatingNavBar
                     onToggled: on => ColorProvider.setFloatingNavBar(on)
                 }
@@ -312,8 +312,8 @@ Item {
                     Layout.fillWidth: true
                     iconTile: true; titleSize: 14; glass: modal.glass
                     icon: "fullscreen"
-                    title: "Full Screen Reading"
-                    note: "Double-tap the page to hide all UI chrome"
+                    title: AppMessages.t("settings_panel_full_screen")
+                    note: AppMessages.t("settings_panel_full_screen_hint")
                     checked: ColorProvider.fullScreenReading
                     onToggled: on => ColorProvider.setFullScreenReading(on)
                 }
@@ -322,8 +322,8 @@ Item {
                     Layout.fillWidth: true
                     iconTile: true; titleSize: 14; glass: modal.glass
                     icon: "format_color_text"
-                    title: "Red Letter Text"
-                    note: "Show Jesus' words in red where available"
+                    title: AppMessages.t("settings_panel_red_letters")
+                    note: AppMessages.t("settings_panel_red_letters_hint")
                     checked: ColorProvider.redLetterEnabled
                     onToggled: on => { if (modal.shown) ColorProvider.setRedLetterEnabled(on) }
                 }

@@ -95,16 +95,16 @@ Flickable {
         Flow {
             objectName: "strongsChips"
             Layout.fillWidth: true
-            visible: panel.panelState.chipIds.length > 0
+            visible: panel.panelState.chips.count > 0
             spacing: 8
             Repeater {
-                model: panel.panelState.chipIds
+                model: panel.panelState.chips
                 AppFilterChip {
-                    required property string modelData
-                    objectName: "strongChip-" + modelData
-                    text: modelData
-                    selected: panel.panelState.selectedId === modelData
-                    onClicked: panel.panelState.selectId(modelData)
+                    required property string name
+                    required selected
+                    objectName: "strongChip-" + name
+                    text: name
+                    onClicked: panel.panelState.selectId(name)
                 }
             }
         }

@@ -3,53 +3,30 @@
 #include "services/StrongsService.h"
 #include "widgets/strongs/DeliverWhileAlive.h"
 
-int StrongsTokenModel::rowCount(const QModelIndex &parent) const
+StrongsTokenModel::StrongsTokenModel(QObject *parent)
+    : RowListModel({{"text", &StrongsToken::text},
+                    {"ids", &StrongsToken::ids},
+                    {"isTile", [](const StrongsToken &token) { return !token.ids.isEmpty(); }},
+                    {"label", [](const StrongsToken &token) { return tileLabel(token.ids); }},
+                    {"selected", &StrongsToken::selected}},
+                   parent)
 {
-    return parent.isValid() ? 0 : int(m_tokens.size());
 }
 
-QVariant StrongsTokenModel::data(const QModelIndex &index, int role) const
+void StrongsTokenModel::setTokens(const QList<StrongsToken> &tokens)
 {
-    if (!index.isValid() || index.row() >= m_tokens.size())
-        return {};
-    const Token &token = m_tokens.at(index.row());
-    switch (role) {
-    case TextRole:
-        return token.text;
-    case IdsRole:
-        return token.ids;
-    case IsTileRole:
-        return !token.ids.isEmpty();
-    case LabelRole:
-        return tileLabel(token.ids);
-    case SelectedRole:
-        return !token.ids.isEmpty() && token.ids == m_selectedId;
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> StrongsTokenModel::roleNames() const
-{
-    return {{TextRole, "text"}, {IdsRole, "ids"}, {IsTileRole, "isTile"}, {LabelRole, "label"}, {SelectedRole, "selected"}};
-}
-
-void StrongsTokenModel::setTokens(const QList<Token> &tokens)
-{
-    beginResetModel();
-    m_tokens = tokens;
-    endResetModel();
+    QList<StrongsToken> next = tokens;
+    for (qsizetype position = 0; position < next.size(); ++position)
+        next[position].position = int(position);
+    resetRows(std::move(next));
 }
 
 void StrongsTokenModel::setSelectedId(const QString &id)
 {
-    const QString previous = m_selectedId;
-    m_selectedId = id;
-    for (qsizetype row = 0; row < m_tokens.size(); ++row) {
-        const QString &ids = m_tokens.at(row).ids;
-        if (!ids.isEmpty() && (ids == previous || ids == id))
-            emit dataChanged(index(int(row)), index(int(row)), {SelectedRole});
-    }
+    QList<StrongsToken> next = rows();
+    for (StrongsToken &token : next)
+        token.selected = !token.ids.isEmpty() && token.ids == id;
+    setRows(std::move(next));
 }
 
 QStringList StrongsTokenModel::splitIds(const QString &ids)
@@ -70,8 +47,10 @@ QString StrongsTokenModel::tileLabel(const QString &ids)
     return parts.first() + QLatin1Char('+');
 }
 
-DesktopStrongsPanelState::DesktopStrongsPanelState(QObject *parent) : QObject(parent)
+DesktopStrongsPanelState::DesktopStrongsPanelState(QObject *parent) : QObject(parent), m_chips(this)
 {
+    connect(this, &DesktopStrongsPanelState::inputsChanged, this, &DesktopStrongsPanelState::refreshChips);
+    connect(this, &DesktopStrongsPanelState::selectionChanged, this, &DesktopStrongsPanelState::refreshChips);
 }
 
 void DesktopStrongsPanelState::setStrongsIds(const QStringList &ids)
@@ -119,23 +98,25 @@ void DesktopStrongsPanelState::setPositionMap(const StrongsPositionMap &map)
     emit inputsChanged();
 }
 
-QStringList DesktopStrongsPanelState::chipIds() const
+void DesktopStrongsPanelState::refreshChips()
 {
-    if (!m_positionMap.isEmpty())
-        return {};
-    QStringList ids = m_strongsIds;
+    QStringList ids = m_positionMap.isEmpty() ? m_strongsIds : QStringList();
     ids.removeDuplicates();
-    return ids;
+    QList<Chip> chips;
+    for (const QString &id : std::as_const(ids))
+        chips.append({id, QStringLiteral("strongs"), id == selectedId()});
+    m_chips.setRows(std::move(chips));
 }
 
 void DesktopStrongsPanelState::rebuildTokens()
 {
-    QList<StrongsTokenModel::Token> tokens;
+    QList<StrongsToken> tokens;
     for (const StrongsText::Token &token : StrongsText::tokens(m_kjvText)) {
-        QString ids;
+        StrongsToken shown;
+        shown.text = token.text;
         if (token.position && !m_positionMap.isEmpty())
-            ids = m_positionMap.value(StrongsText::positionKey(*token.position));
-        tokens.append({token.text, ids});
+            shown.ids = m_positionMap.value(StrongsText::positionKey(*token.position));
+        tokens.append(shown);
     }
     m_tokens.setTokens(tokens);
     m_tokens.setSelectedId(selectedId());
@@ -176,7 +157,7 @@ void DesktopStrongsPanelState::selectToken(int row)
 {
     if (row < 0 || row >= m_tokens.rowCount())
         return;
-    const QStringList ids = StrongsTokenModel::splitIds(m_tokens.tokens().at(row).ids);
+    const QStringList ids = StrongsTokenModel::splitIds(m_tokens.rows().at(row).ids);
     if (!ids.isEmpty())
         selectId(ids.first());
 }

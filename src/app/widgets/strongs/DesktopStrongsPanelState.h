@@ -10,9 +10,11 @@
 // has gone, is dropped. A failed request shows an empty entry, which the
 // entry view fills from the lexicon.
 
+#include "l10n/AppMessages.h"
+#include "utils/RowListModel.h"
+#include "widgets/common/ChipListModel.h"
 #include "utils/StrongsText.h"
 
-#include <QAbstractListModel>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -20,44 +22,32 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-// The tokens of the panel's text, in order. A token with ids is a tile; the others are plain text.
-class StrongsTokenModel : public QAbstractListModel
+// One token of the panel's text, in order. A token with ids is a tile; the others are plain text.
+struct StrongsToken
 {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("made by DesktopStrongsPanelState")
+    int position = 0; // in the text
+    QString text;
+    QString ids;      // the word's ids joined by ",", "" for plain text
+    bool selected = false; // the ids are exactly the chosen id
+
+    QString key() const { return QString::number(position); }
+    friend bool operator==(const StrongsToken &, const StrongsToken &) = default;
+};
+
+// Roles: text, ids, isTile, label (the tile's id label: "H430", or "H1+" for several), selected.
+class StrongsTokenModel : public RowListModel<StrongsToken>
+{
 public:
-    enum Role {
-        TextRole = Qt::UserRole + 1, // "text": the token
-        IdsRole,                     // "ids": the word's ids joined by ",", "" for plain text
-        IsTileRole,                  // "isTile"
-        LabelRole,                   // "label": the tile's id label ("H430", or "H1+" for several)
-        SelectedRole,                // "selected": the ids are exactly the chosen id
-    };
+    explicit StrongsTokenModel(QObject *parent = nullptr);
 
-    struct Token
-    {
-        QString text;
-        QString ids;
-    };
-
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    const QList<Token> &tokens() const { return m_tokens; }
-    void setTokens(const QList<Token> &tokens);
+    // A new text: its tokens ({text, ids}), none selected.
+    void setTokens(const QList<StrongsToken> &tokens);
     void setSelectedId(const QString &id);
 
     // The ids of a tile's text, trimmed, without empty parts.
     static QStringList splitIds(const QString &ids);
     // One id as it is; several: the first followed by "+".
     static QString tileLabel(const QString &ids);
-
-private:
-    QList<Token> m_tokens;
-    QString m_selectedId;
 };
 
 class DesktopStrongsPanelState : public QObject
@@ -67,9 +57,10 @@ class DesktopStrongsPanelState : public QObject
     Q_PROPERTY(QStringList strongsIds READ strongsIds WRITE setStrongsIds NOTIFY inputsChanged)
     Q_PROPERTY(QString kjvText READ kjvText WRITE setKjvText NOTIFY inputsChanged)
     Q_PROPERTY(QVariantMap positionMap READ positionMap WRITE setPositionMap NOTIFY inputsChanged)
-    Q_PROPERTY(StrongsTokenModel *tokens READ tokens CONSTANT)
-    // Without a position map the text has no tiles: the verse's ids are shown as chips instead.
-    Q_PROPERTY(QStringList chipIds READ chipIds NOTIFY inputsChanged)
+    Q_PROPERTY(CountedListModel *tokens READ tokens CONSTANT)
+    // Without a position map the text has no tiles: the verse's ids are shown as chips instead. Roles:
+    // name (the id), kind, selected (the chosen id).
+    Q_PROPERTY(CountedListModel *chips READ chips CONSTANT)
     Q_PROPERTY(QString selectedId READ selectedId NOTIFY selectionChanged)
     Q_PROPERTY(bool hasEntry READ hasEntry NOTIFY selectionChanged)
     Q_PROPERTY(QVariantMap entry READ entry NOTIFY selectionChanged)
@@ -88,12 +79,12 @@ public:
     void setPositionMap(const StrongsPositionMap &map);
 
     StrongsTokenModel *tokens() { return &m_tokens; }
-    QStringList chipIds() const;
+    ChipListModel *chips() { return &m_chips; }
     QString selectedId() const { return m_selectedId.value_or(QString()); }
     bool hasEntry() const { return m_entry.has_value(); }
     QVariantMap entry() const { return m_entry.value_or(QVariantMap()); }
     bool isLoading() const { return m_isLoading; }
-    static QString hint() { return QStringLiteral("Select a highlighted word to view its Strong's entry."); }
+    static QString hint() { return AppMessages::instance().text(QStringLiteral("strongs_panel_hint")); }
 
     // Chooses an id and asks for its entry.
     Q_INVOKABLE void selectId(const QString &id);
@@ -105,6 +96,7 @@ signals:
     void selectionChanged();
 
 private:
+    void refreshChips();
     void rebuildTokens();
     void clearSelection();
 
@@ -112,6 +104,7 @@ private:
     QString m_kjvText;
     StrongsPositionMap m_positionMap;
     StrongsTokenModel m_tokens;
+    ChipListModel m_chips;
     std::optional<QString> m_selectedId;
     std::optional<QVariantMap> m_entry;
     bool m_isLoading = false;

@@ -77,9 +77,9 @@ Rectangle {
                     onClicked: card.open()
                 }
             }
-            AppIconButton { objectName: "occurrenceOpen"; iconName: "open_in_new"; iconSize: 18; tip: "ጥቅሱ ላይ ሂድ (Open Verse)"; onClicked: card.open() }
-            AppIconButton { objectName: "occurrenceCopy"; iconName: "content_copy"; iconSize: 18; tip: "ኮፒ (Copy)"; onClicked: cardState.copyVerse() }
-            AppIconButton { objectName: "occurrenceShare"; iconName: "share"; iconSize: 18; tip: "አጋራ (Share)"; onClicked: cardState.shareVerse() }
+            AppIconButton { objectName: "occurrenceOpen"; iconName: "open_in_new"; iconSize: 18; tip: AppMessages.t("strongs_open_verse"); onClicked: card.open() }
+            AppIconButton { objectName: "occurrenceCopy"; iconName: "content_copy"; iconSize: 18; tip: AppMessages.t("strongs_copy"); onClicked: cardState.copyVerse() }
+            AppIconButton { objectName: "occurrenceShare"; iconName: "share"; iconSize: 18; tip: AppMessages.t("strongs_share"); onClicked: cardState.shareVerse() }
         }
 
         Label {
@@ -91,13 +91,13 @@ Rectangle {
             font.italic: true
             color: AppTheme.colors.onSurfaceVariant
         }
-        SmallLabel { visible: cardState.loaded && cardState.showsLabels && cardState.showsAmharic; text: "አማርኛ" }
+        SmallLabel { visible: cardState.loaded && cardState.showsLabels && cardState.showsAmharic; text: AppMessages.t("strongs_language_amharic") }
         VerseText {
             objectName: "occurrenceAmharic"
             visible: cardState.loaded && cardState.showsAmharic
             text: cardState.amharicBlock
         }
-        SmallLabel { visible: cardState.loaded && cardState.showsLabels && cardState.showsEnglish; text: "English (KJV)" }
+        SmallLabel { visible: cardState.loaded && cardState.showsLabels && cardState.showsEnglish; text: AppMessages.t("strongs_kjv_label") }
         VerseText {
             objectName: "occurrenceEnglish"
             visible: cardState.loaded && cardState.showsEnglish

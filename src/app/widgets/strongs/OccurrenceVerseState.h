@@ -7,6 +7,7 @@
 // once both have loaded, and a load overtaken by a later one is dropped. The reference and the
 // Amharic text follow the MainProvider given (its selected version's language).
 
+#include "l10n/AppMessages.h"
 #include "models/Verse.h"
 
 #include <QObject>
@@ -80,10 +81,10 @@ public:
     static QString bookInSelectedLanguage(const QString &englishBook, const MainProvider *provider);
 
     // Fixed texts of the card.
-    Q_INVOKABLE static QString loadingText() { return QStringLiteral("Loading verse\u2026"); }
-    Q_INVOKABLE static QString unavailableText() { return QStringLiteral("Verse text unavailable."); }
-    Q_INVOKABLE static QString noAmharicText() { return QStringLiteral("የአማርኛ ጥቅስ አልተገኘም።"); }
-    Q_INVOKABLE static QString copiedText() { return QStringLiteral("ጥቅሱ ተቀድቷል (Verse copied)"); }
+    Q_INVOKABLE static QString loadingText() { return AppMessages::instance().text(QStringLiteral("strongs_loading_verse")); }
+    Q_INVOKABLE static QString unavailableText() { return AppMessages::instance().text(QStringLiteral("strongs_verse_unavailable")); }
+    Q_INVOKABLE static QString noAmharicText() { return AppMessages::instance().text(QStringLiteral("strongs_no_amharic_verse")); }
+    Q_INVOKABLE static QString copiedText() { return AppMessages::instance().text(QStringLiteral("strongs_verse_copied")); }
 
 signals:
     void changed();

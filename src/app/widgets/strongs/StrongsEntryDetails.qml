@@ -97,9 +97,9 @@ ColumnLayout {
         color: AppTheme.colors.onSurface
     }
 
-    Section { objectName: "sectionLemma"; heading: "Original word"; value: details.detailsState.lemma }
-    Section { objectName: "sectionTransliteration"; heading: "Transliteration"; value: details.detailsState.transliteration }
-    Section { objectName: "sectionPronunciation"; heading: "Pronunciation"; value: details.detailsState.pronunciation }
+    Section { objectName: "sectionLemma"; heading: AppMessages.t("strongs_original_word"); value: details.detailsState.lemma }
+    Section { objectName: "sectionTransliteration"; heading: AppMessages.t("strongs_transliteration"); value: details.detailsState.transliteration }
+    Section { objectName: "sectionPronunciation"; heading: AppMessages.t("strongs_pronunciation"); value: details.detailsState.pronunciation }
     ProgressBar {
         objectName: "lexiconLoading"
         Layout.fillWidth: true
@@ -107,25 +107,25 @@ ColumnLayout {
         indeterminate: true
         implicitHeight: 3
     }
-    Section { objectName: "sectionDefinition"; heading: "Definition"; value: details.detailsState.definition }
-    Section { objectName: "sectionAdditional"; heading: "Additional definition"; value: details.detailsState.additionalDefinition }
-    Section { objectName: "sectionDerivation"; heading: "Etymology / word origin"; value: details.detailsState.derivation }
+    Section { objectName: "sectionDefinition"; heading: AppMessages.t("strongs_definition"); value: details.detailsState.definition }
+    Section { objectName: "sectionAdditional"; heading: AppMessages.t("strongs_additional_definition"); value: details.detailsState.additionalDefinition }
+    Section { objectName: "sectionDerivation"; heading: AppMessages.t("strongs_word_origin"); value: details.detailsState.derivation }
     Flow {
         objectName: "relatedIds"
         Layout.fillWidth: true
-        visible: details.detailsState.relatedIds.length > 0
+        visible: details.detailsState.related.count > 0
         spacing: 8
         Repeater {
-            model: details.detailsState.relatedIds
+            model: details.detailsState.related
             AppFilterChip {
-                required property string modelData
-                objectName: "related-" + modelData
-                text: modelData
-                onClicked: details.openRelated(modelData)
+                required property string name
+                objectName: "related-" + name
+                text: name
+                onClicked: details.openRelated(name)
             }
         }
     }
-    Section { objectName: "sectionKjv"; heading: "KJV translations"; value: details.detailsState.kjvTranslations }
+    Section { objectName: "sectionKjv"; heading: AppMessages.t("strongs_kjv_translations"); value: details.detailsState.kjvTranslations }
 
     // ---- occurrences ----
 
@@ -139,7 +139,7 @@ ColumnLayout {
         objectName: "occurrencesRetry"
         Layout.fillWidth: true
         visible: !details.detailsState.occurrencesLoading && details.detailsState.occurrencesFailed
-        text: "Could not load occurrences. Retry"
+        text: AppMessages.t("strongs_occurrences_failed")
         onClicked: details.detailsState.load()
     }
     ColumnLayout {
@@ -158,9 +158,9 @@ ColumnLayout {
             objectName: "languageChoice"
             spacing: 0
             Repeater {
-                model: [{ code: "amh", label: "አማርኛ", name: "languageAmh" },
-                        { code: "eng", label: "English", name: "languageEng" },
-                        { code: "both", label: "ሁለቱም", name: "languageBoth" }]
+                model: [{ code: "amh", label: AppMessages.t("strongs_language_amharic"), name: "languageAmh" },
+                        { code: "eng", label: AppMessages.t("strongs_language_english"), name: "languageEng" },
+                        { code: "both", label: AppMessages.t("strongs_language_both"), name: "languageBoth" }]
                 AbstractButton {
                     id: segment
                     required property var modelData
@@ -192,7 +192,7 @@ ColumnLayout {
         }
         Label {
             Layout.fillWidth: true
-            text: "Full verses matching this Strong's number. Tap a verse to view options."
+            text: AppMessages.t("strongs_occurrences_hint")
             wrapMode: Text.Wrap
             font: AppTheme.text.bodySmall.fontWith(12, 400)
             color: AppTheme.colors.onSurfaceVariant
@@ -201,7 +201,7 @@ ColumnLayout {
             objectName: "occurrencesEmpty"
             Layout.fillWidth: true
             visible: details.detailsState.occurrenceCount === 0
-            text: "No matching verses are available in the local concordance."
+            text: AppMessages.t("strongs_no_occurrences")
             wrapMode: Text.Wrap
             font: AppTheme.text.bodyMedium.font
             color: AppTheme.colors.onSurfaceVariant
@@ -256,7 +256,7 @@ ColumnLayout {
         width: Math.min(560, (parent ? parent.width : 560) - 48)
         height: Math.min(480, (parent ? parent.height : 480) - 48)
         modal: true
-        title: "Dictionary sources"
+        title: AppMessages.t("strongs_sources_title")
         contentItem: ScrollView {
             clip: true
             TextArea {
@@ -271,7 +271,7 @@ ColumnLayout {
             }
         }
         footer: DialogButtonBox {
-            Button { objectName: "dictionarySourcesClose"; text: "Close"; flat: true; onClicked: sourcesDialog.close() }
+            Button { objectName: "dictionarySourcesClose"; text: AppMessages.t("common_close"); flat: true; onClicked: sourcesDialog.close() }
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "widgets/strongs/StrongsEntryDetailsState.h"
 
+#include "l10n/AppMessages.h"
 #include "services/StrongsLexicon.h"
 #include "services/StrongsService.h"
 #include "widgets/strongs/DeliverWhileAlive.h"
@@ -7,57 +8,32 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-int StrongsOccurrenceModel::rowCount(const QModelIndex &parent) const
+StrongsOccurrenceModel::StrongsOccurrenceModel(QObject *parent)
+    : RowListModel({{"occurrence", &OccurrenceRow::occurrence}, {"cardKey", &OccurrenceRow::cardKey}}, parent)
 {
-    return parent.isValid() ? 0 : int(m_shown.size());
-}
-
-QVariant StrongsOccurrenceModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_shown.size())
-        return {};
-    const QVariantMap &occurrence = m_shown.at(index.row());
-    if (role == OccurrenceRole)
-        return occurrence;
-    if (role == CardKeyRole)
-        return QStringList{m_strongsId, occurrence.value(QStringLiteral("book")).toString(),
-                           occurrence.value(QStringLiteral("chapter")).toString(),
-                           occurrence.value(QStringLiteral("verse")).toString(), m_language}
-            .join(QLatin1Char(':'));
-    return {};
-}
-
-QHash<int, QByteArray> StrongsOccurrenceModel::roleNames() const
-{
-    return {{OccurrenceRole, "occurrence"}, {CardKeyRole, "cardKey"}};
 }
 
 void StrongsOccurrenceModel::show(const QList<QVariantMap> &occurrences, int count, const QString &strongsId,
                                   const QString &language)
 {
-    const QList<QVariantMap> wanted = occurrences.mid(0, count);
-    const qsizetype kept = std::min(wanted.size(), m_shown.size());
-    const bool samePrefix = strongsId == m_strongsId && language == m_language
-                         && std::equal(wanted.begin(), wanted.begin() + kept, m_shown.begin());
-    if (!samePrefix) {
-        beginResetModel();
-        m_shown = wanted;
-        m_strongsId = strongsId;
-        m_language = language;
-        endResetModel();
-    } else if (wanted.size() > m_shown.size()) {
-        beginInsertRows(QModelIndex(), int(m_shown.size()), int(wanted.size() - 1));
-        m_shown = wanted;
-        endInsertRows();
-    } else if (wanted.size() < m_shown.size()) {
-        beginRemoveRows(QModelIndex(), int(wanted.size()), int(m_shown.size() - 1));
-        m_shown = wanted;
-        endRemoveRows();
-    }
+    QList<OccurrenceRow> next;
+    for (const QVariantMap &occurrence : occurrences.mid(0, count))
+        next.append({occurrence,
+                     QStringList{strongsId, occurrence.value(QStringLiteral("book")).toString(),
+                                 occurrence.value(QStringLiteral("chapter")).toString(),
+                                 occurrence.value(QStringLiteral("verse")).toString(), language}
+                         .join(QLatin1Char(':'))});
+    setRows(std::move(next));
 }
 
-StrongsEntryDetailsState::StrongsEntryDetailsState(QObject *parent) : QObject(parent)
+StrongsEntryDetailsState::StrongsEntryDetailsState(QObject *parent) : QObject(parent), m_related(this)
 {
+    connect(this, &StrongsEntryDetailsState::entryChanged, this, [this] {
+        QList<Chip> chips;
+        for (const QString &id : relatedIds())
+            chips.append({id, QStringLiteral("strongs")});
+        m_related.setRows(std::move(chips));
+    });
 }
 
 StrongsEntryDetailsState::~StrongsEntryDetailsState() = default;
@@ -152,12 +128,12 @@ QString StrongsEntryDetailsState::kjvTranslations() const
 
 QString StrongsEntryDetailsState::occurrencesHeading() const
 {
-    return QStringLiteral("Occurrences \u00b7 %1 matching verses").arg(occurrenceCount());
+    return AppMessages::instance().text(QStringLiteral("strongs_occurrences_heading"), {{QStringLiteral("count"), QString::number(occurrenceCount())}});
 }
 
 QString StrongsEntryDetailsState::showMoreLabel() const
 {
-    return QStringLiteral("Show more (%1 remaining)").arg(std::max(0, occurrenceCount() - m_visibleCount));
+    return AppMessages::instance().text(QStringLiteral("strongs_show_more"), {{QStringLiteral("count"), QString::number(std::max(0, occurrenceCount() - m_visibleCount))}});
 }
 
 void StrongsEntryDetailsState::setLanguage(const QString &language)

@@ -7,7 +7,10 @@
 // side, each part of the view following its own load; results of an earlier load are dropped. The
 // language choice lives as long as the state.
 
-#include <QAbstractListModel>
+#include "l10n/AppMessages.h"
+#include "utils/RowListModel.h"
+#include "widgets/common/ChipListModel.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -17,30 +20,24 @@
 
 struct StrongsOccurrence;
 
-// The occurrence cards shown: the first visibleCount occurrences, in order.
-class StrongsOccurrenceModel : public QAbstractListModel
+// One occurrence card; the cards shown are the first visibleCount occurrences, in order.
+struct OccurrenceRow
 {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("made by StrongsEntryDetailsState")
-public:
-    enum Role {
-        OccurrenceRole = Qt::UserRole + 1, // "occurrence": {"book", "chapter", "verse"[, "text"]}
-        CardKeyRole,                       // "cardKey": id, book, chapter, verse and language joined by ":"
-    };
+    QVariantMap occurrence; // {"book", "chapter", "verse"[, "text"]}
+    QString cardKey;        // id, book, chapter, verse and language joined by ":"
 
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
+    QString key() const { return cardKey; }
+    friend bool operator==(const OccurrenceRow &, const OccurrenceRow &) = default;
+};
+
+// Roles: occurrence, cardKey.
+class StrongsOccurrenceModel : public RowListModel<OccurrenceRow>
+{
+public:
+    explicit StrongsOccurrenceModel(QObject *parent = nullptr);
 
     // Shows the first count of the occurrences; rows already shown stay.
     void show(const QList<QVariantMap> &occurrences, int count, const QString &strongsId, const QString &language);
-
-private:
-    QList<QVariantMap> m_shown;
-    QString m_strongsId;
-    QString m_language;
 };
 
 class StrongsEntryDetailsState : public QObject
@@ -59,7 +56,8 @@ class StrongsEntryDetailsState : public QObject
     Q_PROPERTY(QString definition READ definition NOTIFY entryChanged)   // never empty
     Q_PROPERTY(QString additionalDefinition READ additionalDefinition NOTIFY entryChanged)
     Q_PROPERTY(QString derivation READ derivation NOTIFY entryChanged)   // never empty
-    Q_PROPERTY(QStringList relatedIds READ relatedIds NOTIFY entryChanged)
+    // The chips of the numbers the word origin names. Roles: name (the id), kind, selected (never).
+    Q_PROPERTY(CountedListModel *related READ related CONSTANT)
     Q_PROPERTY(QString kjvTranslations READ kjvTranslations NOTIFY entryChanged)
 
     Q_PROPERTY(bool occurrencesLoading READ occurrencesLoading NOTIFY occurrencesChanged)
@@ -69,7 +67,7 @@ class StrongsEntryDetailsState : public QObject
     Q_PROPERTY(QString occurrencesHeading READ occurrencesHeading NOTIFY occurrencesChanged)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY occurrencesChanged)
     Q_PROPERTY(QString showMoreLabel READ showMoreLabel NOTIFY occurrencesChanged)
-    Q_PROPERTY(StrongsOccurrenceModel *occurrences READ occurrences CONSTANT)
+    Q_PROPERTY(CountedListModel *occurrences READ occurrences CONSTANT)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY occurrencesChanged)
 
 public:
@@ -95,6 +93,7 @@ public:
     QString additionalDefinition() const;
     QString derivation() const;
     QStringList relatedIds() const;
+    ChipListModel *related() { return &m_related; }
     QString kjvTranslations() const;
 
     bool occurrencesLoading() const { return m_occurrencesLoading; }
@@ -115,16 +114,10 @@ public:
     Q_INVOKABLE QString noticeText() const;
 
     // Fixed texts of the view.
-    Q_INVOKABLE static QString noDefinitionText() { return QStringLiteral("No definition is available for this entry."); }
-    Q_INVOKABLE static QString noDerivationText() { return QStringLiteral("No word origin is supplied for this entry."); }
-    Q_INVOKABLE static QString lexiconFailedText()
-    {
-        return QStringLiteral("The offline dictionary could not load. Showing available concordance data.");
-    }
-    Q_INVOKABLE static QString creditLine()
-    {
-        return QStringLiteral("Dictionary: Strong's Hebrew and Greek dictionaries (public domain) \u2014 sources");
-    }
+    Q_INVOKABLE static QString noDefinitionText() { return AppMessages::instance().text(QStringLiteral("strongs_no_definition")); }
+    Q_INVOKABLE static QString noDerivationText() { return AppMessages::instance().text(QStringLiteral("strongs_no_word_origin")); }
+    Q_INVOKABLE static QString lexiconFailedText() { return AppMessages::instance().text(QStringLiteral("strongs_lexicon_failed")); }
+    Q_INVOKABLE static QString creditLine() { return AppMessages::instance().text(QStringLiteral("strongs_credit_line")); }
 
 signals:
     void entryChanged();
@@ -148,5 +141,6 @@ private:
     int m_visibleCount = pageSize;
     QString m_language = QStringLiteral("amh");
     StrongsOccurrenceModel m_shown;
+    ChipListModel m_related;
     int m_load = 0; // the latest load; earlier ones are dropped
 };

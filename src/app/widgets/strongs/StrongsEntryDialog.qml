@@ -45,7 +45,7 @@ Popup {
                 font: AppTheme.text.titleMedium.fontWith(0, 800)
                 color: AppTheme.colors.onSurface
             }
-            AppIconButton { objectName: "strongsEntryDialogClose"; iconName: "close"; tip: "Close"; onClicked: dialog.close() }
+            AppIconButton { objectName: "strongsEntryDialogClose"; iconName: "close"; tip: AppMessages.t("common_close"); onClicked: dialog.close() }
         }
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.colors.outlineVariant }
         Flickable {

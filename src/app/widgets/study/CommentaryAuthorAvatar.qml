@@ -22,7 +22,7 @@ Item {
     width: size
     height: size
     Accessible.role: Accessible.Graphic
-    Accessible.name: "Portrait of " + authorName
+    Accessible.name: AppMessages.t("commentary_portrait_of", { author: authorName })
 
     CommentaryPortrait {
         id: portrait

@@ -115,20 +115,20 @@ Rectangle {
             CommentaryCardButton {
                 objectName: "commentaryCopy"
                 iconName: "content_copy"
-                text: "Copy"
+                text: AppMessages.t("common_copy")
                 onClicked: CommentaryCardActions.copy(card.shareText)
             }
             CommentaryCardButton {
                 objectName: "commentaryShare"
                 iconName: "share"
-                text: "Share"
+                text: AppMessages.t("common_share")
                 onClicked: CommentaryCardActions.share(card.shareText)
             }
             CommentaryCardButton {
                 objectName: "commentaryFindWork"
                 visible: card.sourceLink.toString() !== ""
                 iconName: "library_books"
-                text: "Find original work"
+                text: AppMessages.t("commentary_find_original")
                 onClicked: if (!CommentaryCardActions.openSource(card.sourceLink)) CommentaryCardActions.reportSourceFailure()
             }
         }

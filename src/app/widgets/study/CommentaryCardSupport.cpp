@@ -1,5 +1,6 @@
 #include "widgets/study/CommentaryCardSupport.h"
 
+#include "l10n/AppMessages.h"
 #include "platform/ShareService.h"
 #include "platform/UrlLauncher.h"
 #include "services/CommentaryAuthorService.h"
@@ -10,20 +11,17 @@
 #include <QGuiApplication>
 #include <QPointer>
 
-namespace {
-const QString commentaryCopied = QStringLiteral("Commentary copied");
-}
 
 void CommentaryCardActions::copy(const QString &shareText)
 {
     QGuiApplication::clipboard()->setText(shareText);
-    MessageHost::instance().showSnackBar(commentaryCopied, 2000);
+    MessageHost::instance().showSnackBar(AppMessages::instance().text(QStringLiteral("commentary_copied")), 2000);
 }
 
 void CommentaryCardActions::copyBriefly(const QString &text)
 {
     QGuiApplication::clipboard()->setText(text);
-    MessageHost::instance().showSnackBar(commentaryCopied, 1000);
+    MessageHost::instance().showSnackBar(AppMessages::instance().text(QStringLiteral("commentary_copied")), 1000);
 }
 
 void CommentaryCardActions::share(const QString &shareText)
@@ -38,7 +36,7 @@ bool CommentaryCardActions::openSource(const QUrl &link)
 
 void CommentaryCardActions::reportSourceFailure()
 {
-    MessageHost::instance().showSnackBar(QStringLiteral("Could not open the source."), 4000);
+    MessageHost::instance().showSnackBar(AppMessages::instance().text(QStringLiteral("commentary_source_failed")), 4000);
 }
 
 void CommentaryPortrait::setAuthorName(const QString &name)

@@ -1,5 +1,6 @@
 #include "widgets/study/CommentaryListModel.h"
 
+#include "l10n/AppMessages.h"
 #include "services/CommentaryAuthorService.h"
 
 #include "utils/CommentaryPortraits.h"
@@ -8,7 +9,7 @@ namespace CommentaryCard {
 
 QString displayAuthor(const QString &author)
 {
-    return author.trimmed().isEmpty() ? QStringLiteral("Unknown author") : author;
+    return author.trimmed().isEmpty() ? AppMessages::instance().text(QStringLiteral("commentary_unknown_author")) : author;
 }
 
 QString shareText(const CommentaryEntry &entry, const QString &referenceLabel)
@@ -22,59 +23,63 @@ QString shareText(const CommentaryEntry &entry, const QString &referenceLabel)
 
 } // namespace CommentaryCard
 
-int CommentaryListModel::rowCount(const QModelIndex &parent) const
+namespace {
+std::optional<CommentaryAuthorPortrait> portraitOf(const CommentaryRow &row)
 {
-    return parent.isValid() ? 0 : int(m_entries.size());
+    return CommentaryAuthorService::portraitFor(CommentaryCard::displayAuthor(row.entry.author));
+}
+} // namespace
+
+CommentaryListModel::CommentaryListModel(QObject *parent)
+    : RowListModel(
+          {
+              {"author", [](const CommentaryRow &row) { return row.entry.author; }},
+              {"quote", [](const CommentaryRow &row) { return row.entry.quote; }},
+              {"source", [](const CommentaryRow &row) { return row.entry.source; }},
+              {"displayAuthor", [](const CommentaryRow &row) { return CommentaryCard::displayAuthor(row.entry.author); }},
+              {"initials",
+               [](const CommentaryRow &row) {
+                   return CommentaryPortraits::initials(CommentaryCard::displayAuthor(row.entry.author));
+               }},
+              {"shareText",
+               [this](const CommentaryRow &row) { return CommentaryCard::shareText(row.entry, m_referenceLabel); }},
+              {"sourceLink",
+               [](const CommentaryRow &row) {
+                   return CommentaryAuthorService::sourceUri(row.entry.author, row.entry.source);
+               }},
+              {"portraitRow",
+               [](const CommentaryRow &row) {
+                   const auto cell = portraitOf(row);
+                   return cell ? cell->row : -1;
+               }},
+              {"portraitColumn",
+               [](const CommentaryRow &row) {
+                   const auto cell = portraitOf(row);
+                   return cell ? cell->column : -1;
+               }},
+          },
+          parent)
+{
 }
 
-QVariant CommentaryListModel::data(const QModelIndex &index, int role) const
+QList<CommentaryEntry> CommentaryListModel::entries() const
 {
-    if (!index.isValid() || index.row() >= m_entries.size())
-        return {};
-    const CommentaryEntry &entry = m_entries.at(index.row());
-    switch (role) {
-    case AuthorRole:
-        return entry.author;
-    case QuoteRole:
-        return entry.quote;
-    case SourceRole:
-        return entry.source;
-    case DisplayAuthorRole:
-        return CommentaryCard::displayAuthor(entry.author);
-    case InitialsRole:
-        return CommentaryPortraits::initials(CommentaryCard::displayAuthor(entry.author));
-    case ShareTextRole:
-        return CommentaryCard::shareText(entry, m_referenceLabel);
-    case SourceLinkRole:
-        return CommentaryAuthorService::sourceUri(entry.author, entry.source);
-    case PortraitRowRole:
-    case PortraitColumnRole: {
-        const std::optional<CommentaryAuthorPortrait> cell = CommentaryAuthorService::portraitFor(CommentaryCard::displayAuthor(entry.author));
-        if (!cell)
-            return -1;
-        return role == PortraitRowRole ? cell->row : cell->column;
-    }
-    }
-    return {};
-}
-
-QHash<int, QByteArray> CommentaryListModel::roleNames() const
-{
-    return {{AuthorRole, "author"},
-            {QuoteRole, "quote"},
-            {SourceRole, "source"},
-            {DisplayAuthorRole, "displayAuthor"},
-            {InitialsRole, "initials"},
-            {ShareTextRole, "shareText"},
-            {SourceLinkRole, "sourceLink"},
-            {PortraitRowRole, "portraitRow"},
-            {PortraitColumnRole, "portraitColumn"}};
+    QList<CommentaryEntry> entries;
+    entries.reserve(rows().size());
+    for (const CommentaryRow &row : rows())
+        entries.append(row.entry);
+    return entries;
 }
 
 void CommentaryListModel::setEntries(const QList<CommentaryEntry> &entries, const QString &referenceLabel)
 {
-    beginResetModel();
-    m_entries = entries;
-    m_referenceLabel = referenceLabel;
-    endResetModel();
+    QList<CommentaryRow> next;
+    next.reserve(entries.size());
+    for (const CommentaryEntry &entry : entries)
+        next.append({entry});
+    if (referenceLabel != m_referenceLabel) {
+        m_referenceLabel = referenceLabel;
+        reread({"shareText"});
+    }
+    setRows(std::move(next));
 }

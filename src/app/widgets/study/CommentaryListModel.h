@@ -4,11 +4,10 @@
 // the author's portrait cell (-1 without one).
 
 #include "services/CommentaryService.h"
+#include "utils/RowListModel.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
 
 namespace CommentaryCard {
 QString displayAuthor(const QString &author);
@@ -16,33 +15,24 @@ QString displayAuthor(const QString &author);
 QString shareText(const CommentaryEntry &entry, const QString &referenceLabel);
 } // namespace CommentaryCard
 
-class CommentaryListModel : public QAbstractListModel
+struct CommentaryRow
 {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("made by the commentary views' states")
+    CommentaryEntry entry;
+
+    QString key() const { return entry.author + QLatin1Char('\n') + entry.source + QLatin1Char('\n') + entry.quote; }
+    friend bool operator==(const CommentaryRow &, const CommentaryRow &) = default;
+};
+
+// Roles: author (as stored), quote, source, displayAuthor, initials, shareText, sourceLink (the link to
+// the quoted work, empty when none), portraitRow (-1 without a portrait), portraitColumn.
+class CommentaryListModel : public RowListModel<CommentaryRow>
+{
 public:
-    enum Role {
-        AuthorRole = Qt::UserRole + 1, // "author": as stored
-        QuoteRole,                     // "quote"
-        SourceRole,                    // "source"
-        DisplayAuthorRole,             // "displayAuthor"
-        InitialsRole,                  // "initials"
-        ShareTextRole,                 // "shareText"
-        SourceLinkRole,                // "sourceLink": the link to the quoted work, empty when none
-        PortraitRowRole,               // "portraitRow": -1 without a portrait
-        PortraitColumnRole,            // "portraitColumn"
-    };
+    explicit CommentaryListModel(QObject *parent = nullptr);
 
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    const QList<CommentaryEntry> &entries() const { return m_entries; }
+    QList<CommentaryEntry> entries() const;
     void setEntries(const QList<CommentaryEntry> &entries, const QString &referenceLabel);
 
 private:
-    QList<CommentaryEntry> m_entries;
     QString m_referenceLabel;
 };

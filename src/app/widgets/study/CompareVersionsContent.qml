@@ -86,13 +86,13 @@ ListView {
                     objectName: "compareScrollTop"
                     visible: content.count > 0
                     iconName: "arrow_upward"
-                    tip: "Scroll to top"
+                    tip: AppMessages.t("compare_scroll_top")
                     onClicked: content.positionViewAtBeginning()
                 }
                 AppIconButton {
                     objectName: "compareClose"
                     iconName: "close"
-                    tip: "Close"
+                    tip: AppMessages.t("common_close")
                     onClicked: content.close()
                 }
             }
@@ -113,14 +113,14 @@ ListView {
                 }
                 Label {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "No other versions available"
+                    text: AppMessages.t("compare_none")
                     font.pixelSize: 16
                     color: AppTheme.colors.onSurface
                 }
                 Label {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: "Download additional versions from the\nversion selector"
+                    text: AppMessages.t("compare_download_hint")
                     color: AppTheme.colors.onSurfaceVariant
                 }
             }
@@ -183,7 +183,7 @@ ListView {
                 Label {
                     objectName: "compareCurrentNote"
                     visible: card.model.isCurrent
-                    text: "(current)"
+                    text: AppMessages.t("compare_current")
                     font.italic: true
                     font.pixelSize: 12
                     color: AppTheme.colors.onSurfaceVariant

@@ -1,5 +1,6 @@
 #include "widgets/study/CompareVersionsContentState.h"
 
+#include "l10n/AppMessages.h"
 #include "platform/DebugLog.h"
 #include "providers/MainProvider.h"
 #include "services/FetchVerses.h"
@@ -34,7 +35,7 @@ QString title(const QList<Verse> &verses)
 {
     if (verses.size() == 1)
         return QStringLiteral("%1 %2:%3").arg(verses.first().book()).arg(verses.first().chapter()).arg(verses.first().verse());
-    return QStringLiteral("Compare %1 Verses").arg(verses.size());
+    return AppMessages::instance().text(QStringLiteral("compare_verses_title"), {{QStringLiteral("count"), QString::number(verses.size())}});
 }
 
 namespace {
@@ -102,54 +103,35 @@ QList<VersionEntry> buildEntries(const QList<BibleVersion> &versions, const QHas
 
 } // namespace CompareVersions
 
-int VersionEntryModel::rowCount(const QModelIndex &parent) const
+VersionEntryModel::VersionEntryModel(QObject *parent)
+    : RowListModel({{"versionId", &VersionEntry::id},
+                    {"name", &VersionEntry::name},
+                    {"languageLabel",
+                     [](const VersionEntry &entry) { return CompareVersions::languageLabel(entry.language); }},
+                    {"isCurrent", [this](const VersionEntry &entry) { return entry.id == m_currentId; }},
+                    {"allFound", &VersionEntry::allFound},
+                    {"blocks", [this](const VersionEntry &entry) { return blocks(entry); }}},
+                   parent)
 {
-    return parent.isValid() ? 0 : int(m_entries.size());
 }
 
-QVariant VersionEntryModel::data(const QModelIndex &index, int role) const
+QVariantList VersionEntryModel::blocks(const VersionEntry &entry) const
 {
-    if (!index.isValid() || index.row() >= m_entries.size())
-        return {};
-    const VersionEntry &entry = m_entries.at(index.row());
-    switch (role) {
-    case IdRole:
-        return entry.id;
-    case NameRole:
-        return entry.name;
-    case LanguageLabelRole:
-        return CompareVersions::languageLabel(entry.language);
-    case IsCurrentRole:
-        return entry.id == m_currentId;
-    case AllFoundRole:
-        return entry.allFound;
-    case BlocksRole: {
-        QVariantList blocks;
-        for (qsizetype i = 0; i < entry.texts.size(); ++i) {
-            const QString &text = entry.texts.at(i);
-            blocks << QVariantMap{{QStringLiteral("reference"), text.isEmpty() ? QString() : m_references.value(i)},
-                                  {QStringLiteral("text"), text.isEmpty() ? QStringLiteral("— not available —") : text},
-                                  {QStringLiteral("found"), !text.isEmpty()}};
-        }
-        return blocks;
+    QVariantList blocks;
+    for (qsizetype i = 0; i < entry.texts.size(); ++i) {
+        const QString &text = entry.texts.at(i);
+        blocks << QVariantMap{{QStringLiteral("reference"), text.isEmpty() ? QString() : m_references.value(i)},
+                              {QStringLiteral("text"), text.isEmpty() ? AppMessages::instance().text(QStringLiteral("compare_not_available")) : text},
+                              {QStringLiteral("found"), !text.isEmpty()}};
     }
-    }
-    return {};
-}
-
-QHash<int, QByteArray> VersionEntryModel::roleNames() const
-{
-    return {{IdRole, "versionId"},   {NameRole, "name"},         {LanguageLabelRole, "languageLabel"},
-            {IsCurrentRole, "isCurrent"}, {AllFoundRole, "allFound"}, {BlocksRole, "blocks"}};
+    return blocks;
 }
 
 void VersionEntryModel::reset(const QList<VersionEntry> &entries, const QString &currentId, const QStringList &references)
 {
-    beginResetModel();
-    m_entries = entries;
     m_currentId = currentId;
     m_references = references;
-    endResetModel();
+    resetRows(entries);
 }
 
 CompareVersionsContentState::CompareVersionsContentState(QObject *parent) : QObject(parent), m_entries(this) {}

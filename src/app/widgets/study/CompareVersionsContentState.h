@@ -11,8 +11,8 @@
 
 #include "models/BibleVersion.h"
 #include "models/Verse.h"
+#include "utils/RowListModel.h"
 
-#include <QAbstractListModel>
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QList>
@@ -33,6 +33,8 @@ struct VersionEntry
     QString language;
     QStringList texts; // one per compared verse, empty where the version lacks it
     bool allFound = false;
+
+    QString key() const { return id; }
     bool operator==(const VersionEntry &) const = default;
 };
 
@@ -48,31 +50,19 @@ QList<VersionEntry> buildEntries(const QList<BibleVersion> &versions, const QHas
                                  const QString &selectedVersion, const QList<Verse> &compared);
 } // namespace CompareVersions
 
-class VersionEntryModel : public QAbstractListModel
+// Roles: versionId, name, languageLabel, isCurrent, allFound, blocks (per compared verse {"reference",
+// "text", "found"}).
+class VersionEntryModel : public RowListModel<VersionEntry>
 {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("made by CompareVersionsContentState")
 public:
-    enum Role {
-        IdRole = Qt::UserRole + 1, // "versionId"
-        NameRole,                  // "name"
-        LanguageLabelRole,         // "languageLabel"
-        IsCurrentRole,             // "isCurrent"
-        AllFoundRole,              // "allFound"
-        BlocksRole,                // "blocks": per compared verse {"reference", "text", "found"}
-    };
+    explicit VersionEntryModel(QObject *parent = nullptr);
 
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    const QList<VersionEntry> &entries() const { return m_entries; }
+    const QList<VersionEntry> &entries() const { return rows(); }
     void reset(const QList<VersionEntry> &entries, const QString &currentId, const QStringList &references);
 
 private:
-    QList<VersionEntry> m_entries;
+    QVariantList blocks(const VersionEntry &entry) const;
+
     QString m_currentId;
     QStringList m_references; // per compared verse; empty strings when only one verse is compared
 };
@@ -85,7 +75,7 @@ class CompareVersionsContentState : public QObject
     Q_PROPERTY(QVariantList verses READ verseList WRITE setVerseList NOTIFY changed)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(VersionEntryModel *entries READ entries CONSTANT)
+    Q_PROPERTY(CountedListModel *entries READ entries CONSTANT)
 
 public:
     explicit CompareVersionsContentState(QObject *parent = nullptr);

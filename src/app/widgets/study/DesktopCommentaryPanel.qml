@@ -35,7 +35,7 @@ ListView {
         TextField {
             objectName: "commentarySearch"
             width: parent.width
-            placeholderText: "Search commentary"
+            placeholderText: AppMessages.t("commentary_search_hint")
             leftPadding: 40
             text: panel.panelState.query
             onTextEdited: panel.panelState.query = text
@@ -57,20 +57,21 @@ ListView {
             objectName: "commentaryAuthorChips"
             width: parent.width
             spacing: 8
-            visible: panel.panelState.authors.length > 0
+            visible: panel.panelState.authorChips.count > 0
             AppFilterChip {
                 objectName: "commentaryChipAll"
-                text: "All"
+                text: AppMessages.t("common_all")
                 selected: panel.panelState.selectedAuthor === ""
                 onClicked: panel.panelState.selectAll()
             }
             Repeater {
-                model: panel.panelState.authors
+                model: panel.panelState.authorChips
                 AppFilterChip {
-                    objectName: "commentaryChip_" + modelData
-                    text: modelData
-                    selected: panel.panelState.selectedAuthor === modelData
-                    onClicked: panel.panelState.selectAuthor(modelData)
+                    required property string name
+                    required selected
+                    objectName: "commentaryChip_" + name
+                    text: name
+                    onClicked: panel.panelState.selectAuthor(name)
                 }
             }
         }

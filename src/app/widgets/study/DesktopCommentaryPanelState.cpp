@@ -1,3 +1,4 @@
+#include "l10n/AppMessages.h"
 #include "widgets/study/DesktopCommentaryPanelState.h"
 
 #include <algorithm>
@@ -13,7 +14,10 @@ QList<CommentaryEntry> commentaryEntriesFromMaps(const QVariantList &maps)
     return entries;
 }
 
-DesktopCommentaryPanelState::DesktopCommentaryPanelState(QObject *parent) : QObject(parent), m_shown(this) {}
+DesktopCommentaryPanelState::DesktopCommentaryPanelState(QObject *parent)
+    : QObject(parent), m_shown(this), m_authorChips(this)
+{
+}
 
 QVariantList DesktopCommentaryPanelState::commentaryList() const
 {
@@ -48,22 +52,9 @@ void DesktopCommentaryPanelState::setQuery(const QString &query)
     refresh();
 }
 
-QStringList DesktopCommentaryPanelState::authors() const
-{
-    QStringList authors;
-    for (const CommentaryEntry &entry : m_commentaries) {
-        const QString author = entry.author.trimmed();
-        if (!author.isEmpty() && !authors.contains(author))
-            authors << author;
-    }
-    std::sort(authors.begin(), authors.end());
-    return authors;
-}
-
 QString DesktopCommentaryPanelState::resultCountText() const
 {
-    const int count = m_shown.rowCount();
-    return QString::number(count) + (count == 1 ? QStringLiteral(" result") : QStringLiteral(" results"));
+    return AppMessages::instance().countText(QStringLiteral("commentary_results"), m_shown.rowCount());
 }
 
 void DesktopCommentaryPanelState::selectAuthor(const QString &author)
@@ -90,5 +81,17 @@ void DesktopCommentaryPanelState::refresh()
         shown << entry;
     }
     m_shown.setEntries(shown, m_referenceLabel);
+
+    QStringList authors;
+    for (const CommentaryEntry &entry : std::as_const(m_commentaries)) {
+        const QString author = entry.author.trimmed();
+        if (!author.isEmpty() && !authors.contains(author))
+            authors << author;
+    }
+    std::sort(authors.begin(), authors.end());
+    QList<Chip> chips;
+    for (const QString &author : std::as_const(authors))
+        chips.append({author, QStringLiteral("author"), m_selectedAuthor == author});
+    m_authorChips.setRows(std::move(chips));
     emit changed();
 }

@@ -2,6 +2,7 @@
 // The state of the desktop commentary panel (DesktopCommentaryPanel.qml): the quotations of one verse
 // with a search over author, quote and source together, author filter chips and the result count.
 
+#include "widgets/common/ChipListModel.h"
 #include "widgets/study/CommentaryListModel.h"
 
 #include <QObject>
@@ -18,9 +19,10 @@ class DesktopCommentaryPanelState : public QObject
     Q_PROPERTY(QString referenceLabel READ referenceLabel WRITE setReferenceLabel NOTIFY changed)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
     Q_PROPERTY(QString selectedAuthor READ selectedAuthor NOTIFY changed) // "" for all authors
-    Q_PROPERTY(QStringList authors READ authors NOTIFY changed)           // the chips besides "All"
+    // The author chips besides "All", sorted: name (the author), selected.
+    Q_PROPERTY(CountedListModel *authorChips READ authorChips CONSTANT)
     Q_PROPERTY(QString resultCountText READ resultCountText NOTIFY changed)
-    Q_PROPERTY(CommentaryListModel *shown READ shown CONSTANT)
+    Q_PROPERTY(CountedListModel *shown READ shown CONSTANT)
 
 public:
     explicit DesktopCommentaryPanelState(QObject *parent = nullptr);
@@ -33,7 +35,7 @@ public:
     QString query() const { return m_query; }
     void setQuery(const QString &query);
     QString selectedAuthor() const { return m_selectedAuthor.value_or(QString()); }
-    QStringList authors() const;
+    ChipListModel *authorChips() { return &m_authorChips; }
     QString resultCountText() const;
     CommentaryListModel *shown() { return &m_shown; }
 
@@ -51,6 +53,7 @@ private:
     QString m_query;
     std::optional<QString> m_selectedAuthor;
     CommentaryListModel m_shown;
+    ChipListModel m_authorChips;
 };
 
 // Entries from maps {"author", "quote", "source"} (a missing text counts as "").

@@ -59,7 +59,7 @@ Rectangle {
             Layout.margins: 16
             Label {
                 Layout.fillWidth: true
-                text: "Study tools"
+                text: AppMessages.t("study_tools_title")
                 font.pixelSize: 18
                 font.bold: true
                 color: AppTheme.colors.onSurface
@@ -67,7 +67,7 @@ Rectangle {
             AppIconButton {
                 objectName: "studyToolsClose"
                 iconName: "close"
-                tip: "Close study tools"
+                tip: AppMessages.t("study_tools_close")
                 onClicked: panel.close()
             }
         }
@@ -78,7 +78,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap
-            text: "Select a verse to use the study tools."
+            text: AppMessages.t("study_tools_select_verse")
             color: AppTheme.colors.onSurfaceVariant
         }
     }

@@ -163,7 +163,7 @@ Item {
                 model: [
                     // Strong's is named alike in both languages.
                     { icon: "history_edu", label: AppMessages.t("study_tab_fathers"), tip: AppMessages.t("study_tab_fathers_tip") },
-                    { icon: "translate", label: "Strong's", tip: "Strong's Concordance" },
+                    { icon: "translate", label: AppMessages.t("study_tab_strongs"), tip: AppMessages.t("study_tab_strongs_tip") },
                     { icon: "hub", label: AppMessages.t("study_tab_refs"), tip: AppMessages.t("study_tab_refs_tip") },
                     { icon: "auto_awesome", label: AppMessages.t("study_tab_ai"), tip: AppMessages.t("study_tab_ai") },
                     { icon: "compare_arrows", label: AppMessages.t("study_tab_compare"), tip: AppMessages.t("study_tab_compare_tip") }

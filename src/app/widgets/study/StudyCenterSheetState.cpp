@@ -1,5 +1,6 @@
 #include "widgets/study/StudyCenterSheetState.h"
 
+#include "l10n/AppMessages.h"
 #include "platform/AppError.h"
 #include "providers/MainProvider.h"
 #include "services/CommentaryService.h"
@@ -132,8 +133,22 @@ QString englishTranslation(const QVariantMap &entry)
 
 } // namespace StudyCenter
 
-StudyCenterSheetState::StudyCenterSheetState(QObject *parent) : QObject(parent), m_shownCommentaries(this)
+StudyCenterSheetState::StudyCenterSheetState(QObject *parent)
+    : QObject(parent),
+      m_shownCommentaries(this),
+      m_strongChips({{"strongsId", &StrongChip::id},
+                     {"caption", &StrongChip::caption},
+                     {"word", &StrongChip::word},
+                     {"selected", &StrongChip::selected}},
+                    this),
+      m_referenceCards({{"target", &ReferenceCard::target},
+                        {"title", &ReferenceCard::title},
+                        {"votes", &ReferenceCard::votes},
+                        {"passageText", &ReferenceCard::text},
+                        {"hasText", &ReferenceCard::hasText}},
+                       this)
 {
+    connect(this, &StudyCenterSheetState::changed, this, &StudyCenterSheetState::refreshLists);
     connect(CommentaryImportProgress::instance(), &CommentaryImportProgress::changed, this, &StudyCenterSheetState::changed);
     // The database that was missing has come (a download in the background has ended): the shown
     // references tab loads again instead of keeping its "download required".
@@ -279,13 +294,13 @@ QCoro::Task<> StudyCenterSheetState::runCommentaryLoad()
     m_commentaryError.clear();
     emit changed();
     if (!DownloadService::isDownloaded(CommentaryService::fileName())) {
-        const QFuture<std::optional<QString>> offer = offerDownload(CommentaryService::fileName(), QStringLiteral("Early Fathers Commentary"));
+        const QFuture<std::optional<QString>> offer = offerDownload(CommentaryService::fileName(), AppMessages::instance().text(QStringLiteral("study_commentary_download_title")));
         const std::optional<QString> path = co_await offer;
         if (!self)
             co_return;
         if (!path) {
             m_loadingCommentaries = false;
-            m_commentaryError = QStringLiteral("Download required for Church Fathers commentary");
+            m_commentaryError = AppMessages::instance().text(QStringLiteral("study_commentary_download_required"));
             emit changed();
             co_return;
         }
@@ -295,7 +310,7 @@ QCoro::Task<> StudyCenterSheetState::runCommentaryLoad()
     try {
         entries = co_await CommentaryService::getCommentariesFor(englishBook(), m_verse.chapter(), m_verse.verse());
     } catch (const std::exception &e) {
-        failure = QStringLiteral("Failed to load commentaries: ") + errorText(e);
+        failure = AppMessages::instance().text(QStringLiteral("study_commentaries_failed"), {{QStringLiteral("error"), errorText(e)}});
     }
     if (!self)
         co_return;
@@ -307,22 +322,30 @@ QCoro::Task<> StudyCenterSheetState::runCommentaryLoad()
 
 // ---- Strong's ----
 
-QVariantList StudyCenterSheetState::strongChips() const
+void StudyCenterSheetState::refreshLists()
 {
-    QVariantList chips;
-    for (const QString &id : m_strongIds) {
+    QList<StrongChip> chips;
+    for (const QString &id : std::as_const(m_strongIds)) {
         const QVariantMap entry = m_strongEntries.value(id);
         QString word = entry.value(QStringLiteral("lemma")).toString();
         if (word.isEmpty())
             word = entry.value(QStringLiteral("transliteration")).toString();
         if (word.isEmpty())
             word = id;
-        chips << QVariantMap{{QStringLiteral("id"), id},
-                             {QStringLiteral("caption"), StudyCenter::englishTranslation(entry)},
-                             {QStringLiteral("word"), word},
-                             {QStringLiteral("selected"), id == m_selectedStrongId}};
+        chips.append({id, StudyCenter::englishTranslation(entry), word, id == m_selectedStrongId});
     }
-    return chips;
+    m_strongChips.setRows(std::move(chips));
+
+    const QString language = m_provider ? StudyCenter::bookLanguage(*m_provider) : QStringLiteral("en");
+    QList<ReferenceCard> cards;
+    for (const QVariantMap &row : std::as_const(m_crossReferenceRows)) {
+        const QString stored = row.value(QStringLiteral("to_verse")).toString();
+        const QString key = stored.trimmed();
+        const QString title = StudyCenter::formatReference(key, language);
+        cards.append({key, title.isEmpty() ? key : title, row.value(QStringLiteral("votes")).toLongLong(),
+                      m_referenceTexts.value(stored), m_referenceTexts.contains(stored)});
+    }
+    m_referenceCards.setRows(std::move(cards));
 }
 
 void StudyCenterSheetState::loadStrongs()
@@ -337,13 +360,13 @@ QCoro::Task<> StudyCenterSheetState::runStrongsLoad()
     m_strongsError.clear();
     emit changed();
     if (!DownloadService::isDownloaded(StrongsServiceSqlite::fileName())) {
-        const QFuture<std::optional<QString>> offer = offerDownload(StrongsServiceSqlite::fileName(), QStringLiteral("Strong's Concordance"));
+        const QFuture<std::optional<QString>> offer = offerDownload(StrongsServiceSqlite::fileName(), AppMessages::instance().text(QStringLiteral("study_tab_strongs_tip")));
         const std::optional<QString> path = co_await offer;
         if (!self)
             co_return;
         if (!path) {
             m_loadingStrongs = false;
-            m_strongsError = QStringLiteral("Download required for Strong's concordance");
+            m_strongsError = AppMessages::instance().text(QStringLiteral("study_strongs_download_required"));
             emit changed();
             co_return;
         }
@@ -366,7 +389,7 @@ QCoro::Task<> StudyCenterSheetState::runStrongsLoad()
             if (std::optional<QVariantMap> entry = co_await std::move(requests[size_t(i)]))
                 entries.insert(ids.at(i), *entry);
     } catch (const std::exception &e) {
-        failure = QStringLiteral("Failed to load Strong's entries: ") + errorText(e);
+        failure = AppMessages::instance().text(QStringLiteral("study_strongs_failed"), {{QStringLiteral("error"), errorText(e)}});
     }
     if (!self)
         co_return;
@@ -416,23 +439,6 @@ QCoro::Task<> StudyCenterSheetState::runStrongEntryLoad(QString id)
 
 // ---- cross references ----
 
-QVariantList StudyCenterSheetState::crossReferenceCards() const
-{
-    const QString language = m_provider ? StudyCenter::bookLanguage(*m_provider) : QStringLiteral("en");
-    QVariantList cards;
-    for (const QVariantMap &row : m_crossReferenceRows) {
-        const QString stored = row.value(QStringLiteral("to_verse")).toString();
-        const QString key = stored.trimmed();
-        const QString title = StudyCenter::formatReference(key, language);
-        cards << QVariantMap{{QStringLiteral("key"), key},
-                             {QStringLiteral("title"), title.isEmpty() ? key : title},
-                             {QStringLiteral("votes"), row.value(QStringLiteral("votes")).toLongLong()},
-                             {QStringLiteral("text"), m_referenceTexts.value(stored)},
-                             {QStringLiteral("hasText"), m_referenceTexts.contains(stored)}};
-    }
-    return cards;
-}
-
 void StudyCenterSheetState::loadCrossReferences()
 {
     runCrossReferenceLoad();
@@ -464,25 +470,25 @@ QCoro::Task<> StudyCenterSheetState::runCrossReferenceLoad()
     emit changed();
     QString failure;
     if (!CrossReferenceServiceSqlite::isDownloaded()) {
-        const QFuture<std::optional<QString>> offer = offerDownload(CrossReferenceServiceSqlite::fileName(), QStringLiteral("Cross-References"));
+        const QFuture<std::optional<QString>> offer = offerDownload(CrossReferenceServiceSqlite::fileName(), AppMessages::instance().text(QStringLiteral("reader_cross_references_title")));
         const std::optional<QString> path = co_await offer;
         if (!self)
             co_return;
         if (!path)
-            failure = QStringLiteral("Download required for cross references");
+            failure = AppMessages::instance().text(QStringLiteral("study_cross_references_download_required"));
     }
     m_crossReferenceFileMissing = !failure.isEmpty();
     QList<QVariantMap> rows;
     try {
         if (failure.isEmpty() && !co_await CrossReferenceServiceSqlite::ensureReady(1))
-            failure = QStringLiteral("Cross-reference database could not be opened");
+            failure = CrossReferenceService::unusableMessage();
         if (failure.isEmpty() && self) {
             const QString language = m_provider ? StudyCenter::bookLanguage(*m_provider) : QStringLiteral("en");
             const QString key = getBookAbbreviation(m_verse.book(), language) + QLatin1Char('.')
                 + QString::number(m_verse.chapter()) + QLatin1Char('.') + QString::number(m_verse.verse());
             const CrossReferenceLookup lookup = co_await CrossReferenceService::getCrossReferencesForVerseKey(key);
             if (lookup.unusable)
-                failure = QStringLiteral("Cross-reference database could not be opened");
+                failure = CrossReferenceService::unusableMessage();
             for (const CrossReference &row : lookup.rows)
                 rows << row.toMap();
         }
@@ -493,7 +499,7 @@ QCoro::Task<> StudyCenterSheetState::runCrossReferenceLoad()
         co_return;
     m_loadingCrossReferences = false;
     if (!failure.isEmpty()) {
-        m_crossReferenceError = QStringLiteral("Failed to load cross references: ") + failure;
+        m_crossReferenceError = AppMessages::instance().text(QStringLiteral("study_cross_references_failed"), {{QStringLiteral("error"), failure}});
         emit changed();
         co_return;
     }

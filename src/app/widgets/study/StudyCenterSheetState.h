@@ -45,6 +45,31 @@ QString commentaryCopyText(const CommentaryEntry &entry);
 QString englishTranslation(const QVariantMap &entry);
 } // namespace StudyCenter
 
+// A word chip of the Strong's tab.
+struct StrongChip
+{
+    QString id;
+    QString caption; // the English rendering, "" for none
+    QString word;    // the lemma, else the transliteration, else the id
+    bool selected = false;
+
+    QString key() const { return id; }
+    friend bool operator==(const StrongChip &, const StrongChip &) = default;
+};
+
+// A card of the cross-references tab.
+struct ReferenceCard
+{
+    QString target; // the target key
+    QString title;
+    qint64 votes = 0;
+    QString text;
+    bool hasText = false;
+
+    QString key() const { return target; }
+    friend bool operator==(const ReferenceCard &, const ReferenceCard &) = default;
+};
+
 class StudyCenterSheetState : public QObject
 {
     Q_OBJECT
@@ -61,7 +86,7 @@ class StudyCenterSheetState : public QObject
     Q_PROPERTY(bool offerDownloadsUnasked READ offerDownloadsUnasked WRITE setOfferDownloadsUnasked NOTIFY changed)
     Q_PROPERTY(QString reference READ reference NOTIFY changed)
 
-    Q_PROPERTY(CommentaryListModel *commentaries READ commentaries CONSTANT) // filtered
+    Q_PROPERTY(CountedListModel *commentaries READ commentaries CONSTANT) // filtered
     Q_PROPERTY(int commentaryCount READ commentaryCount NOTIFY changed)      // before the filter
     Q_PROPERTY(bool isLoadingCommentaries READ isLoadingCommentaries NOTIFY changed)
     Q_PROPERTY(QString commentaryError READ commentaryError NOTIFY changed)
@@ -71,7 +96,8 @@ class StudyCenterSheetState : public QObject
     Q_PROPERTY(double commentaryImportShare READ commentaryImportShare NOTIFY changed)
 
     Q_PROPERTY(QStringList strongIds READ strongIds NOTIFY changed)
-    Q_PROPERTY(QVariantList strongChips READ strongChips NOTIFY changed) // {id, caption, word, selected}
+    // Roles: strongsId, caption, word, selected (StrongChip).
+    Q_PROPERTY(CountedListModel *strongChips READ strongChips CONSTANT)
     Q_PROPERTY(QString kjvText READ kjvText NOTIFY changed)
     Q_PROPERTY(bool isLoadingStrongs READ isLoadingStrongs NOTIFY changed)
     Q_PROPERTY(QString strongsError READ strongsError NOTIFY changed)
@@ -80,7 +106,8 @@ class StudyCenterSheetState : public QObject
     Q_PROPERTY(bool hasSelectedStrongEntry READ hasSelectedStrongEntry NOTIFY changed)
     Q_PROPERTY(bool isLoadingStrongEntry READ isLoadingStrongEntry NOTIFY changed)
 
-    Q_PROPERTY(QVariantList crossReferenceCards READ crossReferenceCards NOTIFY changed) // {key, title, votes, text}
+    // Roles: target, title, votes, passageText, hasText (ReferenceCard).
+    Q_PROPERTY(CountedListModel *crossReferenceCards READ crossReferenceCards CONSTANT)
     Q_PROPERTY(bool isLoadingCrossReferences READ isLoadingCrossReferences NOTIFY changed)
     Q_PROPERTY(QString crossReferenceError READ crossReferenceError NOTIFY changed)
 
@@ -117,7 +144,7 @@ public:
     double commentaryImportShare() const;
 
     QStringList strongIds() const { return m_strongIds; }
-    QVariantList strongChips() const;
+    CountedListModel *strongChips() { return &m_strongChips; }
     QString kjvText() const { return m_kjvText; }
     bool isLoadingStrongs() const { return m_loadingStrongs; }
     QString strongsError() const { return m_strongsError; }
@@ -126,7 +153,7 @@ public:
     bool hasSelectedStrongEntry() const { return m_selectedStrongEntry.has_value(); }
     bool isLoadingStrongEntry() const { return m_loadingStrongEntry; }
 
-    QVariantList crossReferenceCards() const;
+    CountedListModel *crossReferenceCards() { return &m_referenceCards; }
     bool isLoadingCrossReferences() const { return m_loadingCrossReferences; }
     QString crossReferenceError() const { return m_crossReferenceError; }
 
@@ -151,6 +178,8 @@ private:
     void loadTabContent(int tab);
     QFuture<std::optional<QString>> offerDownload(const QString &fileName, const QString &title);
     void refreshCommentaries();
+    // The chips and cards follow the state on every change.
+    void refreshLists();
     QCoro::Task<> runCommentaryLoad();
     QCoro::Task<> runStrongsLoad();
     QCoro::Task<> runCrossReferenceLoad();
@@ -174,6 +203,7 @@ private:
     QString m_commentaryFilter;
 
     QStringList m_strongIds;
+    RowListModel<StrongChip> m_strongChips;
     QHash<QString, QVariantMap> m_strongEntries;
     QString m_kjvText;
     bool m_loadingStrongs = false;
@@ -184,6 +214,7 @@ private:
 
     QList<QVariantMap> m_crossReferenceRows;
     QHash<QString, QString> m_referenceTexts;
+    RowListModel<ReferenceCard> m_referenceCards;
     bool m_loadingCrossReferences = false;
     bool m_crossReferenceFileMissing = false; // the last load found no file and offered none
     QString m_crossReferenceError;

@@ -94,7 +94,7 @@ Item {
             required property string author
             required property string quote
             required property string source
-            readonly property string shownAuthor: author !== "" ? author : "Church Father"
+            readonly property string shownAuthor: author !== "" ? author : AppMessages.t("study_church_father")
             width: list.width - list.leftMargin - list.rightMargin
             implicitHeight: cardColumn.implicitHeight + 24
             radius: 14
@@ -115,7 +115,7 @@ Item {
                         Label {
                             objectName: "studyCommentaryLetter"
                             anchors.centerIn: parent
-                            text: card.shownAuthor !== "" ? card.shownAuthor.charAt(0).toUpperCase() : "F"
+                            text: card.shownAuthor !== "" ? card.shownAuthor.charAt(0).toUpperCase() : AppMessages.t("study_blank_author_letter")
                             font.bold: true
                             color: AppTheme.colors.onPrimary
                         }
@@ -145,7 +145,7 @@ Item {
                     AppIconButton {
                         objectName: "studyCommentaryCopy"
                         iconName: "content_copy"
-                        tip: "Copy"
+                        tip: AppMessages.t("common_copy")
                         onClicked: CommentaryCardActions.copyBriefly(tab.sheetState.commentaryCopyText(card.index))
                     }
                 }

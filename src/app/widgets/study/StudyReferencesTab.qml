@@ -34,7 +34,7 @@ Item {
         objectName: "referencesNoneFound"
         anchors.fill: parent
         visible: !tab.sheetState.isLoadingCrossReferences && tab.sheetState.crossReferenceError === ""
-                 && tab.sheetState.crossReferenceCards.length === 0
+                 && tab.sheetState.crossReferenceCards.count === 0
         icon: "hub"
         text: AppMessages.t("study_no_refs")
     }
@@ -43,7 +43,7 @@ Item {
         id: list
         objectName: "studyReferenceList"
         anchors.fill: parent
-        visible: !tab.sheetState.isLoadingCrossReferences && tab.sheetState.crossReferenceCards.length > 0
+        visible: !tab.sheetState.isLoadingCrossReferences && tab.sheetState.crossReferenceCards.count > 0
         clip: true
         spacing: 8
         topMargin: 12
@@ -56,7 +56,11 @@ Item {
         delegate: ItemDelegate {
             id: card
             objectName: "studyReferenceCard"
-            required property var modelData
+            required property string target
+            required property string title
+            required property int votes
+            required property string passageText
+            required property bool hasText
             width: list.width - list.leftMargin - list.rightMargin
             padding: 12
             background: Rectangle {
@@ -73,15 +77,15 @@ Item {
                     Label {
                         objectName: "studyReferenceTitle"
                         Layout.fillWidth: true
-                        text: card.modelData.title
+                        text: card.title
                         textFormat: Text.PlainText
                         font.bold: true
                         elide: Text.ElideRight
                         color: AppTheme.colors.primary
                     }
                     Label {
-                        visible: card.modelData.votes > 0
-                        text: card.modelData.votes
+                        visible: card.votes > 0
+                        text: card.votes
                         font.pixelSize: 12
                         color: AppTheme.colors.onSurfaceVariant
                     }
@@ -90,14 +94,14 @@ Item {
                 Label {
                     objectName: "studyReferenceText"
                     Layout.fillWidth: true
-                    text: card.modelData.hasText ? card.modelData.text : AppMessages.t("study_ref_unavailable")
+                    text: card.hasText ? card.passageText : AppMessages.t("study_ref_unavailable")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    font.italic: !card.modelData.hasText
-                    color: card.modelData.hasText ? AppTheme.colors.onSurface : AppTheme.colors.onSurfaceVariant
+                    font.italic: !card.hasText
+                    color: card.hasText ? AppTheme.colors.onSurface : AppTheme.colors.onSurfaceVariant
                 }
             }
-            onClicked: tab.referenceChosen(modelData.key)
+            onClicked: tab.referenceChosen(target)
         }
     }
 }

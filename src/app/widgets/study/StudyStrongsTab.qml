@@ -69,7 +69,7 @@ Item {
                     width: parent.width - 24
                     spacing: 4
                     Label {
-                        text: "KJV Translation" // alike in both languages
+                        text: AppMessages.t("study_kjv_translation") // alike in both languages
                         font.pixelSize: 12
                         font.bold: true
                         color: AppTheme.colors.primary
@@ -102,12 +102,14 @@ Item {
                     model: tab.sheetState.strongChips
                     AbstractButton {
                         id: chip
-                        required property var modelData
-                        objectName: "strongsChip_" + modelData.id
-                        readonly property bool selected: modelData.selected
+                        required property string strongsId
+                        required property string caption
+                        required property string word
+                        required property bool selected
+                        objectName: "strongsChip_" + strongsId
                         implicitWidth: chipColumn.implicitWidth + 24
                         implicitHeight: chipColumn.implicitHeight + 12
-                        Accessible.name: modelData.id
+                        Accessible.name: strongsId
                         background: Rectangle {
                             radius: 10
                             color: chip.selected ? AppTheme.colors.primary : AppTheme.colors.surfaceContainerHigh
@@ -122,8 +124,8 @@ Item {
                                 readonly property color ink: chip.selected ? AppTheme.colors.onPrimary : AppTheme.colors.onSurface
                                 Label {
                                     anchors.horizontalCenter: parent.horizontalCenter
-                                    visible: chip.modelData.caption !== ""
-                                    text: chip.modelData.caption
+                                    visible: chip.caption !== ""
+                                    text: chip.caption
                                     textFormat: Text.PlainText
                                     font.pixelSize: 12
                                     font.bold: chip.selected
@@ -131,7 +133,7 @@ Item {
                                 }
                                 Label {
                                     anchors.horizontalCenter: parent.horizontalCenter
-                                    text: chip.modelData.word
+                                    text: chip.word
                                     textFormat: Text.PlainText
                                     font.family: "Noto Sans"
                                     font.pixelSize: 16
@@ -140,7 +142,7 @@ Item {
                                 }
                                 Label {
                                     anchors.horizontalCenter: parent.horizontalCenter
-                                    text: chip.modelData.id
+                                    text: chip.strongsId
                                     font.pixelSize: 10
                                     font.bold: chip.selected
                                     color: chipColumn.ink
@@ -148,7 +150,7 @@ Item {
                                 }
                             }
                         }
-                        onClicked: tab.sheetState.selectStrongWord(modelData.id)
+                        onClicked: tab.sheetState.selectStrongWord(strongsId)
                     }
                 }
             }

@@ -1,3 +1,4 @@
+#include "l10n/AppMessages.h"
 #include "widgets/versions/VersionList.h"
 
 #include <cmath>
@@ -27,7 +28,7 @@ QString languageDisplayName(const QString &code)
 
 QList<Chip> languageChips(const QList<BibleVersion> &versions, const QString &selectedLanguage)
 {
-    QList<Chip> chips{{allLanguagesLabel, QString(), selectedLanguage.isEmpty()}};
+    QList<Chip> chips{{allLanguagesLabel(), QString(), selectedLanguage.isEmpty()}};
     for (const Language &language : languageTable()) {
         const bool present = std::any_of(versions.begin(), versions.end(), [&language](const BibleVersion &version) {
             return version.language == language.code;
@@ -65,15 +66,20 @@ QList<BibleVersion> filtered(const QList<BibleVersion> &versions, const Filter &
     return amharic + others;
 }
 
+QString allLanguagesLabel()
+{
+    return AppMessages::instance().text(QStringLiteral("version_all_languages"));
+}
+
 QString sectionLabel(Section section)
 {
     switch (section) {
     case Section::MyBibles:
-        return QStringLiteral("My Bibles");
+        return AppMessages::instance().text(QStringLiteral("version_section_mine"));
     case Section::Suggested:
-        return QStringLiteral("Suggested");
+        return AppMessages::instance().text(QStringLiteral("version_section_suggested"));
     case Section::Available:
-        return QStringLiteral("Available to download");
+        return AppMessages::instance().text(QStringLiteral("version_section_available"));
     }
     return {};
 }
@@ -113,8 +119,8 @@ QString coverLabel(const QString &id)
 QString progressText(double fraction)
 {
     if (fraction < 0)
-        return QStringLiteral("Connecting\u2026");
-    return QString::number(std::lround(fraction * 100)) + QStringLiteral("%  downloading\u2026");
+        return AppMessages::instance().text(QStringLiteral("download_connecting"));
+    return AppMessages::instance().text(QStringLiteral("version_downloading_percent"), {{QStringLiteral("percent"), QString::number(std::lround(fraction * 100))}});
 }
 
 } // namespace VersionList

@@ -23,7 +23,7 @@ struct Language
 const QList<Language> &languageTable();
 // The label of a code of the table; empty for any other code.
 QString languageDisplayName(const QString &code);
-inline const QString allLanguagesLabel = QStringLiteral("All languages");
+QString allLanguagesLabel();
 
 // "All languages" (kind "") and one chip per code of the table that occurs among the versions, in
 // table order (kind = the code; name = the label).

@@ -36,7 +36,7 @@ DraggableSheet {
             visible: manage.onScreen
             Layout.fillWidth: true
             Layout.topMargin: 8
-            text: "Switch to another version first to re-download or delete this one."
+            text: AppMessages.t("version_manage_selected_note")
             wrapMode: Text.Wrap
             font.pixelSize: 13
             color: AppTheme.colors.onSurfaceVariant
@@ -64,8 +64,8 @@ DraggableSheet {
         ManageEntry {
             objectName: "versionRedownload"
             visible: !manage.onScreen
-            text: "Re-download (get latest)"
-            subtitle: "Replaces the cached copy with a fresh download"
+            text: AppMessages.t("version_redownload")
+            subtitle: AppMessages.t("version_redownload_hint")
             iconName: "refresh"
             onClicked: {
                 const state = manage.sheetState, id = manage.versionId
@@ -76,8 +76,8 @@ DraggableSheet {
         ManageEntry {
             objectName: "versionDelete"
             visible: !manage.onScreen
-            text: "Delete from device"
-            subtitle: "Frees space; download again anytime"
+            text: AppMessages.t("version_delete")
+            subtitle: AppMessages.t("version_delete_hint")
             iconName: "delete"
             tint: AppTheme.colors.error
             onClicked: {

@@ -49,9 +49,9 @@ Flickable {
             }
             ToolButton {
                 objectName: "versionSheetClose"
-                Accessible.name: "Close version picker"
+                Accessible.name: AppMessages.t("version_picker_close")
                 ToolTip.visible: hovered
-                ToolTip.text: "Close version picker"
+                ToolTip.text: AppMessages.t("version_picker_close")
                 contentItem: AppIcon { name: "close"; size: 22; color: AppTheme.colors.onSurfaceVariant }
                 background: Rectangle { implicitWidth: 40; implicitHeight: 40; radius: 20; color: parent.hovered ? BibleGlass.withOpacity(AppTheme.colors.onSurface, 0.08) : "transparent" }
                 onClicked: surface.closeRequested()
@@ -61,7 +61,7 @@ Flickable {
         Text {
             Layout.fillWidth: true
             Layout.bottomMargin: 12
-            text: "Choose a translation for your reading."
+            text: AppMessages.t("version_picker_intro")
             font.pixelSize: 13
             color: AppTheme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
@@ -72,7 +72,7 @@ Flickable {
             objectName: "versionSearchField"
             Layout.fillWidth: true
             Layout.bottomMargin: 12
-            placeholderText: "Search name, language or abbreviation"
+            placeholderText: AppMessages.t("version_picker_search_hint")
             leftPadding: 40
             rightPadding: 40
             inputMethodHints: Qt.ImhNoPredictiveText
@@ -96,9 +96,9 @@ Flickable {
                 objectName: "versionSearchClear"
                 visible: search.text.length > 0
                 anchors { right: parent.right; rightMargin: 4; verticalCenter: parent.verticalCenter }
-                Accessible.name: "Clear search"
+                Accessible.name: AppMessages.t("version_picker_clear_search")
                 ToolTip.visible: hovered
-                ToolTip.text: "Clear search"
+                ToolTip.text: AppMessages.t("version_picker_clear_search")
                 contentItem: AppIcon { name: "close"; size: 18; color: AppTheme.colors.onSurfaceVariant }
                 background: Item {}
                 onClicked: {

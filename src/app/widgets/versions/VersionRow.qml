@@ -122,7 +122,7 @@ AbstractButton {
                     implicitHeight: 18
                     radius: 6
                     color: "#F57C00"
-                    Text { id: updateText; anchors.centerIn: parent; text: "UPDATE"; font.pixelSize: 10; font.weight: Font.Bold; color: "white" }
+                    Text { id: updateText; anchors.centerIn: parent; text: AppMessages.t("version_update_badge"); font.pixelSize: 10; font.weight: Font.Bold; color: "white" }
                 }
                 Item { Layout.fillWidth: true }
             }
@@ -137,7 +137,7 @@ AbstractButton {
             }
             Text {
                 visible: row.selected
-                text: "Selected"
+                text: AppMessages.t("version_selected")
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
                 color: AppTheme.colors.primary
@@ -197,11 +197,11 @@ AbstractButton {
 
     Component {
         id: updateButton
-        FilledButton { objectName: "versionUpdate_" + row.versionId; text: "Update"; iconName: "update"; onClicked: row.updatePressed(row.versionId) }
+        FilledButton { objectName: "versionUpdate_" + row.versionId; text: AppMessages.t("version_update"); iconName: "update"; onClicked: row.updatePressed(row.versionId) }
     }
     Component {
         id: getButton
-        FilledButton { objectName: "versionGet_" + row.versionId; text: "Get"; iconName: "download"; onClicked: row.getPressed(row.versionId) }
+        FilledButton { objectName: "versionGet_" + row.versionId; text: AppMessages.t("version_get"); iconName: "download"; onClicked: row.getPressed(row.versionId) }
     }
     Component {
         id: checkIcon
@@ -215,9 +215,9 @@ AbstractButton {
         id: cancelButton
         ToolButton {
             objectName: "versionCancel_" + row.versionId
-            Accessible.name: "Cancel download"
+            Accessible.name: AppMessages.t("version_cancel_download")
             ToolTip.visible: hovered
-            ToolTip.text: "Cancel download"
+            ToolTip.text: AppMessages.t("version_cancel_download")
             contentItem: AppIcon { name: "close"; size: 22; color: AppTheme.colors.error }
             background: Rectangle { implicitWidth: 40; implicitHeight: 40; radius: 20; color: BibleGlass.withOpacity(AppTheme.colors.error, 0.08) }
             onClicked: row.cancelPressed(row.versionId)

@@ -24,7 +24,7 @@ DraggableSheet {
 
     VersionPickerSurface {
         anchors.fill: parent
-        title: "Select Bible Version"
+        title: AppMessages.t("version_sheet_title")
         glass: sheet.glass
         onSearchEdited: text => sheet.sheetState.query = text
         onCloseRequested: sheet.close()

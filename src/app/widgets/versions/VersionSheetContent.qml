@@ -37,7 +37,7 @@ ColumnLayout {
         visible: content.sheetState.showsNoVersions
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 24
-        text: "No versions found"
+        text: AppMessages.t("version_none_found")
         font.pixelSize: 14
         color: AppTheme.colors.onSurfaceVariant
     }

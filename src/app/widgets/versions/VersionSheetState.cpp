@@ -1,5 +1,6 @@
 #include "widgets/versions/VersionSheetState.h"
 
+#include "l10n/AppMessages.h"
 #include "providers/MainProvider.h"
 #include "services/DownloadService.h"
 #include "services/FetchVerses.h"
@@ -13,36 +14,28 @@
 
 using namespace std::chrono_literals;
 
-QHash<int, QByteArray> VersionSheetRowModel::roleNames() const
+VersionSheetRowModel::VersionSheetRowModel(QObject *parent)
+    : RowListModel(
+          {
+              {"header", &VersionSheetRow::header},
+              {"versionId", &VersionSheetRow::id},
+              {"name", &VersionSheetRow::name},
+              {"description", &VersionSheetRow::description},
+              {"languageBadge", &VersionSheetRow::languageBadge},
+              {"count", &VersionSheetRow::count},
+              {"selected", &VersionSheetRow::selected},
+              {"ready", &VersionSheetRow::ready},
+              {"updatable", &VersionSheetRow::updatable},
+              {"downloading", &VersionSheetRow::downloading},
+              {"progress", &VersionSheetRow::progress},
+              {"progressText", &VersionSheetRow::progressText},
+              {"trailing", &VersionSheetRow::trailing},
+              {"coverLabel", &VersionSheetRow::coverLabel},
+              {"coverColor", &VersionSheetRow::coverColor},
+              {"coverImage", &VersionSheetRow::coverImage},
+          },
+          parent)
 {
-    return {{HeaderRole, "header"}, {IdRole, "versionId"}, {NameRole, "name"}, {DescriptionRole, "description"},
-            {LanguageBadgeRole, "languageBadge"}, {CountRole, "count"}, {SelectedRole, "selected"},
-            {ReadyRole, "ready"}, {UpdatableRole, "updatable"}, {DownloadingRole, "downloading"},
-            {ProgressRole, "progress"}, {ProgressTextRole, "progressText"}, {TrailingRole, "trailing"},
-            {CoverLabelRole, "coverLabel"}, {CoverColorRole, "coverColor"}, {CoverImageRole, "coverImage"}};
-}
-
-QVariant VersionSheetRowModel::dataFor(const VersionSheetRow &row, int role) const
-{
-    switch (role) {
-    case HeaderRole: return row.header;
-    case IdRole: return row.id;
-    case NameRole: return row.name;
-    case DescriptionRole: return row.description;
-    case LanguageBadgeRole: return row.languageBadge;
-    case CountRole: return row.count;
-    case SelectedRole: return row.selected;
-    case ReadyRole: return row.ready;
-    case UpdatableRole: return row.updatable;
-    case DownloadingRole: return row.downloading;
-    case ProgressRole: return row.progress;
-    case ProgressTextRole: return row.progressText;
-    case TrailingRole: return row.trailing;
-    case CoverLabelRole: return row.coverLabel;
-    case CoverColorRole: return row.coverColor;
-    case CoverImageRole: return row.coverImage;
-    }
-    return {};
 }
 
 VersionSheetState::VersionSheetState(QObject *parent) : QObject(parent) {}
@@ -307,7 +300,7 @@ QString VersionSelectorSheetState::selectedId() const
 
 QString VersionSelectorSheetState::failureText(const QString &name) const
 {
-    return QStringLiteral("Download failed for ") + name + QStringLiteral(". Check your connection.");
+    return AppMessages::instance().text(QStringLiteral("version_download_failed_check"), {{QStringLiteral("version"), name}});
 }
 
 void VersionSelectorSheetState::onChosen(const QString &id)
@@ -353,7 +346,7 @@ void VersionSelectorSheetState::remove(const QString &id)
     m_ready[id] = false;
     m_hasUpdate[id] = false;
     refresh();
-    MessageHost::instance().showSnackBar(version->name + QStringLiteral(" deleted from device"), snackBarDurationMs);
+    MessageHost::instance().showSnackBar(AppMessages::instance().text(QStringLiteral("version_deleted"), {{QStringLiteral("version"), version->name}}), snackBarDurationMs);
 }
 
 // ---- the callback sheet ----
@@ -372,5 +365,5 @@ void VersionSelectionSheetState::setOtherVersionId(const QString &id)
 
 QString VersionSelectionSheetState::failureText(const QString &name) const
 {
-    return QStringLiteral("Download failed for ") + name + QStringLiteral(".");
+    return AppMessages::instance().text(QStringLiteral("version_download_failed"), {{QStringLiteral("version"), name}});
 }

@@ -13,6 +13,7 @@
 // readable until then. The versions on screen (the reader's and, in split view, the second pane's)
 // are never updated, re-downloaded or deleted.
 
+#include "l10n/AppMessages.h"
 #include "models/BibleVersion.h"
 #include "utils/RowListModel.h"
 #include "widgets/common/ChipListModel.h"
@@ -57,19 +58,8 @@ struct VersionSheetRow
 
 class VersionSheetRowModel : public RowListModel<VersionSheetRow>
 {
-    Q_OBJECT
-    QML_ANONYMOUS
 public:
-    enum Role {
-        HeaderRole = Qt::UserRole + 1, IdRole, NameRole, DescriptionRole, LanguageBadgeRole, CountRole,
-        SelectedRole, ReadyRole, UpdatableRole, DownloadingRole, ProgressRole, ProgressTextRole, TrailingRole,
-        CoverLabelRole, CoverColorRole, CoverImageRole
-    };
-    using RowListModel<VersionSheetRow>::RowListModel;
-    QHash<int, QByteArray> roleNames() const override;
-
-protected:
-    QVariant dataFor(const VersionSheetRow &row, int role) const override;
+    explicit VersionSheetRowModel(QObject *parent = nullptr);
 };
 
 class VersionSheetState : public QObject
@@ -193,7 +183,7 @@ public:
 
     static QString protectedManageNote()
     {
-        return QStringLiteral("Switch to another version first to re-download or delete this one.");
+        return AppMessages::instance().text(QStringLiteral("version_manage_selected_note"));
     }
 
 protected:
