@@ -19,6 +19,7 @@ const std::vector<AppMessages::Row> &AppMessages::rows()
             studyMessages(),   recordsMessages(), accountMessages(), profileSyncMessages(),
             studioMessages(),  streakMessages(),  planMessages(),    safetyMessages(),
             assistantMessages(), upcomingScreenMessages(), supportMessages(), guidanceMessages(),
+            communityMessages(),
         };
         for (const auto table : tables)
             rows.insert(rows.end(), table.begin(), table.end());

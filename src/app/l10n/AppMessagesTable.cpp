@@ -507,16 +507,6 @@ std::span<const AppMessages::Row> upcomingScreenMessages()
         {"guide_protect_update_desc", "Use Profile → Check for Updates to get new features, improvements, and corrections when a newer release is available.",
          "አዲስ ስሪት ሲወጣ አዳዲስ ባህሪያትን፣ ማሻሻያዎችንና እርማቶችን ለማግኘት መለያ → ዝማኔዎችን ይፈትሹ የሚለውን ይጠቀሙ።"},
 
-        // The community.
-        {"community_sign_in_needed", "Sign in to use communities.", AppMessages::englishByDesign},
-        {"community_account_changed", "Account changed. Open communities again.", AppMessages::englishByDesign},
-        {"community_session_expired", "Your session has expired. Sign in again from your account settings.",
-         AppMessages::englishByDesign},
-        {"community_unavailable", "Communities are not available yet. Please try again later.", AppMessages::englishByDesign},
-        {"community_request_failed", "Could not complete your request.", AppMessages::englishByDesign},
-        {"community_connection_failed", "Could not connect. Check your internet connection and try again.",
-         AppMessages::englishByDesign},
-        {"community_default_person_name", "Bible reader", AppMessages::englishByDesign},
         // The verse-error report dialog.
         {"report_typo_title", "Report an Error",
          "ስህተት ያሳውቁ"},

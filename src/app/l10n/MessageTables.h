@@ -50,3 +50,5 @@ std::span<const AppMessages::Row> upcomingScreenMessages();
 std::span<const AppMessages::LanguageRow> versionLanguageMessages();
 // The interactive tour and the tutorial page (l10n/GuidanceMessages.cpp).
 std::span<const AppMessages::Row> guidanceMessages();
+// The communities: the failures of their operations and the directory (l10n/CommunityMessages.cpp).
+std::span<const AppMessages::Row> communityMessages();

@@ -4,10 +4,10 @@
 
 namespace {
 
-// The name of a person who gave none.
+// The name of a person whose row has none.
 QString defaultPersonName()
 {
-    return AppMessages::instance().text(QStringLiteral("community_default_person_name"));
+    return AppMessages::instance().text(QStringLiteral("community_default_name"));
 }
 
 [[noreturn]] void wrongType(const char *key, const char *expected)

@@ -69,6 +69,7 @@ const QHash<QString, char16_t> &codepoints()
         {"download_for_offline", 0xf000}, {"font_download", 0xe167}, {"language", 0xe894}, {"backup", 0xe864},
         {"checklist", 0xe6b1}, {"task_alt", 0xe2e6}, {"military_tech", 0xea3f}, {"done_all", 0xe877},
         {"arrow_downward", 0xe5db}, {"saved_search", 0xea11}, {"swipe", 0xe9ec},
+        {"campaign", 0xef49}, {"shield", 0xe9e0},
     };
     return table;
 }
