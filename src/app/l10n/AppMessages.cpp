@@ -18,7 +18,7 @@ const std::vector<AppMessages::Row> &AppMessages::rows()
             shellMessages(),   readerMessages(),  versionMessages(), searchMessages(),
             studyMessages(),   recordsMessages(), accountMessages(), profileSyncMessages(),
             studioMessages(),  streakMessages(),  planMessages(),    safetyMessages(),
-            assistantMessages(), upcomingScreenMessages(),
+            assistantMessages(), settingsMessages(), upcomingScreenMessages(),
         };
         for (const auto table : tables)
             rows.insert(rows.end(), table.begin(), table.end());

@@ -60,6 +60,10 @@ const QHash<QString, char16_t> &codepoints()
         {"access_time", 0xe192},
         {"chat_bubble_outline", 0xe0cb}, {"verified_user", 0xe8e8}, {"lock", 0xe897}, {"add_comment", 0xe266},
         {"send", 0xe163},
+        {"language", 0xe894}, {"visibility", 0xe8f4}, {"cloud_upload", 0xe2c3}, {"help", 0xe887},
+        {"privacy_tip", 0xf0dc}, {"self_improvement", 0xea78}, {"logout", 0xe9ba}, {"login", 0xea77},
+        {"person_add", 0xe7fe}, {"mail", 0xe158}, {"light_mode", 0xe518}, {"phone_android", 0xe324},
+        {"warning", 0xe002}, {"clear_all", 0xe0b8}, {"history_toggle_off", 0xf17d}, {"error_outline", 0xe001}, {"radio_button_unchecked", 0xe836},
     };
     return table;
 }
