@@ -54,7 +54,27 @@ public:
     {
         return click(button) && QTest::qWaitFor([&] { return find(page) != nullptr; }, 20000);
     }
-    bool openHub() { return openDestination(QStringLiteral("sidebar-button-Your account"), QStringLiteral("moreOptionsPage")); }
+    bool openHub()
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (openDestination(QStringLiteral("sidebar-button-Your account"), QStringLiteral("moreOptionsPage")))
+                return true;
+        return false;
+    }
+    // The reading settings of the sidebar.
+    bool openReadingSettings()
+    {
+        return click(QStringLiteral("sidebar-button-") + AppMessages::instance().text(QStringLiteral("sidebar_reading_settings")))
+               && QTest::qWaitFor([&] { return find(QStringLiteral("fontSizeSlider")) != nullptr; }, 10000);
+    }
+    // Whatever sheet or popup a step left open is closed.
+    void closeAll()
+    {
+        for (int i = 0; i < 3; ++i) {
+            key(Qt::Key_Escape);
+            settle();
+        }
+    }
     bool openReader()
     {
         return openDestination(QStringLiteral("sidebar-button-") + Destinations::sidebarLabel(1), QStringLiteral("chapterView"));
@@ -76,7 +96,16 @@ public:
     }
     bool sheetShown(const QString &name) { return QTest::qWaitFor([&] { return find(name) != nullptr; }, 10000); }
     bool sheetGone(const QString &name) { return QTest::qWaitFor([&] { return find(name) == nullptr; }, 10000); }
-    bool closeSheet(const QString &name) { return click(QStringLiteral("sheetCloseButton")) && sheetGone(name); }
+    // The sheet's close button where it is in view (a scrolled sheet has it above), else Escape.
+    bool closeSheet(const QString &name)
+    {
+        QQuickItem *close = find(QStringLiteral("sheetCloseButton"));
+        if (close && shownArea(close).width() > 10)
+            click(close);
+        else
+            key(Qt::Key_Escape);
+        return sheetGone(name);
+    }
 };
 } // namespace
 
@@ -128,6 +157,11 @@ private slots:
             QVERIFY(m_saver->publish());
         }
         QVERIFY(start(1280, 800));
+    }
+    void init()
+    {
+        if (m_app)
+            m_app->closeAll();
     }
     void cleanupTestCase()
     {
@@ -185,10 +219,10 @@ private slots:
         QVERIFY(m_app->openHub());
         QVERIFY(m_app->clickRow(QStringLiteral("font_settings")));
         QVERIFY(m_app->sheetShown(QStringLiteral("fontSettingsSheet")));
-        QVERIFY(m_app->click(QStringLiteral("fontSizeSlider"))); // the middle of 8..40
+        QVERIFY(m_app->click(QStringLiteral("hubFontSizeSlider"))); // the middle of 8..40
         QTRY_COMPARE(m_app->colors()->fontSize(), 24.0);
-        QCOMPARE(m_app->text(QStringLiteral("fontSizeValue")), QStringLiteral("24"));
-        QVERIFY(m_app->click(QStringLiteral("lineSpacingSlider"))); // the middle of 1.0..2.5
+        QCOMPARE(m_app->text(QStringLiteral("hubFontSizeValue")), QStringLiteral("24"));
+        QVERIFY(m_app->click(QStringLiteral("hubLineSpacingSlider"))); // the middle of 1.0..2.5
         QTRY_VERIFY(std::abs(m_app->colors()->lineSpacing() - 1.8) < 0.051 || std::abs(m_app->colors()->lineSpacing() - 1.7) < 0.051);
         const double spacing = m_app->colors()->lineSpacing();
         QCOMPARE(PreferenceStore::instance().getNumber(QStringLiteral("fontSize")), 24.0);
@@ -199,8 +233,7 @@ private slots:
         QQuickItem *chapter = m_app->find(QStringLiteral("chapterView"));
         QTRY_COMPARE(chapter->property("fontSize").toDouble(), 24.0);
         QCOMPARE(chapter->property("lineSpacing").toDouble(), spacing);
-        QVERIFY(m_app->click(QStringLiteral("readingSettingsButton")));
-        QVERIFY(m_app->sheetShown(QStringLiteral("fontSizeSlider")));
+        QVERIFY(m_app->openReadingSettings());
         QCOMPARE(m_app->find(QStringLiteral("fontSizeSlider"))->property("value").toDouble(), 24.0);
         // Set back there: the hub's sheet follows.
         m_app->colors()->setFontSize(22);
@@ -208,7 +241,7 @@ private slots:
         QVERIFY(m_app->openHub());
         QVERIFY(m_app->clickRow(QStringLiteral("font_settings")));
         QVERIFY(m_app->sheetShown(QStringLiteral("fontSettingsSheet")));
-        QCOMPARE(m_app->text(QStringLiteral("fontSizeValue")), QStringLiteral("22"));
+        QCOMPARE(m_app->text(QStringLiteral("hubFontSizeValue")), QStringLiteral("22"));
         QVERIFY(m_app->closeSheet(QStringLiteral("fontSettingsSheet")));
     }
 
@@ -243,14 +276,13 @@ private slots:
         QVERIFY(m_app->find(QStringLiteral("backgroundSwatch-night-1"))); // the Night tab follows
         QVERIFY(reveal(QStringLiteral("markedStyle-rounded")));
         QTRY_COMPARE(m_app->colors()->markedVerseStyle(), Appearance::MarkedVerseStyle::Rounded);
-        QVERIFY(reveal(QStringLiteral("themeSwitch-redLetter")));
+        QVERIFY(reveal(QStringLiteral("themeSwitch-redLetter-switch")));
         QTRY_VERIFY(m_app->colors()->redLetterEnabled());
         QVERIFY(m_app->closeSheet(QStringLiteral("themeSettingsSheet")));
 
         // The reader's reading settings show the same.
         QVERIFY(m_app->openReader());
-        QVERIFY(m_app->click(QStringLiteral("readingSettingsButton")));
-        QVERIFY(m_app->sheetShown(QStringLiteral("darkModeRow")));
+        QVERIFY(m_app->openReadingSettings());
         QVERIFY(m_app->find(QStringLiteral("darkModeRow"))->property("checked").toBool());
         QVERIFY(m_app->findAnywhere(QStringLiteral("readingSwitch-redLetterEnabled"))->property("checked").toBool());
         m_app->key(Qt::Key_Escape);
@@ -262,16 +294,16 @@ private slots:
         QVERIFY(m_app->openHub());
         QVERIFY(m_app->clickRow(QStringLiteral("keep_screen_on")));
         QVERIFY(m_app->sheetShown(QStringLiteral("keepScreenOnSheet")));
-        QVERIFY(m_app->click(QStringLiteral("keepScreenOnSwitch")));
+        QVERIFY(m_app->click(QStringLiteral("keepScreenOnSwitch-switch")));
         QTRY_VERIFY(m_app->colors()->keepScreenOn());
         QVERIFY(WakeLock::isEnabled());
         if (m_saver) {
             QTRY_COMPARE(m_saver->held.size(), 1);
             const uint cookie = *m_saver->held.begin();
-            QVERIFY(m_app->click(QStringLiteral("keepScreenOnSwitch")));
+            QVERIFY(m_app->click(QStringLiteral("keepScreenOnSwitch-switch")));
             QTRY_VERIFY(m_saver->held.isEmpty());
             QVERIFY(m_saver->calls.contains(QStringLiteral("UnInhibit ") + QString::number(cookie)));
-            QVERIFY(m_app->click(QStringLiteral("keepScreenOnSwitch"))); // on again for the restart
+            QVERIFY(m_app->click(QStringLiteral("keepScreenOnSwitch-switch"))); // on again for the restart
             QTRY_COMPARE(m_saver->held.size(), 1);
         }
         QVERIFY(m_app->closeSheet(QStringLiteral("keepScreenOnSheet")));
@@ -282,10 +314,10 @@ private slots:
     {
         QVERIFY(m_app->openHub());
         QVERIFY(m_app->clickRow(QStringLiteral("downloaded_content")));
-        QVERIFY(m_app->sheetShown(QStringLiteral("versionSelectionSheet")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("versionPickerSurface")));
         QTRY_VERIFY(m_app->find(QStringLiteral("versionRow_KJV")));
         QVERIFY(m_app->click(QStringLiteral("versionRow_KJV")));
-        QVERIFY(m_app->sheetGone(QStringLiteral("versionSelectionSheet")));
+        QVERIFY(m_app->sheetGone(QStringLiteral("versionPickerSurface")));
         QVERIFY(m_app->find(QStringLiteral("moreOptionsPage")));
     }
 

@@ -43,6 +43,11 @@ void HistorySheetContentState::setHistory(const QStringList &history)
     filterHistory(m_searchText);
 }
 
+void HistorySheetContentState::takeSelectedVersionHistory()
+{
+    setHistory(m_provider ? m_provider->getRecentHistory(m_provider->selectedVersion()) : QStringList());
+}
+
 QString HistorySheetContentState::resultCountText() const
 {
     if (m_history.isEmpty() || m_searchText.isEmpty())

@@ -70,6 +70,9 @@ public:
     // "Just now", "Recently", "A while ago", "Earlier" or "Long ago" for a place in the history.
     static QString lastReadLabel(qsizetype position);
 
+    // The history of the provider's selected version as it stands now (the settings hub's sheet reads it
+    // when its row is tapped).
+    Q_INVOKABLE void takeSelectedVersionHistory();
     // The entries of the history whose lower-case form holds the lower-case text (not trimmed).
     Q_INVOKABLE void filterHistory(const QString &text);
     // A tap on an entry: the reader goes to it and the sheet closes; a key that is no longer a

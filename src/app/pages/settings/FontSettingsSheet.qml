@@ -29,7 +29,7 @@ SheetShell {
     SheetLabel { text: AppMessages.t("font_sheet_size_spacing") }
     SheetCard {
         SliderRow {
-            objectName: "fontSize"
+            objectName: "hubFontSize"
             Layout.fillWidth: true
             label: AppMessages.t("settings_panel_font_size")
             value: ColorProvider.fontSize
@@ -41,7 +41,7 @@ SheetShell {
         }
         SheetDivider {}
         SliderRow {
-            objectName: "lineSpacing"
+            objectName: "hubLineSpacing"
             Layout.fillWidth: true
             label: AppMessages.t("settings_panel_line_spacing")
             value: ColorProvider.lineSpacing

@@ -66,8 +66,7 @@ AppExitScope {
     }
 
     function showReadingHistory() {
-        const history = MainProvider.getRecentHistory(MainProvider.selectedVersion)
-        const host = openSheet(historySheet, { history: history }, 0.6, 0.4, 0.9)
+        const host = openSheet(historySheet, {}, 0.6, 0.4, 0.9)
         if (host)
             host.sheetItem.openRequested.connect(verse => page.openReaderAt(verse))
     }

@@ -5,14 +5,13 @@ import QtQuick.Templates as T
 import Veltrane
 
 // The settings hub's "Reading History": the selected version's recent chapters as they were when the
-// row was tapped, newest first, with a search filter. A tap opens a new reader page at the chapter
+// row was tapped (the sheet is made then), newest first, with a search filter. A tap opens a new reader page at the chapter
 // (`openRequested` with its first loaded verse); "Clear History" empties this version's history.
 // The reader's own history sheet shares its state (HistorySheetContentState).
 Item {
     id: sheet
     objectName: "settingsHistorySheet"
 
-    property var history: []
     signal closeRequested()
     signal openRequested(var verse)
 
@@ -22,8 +21,8 @@ Item {
     HistorySheetContentState {
         id: content
         provider: MainProvider
-        history: sheet.history
         onCloseRequested: sheet.closeRequested()
+        Component.onCompleted: takeSelectedVersionHistory()
     }
 
     Rectangle {
