@@ -41,14 +41,7 @@ public:
         return result;
     }
     // Roles of the conversation, in order.
-    QStringList roles() const
-    {
-        QStringList out;
-        AiChatMessageModel *model = state()->messages();
-        for (int i = 0; i < model->rowCount(); ++i)
-            out << model->data(model->index(i), AiChatMessageModel::RoleRole).toString();
-        return out;
-    }
+    QStringList roles() const { return testsupport::column(state()->messages(), "role"); }
     bool ask(const QString &question)
     {
         return type(QStringLiteral("aiQuestionField"), question) && click(QStringLiteral("aiSendButton"));
@@ -138,6 +131,7 @@ private slots:
         testsupport::ViewWorld world;
         AiChatWindow w;
         QVERIFY(w.exposed);
+        testsupport::ModelTester messagesTester(w.state()->messages());
         QVERIFY(server().inject({{"path", aiChatPath}, {"status", 503}, {"body", {{"error", "Busy"}, {"retry_after", 90}}}}));
         QVERIFY(w.ask("Q1"));
         QTRY_COMPARE(w.roles(), (QStringList{"user", "error"}));
@@ -152,7 +146,7 @@ private slots:
         // Q1 A1 Q2 A2: Regenerate asks Q2 again with Q1 and A1.
         QVERIFY(w.ask("Q2"));
         QTRY_COMPARE(w.roles(), (QStringList{"user", "assistant", "user", "assistant"}));
-        const QString answer1 = w.state()->messages()->data(w.state()->messages()->index(1), AiChatMessageModel::ContentRole).toString();
+        const QString answer1 = testsupport::column(w.state()->messages(), "content").at(1);
         QTRY_VERIFY(w.find("aiRegenerate"));
         QVERIFY(w.click("aiRegenerate"));
         QTRY_COMPARE(askedBodies().size(), 4);
@@ -188,6 +182,8 @@ private slots:
         testsupport::ViewWorld world;
         AiChatWindow w;
         QVERIFY(w.exposed);
+        testsupport::ModelTester savedTester(w.state()->customQuestions());
+        testsupport::ModelTester suggestedTester(w.state()->suggestedQuestions());
         QVERIFY(w.click("aiAddQuestionButton"));
         QTRY_VERIFY(w.find("aiAddQuestionField"));
         QCOMPARE(w.find("aiAddQuestionAdd")->property("text").toString(), QString("አክል"));

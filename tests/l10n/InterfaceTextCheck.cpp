@@ -43,6 +43,7 @@ const QSet<QString> notTextCalls{
     "warnNoMapping", "fail", "runQuery", "deliverWhileAlive", "runPlanCommandLogged",
     "QFont",    "setFamily",       "setRawHeader",  "header",           "QDBusMessage.createMethodCall",
     "screenSaverCall",  "prepare",  "exec",          "Statement",        "QKeySequence",     "Qt.font",
+    "indexOf", // a text searched for in another, not shown
 };
 
 // Statements whose literals are not interface texts: exceptions carry a message for the log (a view

@@ -177,9 +177,14 @@ private slots:
         QTest::newRow("percent") << "en" << "today_plan_progress" << QStringList{"percent", "40"} << "40% complete";
         QTest::newRow("unused parameter") << "en" << "nav_today" << QStringList{"count", "1"} << "Daily";
         QTest::newRow("missing parameter stays") << "en" << "today_streak_count" << QStringList{} << "@count days";
-        // In the order given: a value that carries another placeholder is replaced by a later one.
-        QTest::newRow("in order given") << "en" << "today_session_progress"
-                                        << QStringList{"done", "@total", "total", "9"} << "9 of 9 steps complete";
+        // One pass over the template: a value that carries a placeholder (a question typed by the user)
+        // is shown as it stands.
+        QTest::newRow("value with a placeholder") << "en" << "today_session_progress"
+                                                  << QStringList{"done", "@total", "total", "9"} << "@total of 9 steps complete";
+        QTest::newRow("copied question and answer") << "en" << "ai_history_copy_text"
+                                                    << QStringList{"reference", "John 3:16", "question", "Why @answer?",
+                                                                   "answer", "Love"}
+                                                    << "John 3:16\n\nQuestion: Why @answer?\n\nAnswer: Love";
     }
 
     void parametersAreReplacedByName()

@@ -483,7 +483,7 @@ private slots:
         QFETCH(QString, error);
         PlanWorld world;
         CommunityProvider community(nullptr);
-        community.setSocialForTests(hasProfile, {{"f1", "Abebe"}}, {{"c1", "Choir", true}});
+        community.setSocialForTests(hasProfile, {{"f1", "Abebe"}}, {{.id = "c1", .name = "Choir", .isMember = true}});
         int groupStarts = 0;
         community.setGroupRoadsForTests(
             [&groupStarts](OJson, std::optional<QString>, QStringList) {
@@ -515,7 +515,7 @@ private slots:
         ReadingPlanProvider &provider = world.start();
         CommunityProvider community(nullptr);
         community.setSocialForTests(true, {{"f1", "Abebe"}, {"f2", "Sara"}},
-                                    {{"c1", "Choir", true}, {"c2", "Elsewhere", false}, {"c3", "Youth", true}});
+                                    {{.id = "c1", .name = "Choir", .isMember = true}, {.id = "c2", .name = "Elsewhere"}, {.id = "c3", .name = "Youth", .isMember = true}});
         QList<std::pair<std::optional<QString>, QStringList>> groupStarts;
         QString sentPlanId;
         community.setGroupRoadsForTests(

@@ -373,7 +373,7 @@ private slots:
     void startingWithACommunity()
     {
         PlanViewsWorld world;
-        world.community.setSocialForTests(true, {{"f1", "Abebe"}}, {{"c1", "Choir", true}, {"c2", "Elsewhere", false}});
+        world.community.setSocialForTests(true, {{"f1", "Abebe"}}, {{.id = "c1", .name = "Choir", .isMember = true}, {.id = "c2", .name = "Elsewhere"}});
         world.community.setGroupRoadsForTests(
             [](OJson, std::optional<QString>, QStringList) -> QCoro::Task<QString> { return startedGroup(); }, {});
         world.providePlans();

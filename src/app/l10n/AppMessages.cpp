@@ -79,9 +79,27 @@ QString AppMessages::countLookup(const QString &language, const QString &key, qs
 
 QString AppMessages::fill(QString text, const Params &params)
 {
-    for (const auto &[name, value] : params)
-        text.replace(QLatin1Char('@') + name, value);
-    return text;
+    // One pass over the template: a value that holds "@name" itself (a question typed by the user)
+    // stays as it is. Where two names fit, the longer one wins.
+    if (params.isEmpty())
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const Params::value_type *best = nullptr;
+        if (text.at(i) == QLatin1Char('@'))
+            for (const auto &param : params)
+                if (QStringView(text).mid(i + 1).startsWith(param.first)
+                    && (!best || param.first.size() > best->first.size()))
+                    best = &param;
+        if (!best) {
+            out += text.at(i);
+            continue;
+        }
+        out += best->second;
+        i += best->first.size();
+    }
+    return out;
 }
 
 void AppMessages::setLanguage(const QString &language)

@@ -419,6 +419,14 @@ std::span<const AppMessages::Row> upcomingScreenMessages()
 
         // The community.
         {"community_sign_in_needed", "Sign in to use communities.", AppMessages::englishByDesign},
+        {"community_account_changed", "Account changed. Open communities again.", AppMessages::englishByDesign},
+        {"community_session_expired", "Your session has expired. Sign in again from your account settings.",
+         AppMessages::englishByDesign},
+        {"community_unavailable", "Communities are not available yet. Please try again later.", AppMessages::englishByDesign},
+        {"community_request_failed", "Could not complete your request.", AppMessages::englishByDesign},
+        {"community_connection_failed", "Could not connect. Check your internet connection and try again.",
+         AppMessages::englishByDesign},
+        {"community_default_person_name", "Bible reader", AppMessages::englishByDesign},
         // The verse-error report dialog.
         {"report_typo_title", "Report an Error",
          "ስህተት ያሳውቁ"},

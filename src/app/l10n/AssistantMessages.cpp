@@ -78,6 +78,7 @@ std::span<const AppMessages::Row> assistantMessages()
         {"ai_history_question", "Question", AppMessages::englishByDesign},
         {"ai_history_answer", "Answer", AppMessages::englishByDesign},
         {"ai_history_copied", "Question and answer copied", AppMessages::englishByDesign},
+        {"ai_history_copy_text", "@reference\n\nQuestion: @question\n\nAnswer: @answer", AppMessages::englishByDesign},
         {"ai_history_clear_title", "Clear AI history?", AppMessages::englishByDesign},
         {"ai_history_clear_text",
          "All saved AI questions and answers will be removed from this device. This cannot be undone.", AppMessages::englishByDesign},

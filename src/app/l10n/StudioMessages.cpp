@@ -32,6 +32,7 @@ std::span<const AppMessages::Row> studioMessages()
         {"studio_reading_streak", "Reading Streak", AppMessages::englishByDesign},
         {"studio_view_stats", "View stats", AppMessages::englishByDesign},
         {"studio_editor_hint", "Select and delete unwanted text", AppMessages::englishByDesign},
+        {"studio_verse_loading", "Loading...", AppMessages::englishByDesign},
         // Image export.
         {"studio_share_text", "Verse of the Day (@version)", AppMessages::englishByDesign},
         {"studio_image_downloaded", "Image downloaded", AppMessages::englishByDesign},

@@ -6,6 +6,7 @@
 // community operations as without a session. Tests may give it community data and the server's
 // answers to the group operations.
 
+#include "models/community/CommunityRecords.h"
 #include "platform/Json.h"
 #include "platform/ProvidedInstance.h"
 
@@ -21,21 +22,6 @@
 class AuthService;
 class QQmlEngine;
 class QJSEngine;
-
-// A person: an accepted friend.
-struct CommunityUser
-{
-    QString id;
-    QString name;
-};
-
-// A channel or group, and whether the user is a member.
-struct CommunityCircle
-{
-    QString id;
-    QString name;
-    bool isMember = false;
-};
 
 class CommunityProvider : public QObject
 {

@@ -28,6 +28,8 @@ std::optional<Fault> Fault::fromJson(const OJson &json, QString *error)
     fault.pattern = RoutePattern(QString::fromStdString(json["path"].get<std::string>()));
     if (json.contains("method") && json["method"].is_string())
         fault.method = QByteArray::fromStdString(json["method"].get<std::string>()).toUpper();
+    if (json.contains("op") && json["op"].is_string())
+        fault.op = QString::fromStdString(json["op"].get<std::string>());
     error->clear();
     if (auto count = intMember(json, "count", error))
         fault.remaining = int(*count);
@@ -97,6 +99,11 @@ std::optional<Fault> Faults::take(const Request &request)
             continue;
         if (!it->pattern.matches(request))
             continue;
+        if (!it->op.isEmpty()) {
+            const std::optional<OJson> body = request.json();
+            if (!body || !body->is_object() || Json::stringMember(*body, "op") != it->op)
+                continue;
+        }
         Fault fault = *it;
         if (--it->remaining <= 0)
             m_faults.erase(it);

@@ -24,6 +24,7 @@ struct Fault
 {
     RoutePattern pattern;
     QByteArray method; // empty: any method
+    QString op;        // non-empty: only requests whose JSON body has this "op" (the community action)
     int remaining = 1;
     std::optional<Response> reply; // replaces what the handler would answer
     HeaderList headers;             // set on the reply (a name given here replaces all of that name)
@@ -31,8 +32,8 @@ struct Fault
 
     void applyHeaders(Response &response) const;
 
-    // {"path": pattern, "method"?, "count"? (1), "status"?, "body"? (text or JSON), "bodyBase64"? (bytes
-    //  that need not be text), "contentType"?,
+    // {"path": pattern, "method"?, "op"? (the JSON body's "op" must be this), "count"? (1), "status"?,
+    //  "body"? (text or JSON), "bodyBase64"? (bytes that need not be text), "contentType"?,
     //  "headers"? {name: value or [values]}, "redirect"? location, "redirectStatus"? (302),
     //  "delayMs"?, "stallAfterBytes"?, "closeAfterBytes"?, "trickleIntervalMs"?, "noContentLength"?}
     static std::optional<Fault> fromJson(const OJson &json, QString *error);

@@ -8,15 +8,15 @@
 
 #include <QPointer>
 
-QVariant AiChatMessageModel::dataFor(const AiChatMessage &message, int role) const
+AiChatMessageModel::AiChatMessageModel(QObject *parent)
+    : RowListModel({{"role", &AiChatMessage::role},
+                    {"content", &AiChatMessage::content},
+                    {"question", &AiChatMessage::question}},
+                   parent)
 {
-    switch (role) {
-    case RoleRole: return message.role;
-    case ContentRole: return message.content;
-    case QuestionRole: return message.question;
-    }
-    return {};
 }
+
+AiTextListModel::AiTextListModel(QObject *parent) : RowListModel({{"questionText", &AiTextRow::text}}, parent) {}
 
 void AiTextListModel::setTexts(const QStringList &texts)
 {
@@ -32,11 +32,6 @@ QStringList AiTextListModel::texts() const
     for (const AiTextRow &row : rows())
         out << row.text;
     return out;
-}
-
-QVariant AiTextListModel::dataFor(const AiTextRow &row, int role) const
-{
-    return role == Qt::UserRole + 1 ? QVariant(row.text) : QVariant();
 }
 
 // One request of a page: it holds no page, only a guarded pointer that goes null when the page closes.

@@ -24,24 +24,15 @@ struct AiChatMessage
     QString content;
     QString question; // error bubbles: the question that failed
 
-    int key() const { return id; }
+    QString key() const { return QString::number(id); }
     bool operator==(const AiChatMessage &) const = default;
 };
 
+// Roles: role, content, question.
 class AiChatMessageModel : public RowListModel<AiChatMessage>
 {
-    Q_OBJECT
-    QML_ANONYMOUS
 public:
-    enum Role { RoleRole = Qt::UserRole + 1, ContentRole, QuestionRole };
-    using RowListModel::RowListModel;
-    QHash<int, QByteArray> roleNames() const override
-    {
-        return {{RoleRole, "role"}, {ContentRole, "content"}, {QuestionRole, "question"}};
-    }
-
-protected:
-    QVariant dataFor(const AiChatMessage &message, int role) const override;
+    explicit AiChatMessageModel(QObject *parent = nullptr);
 };
 
 struct AiTextRow
@@ -54,16 +45,10 @@ struct AiTextRow
 // A list of texts (saved questions, suggested questions) with one role, "questionText".
 class AiTextListModel : public RowListModel<AiTextRow>
 {
-    Q_OBJECT
-    QML_ANONYMOUS
 public:
-    using RowListModel::RowListModel;
-    QHash<int, QByteArray> roleNames() const override { return {{Qt::UserRole + 1, "questionText"}}; }
+    explicit AiTextListModel(QObject *parent = nullptr);
     void setTexts(const QStringList &texts);
     QStringList texts() const;
-
-protected:
-    QVariant dataFor(const AiTextRow &row, int role) const override;
 };
 
 class AiChatPageState : public QObject
@@ -75,9 +60,9 @@ class AiChatPageState : public QObject
     Q_PROPERTY(QString versionId READ versionId WRITE setVersionId NOTIFY passageChanged)
     Q_PROPERTY(QVariantList groundedPassages READ groundedPassages WRITE setGroundedPassages NOTIFY passageChanged)
     Q_PROPERTY(QString fullVerseText READ fullVerseText NOTIFY passageChanged)
-    Q_PROPERTY(AiChatMessageModel *messages READ messages CONSTANT)
-    Q_PROPERTY(AiTextListModel *customQuestions READ customQuestions CONSTANT)
-    Q_PROPERTY(AiTextListModel *suggestedQuestions READ suggestedQuestions CONSTANT)
+    Q_PROPERTY(CountedListModel *messages READ messages CONSTANT)
+    Q_PROPERTY(CountedListModel *customQuestions READ customQuestions CONSTANT)
+    Q_PROPERTY(CountedListModel *suggestedQuestions READ suggestedQuestions CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingChanged)
     Q_PROPERTY(bool passagesExpanded READ passagesExpanded WRITE setPassagesExpanded NOTIFY passagesExpandedChanged)
     Q_PROPERTY(QString responseLanguage READ responseLanguage WRITE setResponseLanguage NOTIFY responseLanguageChanged)

@@ -4,26 +4,20 @@
 #include "platform/Clipboard.h"
 #include "widgets/common/MessageHost.h"
 
-QHash<int, QByteArray> AiHistoryListModel::roleNames() const
+AiHistoryListModel::AiHistoryListModel(QObject *parent)
+    : RowListModel({{"entryId", [](const AiHistoryRow &row) { return row.entry.id; }},
+                    {"question", [](const AiHistoryRow &row) { return row.entry.question; }},
+                    {"answer", [](const AiHistoryRow &row) { return row.entry.answer; }},
+                    {"reference", [](const AiHistoryRow &row) { return row.entry.verseReference; }},
+                    {"detailLine", [](const AiHistoryRow &row) { return AiHistorySheetState::detailLine(row.entry); }},
+                    {"title",
+                     [](const AiHistoryRow &row) {
+                         return row.entry.verseReference.isEmpty()
+                                    ? AppMessages::instance().text(QStringLiteral("ai_history_saved_answer"))
+                                    : row.entry.verseReference;
+                     }}},
+                   parent)
 {
-    return {{IdRole, "entryId"},       {QuestionRole, "question"},     {AnswerRole, "answer"},
-            {ReferenceRole, "reference"}, {DetailLineRole, "detailLine"}, {TitleRole, "title"}};
-}
-
-QVariant AiHistoryListModel::dataFor(const AiHistoryRow &row, int role) const
-{
-    const AiHistoryEntry &entry = row.entry;
-    switch (role) {
-    case IdRole: return entry.id;
-    case QuestionRole: return entry.question;
-    case AnswerRole: return entry.answer;
-    case ReferenceRole: return entry.verseReference;
-    case DetailLineRole: return AiHistorySheetState::detailLine(entry);
-    case TitleRole:
-        return entry.verseReference.isEmpty() ? AppMessages::instance().text(QStringLiteral("ai_history_saved_answer"))
-                                              : entry.verseReference;
-    }
-    return {};
 }
 
 AiHistorySheetState::AiHistorySheetState(QObject *parent) : QObject(parent) {}
@@ -76,5 +70,7 @@ QString AiHistorySheetState::detailLine(const AiHistoryEntry &entry)
 
 QString AiHistorySheetState::copyText(const AiHistoryEntry &entry)
 {
-    return entry.verseReference + QStringLiteral("\n\nQuestion: ") + entry.question + QStringLiteral("\n\nAnswer: ") + entry.answer;
+    return AppMessages::instance().text(QStringLiteral("ai_history_copy_text"), {{QStringLiteral("reference"), entry.verseReference},
+                                                                                {QStringLiteral("question"), entry.question},
+                                                                                {QStringLiteral("answer"), entry.answer}});
 }

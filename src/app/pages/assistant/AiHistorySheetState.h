@@ -16,24 +16,18 @@ struct AiHistoryRow
     bool operator==(const AiHistoryRow &other) const { return entry.toJson() == other.entry.toJson(); }
 };
 
+// Roles: entryId, question, answer, reference, detailLine, title.
 class AiHistoryListModel : public RowListModel<AiHistoryRow>
 {
-    Q_OBJECT
-    QML_ANONYMOUS
 public:
-    enum Role { IdRole = Qt::UserRole + 1, QuestionRole, AnswerRole, ReferenceRole, DetailLineRole, TitleRole };
-    using RowListModel::RowListModel;
-    QHash<int, QByteArray> roleNames() const override;
-
-protected:
-    QVariant dataFor(const AiHistoryRow &row, int role) const override;
+    explicit AiHistoryListModel(QObject *parent = nullptr);
 };
 
 class AiHistorySheetState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AiHistoryListModel *entries READ entries CONSTANT)
+    Q_PROPERTY(CountedListModel *entries READ entries CONSTANT)
 
 public:
     static constexpr int copiedMs = 4000;

@@ -56,7 +56,8 @@ QString formatRef(const Verse &verse)
 } // namespace
 
 VerseOfTheDayPageState::VerseOfTheDayPageState(QObject *parent)
-    : QObject(parent), m_cardFont(TextStyle{QStringLiteral("Abyssinica"), {}, 0, 0, 0, {}}.font())
+    : QObject(parent), m_cardFont(TextStyle{QStringLiteral("Abyssinica"), {}, 0, 0, 0, {}}.font()),
+      m_verseText(AppMessages::instance().text(QStringLiteral("studio_verse_loading")))
 {
     m_countdown.setTimerType(Qt::PreciseTimer);
     m_countdown.setInterval(60'000);

@@ -200,7 +200,7 @@ private:
     bool m_started = false;
 
     VerseCardDesign m_design;
-    QString m_verseText = QStringLiteral("Loading...");
+    QString m_verseText; // "Loading..." until the verse is there
     QString m_verseReference;
     bool m_isLoading = true;
     bool m_hasError = false;

@@ -1,0 +1,2 @@
+veltrane_add_test(tst_communityrecords SOURCES community/tst_communityrecords.cpp)
+veltrane_add_test(tst_communityserver SOURCES community/tst_communityserver.cpp)
