@@ -10,6 +10,15 @@ set(VELTRANE_ARCHIVE_SEARCH_BASE "https://archive.org" CACHE STRING
     "Scheme and host of the public archive used as the fallback link of a commentary source")
 set(VELTRANE_STORE_PAGE_URL "" CACHE STRING
     "Address of the application's store page, given after texts that invite others to the app (empty: none)")
+# The support sheet's settings: each empty by default (the sheet leaves out what has no value).
+set(VELTRANE_STORE_LISTING_URL "" CACHE STRING "Address of the application's store listing (shared with others; the rating prompt's fallback)")
+set(VELTRANE_SUPPORT_TELEBIRR "" CACHE STRING "Telebirr number of the support sheet")
+set(VELTRANE_SUPPORT_BANK_ACCOUNT "" CACHE STRING "Bank account number of the support sheet")
+set(VELTRANE_SUPPORT_ACCOUNT_HOLDER "" CACHE STRING "Account holder named under the support sheet's local giving cards")
+set(VELTRANE_SUPPORT_BUY_ME_A_COFFEE_URL "" CACHE STRING "Buy Me a Coffee address of the support sheet")
+set(VELTRANE_SUPPORT_PAYPAL_URL "" CACHE STRING "PayPal address of the support sheet")
+set(VELTRANE_SUPPORT_TELEGRAM_BOT "" CACHE STRING "Telegram bot name of the support sheet")
+set(VELTRANE_SUPPORT_EMAIL "" CACHE STRING "Support e-mail address (the support sheet's feedback)")
 set(VELTRANE_APP_TOKEN "veltrane-bible-guide-v1" CACHE STRING
     "Application token sent to the assistant endpoint (never logged)")
 # The endpoint refuses requests without a token: a cache made when the setting had no value gets it.

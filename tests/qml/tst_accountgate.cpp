@@ -10,6 +10,7 @@
 #include "main/AppEntry.h"
 #include "platform/CredentialStore.h"
 #include "platform/ProvidedInstance.h"
+#include "platform/PreferenceStore.h"
 #include "services/AuthService.h"
 
 #include <QQmlComponent>
@@ -259,6 +260,8 @@ private slots:
     void theApplicationsSignOutButtonSignsOut()
     {
         QVERIFY(m_env.storeLiveSession(QStringLiteral("reader@example.com")));
+        // A returning user: the first-run tour was seen.
+        PreferenceStore::instance().setBool(QStringLiteral("has_seen_tutorial"), true);
         RunningApp app;
         QVERIFY(app.start());
         QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("application"), serverWait);

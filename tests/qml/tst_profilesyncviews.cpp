@@ -44,6 +44,8 @@ struct AccountPage
     bool start()
     {
         window.resize(1100, 760);
+        // A returning user: the first-run tour was seen.
+        PreferenceStore::instance().setBool(QStringLiteral("has_seen_tutorial"), true);
         if (veltrane_app_main(&engine, &window, 0, nullptr) != 0)
             return false;
         window.show();

@@ -122,6 +122,22 @@ public:
                && QTest::qWaitFor([&] { return title() == book + QLatin1Char(' ') + QString::number(chapter); }, 10000)
                && QTest::qWaitFor([&] { return !find(QStringLiteral("readerBooksPanel")); }, 10000);
     }
+    // The first verse text of the reader whose cross-reference mark lies in the upper half of the
+    // list (the chapter pills lie over its bottom).
+    QQuickItem *linkedVerseText() const
+    {
+        QQuickItem *shownList = list();
+        if (!shownList)
+            return nullptr;
+        QRectF upperHalf = shownArea(shownList);
+        upperHalf.setHeight(upperHalf.height() / 2);
+        for (QQuickItem *text : findAll(QStringLiteral("verseText"))) {
+            const QRectF icon = text->property("iconRect").toRectF();
+            if (text->property("linkIcon").toBool() && !icon.isEmpty() && upperHalf.contains(text->mapRectToScene(icon)))
+                return text;
+        }
+        return nullptr;
+    }
     QQuickItem *list(const QString &pane = QStringLiteral("singleView")) const
     {
         QQuickItem *item = find(pane);
@@ -169,6 +185,8 @@ private slots:
         QVERIFY(session.is_object());
         testsupport::waitFor(m_credentials->write(AuthService::tokenKey, QString::fromStdString(session.value("token", ""))));
         QVERIFY(installDataStepFile(QStringLiteral("kjv.json")));
+        // A returning reader: the first-run tour was seen.
+        PreferenceStore::instance().setBool(QStringLiteral("has_seen_tutorial"), true);
         QVERIFY(start(1280, 720));
     }
     void cleanupTestCase()
@@ -261,6 +279,30 @@ private slots:
         QTRY_VERIFY(m_app->list());
     }
 
+    // The mark after a verse with cross references opens them under the verse, and selects nothing
+    // (a selection's toolbar would lie over them); Escape then closes them.
+    void crossReferenceIcon()
+    {
+        MainProvider *reading = m_app->reading();
+        QTRY_VERIFY_WITH_TIMEOUT(CrossReferenceServiceSqlite::isDownloaded(), 30000); // fetched at the start
+        // The same verse text twice, a moment apart: the chapter shown after the version switch of the
+        // step before has replaced the one loading.
+        QPointer<QQuickItem> text;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+            QQuickItem *now = m_app->linkedVerseText();
+            QTest::qWait(300);
+            text = now;
+            return now && now == m_app->linkedVerseText();
+        }()), 30000);
+        const QPointF mark = text->mapToScene(text->property("iconRect").toRectF().center());
+        QTest::mouseClick(&m_app->view, Qt::LeftButton, Qt::NoModifier, mark.toPoint());
+        QTRY_VERIFY(m_app->find(QStringLiteral("crossReferenceBlock")));
+        QVERIFY(reading->crossReferenceVerse().has_value());
+        QVERIFY(reading->selectedVerses().isEmpty());
+        reading->clearCrossReferences();
+        QTRY_VERIFY(!m_app->find(QStringLiteral("crossReferenceBlock")));
+    }
+
     // The study panel beside the text follows the reader: to another chapter, to a tapped verse, to
     // another version (its text, not the one read before).
     void studyPanelFollowsTheReader()
@@ -334,10 +376,24 @@ private slots:
         m_app->key(Qt::Key_Left);
         QTRY_COMPARE(m_app->title(), before);
 
+        // Escape: the selection first, then the study panel.
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = m_app->verseRow(QStringLiteral("AMH"), 2, QStringLiteral("main"))));
+        QVERIFY(m_app->click(row));
+        QTRY_VERIFY(m_app->reading()->hasSelectedVerses());
+        m_app->key(Qt::Key_Escape);
+        QTRY_VERIFY(!m_app->reading()->hasSelectedVerses());
+        QVERIFY(m_app->find(QStringLiteral("studyToolsCenter")));
         m_app->key(Qt::Key_Escape);
         QTRY_VERIFY(!m_app->find(QStringLiteral("studyToolsCenter")));
         QVERIFY(m_app->click(QStringLiteral("desktopStudyToolsButton")));
         QTRY_VERIFY(m_app->find(QStringLiteral("studyToolsCenter")));
+
+        // A field elsewhere held the keys: a press on the text gives them back to the reader.
+        m_app->find(QStringLiteral("desktop-book-picker"))->forceActiveFocus();
+        QVERIFY(m_app->click(row));
+        m_app->key(Qt::Key_Escape);
+        QTRY_VERIFY(!m_app->reading()->hasSelectedVerses());
     }
 };
 

@@ -11,6 +11,7 @@
 #include "l10n/AppMessages.h"
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
+#include "services/DesktopUpdateService.h"
 #include "platform/ProvidedInstance.h"
 #include "platform/ShareService.h"
 #include "platform/UserNotices.h"
@@ -176,7 +177,7 @@ private slots:
         const QList<QmlSingleton> singletons = moduleSingletons();
         QVERIFY2(!singletons.isEmpty(), "no QML type description (VELTRANE_QML_TYPES)");
         const QList<const QMetaObject *> provided = ProvidedInstances::providedTypes();
-        QCOMPARE(provided.size(), 10);
+        QCOMPARE(provided.size(), 11);
 
         for (int run = 0; run < 2; ++run) {
             QQmlEngine engine;
@@ -204,7 +205,7 @@ private slots:
             }
         }
         // No engine took an object of the start-up with it.
-        QCOMPARE(ProvidedInstances::providedTypes().size(), 10);
+        QCOMPARE(ProvidedInstances::providedTypes().size(), 11);
         QVERIFY(ProvidedInstance<MainProvider>::get() == root.mainProvider());
     }
 
@@ -323,6 +324,8 @@ private slots:
 
     void withoutASessionStartUpEndsNormally()
     {
+        // The update feed names no build for this platform: the check ends without a newer build.
+        m_env.server().putFile(QStringLiteral("downloads/desktop-updates.json"), R"({"schema_version":1,"platforms":{}})");
         testsupport::LogCapture log;
         AppRoot root;
         root.buildRoot();
@@ -335,6 +338,7 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Streak service initialized successfully")));
         QVERIFY(!log.contains(QStringLiteral("error: ")));
         QVERIFY(!log.contains(QStringLiteral("Fatal")));
+        QVERIFY(PreferenceStore::instance().contains(DesktopUpdateService::lastCheckKey));
         // The start-up counted today for the reading streak.
         QVERIFY(StreakService::getStreakInfo().readToday);
         QCOMPARE(StreakService::getStreakInfo().currentStreak, 1);

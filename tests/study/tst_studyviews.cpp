@@ -168,13 +168,14 @@ private slots:
         QTRY_COMPARE(h.text("commentaryResultCount"), QString("12 results"));
         h.edit("commentarySearch", "zzzz no such words");
         QTRY_COMPARE(h.text("commentaryResultCount"), QString("0 results"));
-        QVERIFY(h.findAll("commentaryCard").isEmpty());
+        // The list lets go of its removed cards when it next lays out.
+        QTRY_VERIFY(h.findAll("commentaryCard").isEmpty());
         h.edit("commentarySearch", "");
         QTRY_COMPARE(h.text("commentaryResultCount"), QString("12 results"));
 
         // Cards: author and reference; a known writer shows the portrait cell once the picture is there.
+        QTRY_VERIFY(h.find("commentaryCard")); // laid out again on the next frame
         QQuickItem *card = h.find("commentaryCard");
-        QVERIFY(card);
         QCOMPARE(card->property("referenceLabel").toString(), QString("John 3:16"));
         const bool known = CommentaryAuthorService::portraitFor(quotations.first().author).has_value();
         QQuickItem *avatar = findItem(card, "commentaryAvatar");

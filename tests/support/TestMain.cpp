@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "QmlWarningGuard.h"
+#include "widgets/support/ReaderPrompts.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -55,6 +56,9 @@ int main(int argc, char *argv[])
     else
         app = std::make_unique<QCoreApplication>(count, arguments.data());
     app->setAttribute(Qt::AA_Use96Dpi, true);
+    // The reader's prompts after its start (the rating prompt on a new installation) would lie over the
+    // reader in every view test: the tests of the prompts turn them on.
+    ReaderPrompts::setEnabled(false);
 
     int failed = 0;
     for (const RegisteredTest &test : chosen) {

@@ -18,7 +18,7 @@ const std::vector<AppMessages::Row> &AppMessages::rows()
             shellMessages(),   readerMessages(),  versionMessages(), searchMessages(),
             studyMessages(),   recordsMessages(), accountMessages(), profileSyncMessages(),
             studioMessages(),  streakMessages(),  planMessages(),    safetyMessages(),
-            assistantMessages(), settingsMessages(), upcomingScreenMessages(),
+            assistantMessages(), settingsMessages(), upcomingScreenMessages(), supportMessages(), guidanceMessages(),
         };
         for (const auto table : tables)
             rows.insert(rows.end(), table.begin(), table.end());

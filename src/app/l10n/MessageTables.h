@@ -40,6 +40,9 @@ std::span<const AppMessages::Row> safetyMessages();
 std::span<const AppMessages::Row> assistantMessages();
 // The settings hub and its sheets (l10n/SettingsMessages.cpp).
 std::span<const AppMessages::Row> settingsMessages();
+// The update sheet, the rating prompt, the support sheet and the supporter prompts
+// (l10n/SupportMessages.cpp).
+std::span<const AppMessages::Row> supportMessages();
 // The screens still being built, one section per screen (l10n/AppMessagesTable.cpp).
 std::span<const AppMessages::Row> upcomingScreenMessages();
 
@@ -47,3 +50,5 @@ std::span<const AppMessages::Row> upcomingScreenMessages();
 // English and Amharic (l10n/ReaderMessages.cpp). Each key has its row in readerMessages() too; a
 // version language without the key shows the English text.
 std::span<const AppMessages::LanguageRow> versionLanguageMessages();
+// The interactive tour and the tutorial page (l10n/GuidanceMessages.cpp).
+std::span<const AppMessages::Row> guidanceMessages();

@@ -138,7 +138,6 @@ std::span<const AppMessages::Row> readerMessages()
         {"customizer_all_in_front", "All actions are currently in the front action rail.", english},
         {"customizer_reset_question", "This will restore the original order of the verse action bar.", english},
         {"customizer_reset", "Reset", english},
-        {"reader_tool_explain", "Explain", english},
         {"reader_cross_references_title", "Cross-References", english},
         {"reader_download_again", "Download again", english},
         {"selection_share_as_image", "Share as image", english},

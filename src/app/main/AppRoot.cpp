@@ -142,6 +142,7 @@ void AppRoot::buildRoot()
     provide(m_auth);
     provide(m_sync);
     provide(m_community);
+    provide(m_reports.get());
     // The reader's audio pill and chapter view read the audio holders at once.
     provide(audioPlayer());
     provide(audioDownloads());

@@ -37,7 +37,23 @@ AppExitScope {
                 page.showSelectionSheet(title, selectedId, otherId, id => readerState.chooseSecondVersion(id))
         }
     }
-    Component.onCompleted: if (readerState.provider) readerState.start()
+    Component.onCompleted: {
+        if (readerState.provider)
+            readerState.start()
+        forceActiveFocus()
+    }
+    // Shown again (another destination was current): the keys are the reader's.
+    onVisibleChanged: if (visible) forceActiveFocus()
+
+    // The supporter and rating prompts, once the initial load has finished.
+    ReaderPromptsLayer {
+        id: promptsLayer
+        page: page
+    }
+    Connections {
+        target: readerState
+        function onLoadingFinished() { promptsLayer.start() }
+    }
 
     VersionSheetLauncher {
         id: versionSheets
@@ -102,6 +118,8 @@ AppExitScope {
                 panels.close()
             else if (studyRoom.toolPanel)
                 studyRoom.closeDesktopToolPanel()
+            else if (MainProvider.hasSelectedVerses)
+                selectionLayer.handlers.clearSelection()
             else if (studyRoom.sidebarShown)
                 studyRoom.toggleStudySidebar()
             else if (readerState.isFullScreen)
@@ -167,7 +185,8 @@ AppExitScope {
         extendBody: page.floating
         appBar: !readerState.chromeVisible || page.pageLoading ? null : page.desktop ? page.desktopToolbar : page.readerAppBar
         bottomNavigationBar: CustomBottomNavigationBar {
-            selectedIndex: 1
+            selectedIndex: readerState.navIndex
+            TourKeys.key: "bottomNav"
             floating: page.floating
             blurSource: backdrop
             navigator: page.navigator
@@ -185,6 +204,7 @@ AppExitScope {
         Item {
             id: readingArea
             objectName: "readingArea"
+            TourKeys.key: "readingArea"
             anchors.fill: parent
             anchors.rightMargin: studyRoom.sidebarWidth
             anchors.bottomMargin: frame.extendBody && frame.barShown && readerState.chromeVisible
@@ -250,8 +270,17 @@ AppExitScope {
             }
 
             // Touch points and horizontal drags for the chapter swipe.
+            // A press on the text also gives the page the keys back (a sign-in field or a closed
+            // panel may have held them).
             PointHandler {
-                onActiveChanged: active ? readerState.pointerDown() : readerState.pointerUp()
+                onActiveChanged: {
+                    if (active) {
+                        page.forceActiveFocus()
+                        readerState.pointerDown()
+                    } else {
+                        readerState.pointerUp()
+                    }
+                }
             }
             DragHandler {
                 id: swipe
@@ -276,6 +305,7 @@ AppExitScope {
             }
 
             NavigationButtonsWidget {
+                TourKeys.key: "chapterNavigation"
                 anchors { left: singleView.left; right: singleView.right; bottom: singleView.bottom }
                 visible: readerState.chromeVisible && !page.pageLoading && !MainProvider.hasSelectedVerses
                 mainProvider: MainProvider
@@ -339,6 +369,7 @@ AppExitScope {
         id: readingSettings
     }
     property Item readerAppBar: AppBarWidget {
+        TourKeys.key: "appBar"
         mainProvider: MainProvider
         expanded: readerState.headerExpanded
         blurSource: backdrop
@@ -375,6 +406,12 @@ AppExitScope {
 
     HistorySheetContent {
         id: historySheet
+    }
+
+    // The first-run tour (or the tutorial's live tour) over the whole window while it runs.
+    InteractiveTour {
+        controller: readerState.tourController
+        mainProvider: MainProvider
     }
 
     // Notes and memorization: the note icon and the selection's note action call openNoteFor with the

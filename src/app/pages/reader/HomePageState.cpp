@@ -16,7 +16,10 @@
 #include "services/SyncService.h"
 #include "services/VersionService.h"
 #include "utils/BookNameMapping.h"
+#include "utils/FrameScheduler.h"
 #include "widgets/common/MessageHost.h"
+#include "widgets/tour/TourController.h"
+#include "widgets/tour/TourKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +45,7 @@ HomePageState::HomePageState(QObject *parent) : QObject(parent) {}
 
 HomePageState::~HomePageState()
 {
+    TourKeys::setActive(false);
     if (!m_isLoading)
         storeScrollPosition();
 }
@@ -84,6 +88,9 @@ void HomePageState::setStartTour(bool start)
         return;
     m_startTour = start;
     emit changed();
+    // A host that hands the flag over after the page started (the desktop workspace) still asks.
+    if (m_started)
+        maybeStartTour();
 }
 
 void HomePageState::setFullScreenReading(bool enabled)
@@ -261,11 +268,32 @@ void HomePageState::checkAndUpdateStreak()
 
 void HomePageState::maybeStartTour()
 {
-    // The interactive tour is not part of this build: the request is remembered, nothing is stored.
-    if (!m_startTour || m_tourRequested)
+    if (tourActive() || !m_startTour || m_tourRequested)
         return;
     m_tourRequested = true;
+    PreferenceStore &store = PreferenceStore::instance();
+    store.setBool(QStringLiteral("has_seen_tutorial"), true);
+    if (!store.flush())
+        homePageLog().warning(QStringLiteral("Storing has_seen_tutorial failed; it is written with the next change"));
     m_navIndex = 1;
+    emit changed();
+    FrameScheduler::afterFrame(this, [this] {
+        if (tourActive())
+            return;
+        m_tourController = new TourController(this);
+        connect(m_tourController, &TourController::changed, this, &HomePageState::tourChanged);
+        m_tourController->start();
+    });
+}
+
+bool HomePageState::tourActive() const
+{
+    return m_tourController && m_tourController->isActive();
+}
+
+void HomePageState::tourChanged()
+{
+    TourKeys::setActive(tourActive());
     emit changed();
 }
 

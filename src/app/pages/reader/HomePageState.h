@@ -24,7 +24,9 @@
 #include <optional>
 
 class MainProvider;
+class TourController;
 Q_MOC_INCLUDE("providers/MainProvider.h")
+Q_MOC_INCLUDE("widgets/tour/TourController.h")
 
 class HomePageState : public QObject
 {
@@ -53,6 +55,10 @@ class HomePageState : public QObject
     Q_PROPERTY(bool hasBackAction READ hasBackAction NOTIFY changed)
     // The scroll position of the shown chapter's list.
     Q_PROPERTY(ScrollController *shownController READ shownScrollController NOTIFY chapterChanged)
+    // The interactive tour this page started (none before it asked for one); while it is active the
+    // reader's controls carry their tour keys and the tour lies over the page.
+    Q_PROPERTY(TourController *tourController READ tourController NOTIFY changed)
+    Q_PROPERTY(bool tourActive READ tourActive NOTIFY changed)
     // The reader's page controller (the version sheet switches the reader through it).
     Q_PROPERTY(PageController *pageController READ pageController CONSTANT)
 
@@ -101,6 +107,8 @@ public:
     bool hasBackAction() const;
     ScrollController *shownScrollController() const;
     bool tourRequested() const { return m_tourRequested; }
+    TourController *tourController() const { return m_tourController; }
+    bool tourActive() const;
     int streakChecksStarted() const { return m_streakChecks; }
     int bookLoadsStarted() const { return m_bookLoads; }
 
@@ -182,7 +190,11 @@ private:
     void loadLastPosition();
     void navigateToInitialVerse(const Verse &verse);
     void checkAndUpdateStreak();
+    // Asks once for the first-run tour when the page was built with startTour: stores
+    // "has_seen_tutorial" (written before the tour shows), shows the Bible tab, and after the next
+    // frame starts a tour of its own.
     void maybeStartTour();
+    void tourChanged();
     void handleError(const QString &error);
     // Works out what the reading area shows; a load of the chapter's book that failed is started
     // again unless retryFailedLoad is false (the refresh right after that failure).
@@ -208,6 +220,7 @@ private:
     int m_navIndex = 1;
     double m_fontSize = 16.0;
     bool m_tourRequested = false;
+    TourController *m_tourController = nullptr; // a child of the page
     bool m_chromeVisible = true;
     bool m_headerExpanded = true;
     bool m_isFullScreen = false;

@@ -14,7 +14,7 @@ import Veltrane
 // The actions whose views other screens provide end in a function named after that view
 // (showNoteDialog, showStudyCenter, openCompareVersions, openCommunityPage, showReportDialog,
 // toolViewFor); the page provides openNoteFor, addToMemorization, openStudyRoom and
-// openVersionComparison. The community and the error report say they are not available yet.
+// openVersionComparison. The community says it is not available yet.
 Item {
     id: selectionLayer
     objectName: "readerSelectionLayer"
@@ -123,7 +123,7 @@ Item {
     }
     // The error-report dialog for a verse ({book, chapter, verse, verseEnd, text}) of the version.
     function showReportDialog(verse, versionId) {
-        notAvailable("placeholder_error_report")
+        reportDialog.openFor(verse, versionId)
     }
     // The view a tool panel holds; `panel` is the toolPanel record.
     function toolViewFor(panel) {
@@ -151,6 +151,7 @@ Item {
         }
     }
     AiChatSheet { id: aiSheet }
+    ReportErrorDialog { id: reportDialog }
     StrongsReaderAction {
         id: strongsAction
         context: selectionLayer
@@ -322,6 +323,7 @@ Item {
 
     SelectionToolbarWidget {
         id: toolbar
+        TourKeys.key: "selectionToolbar"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 12 + selectionLayer.bottomInset

@@ -276,7 +276,9 @@ Item {
     }
 
     // Compact: the card (or its placeholder or the error card) and its actions only.
+    implicitHeight: page.compact ? compactColumn.implicitHeight : 0
     Column {
+        id: compactColumn
         visible: page.compact
         anchors { left: parent.left; right: parent.right; top: parent.top }
         spacing: 16

@@ -19,7 +19,7 @@ const QHash<QString, char16_t> &codepoints()
         {"favorite", 0xe87d},      {"format_color_text", 0xe23c}, {"fullscreen", 0xe5d0},
         {"group", 0xe7ef},         {"groups", 0xf233},            {"info", 0xe88e},
         {"label", 0xe892},         {"local_fire_department", 0xef55}, {"menu_book", 0xea19},
-        {"palette", 0xe40a},       {"people_outline", 0xe7fc},    {"person", 0xe7fd},
+        {"palette", 0xe40a},       {"people_outline", 0xe7fc},    {"people", 0xe7fb}, {"psychology", 0xea4a},    {"person", 0xe7fd},
         {"person_outline", 0xe7ff}, {"search", 0xe8b6},           {"system_update", 0xe62a},
         {"text_fields", 0xe262},   {"tune", 0xe429},              {"view_agenda", 0xe8e9},
         {"view_sidebar", 0xf114},  {"arrow_drop_down", 0xe5c5},   {"blur_circular", 0xe3a2},
@@ -59,11 +59,21 @@ const QHash<QString, char16_t> &codepoints()
         {"format_align_center", 0xe234}, {"gradient", 0xe3e9}, {"wb_sunny", 0xe430}, {"nights_stay", 0xea46},
         {"access_time", 0xe192},
         {"chat_bubble_outline", 0xe0cb}, {"verified_user", 0xe8e8}, {"lock", 0xe897}, {"add_comment", 0xe266},
-        {"send", 0xe163},
-        {"language", 0xe894}, {"visibility", 0xe8f4}, {"cloud_upload", 0xe2c3}, {"help", 0xe887},
-        {"privacy_tip", 0xf0dc}, {"self_improvement", 0xea78}, {"logout", 0xe9ba}, {"login", 0xea77},
-        {"person_add", 0xe7fe}, {"mail", 0xe158}, {"light_mode", 0xe518}, {"phone_android", 0xe324},
-        {"warning", 0xe002}, {"clear_all", 0xe0b8}, {"history_toggle_off", 0xf17d}, {"error_outline", 0xe001}, {"radio_button_unchecked", 0xe836},
+        {"send", 0xe163},          {"visibility", 0xe8f4},        {"visibility_off", 0xe8f5},
+        {"phone_iphone", 0xe325},  {"account_balance", 0xe84f},   {"payments", 0xef63},
+        {"volunteer_activism", 0xea70}, {"mail", 0xe158},         {"star_border", 0xe83a},
+        // The interactive tour and the tutorial page.
+        {"dashboard", 0xe871}, {"manage_search", 0xf02f}, {"touch_app", 0xe913}, {"handyman", 0xf10b},
+        {"swap_horiz", 0xe8d4}, {"explore", 0xe87a}, {"spa", 0xeb4c}, {"self_improvement", 0xea78},
+        {"psychology", 0xea4a}, {"play_circle_outline", 0xe039}, {"queue_music", 0xe03d},
+        {"download_for_offline", 0xf000}, {"font_download", 0xe167}, {"language", 0xe894}, {"backup", 0xe864},
+        {"checklist", 0xe6b1}, {"task_alt", 0xe2e6}, {"military_tech", 0xea3f}, {"done_all", 0xe877},
+        {"arrow_downward", 0xe5db}, {"saved_search", 0xea11}, {"swipe", 0xe9ec},
+        // The settings hub.
+        {"cloud_upload", 0xe2c3}, {"help", 0xe887}, {"privacy_tip", 0xf0dc}, {"logout", 0xe9ba}, {"login", 0xea77},
+        {"person_add", 0xe7fe}, {"light_mode", 0xe518}, {"phone_android", 0xe324}, {"warning", 0xe002},
+        {"clear_all", 0xe0b8}, {"history_toggle_off", 0xf17d}, {"error_outline", 0xe001},
+        {"radio_button_unchecked", 0xe836},
     };
     return table;
 }

@@ -85,6 +85,7 @@ Item {
 
                 Pill {
                     objectName: "bookChapterPill"
+                    TourKeys.key: "bookChapterPill"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 11
                     Layout.fillHeight: true
@@ -112,6 +113,7 @@ Item {
 
                 Pill {
                     objectName: "versionPill"
+                    TourKeys.key: "versionChip"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 10
                     Layout.fillHeight: true
@@ -150,6 +152,7 @@ Item {
                     Layout.fillHeight: true
                     Pill {
                         objectName: "searchPill"
+                        TourKeys.key: "searchButton"
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width
                         height: 30
@@ -176,12 +179,14 @@ Item {
                     property string iconName
                     property real iconSize: 19
                     property string tip
+                    property string tourKey
                     signal pressed()
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     Layout.fillHeight: true
                     Pill {
                         circle: true
+                        TourKeys.key: slot.tourKey
                         anchors.centerIn: parent
                         width: 30
                         height: 30
@@ -195,6 +200,7 @@ Item {
 
                 CircleButton {
                     objectName: "splitViewButton"
+                    tourKey: "splitViewButton"
                     iconName: bar.chrome.splitView ? "view_agenda" : "view_column"
                     iconSize: bar.glass ? 17 : 19
                     tip: bar.chrome.splitViewTooltip
@@ -202,6 +208,7 @@ Item {
                 }
                 CircleButton {
                     objectName: "historyButton"
+                    tourKey: "historyButton"
                     iconName: "history"
                     iconSize: bar.glass ? 18 : 20
                     tip: bar.chrome.historyTooltip

@@ -10,6 +10,8 @@ import Veltrane
 Item {
     id: toolbar
     objectName: glass ? "desktop-reader-toolbar-glass" : "desktop-reader-toolbar"
+    // The toolbar stands in place of the app bar: the tour finds the same controls on it.
+    TourKeys.key: "appBar"
 
     property MainProvider mainProvider
     property Item blurSource: null
@@ -123,6 +125,7 @@ Item {
             DesktopNavigationToggle { sidebar: true; Layout.rightMargin: visible ? 8 : 0 }
             Picker {
                 objectName: "desktop-book-picker"
+                TourKeys.key: "bookChapterPill"
                 iconName: "auto_stories"
                 text: toolbar.chrome.passageLabel
                 onClicked: toolbar.booksRequested()
@@ -130,6 +133,7 @@ Item {
             Item { width: 12 }
             Picker {
                 objectName: "desktop-version-picker"
+                TourKeys.key: "versionChip"
                 iconName: "translate"
                 text: toolbar.chrome.desktopVersionLabel
                 onClicked: toolbar.versionRequested()
@@ -140,9 +144,9 @@ Item {
             Layout.fillWidth: !toolbar.oneRow
             Layout.preferredWidth: toolbar.oneRow ? implicitWidth : -1
             spacing: 8
-            IconButton { objectName: "desktopSearchButton"; iconName: "search"; tip: AppMessages.t("desktop_toolbar_search"); onClicked: toolbar.searchRequested() }
-            IconButton { objectName: "desktopSplitButton"; iconName: "view_column"; tip: AppMessages.t("desktop_toolbar_parallel"); onClicked: toolbar.splitViewRequested() }
-            IconButton { objectName: "desktopHistoryButton"; iconName: "history"; tip: AppMessages.t("desktop_toolbar_history"); onClicked: toolbar.historyRequested() }
+            IconButton { objectName: "desktopSearchButton"; TourKeys.key: "searchButton"; iconName: "search"; tip: AppMessages.t("desktop_toolbar_search"); onClicked: toolbar.searchRequested() }
+            IconButton { objectName: "desktopSplitButton"; TourKeys.key: "splitViewButton"; iconName: "view_column"; tip: AppMessages.t("desktop_toolbar_parallel"); onClicked: toolbar.splitViewRequested() }
+            IconButton { objectName: "desktopHistoryButton"; TourKeys.key: "historyButton"; iconName: "history"; tip: AppMessages.t("desktop_toolbar_history"); onClicked: toolbar.historyRequested() }
             IconButton { objectName: "desktopSettingsButton"; iconName: "tune"; tip: AppMessages.t("desktop_toolbar_settings"); onClicked: toolbar.settingsRequested() }
             ToolButton {
                 id: studyButton

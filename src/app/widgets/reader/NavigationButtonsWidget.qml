@@ -102,6 +102,7 @@ Item {
     Capsule {
         id: audioPill
         objectName: "audioPill"
+        TourKeys.key: "audioPill"
         visible: pills.chrome.hasAudio
         anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 18 }
         leftPadding: 18

@@ -171,7 +171,12 @@ Item {
 
     TapHandler {
         id: rowTap
-        onTapped: row.tapped()
+        // A tap on the cross-reference mark opens the references only: a selection's toolbar would
+        // lie over them.
+        onTapped: point => {
+            if (!(row.hasCrossReferences && verseText.isOnLinkIcon(verseText.mapFromItem(row, point.position))))
+                row.tapped()
+        }
         onLongPressed: row.styleRequested(rowTap.point.scenePosition.x, rowTap.point.scenePosition.y)
     }
 }

@@ -1,0 +1,95 @@
+// The interface strings of the update sheet, the store-rating prompt, the support sheet and the
+// supporter prompts (invitation and thank-you certificate). The design gives them in English alone.
+
+#include "l10n/MessageTables.h"
+
+std::span<const AppMessages::Row> supportMessages()
+{
+    constexpr const char *english = AppMessages::englishByDesign;
+    // key, English, Amharic
+    static const AppMessages::Row table[] = {
+        // The update sheet.
+        {"update_title", "Update Available", english},
+        {"update_subtitle_from_to", "@current → @version", english},
+        {"update_subtitle_version", "Version @version", english},
+        {"update_body", "The update downloads here, then opens Windows Setup. Follow its prompts to close the app and install the update.", english},
+        {"update_body_folder", "The update downloads here and is checked, then its folder opens. This computer cannot run the Windows installer itself.", english},
+        {"update_whats_new", "What's New", english},
+        {"update_now", "Update Now", english},
+        {"update_open_again", "Open Installer Again", english},
+        {"update_opening", "Opening installer…", english},
+        {"update_later", "Later", english},
+        {"update_percent", "@percent%", english},
+        {"update_percent_unknown", "...", english},
+        {"update_progress_of", "@received / @total MB", english},
+        {"update_progress_downloaded", "@received MB downloaded", english},
+        {"update_download_failed", "Could not download or open the update. Please try again.", english},
+        {"update_install_failed", "Could not open the installer. Retry, or open the downloaded update from Downloads.", english},
+        // The store-rating prompt.
+        {"rating_title", "Rate Veltrane", english},
+        {"rating_text", "Enjoying the Veltrane app? Please take a moment to leave a rating on Google Play to help others discover God's Word!", english},
+        {"rating_star", "@count star", english},
+        {"rating_stars", "@count stars", english},
+        {"rating_not_now", "Not now", english},
+        {"rating_rate", "Rate on Google Play", english},
+        // The support sheet.
+        {"support_barrier", "Support", english},
+        {"support_title", "Support this App", english},
+        {"support_intro", "Bible reading features remain free with no ads. Any additional support helps keep the ministry running.", english},
+        {"support_give_ethiopia", "Give from Ethiopia", english},
+        {"support_give_international", "Give internationally", english},
+        {"support_other_ways", "Other ways to help", english},
+        {"support_telebirr", "Telebirr", english},
+        {"support_cbe", "Commercial Bank of Ethiopia", english},
+        {"support_copy", "Copy", english},
+        {"support_copied", "@title copied ✓", english},
+        {"support_bmac", "Buy Me a Coffee", english},
+        {"support_bmac_subtitle", "Card / PayPal", english},
+        {"support_paypal", "PayPal", english},
+        {"support_paypal_subtitle", "International payment", english},
+        {"support_rate", "Rate", english},
+        {"support_share", "Share", english},
+        {"support_pray", "Pray", english},
+        {"support_feedback", "Feedback", english},
+        {"support_telegram", "Contact on Telegram", english},
+        {"support_telegram_subtitle", "@@bot · Ask how you can help", english},
+        {"support_telegram_text", "Hello, I use the Veltrane app. How can I help through feedback, sharing, or prayer?", english},
+        {"support_verse", "“God loveth a cheerful giver.”\n— 2 Corinthians 9:7 (KJV)", english},
+        {"support_share_text", "Bless someone with the Word — the Bible reading features are free and have no ads.\n@url", english},
+        {"support_share_app", "📖 Free Veltrane App – Read God's Word anytime, anywhere.\n\nDownload now:\n@url\n\nShare with your family and friends.", english},
+        {"support_mail_subject", "Supporting the Bible App", english},
+        {"support_link_failed", "Could not open the link", english},
+        {"support_mail_failed", "Could not open email app", english},
+        {"support_prayer_title", "Thank you 🙏", english},
+        {"support_prayer_text", "Your prayers mean more than money. Please pray for this ministry — that the Word reaches every heart, and that the work stays free for all. God bless you.", english},
+        {"support_amen", "Amen", english},
+        // The supporter invitation.
+        {"support_invite_title", "Enjoying Veltrane?", english},
+        {"support_invite_text", "If this app has helped you spend time in God's Word, consider supporting its continued development. Every contribution is appreciated.", english},
+        {"support_invite_dont_show", "Don't show me again", english},
+        {"support_invite_support", "Support the app", english},
+        // The thank-you certificate.
+        {"thanks_barrier", "Thank You", english},
+        {"thanks_bible_title", "መጽሐፍ ቅዱስ", english},
+        {"thanks_bible_app", "BIBLE APP", english},
+        {"thanks_certificate", "CERTIFICATE", english},
+        {"thanks_of_appreciation", "OF APPRECIATION", english},
+        {"thanks_presented", "This certificate is proudly presented to", english},
+        {"thanks_default_donor", "Kingdom Supporter", english},
+        {"thanks_default_message", "We received your generous support for the Veltrane Ministry.", english},
+        {"thanks_amount", "Amount: ETB @amount", english},
+        {"thanks_tier_diamond", "DIAMOND 💎 Tier Badge", english},
+        {"thanks_tier_gold", "GOLD 🥇 Tier Badge", english},
+        {"thanks_tier_silver", "SILVER 🥈 Tier Badge", english},
+        {"thanks_tier_bronze", "BRONZE 🥉 Tier Badge", english},
+        {"thanks_verified", "VERIFIED", english},
+        {"thanks_donor_year", "DONOR · 2026", english},
+        {"thanks_download", "Download & Share Certificate", english},
+        {"thanks_generating", "Generating...", english},
+        {"thanks_ready", "✓ Certificate ready: @path", english},
+        {"thanks_share_text", "I supported the Veltrane App! 📖🙏", english},
+        {"thanks_render_failed", "Could not render certificate image", english},
+        {"thanks_failed", "Failed: @error", english},
+    };
+    return table;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The reader page's prompts after its initial load, one after the other: the supporter thank-you
+// (when the server holds a popup for this installation or account), a pause of 2 s, the supporter
+// invitation, and, when the invitation was not shown, the store-rating prompt. The page shows the
+// dialogs (the request signals) and answers when each has closed; nothing follows once the page has
+// gone.
+//
+// The page provides `isReaderOnTop()`: the invitation is shown only while no other page or dialog
+// lies over the reader.
+
+#include "services/SupportPromptService.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <chrono>
+
+class ReaderPrompts : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem *page READ page WRITE setPage NOTIFY pageChanged)
+
+public:
+    explicit ReaderPrompts(QObject *parent = nullptr);
+
+    QQuickItem *page() const { return m_page; }
+    void setPage(QQuickItem *page);
+
+    // The certificate's view of a popup: {id, donorName, amountLine ("" without an amount), tier,
+    // badge, badgeColor, message}.
+    static QVariantMap popupView(const SupportPopupData &popup);
+
+    // Runs the sequence once per object, unless the prompts are turned off.
+    Q_INVOKABLE void run();
+    // The page's answers: the dialog closed (the invitation's answer: support or not).
+    Q_INVOKABLE void thankYouClosed();
+    Q_INVOKABLE void invitationClosed(bool support);
+    Q_INVOKABLE void ratingClosed();
+    // The rating action: rated for good, then the store page when it can be opened (silent otherwise).
+    Q_INVOKABLE static void rateApp();
+    // The invitation's "Don't show me again", stored at once.
+    Q_INVOKABLE static void setInvitationDisabled(bool disabled);
+
+    // Tests: the prompts on or off for the whole process (on by default), and the pause between the
+    // thank-you and the invitation.
+    static void setEnabled(bool enabled);
+    static void setPauseForTests(std::optional<std::chrono::milliseconds> pause);
+
+signals:
+    void pageChanged();
+    void thankYouRequested(const QVariantMap &popup);
+    void invitationRequested();
+    void ratingRequested();
+    // The invitation was answered with "Support the app".
+    void supportSheetRequested();
+    // The sequence ended (tests).
+    void finished();
+
+    // Internal: a dialog closed.
+    void dialogClosed();
+
+private:
+    bool pageStillThere() const;
+    bool readerOnTop() const;
+
+    QPointer<QQuickItem> m_page;
+    bool m_started = false;
+    bool m_invitationAnswer = false;
+    friend QCoro::Task<> runReaderPrompts(QPointer<ReaderPrompts> prompts);
+};
