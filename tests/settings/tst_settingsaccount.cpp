@@ -1,13 +1,18 @@
 // The settings hub's account sheets against the local server: what the sign-in and reset sheets check
 // before anything is sent, log in, sign up, the server's own refusal shown as it is, the reset link,
-// the Google flow, and an answer that arrives after its sheet has gone.
+// the Google flow, an answer that arrives after its sheet has gone, and "Check for Updates" against the
+// desktop update feed the server holds under downloads/.
 
 #include "AccountTestEnvironment.h"
 #include "RecordingUrlLauncher.h"
 #include "TestSupport.h"
+#include "ViewFixture.h"
 #include "pages/settings/AccountSheetStates.h"
+#include "pages/settings/MoreOptionsPageState.h"
+#include "platform/Json.h"
 #include "platform/ProvidedInstance.h"
 #include "services/AuthService.h"
+#include "services/DesktopUpdateService.h"
 #include "widgets/common/MessageHost.h"
 
 #include <QSignalSpy>
@@ -16,6 +21,7 @@
 namespace {
 constexpr int accountWait = 30000;
 const QString sheetPassword = QStringLiteral("sheet-pass-9");
+const QString updateFeedPath = QStringLiteral("downloads/desktop-updates.json");
 
 QString shownMessage()
 {
@@ -46,6 +52,7 @@ private slots:
     {
         m_provided.reset();
         m_auth.reset();
+        DesktopUpdateService::setRunningBuildForTests(std::nullopt);
         MessageHost::instance().resetForTests();
         m_env.endTest();
     }
@@ -177,6 +184,55 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_auth->hasToken(), accountWait);
         QTest::qWait(50);
         QCOMPARE(shownMessage(), QString());
+    }
+
+    // "Check for Updates" asks the feed even within a day of the last check: the running build is the
+    // feed's (the latest version), older (the update sheet over the page, the snack bar gone; the check
+    // ends when the sheet is closed), or the feed cannot be had (the could-not-check message).
+    void updateCheck_data()
+    {
+        QTest::addColumn<int>("runningBuild");
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<QString>("text"); // "" when the update sheet opens
+        QTest::newRow("current") << 20 << true << "You have the latest version.";
+        QTest::newRow("newer") << 10 << true << "";
+        QTest::newRow("unreachable") << 10 << false << "Could not check for updates. Please try again later.";
+    }
+    void updateCheck()
+    {
+        QFETCH(int, runningBuild);
+        QFETCH(bool, reachable);
+        QFETCH(QString, text);
+        const QString installer = m_env.server().baseUrl().toString() + QStringLiteral("/downloads/Veltrane-20.exe");
+        const OJson release = {{"build_number", 20},          {"version", "2.0.0"},
+                               {"sha256", std::string(64, 'a')}, {"size_bytes", 1000},
+                               {"url", installer.toStdString()}, {"release_notes", "Faster search."}};
+        m_env.server().putFile(updateFeedPath, Json::dump(OJson{{"schema_version", 1}, {"platforms", {{"windows", release}}}}));
+        DesktopUpdateService::setRunningBuildForTests(runningBuild);
+        // A check a moment ago does not hold back the hub's.
+        testsupport::waitFor(DesktopUpdateService::check(true), std::chrono::milliseconds(accountWait));
+        const int asked = m_env.server().requestCount("GET", QStringLiteral("/") + updateFeedPath);
+        if (!reachable)
+            QVERIFY(m_env.server().inject({{"path", "/" + updateFeedPath.toStdString()}, {"status", 503}}));
+
+        testsupport::ViewWorld world;
+        testsupport::ViewWindow page(QStringLiteral("settings/HubPageHarness.qml"), 420, 860);
+        QVERIFY(page.exposed);
+        testsupport::LogCapture log;
+        MoreOptionsPageState state;
+        QCoro::Task<> check = state.runUpdateCheck(page.root());
+        if (text.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(page.find(QStringLiteral("updateNowButton")), accountWait);
+            QVERIFY(page.text(QStringLiteral("updateSubtitle")).endsWith(QStringLiteral(" → 2.0.0")));
+            QCOMPARE(shownMessage(), QString());
+            QVERIFY(page.click(QStringLiteral("updateLaterButton")));
+        }
+        testsupport::waitFor(std::move(check), std::chrono::milliseconds(accountWait)); // the sheet has gone
+        QVERIFY(!page.find(QStringLiteral("updateNowButton")));
+        QCOMPARE(shownMessage(), text);
+        QCOMPARE(MessageHost::instance().queued(), 0);
+        QCOMPARE(m_env.server().requestCount("GET", QStringLiteral("/") + updateFeedPath), asked + 1);
+        QCOMPARE(log.contains(QStringLiteral("Update check error: ")), !reachable);
     }
 };
 

@@ -1,7 +1,7 @@
 // The settings hub's state without a window: its rows by glass mode and "See all", the texts of the
 // rows in both languages, the streak badge, the relative sync time, the title bar's opacity, the icon
-// gradient, the reading-theme marks, and the actions that wait (the test notification and the update
-// check) with what each says.
+// gradient, the reading-theme marks, and the test notification with what it says (the update check is
+// tried against the local server in tst_settingsaccount).
 
 #include "../readingstate/ReadingStateFixture.h"
 #include "RecordingNotificationLayer.h"
@@ -13,7 +13,6 @@
 #include "platform/ProvidedInstance.h"
 #include "providers/ColorProvider.h"
 #include "providers/MainProvider.h"
-#include "services/AppUpdateService.h"
 #include "services/NotificationService.h"
 #include "services/StreakService.h"
 #include "styles/ReadingThemePreset.h"
@@ -70,7 +69,6 @@ private slots:
     }
     void cleanup()
     {
-        MoreOptionsPageState::setUpdateCheckForTests(nullptr);
         m_provided.reset();
         m_colors.reset();
         AppMessages::instance().setLanguage(QStringLiteral("en"));
@@ -275,34 +273,6 @@ private slots:
         testsupport::waitFor(state.testNotification());
         QCOMPARE(shownText(), text);
         QCOMPARE(layer ? layer->shown.size() : 0, recording ? 1 : 0);
-    }
-
-    // "Check for Updates": the latest version, a newer one (the update sheet), or a check that failed.
-    void updateCheck_data()
-    {
-        QTest::addColumn<int>("outcome"); // 0 current, 1 newer, 2 unreachable
-        QTest::addColumn<QString>("text");
-        QTest::newRow("current") << 0 << "You have the latest version.";
-        QTest::newRow("newer") << 1 << "";
-        QTest::newRow("unreachable") << 2 << "Could not check for updates. Please try again later.";
-    }
-    void updateCheck()
-    {
-        QFETCH(int, outcome);
-        QFETCH(QString, text);
-        MoreOptionsPageState::setUpdateCheckForTests([outcome]() -> QCoro::Task<std::optional<AppUpdateInfo>> {
-            if (outcome == 2)
-                throw std::runtime_error("feed unreachable");
-            if (outcome == 1)
-                co_return AppUpdateInfo{200, QStringLiteral("2.0.0"), QStringLiteral("https://example.com/i.exe")};
-            co_return std::nullopt;
-        });
-        testsupport::LogCapture log;
-        MoreOptionsPageState state;
-        testsupport::waitFor(state.runUpdateCheck(nullptr));
-        QCOMPARE(shownText(), text);
-        QCOMPARE(MessageHost::instance().queued(), 0);
-        QCOMPARE(log.contains(QStringLiteral("Update check error: feed unreachable")), outcome == 2);
     }
 };
 

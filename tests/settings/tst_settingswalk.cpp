@@ -5,6 +5,7 @@
 // the wide window, and a restart on the same folders that keeps it all.
 
 #include "FakeScreenSaver.h"
+#include "ItemFinder.h"
 #include "ViewFixture.h"
 #include "../readerpage/ReaderPageFixture.h"
 #include "db/StudyDatabase.h"
@@ -84,15 +85,8 @@ public:
     bool clickRow(const QString &action)
     {
         const QString name = QStringLiteral("settingsRow-") + action;
-        QQuickItem *scroll = find(QStringLiteral("settingsScroll"));
-        QQuickItem *row = findAnywhere(name);
-        if (!scroll || !row)
-            return false;
-        const QPointF at = row->mapToItem(qvariant_cast<QQuickItem *>(scroll->property("contentItem")), QPointF(0, 0));
-        const qreal most = std::max<qreal>(0, scroll->property("contentHeight").toReal() - scroll->height());
-        scroll->setProperty("contentY", std::clamp<qreal>(at.y() - scroll->height() / 3, 0, most));
-        settle();
-        return click(name);
+        QQuickItem *row = find(name);
+        return row && wheelIntoView(&view, row) && click(name);
     }
     bool sheetShown(const QString &name) { return QTest::qWaitFor([&] { return find(name) != nullptr; }, 10000); }
     bool sheetGone(const QString &name) { return QTest::qWaitFor([&] { return find(name) == nullptr; }, 10000); }
@@ -152,6 +146,8 @@ private slots:
         QVERIFY(session.is_object());
         testsupport::waitFor(m_credentials->write(AuthService::tokenKey, QString::fromStdString(session.value("token", ""))));
         QVERIFY(installDataStepFile(QStringLiteral("kjv.json")));
+        // A returning reader: the first-run tour was seen.
+        PreferenceStore::instance().setBool(QStringLiteral("has_seen_tutorial"), true);
         if (QDBusConnection::sessionBus().isConnected()) {
             m_saver = std::make_unique<FakeScreenSaver>();
             QVERIFY(m_saver->publish());

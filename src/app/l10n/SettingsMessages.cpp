@@ -32,7 +32,7 @@ std::span<const AppMessages::Row> settingsMessages()
         {"verse_memorization_desc", "Practice and remember Scripture", "የእግዚአብሔርን ቃል በልብ ማኖር"},
         {"prayer_journal", "Prayer Journal", "የጸሎት ማስታወሻ"},
         {"prayer_journal_desc", "Requests, reflections & answered prayers", "የጸሎት ጥያቄዎች እና መልሶች"},
-        {"reading_streak", "Reading Streak", "የንባብ ቀጣይነት"},
+        {"settings_reading_streak", "Reading Streak", "የንባብ ቀጣይነት"},
         {"reading_streak_desc", "Your daily reading consistency", "የዕለት ተዕለት የንባብ ቀጣይነት"},
         {"font_settings", "Font Settings", "የፊደል ቅንብሮች"},
         {"font_settings_desc", "Adjust font size, style and spacing", "የፊደል መጠን እና ዘይቤ አስተካክል"},

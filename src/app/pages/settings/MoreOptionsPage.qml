@@ -39,6 +39,7 @@ AppExitScope {
     Component { id: notesSheet; SettingsNotesSheet {} }
     Component { id: signInSheet; AccountSignInSheet {} }
     Component { id: resetSheet; PasswordResetSheet {} }
+    Component { id: supportSheet; SupportSheet {} }
 
     VersionSheetLauncher { id: versionSheets }
 
@@ -60,10 +61,6 @@ AppExitScope {
         if (page.navigator)
             page.navigator.pushPage(component, properties || {})
     }
-    // What this build offers in place of a page still to come.
-    function notYetAvailable(titleKey) {
-        AppFeedback.info(AppMessages.t("placeholder_tool_panel", { tool: AppMessages.t(titleKey) }))
-    }
 
     function showReadingHistory() {
         const host = openSheet(historySheet, {}, 0.6, 0.4, 0.9)
@@ -84,6 +81,12 @@ AppExitScope {
             sheet.maxFraction = 0.95
             sheet.fraction = 0.85
         }
+    }
+    // "Support this App": the support sheet over the window; it goes away once closed.
+    function showSupportSheet() {
+        const sheet = supportSheet.createObject(page)
+        if (sheet)
+            sheet.open()
     }
     function showAccountSignInSheet() {
         const host = openSheet(signInSheet, {}, 0.85, 0.5, 0.95)
@@ -109,7 +112,8 @@ AppExitScope {
         case "a_verse_for_me": optionsState.showTestNotification(); break
         case "backup_restore": backupSheet.open(); break
         case "check_updates": optionsState.checkForUpdates(page); break
-        case "how_to_use_app": notYetAvailable("how_to_use_app"); break
+        // Until the tutorial page is built, the hub says so.
+        case "how_to_use_app": AppFeedback.info(AppMessages.t("tutorial_unavailable")); break
         case "app_information": openSheet(aboutSheet, { pageState: optionsState }); break
         case "privacy_policy": openSheet(privacySheet); break
         }
@@ -263,7 +267,7 @@ AppExitScope {
                         }
                         AppIcon { name: "chevron_right"; size: 20; color: AppTheme.colors.onSurfaceVariant }
                     }
-                    onClicked: page.notYetAvailable("settings_support_title")
+                    onClicked: page.showSupportSheet()
                 }
 
                 SectionLabel {

@@ -23,16 +23,12 @@
 namespace {
 constexpr int snackBarMs = 4000;
 
-SettingRow settingRow(const char *action, const char *icon, QRgb accent)
+// A row whose title key is its action, unless it is given (a title worded for the hub alone).
+SettingRow settingRow(const char *action, const char *icon, QRgb accent, const char *titleKey = nullptr)
 {
     const QString key = QString::fromLatin1(action);
-    return {key, QString::fromLatin1(icon), QColor::fromRgba(accent), key, key + QStringLiteral("_desc")};
-}
-
-MoreOptionsPageState::UpdateCheck &updateCheckForTests()
-{
-    static MoreOptionsPageState::UpdateCheck check;
-    return check;
+    return {key, QString::fromLatin1(icon), QColor::fromRgba(accent), titleKey ? QString::fromLatin1(titleKey) : key,
+            key + QStringLiteral("_desc")};
 }
 
 QString hubText(const char *key)
@@ -82,7 +78,7 @@ const QList<SettingRow> &MoreOptionsPageState::readingTable()
         settingRow("downloaded_content", "menu_book", 0xFF8B5CF6),
         settingRow("verse_memorization", "auto_stories", 0xFF9333EA),
         settingRow("prayer_journal", "self_improvement", 0xFF14B8A6),
-        settingRow("reading_streak", "local_fire_department", 0xFFEF4444),
+        settingRow("reading_streak", "local_fire_department", 0xFFEF4444, "settings_reading_streak"),
     };
     return rows;
 }
@@ -241,8 +237,7 @@ QCoro::Task<> MoreOptionsPageState::runUpdateCheck(QQuickItem *context)
     messages.showSnackBar(hubText("settings_checking_updates"), snackBarMs);
     std::optional<AppUpdateInfo> update;
     try {
-        const UpdateCheck &check = updateCheckForTests();
-        update = check ? co_await check() : co_await AppUpdateService::checkForUpdate(true);
+        update = co_await AppUpdateService::checkForUpdate(true);
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Update check error: ") + QString::fromUtf8(e.what()));
         if (self) {
@@ -285,9 +280,4 @@ QString MoreOptionsPageState::appVersion()
 void MoreOptionsPageState::shareApp()
 {
     ShareService::instance().shareText(hubText("about_share_message"));
-}
-
-void MoreOptionsPageState::setUpdateCheckForTests(UpdateCheck check)
-{
-    updateCheckForTests() = std::move(check);
 }

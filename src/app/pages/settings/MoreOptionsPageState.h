@@ -16,10 +16,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <QCoro/QCoroTask>
-#include <functional>
-#include <optional>
 
-struct AppUpdateInfo;
 class QQuickItem;
 
 // One row of the hub: what it opens (`action`, also its key), its icon and accent, and the interface
@@ -57,8 +54,6 @@ class MoreOptionsPageState : public QObject
 public:
     // The "Reading & Study" rows shown in glass mode until "See all".
     static constexpr int glassReadingRows = 6;
-
-    using UpdateCheck = std::function<QCoro::Task<std::optional<AppUpdateInfo>>()>;
 
     explicit MoreOptionsPageState(QObject *parent = nullptr);
     ~MoreOptionsPageState() override;
@@ -104,8 +99,9 @@ public:
     // sent only when one was shown, else that notifications are not available here.
     Q_INVOKABLE void showTestNotification();
     QCoro::Task<> testNotification();
-    // "Check for Updates", forced: "Checking for updates…", then the latest-version message, the update
-    // sheet over `context`, or the could-not-check message.
+    // "Check for Updates": a forced check of the desktop update feed (AppUpdateService), "Checking for
+    // updates…", then the latest-version message, the update sheet over `context`, or the could-not-check
+    // message. Completes when the sheet has closed.
     Q_INVOKABLE void checkForUpdates(QQuickItem *context);
     QCoro::Task<> runUpdateCheck(QQuickItem *context);
     // "Sign out" confirmed: signs out here, then "Signed out.".
@@ -115,9 +111,6 @@ public:
     static QString appVersion();
     // "Share This App": the recommendation text to the system's share sheet.
     Q_INVOKABLE static void shareApp();
-
-    // Tests: the update check the hub awaits (nullptr: AppUpdateService's).
-    static void setUpdateCheckForTests(UpdateCheck check);
 
 signals:
     void currentStreakChanged();
