@@ -18,6 +18,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest/QtTest>
+#include <algorithm>
+#include <functional>
 
 namespace {
 // Long enough for a password hash of the local server on a busy machine.
@@ -100,6 +102,28 @@ struct RunningApp
         QVERIFY(item);
         item->forceActiveFocus();
         typeText(&window, text);
+    }
+
+    // The dialog of that name stands open (entered, no longer moving).
+    bool dialogOpened(const char *name) const
+    {
+        // A popup is no item: it shows through an item of the window's overlay that it owns.
+        const std::function<bool(QQuickItem *)> openedUnder = [&](QQuickItem *item) {
+            QObject *owner = item->parent();
+            if (owner && !qobject_cast<QQuickItem *>(owner) && owner->objectName() == QLatin1String(name))
+                return owner->property("opened").toBool();
+            const QList<QQuickItem *> children = item->childItems();
+            return std::any_of(children.begin(), children.end(), openedUnder);
+        };
+        return openedUnder(window.contentItem());
+    }
+    // A shown button of a dialog, clicked where it lies.
+    void clickShown(const char *name)
+    {
+        QQuickItem *item = testsupport::findItem(window.contentItem(), QString::fromLatin1(name),
+                                                 testsupport::ItemState::Shown);
+        QVERIFY2(item, name);
+        testsupport::clickItem(&window, item);
     }
 
     void click(const char *name)
@@ -269,9 +293,20 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(app.find("desktopWorkspace"), serverWait);
         QTRY_VERIFY(!app.find("appNavigator")->property("busy").toBool()); // routes take no input while they move
         app.click("sidebar-button-Your account");
+        // The button lies at the foot of the settings: scrolled to, clicked where it lies; it asks first.
         QQuickItem *signOut = nullptr;
         QTRY_VERIFY((signOut = app.findShown("signOutButton")));
+        QVERIFY(testsupport::wheelIntoView(&app.window, signOut));
         testsupport::clickItem(&app.window, signOut);
+        QTRY_VERIFY(app.dialogOpened("signOutDialog"));
+        app.clickShown("signOutCancel");
+        QTRY_VERIFY(!app.dialogOpened("signOutDialog"));
+        QCOMPARE(app.showing(), QStringLiteral("application"));
+        QVERIFY(app.auth()->hasToken());
+
+        testsupport::clickItem(&app.window, signOut);
+        QTRY_VERIFY(app.dialogOpened("signOutDialog"));
+        app.clickShown("signOutConfirm");
         QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("signIn"), serverWait);
         QVERIFY(!app.auth()->hasToken());
     }
