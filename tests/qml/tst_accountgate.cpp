@@ -145,22 +145,37 @@ private slots:
     void init() { QVERIFY(m_env.beginTest()); }
     void cleanup() { m_env.endTest(); }
 
-    void aStoredSessionGoesFromProgressStraightToTheApplication()
+    // The stored session opens the application at once; the server's check runs beside it (held back
+    // here), and a session the server rejects returns the whole application to the sign-in screen.
+    void aStoredSessionOpensTheApplicationWhileTheServerChecksIt_data()
     {
+        QTest::addColumn<bool>("rejected");
+        QTest::newRow("a slow server keeps it") << false;
+        QTest::newRow("the server rejects it") << true;
+    }
+    void aStoredSessionOpensTheApplicationWhileTheServerChecksIt()
+    {
+        QFETCH(bool, rejected);
         QVERIFY(m_env.storeLiveSession(QStringLiteral("reader@example.com")));
-        QVERIFY(m_env.server().inject({{"path", m_env.actionPath("me")}, {"delayMs", 1500}}));
+        OJson fault{{"path", m_env.actionPath("me")}, {"delayMs", rejected ? 2000 : 6000}};
+        if (rejected) {
+            fault["status"] = 401;
+            fault["body"] = {{"ok", false}};
+        }
+        QVERIFY(m_env.server().inject(fault));
         RunningApp app;
         QVERIFY(app.start());
-        QCOMPARE(app.showing(), QStringLiteral("progress"));
-        auto *progress = app.find<QQuickItem>("accountGateProgress");
-        QVERIFY(progress && progress->isVisible());
-        QVERIFY(!app.find("accountSignInScreen"));
-        QVERIFY(!app.find("appNavigator"));
-
         QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("application"), serverWait);
         QCOMPARE(app.shown->values, QStringList({"progress", "application"}));
+        QVERIFY(app.auth()->initializing()); // the check has not been answered
         QVERIFY(app.find("appNavigator"));
         QVERIFY(!app.find("accountGateProgress"));
+        if (!rejected)
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("signIn"), serverWait);
+        QCOMPARE(app.shown->values, QStringList({"progress", "application", "signIn"}));
+        QVERIFY(!app.find("appNavigator"));
+        QVERIFY(!app.auth()->hasToken());
     }
 
     void withoutASessionTheSignInScreen()
