@@ -317,6 +317,17 @@ private slots:
         QVERIFY(m_app->find(QStringLiteral("moreOptionsPage")));
     }
 
+    // "How to Use the App" opens the tutorial; its back button returns to the hub.
+    void howToUseOpensTheTutorial()
+    {
+        QVERIFY(m_app->openHub());
+        QVERIFY(m_app->clickRow(QStringLiteral("how_to_use_app")));
+        QTRY_VERIFY(m_app->find(QStringLiteral("tutorialPage")));
+        QVERIFY(m_app->click(QStringLiteral("tutorialBack")));
+        QTRY_VERIFY(!m_app->find(QStringLiteral("tutorialPage")));
+        QVERIFY(m_app->find(QStringLiteral("moreOptionsPage")));
+    }
+
     // The hub's reading history: a search, and a tap that opens the reader at that chapter.
     void historyOpensTheReader()
     {

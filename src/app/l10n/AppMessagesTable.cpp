@@ -214,8 +214,6 @@ std::span<const AppMessages::Row> upcomingScreenMessages()
          "ይህን መማሪያ በማንኛውም ጊዜ ከጥናት → መተግበሪያውን እንዴት መጠቀም እንደሚቻል እንደገና ማየት ይችላሉ። መልካም ንባብ!"},
 
         // The how-to-use guide and the tutorial pages.
-        {"tutorial_unavailable", "The guide to the app is not available in this version yet.",
-         "የመተግበሪያው የአጠቃቀም መመሪያ በዚህ ስሪት ገና አልቀረበም።"},
         {"tutorial_skip", "Skip",
          "ዝለል"},
         {"tutorial_next", "Next",

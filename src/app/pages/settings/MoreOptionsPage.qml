@@ -28,6 +28,7 @@ AppExitScope {
     Component { id: memorizationPage; MemorizationPage {} }
     Component { id: prayerPage; PrayerJournalPage { embedded: false } }
     Component { id: communityPage; CommunityPage { initialTab: 0 } }
+    Component { id: tutorialPage; TutorialPage {} }
     Component { id: sheetHost; SettingsSheetHost {} }
     Component { id: fontSheet; FontSettingsSheet {} }
     Component { id: themeSheet; ThemeSettingsSheet {} }
@@ -112,8 +113,7 @@ AppExitScope {
         case "a_verse_for_me": optionsState.showTestNotification(); break
         case "backup_restore": backupSheet.open(); break
         case "check_updates": optionsState.checkForUpdates(page); break
-        // Until the tutorial page is built, the hub says so.
-        case "how_to_use_app": AppFeedback.info(AppMessages.t("tutorial_unavailable")); break
+        case "how_to_use_app": push(tutorialPage); break
         case "app_information": openSheet(aboutSheet, { pageState: optionsState }); break
         case "privacy_policy": openSheet(privacySheet); break
         }
