@@ -12,7 +12,8 @@
 // (VmRSS) is read at the map and at the settled moment; --smaps keeps the program's memory map
 // (/proc/PID/smaps) as it stands at the end. The program is then ended (SIGTERM).
 //
-// Prints one line: mapped_ms=… settled_ms=… rss_mapped_kib=… rss_settled_kib=… frames=…
+// Prints one line: mapped_ms=… settled_ms=… rss_mapped_kib=… rss_settled_kib=… frames=…; settled_ms is -1
+// when the window had not settled before the tail (the run is then left out of the figures).
 
 #include <xcb/xcb.h>
 
@@ -221,7 +222,9 @@ int main(int argc, char **argv)
     std::size_t settled = frames.size();
     while (settled > 0 && tail.count(frames[settled - 1].hash))
         --settled;
-    const Frame *settledFrame = settled < frames.size() ? &frames[settled] : nullptr;
+    // Frames that change to the end (an animation that never stops) leave it unsettled.
+    const Frame *settledFrame =
+        settled < frames.size() && frames[settled].ms < endMs - tailMs ? &frames[settled] : nullptr;
     if (!shot.empty() && !lastPixels.empty())
         writePpm(shot, lastPixels, width, height);
     std::printf("mapped_ms=%.1f settled_ms=%.1f rss_mapped_kib=%ld rss_settled_kib=%ld rss_end_kib=%ld frames=%zu "
