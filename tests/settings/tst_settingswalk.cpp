@@ -323,6 +323,12 @@ private slots:
         QVERIFY(m_app->openHub());
         QVERIFY(m_app->clickRow(QStringLiteral("how_to_use_app")));
         QTRY_VERIFY(m_app->find(QStringLiteral("tutorialPage")));
+        // A tap while the push still moves is not taken: wait until the page stack lies still.
+        QQuickItem *stack = m_app->find(QStringLiteral("tutorialPage"));
+        while (stack && !stack->inherits("QQuickStackView"))
+            stack = stack->parentItem();
+        QVERIFY(stack);
+        QTRY_VERIFY(!stack->property("busy").toBool());
         QVERIFY(m_app->click(QStringLiteral("tutorialBack")));
         QTRY_VERIFY(!m_app->find(QStringLiteral("tutorialPage")));
         QVERIFY(m_app->find(QStringLiteral("moreOptionsPage")));
