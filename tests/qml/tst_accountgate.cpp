@@ -87,6 +87,22 @@ struct RunningApp
     }
 
     QString showing() const { return shown->values.constLast(); }
+    // The passage the reader shows (its toolbar's picker on a wide window, else its app bar's pill).
+    QString readerTitle() const
+    {
+        QQuickItem *title = findShown(QStringLiteral("desktop-book-picker"));
+        if (!title)
+            title = findShown(QStringLiteral("bookChapterText"));
+        return title ? title->property("text").toString() : QString();
+    }
+    // The reader has the keys without a click on it: Right turns to the next chapter.
+    bool readerTakesTheKeys()
+    {
+        if (!QTest::qWaitFor([this] { return readerTitle() == QStringLiteral("ኦሪት ዘፍጥረት 1"); }, 30000))
+            return false;
+        QTest::keyClick(&window, Qt::Key_Right);
+        return QTest::qWaitFor([this] { return readerTitle() == QStringLiteral("ኦሪት ዘፍጥረት 2"); }, 10000);
+    }
     AuthService *auth() const { return ProvidedInstance<AuthService>::get(); }
 
     // The text input of a sign-in field.
@@ -170,8 +186,12 @@ private slots:
         QVERIFY(app.auth()->initializing()); // the check has not been answered
         QVERIFY(app.find("appNavigator"));
         QVERIFY(!app.find("accountGateProgress"));
-        if (!rejected)
+        if (!rejected) {
+            // A returning reader's keys go to the reader at once.
+            if (!testsupport::amharicTextIsSample())
+                QVERIFY(app.readerTakesTheKeys());
             return;
+        }
         QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("signIn"), serverWait);
         QCOMPARE(app.shown->values, QStringList({"progress", "application", "signIn"}));
         QVERIFY(!app.find("appNavigator"));
@@ -214,16 +234,13 @@ private slots:
         QVERIFY(!app.find("accountSignInScreen"));
         QVERIFY(app.auth()->hasToken());
         // After the splash screen, the Bible destination reads the built-in Amharic text.
-        const auto readerTitle = [&app] {
-            QQuickItem *title = app.findShown(QStringLiteral("desktop-book-picker")); // a wide window
-            if (!title)
-                title = app.findShown(QStringLiteral("bookChapterText"));
-            return title ? title->property("text").toString() : QString();
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(readerTitle(), QStringLiteral("ኦሪት ዘፍጥረት 1"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.readerTitle(), QStringLiteral("ኦሪት ዘፍጥረት 1"), 30000);
         // Genesis 1 has 31 verses; the small sample the build uses without shared data has fewer.
         const int fewestVerses = testsupport::amharicTextIsSample() ? 1 : 21;
         QTRY_VERIFY(app.findShown(QStringLiteral("chapterList"))->property("count").toInt() >= fewestVerses);
+        // The sign-in field that held the keys is gone: the reader has them.
+        if (!testsupport::amharicTextIsSample())
+            QVERIFY(app.readerTakesTheKeys());
     }
 
     void enterInRegistrationModeMovesOnInsteadOfSubmitting()
