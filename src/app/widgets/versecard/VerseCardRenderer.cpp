@@ -198,8 +198,9 @@ AutoFitText::Block VerseCardRenderer::headingBlock(double width) const
 namespace {
 constexpr double ornamentClearance = 3;
 
-// How far `rect` has to move down (downwards) or up to meet none of the ornaments.
-double shiftClearOf(QRectF rect, const QList<QRectF> &ornaments, bool downwards)
+// How far `rect` has to move down (downwards) or up to meet none of the ornaments; 0 when that would
+// take it off the poster (a card too small for its ornaments keeps the plain layout).
+double shiftClearOf(QRectF rect, const QList<QRectF> &ornaments, bool downwards, const QSizeF &poster)
 {
     const double start = rect.top();
     for (bool moved = true; moved;) {
@@ -211,6 +212,8 @@ double shiftClearOf(QRectF rect, const QList<QRectF> &ornaments, bool downwards)
                                    : ornament.top() - ornamentClearance - rect.height());
             moved = true;
         }
+        if (rect.top() < 0 || rect.bottom() > poster.height())
+            return 0;
     }
     return rect.top() - start;
 }
@@ -254,14 +257,14 @@ void VerseCardRenderer::computeLayout()
     if (lalibela) {
         const double badge = std::clamp(0.085 * w, 26.0, 40.0);
         m_badge = QRectF((w - badge) / 2, y, badge, badge);
-        m_badge.translate(0, shiftClearOf(m_badge, ornaments, true));
+        m_badge.translate(0, shiftClearOf(m_badge, ornaments, true, m_poster));
         m_layout.badge = m_badge;
         y = m_badge.bottom() + 0.002 * h;
     }
     if (design.showHeading) {
         const QSizeF label = headingBlock(contentWidth).size();
         QRectF text(left, y, std::min(label.width(), contentWidth), label.height());
-        text.translate(0, shiftClearOf(text, ornaments, true));
+        text.translate(0, shiftClearOf(text, ornaments, true, m_poster));
         m_layout.heading = text;
         m_heading = QRectF(left, text.top(), contentWidth, text.height());
         y = m_heading.bottom() + 5 + VersePosterPainters::ornamentLineHeight;
@@ -285,7 +288,7 @@ void VerseCardRenderer::computeLayout()
         m_layout.footer = QRectF(left + (contentWidth - rowWidth) / 2, footerTop, rowWidth, footerHeight);
         m_pill = QRectF(m_layout.footer.left() + m_laurelWidth + 10, footerTop + (footerHeight - pill.height()) / 2,
                         pill.width(), pill.height());
-        const double lift = shiftClearOf(m_pill, ornaments, false);
+        const double lift = shiftClearOf(m_pill, ornaments, false, m_poster);
         m_pill.translate(0, lift);
         m_layout.footer.translate(0, lift);
         m_layout.pill = m_pill;
