@@ -2,6 +2,7 @@
 
 #include "styles/ColorMath.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QRadialGradient>
 #include <array>
@@ -25,10 +26,27 @@ void line(QPainter *painter, const QColor &color, double width, QPointF from, QP
     painter->drawLine(from, to);
 }
 
+// Diagonal hatching: lines from (x, h) to (x + h, 0) for x = -h, -h + 28, ... while x < w, that is every
+// line x + y = 28k that crosses the card. Forty long antialiased strokes cost a card change most of
+// its time, so one 28 x 28 tile of the pattern, at the painter's resolution, fills the card instead.
 void paintCharcoal(QPainter *p, double w, double h, const QColor &a)
 {
-    for (double x = -h; x < w; x += 28)
-        line(p, withOpacity(a, 0.12), 1.2, {x, h}, {x + h, 0});
+    const QTransform device = p->deviceTransform();
+    const double scale = std::max(1.0, std::hypot(device.m11(), device.m12()));
+    const int side = std::max(1, int(std::lround(28 * scale)));
+    QImage tile(side, side, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    {
+        QPainter tilePainter(&tile);
+        tilePainter.setRenderHint(QPainter::Antialiasing);
+        tilePainter.scale(side / 28.0, side / 28.0);
+        tilePainter.setPen(strokePen(withOpacity(a, 0.12), 1.2));
+        for (const double k : {0.0, 28.0, 56.0}) // x + y = k, past the tile's edges
+            tilePainter.drawLine(QPointF(k + 2, -2), QPointF(-2, k + 2));
+    }
+    QBrush hatching(tile);
+    hatching.setTransform(QTransform::fromScale(28.0 / side, 28.0 / side));
+    p->fillRect(QRectF(0, 0, w, h), hatching);
 }
 
 void paintOcean(QPainter *p, double w, double h, const QColor &a)
