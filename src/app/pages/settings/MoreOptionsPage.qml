@@ -415,17 +415,24 @@ AppExitScope {
                     leftPadding: 14; rightPadding: 12; topPadding: 12; bottomPadding: 12
                     background: Item {
                         // The tap highlight follows the card's rounded top (first row) and bottom (last row).
-                        Rectangle {
+                        // Drawn opaque and faded as one layer: the half that squares the other corners
+                        // off must not darken where it overlaps.
+                        Item {
                             anchors.fill: parent
                             visible: row.down || row.hovered
-                            radius: row.index === 0 || row.last ? 20 : 0
-                            color: BibleGlass.withOpacity(AppTheme.colors.onSurface, 0.05)
+                            opacity: 0.05
+                            layer.enabled: visible
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: row.index === 0 || row.last ? 20 : 0
+                                color: AppTheme.colors.onSurface
+                            }
                             Rectangle {
                                 visible: (row.index === 0) !== row.last
                                 anchors { left: parent.left; right: parent.right }
                                 y: row.index === 0 ? parent.height / 2 : 0
                                 height: parent.height / 2
-                                color: parent.color
+                                color: AppTheme.colors.onSurface
                             }
                         }
                         Rectangle {
