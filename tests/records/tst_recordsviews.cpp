@@ -52,8 +52,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
         QTest::newRow("en") << "en" << "Your saved verses belong here"
-                            << "Tap the bookmark icon on a verse while reading to save it for later.";
-        QTest::newRow("am") << "am" << "እስካሁን የተቀመጡ ጥቅሶች የሉም" << "ጥቅሶችን እዚህ ለማስቀመጥ በጥቅሱ ላይ ያለውን የዕልባት ምልክት ይጫኑ።";
+                            << "Tap a verse while reading and choose a colour to save it here.";
+        QTest::newRow("am") << "am" << "እስካሁን የተቀመጡ ጥቅሶች የሉም" << "በሚያነቡበት ጊዜ ጥቅስ ይንኩና ቀለም ይምረጡ፤ ጥቅሱ እዚህ ይቀመጣል።";
     }
     void emptyStates()
     {
