@@ -396,6 +396,8 @@ Item {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
+                onMovementStarted: scroller.following = false
+                onContentHeightChanged: if (scroller.following) Qt.callLater(scroller.run)
                 delegate: AiMessageBubble {
                     width: messageList.width
                     listWidth: messageList.width
@@ -435,10 +437,16 @@ Item {
                 }
             }
 
-            // To the end of the conversation once the next frame is drawn, over 300 ms.
+            // To the end of the conversation once the next frame is drawn, over 300 ms. It keeps to the
+            // end while the last bubble grows (its answer is laid out after the scroll began) until the
+            // reader moves the list.
             QtObject {
                 id: scroller
-                function request() { Qt.callLater(scroller.run) }
+                property bool following: false
+                function request() {
+                    following = true
+                    Qt.callLater(scroller.run)
+                }
                 function run() {
                     if (!messageList.visible)
                         return
