@@ -1,10 +1,12 @@
 #pragma once
 // The reading-plan views offscreen: a reading state (the small KJV selected), the appearance objects,
-// the community stand-in and a reading-plan provider over the view catalogue, all provided to QML,
+// the community state of a person of the local server (signed in, without a community profile unless
+// the test says otherwise) and a reading-plan provider over the view catalogue, all provided to QML,
 // and the harness (tests/data/plans/PlanHarness.qml) with the plan page on the application's navigator.
 
 #include "../readingstate/ReadingStateFixture.h"
 #include "ItemFinder.h"
+#include "PlanCommunity.h"
 #include "PlanFixture.h"
 #include "providers/ColorProvider.h"
 #include "providers/CommunityProvider.h"
@@ -41,7 +43,7 @@ struct PlanViewsWorld
     std::unique_ptr<FontProvider> fonts;
     std::unique_ptr<AppTheme> theme;
     std::unique_ptr<MainProvider> reading;
-    CommunityProvider community{nullptr};
+    std::unique_ptr<PlanCommunity> community;
     PlanRoads roads;
     std::vector<Provision> provided;
 
@@ -60,14 +62,23 @@ struct PlanViewsWorld
         provided.push_back(ProvidedInstance<FontProvider>::provideScoped(fonts.get()));
         provided.push_back(ProvidedInstance<AppTheme>::provideScoped(theme.get()));
         provided.push_back(ProvidedInstance<MainProvider>::provideScoped(reading.get()));
-        provided.push_back(ProvidedInstance<CommunityProvider>::provideScoped(&community));
+        useCommunity(false, {}, {});
     }
     ~PlanViewsWorld()
     {
         provided.clear();
+        community.reset();
         roads.provider.reset();
         MessageHost::instance().resetForTests();
         Clock::resetForTests();
+    }
+
+    // The community of the user (before the views are shown): see PlanCommunity.
+    void useCommunity(bool hasProfile, const QStringList &friends, const QList<std::pair<QString, bool>> &communities)
+    {
+        community.reset(); // one server at a time: it is the application's account server
+        community = std::make_unique<PlanCommunity>(hasProfile, friends, communities);
+        provided.push_back(ProvidedInstance<CommunityProvider>::provideScoped(community->state.get()));
     }
 
     // The reading plans provided to QML: loaded, or (waitForLoad false) still loading.

@@ -2,6 +2,7 @@
 // card's values, the schedule and day sheets, the create page's books and plan, and the start options.
 
 #include "../readingstate/ReadingStateFixture.h"
+#include "PlanCommunity.h"
 #include "PlanFixture.h"
 #include "pages/plans/ActivePlanCardState.h"
 #include "pages/plans/CreateReadingPlanPageState.h"
@@ -42,10 +43,6 @@ QStringList labelsOf(const QAbstractItemModel *model)
     return column(model, "label");
 }
 
-QCoro::Task<QString> answerGroupStart(QString groupId)
-{
-    co_return groupId;
-}
 } // namespace
 
 class TestPlanStates : public QObject
@@ -482,30 +479,22 @@ private slots:
         QFETCH(bool, choose);
         QFETCH(QString, error);
         PlanWorld world;
-        CommunityProvider community(nullptr);
-        community.setSocialForTests(hasProfile, {{"f1", "Abebe"}}, {{.id = "c1", .name = "Choir", .isMember = true}});
-        int groupStarts = 0;
-        community.setGroupRoadsForTests(
-            [&groupStarts](OJson, std::optional<QString>, QStringList) {
-                ++groupStarts;
-                return answerGroupStart("g1");
-            },
-            {});
+        PlanCommunity community(hasProfile, {"Abebe"}, {{"Choir", true}});
         StartPlanOptionsSheetState options;
         options.setProvider(&world.start());
-        options.setCommunity(&community);
+        options.setCommunity(community.state.get());
         options.setPlanId("week");
         QCOMPARE(options.heading(), QString("Start One Week"));
         options.setMode(mode);
         QCOMPARE(options.needsProfile(), !hasProfile);
         if (choose) {
-            options.toggleFriend("f1");
-            options.selectCommunity("c1");
+            options.toggleFriend(community.friendId("Abebe"));
+            options.selectCommunity(community.communityId("Choir"));
         }
         options.start();
         QCOMPARE(options.errorText(), error);
         QVERIFY(!options.busy());
-        QCOMPARE(groupStarts, 0);
+        QCOMPARE(community.groupStarts().size(), 0);
         QVERIFY(!world.provider->hasActivePlans());
     }
 
@@ -513,23 +502,16 @@ private slots:
     {
         PlanWorld world;
         ReadingPlanProvider &provider = world.start();
-        CommunityProvider community(nullptr);
-        community.setSocialForTests(true, {{"f1", "Abebe"}, {"f2", "Sara"}},
-                                    {{.id = "c1", .name = "Choir", .isMember = true}, {.id = "c2", .name = "Elsewhere"}, {.id = "c3", .name = "Youth", .isMember = true}});
-        QList<std::pair<std::optional<QString>, QStringList>> groupStarts;
-        QString sentPlanId;
-        community.setGroupRoadsForTests(
-            [&](OJson plan, std::optional<QString> communityId, QStringList friendIds) {
-                sentPlanId = QString::fromStdString(plan["id"].get<std::string>());
-                groupStarts.append({communityId, friendIds});
-                return answerGroupStart(QStringLiteral("g%1").arg(groupStarts.size()));
-            },
-            {});
+        PlanCommunity community(true, {"Abebe", "Sara"}, {{"Choir", true}, {"Elsewhere", false}, {"Youth", true}});
+        const QString sara = community.friendId("Sara");
+        const QString abebe = community.friendId("Abebe");
+        const QString youth = community.communityId("Youth");
+        QVERIFY(!sara.isEmpty() && !abebe.isEmpty() && !youth.isEmpty());
 
         // Alone: started at once, solo.
         StartPlanOptionsSheetState solo;
         solo.setProvider(&provider);
-        solo.setCommunity(&community);
+        solo.setCommunity(community.state.get());
         solo.setPlanId("week");
         QSignalSpy soloStarted(&solo, &StartPlanOptionsSheetState::started);
         solo.start();
@@ -548,52 +530,80 @@ private slots:
         // friends are not sent.
         StartPlanOptionsSheetState group;
         group.setProvider(&provider);
-        group.setCommunity(&community);
+        group.setCommunity(community.state.get());
         group.setPlanId("month");
         QCOMPARE(column(group.communities(), "name"), QStringList({"Choir", "Youth"}));
         group.setMode("friends");
-        group.toggleFriend("f2");
-        QCOMPARE(column(group.friends(), "selected"), QStringList({"false", "true"}));
+        group.toggleFriend(sara);
+        const QStringList friendNames = column(group.friends(), "name");
+        const QStringList friendSelected = column(group.friends(), "selected");
+        QCOMPARE(friendSelected.at(friendNames.indexOf("Sara")), QString("true"));
+        QCOMPARE(friendSelected.at(friendNames.indexOf("Abebe")), QString("false"));
         group.setMode("community");
-        group.selectCommunity("c3");
+        group.selectCommunity(youth);
         QSignalSpy started(&group, &StartPlanOptionsSheetState::started);
         group.start();
         QTRY_COMPARE(started.size(), 1);
-        QCOMPARE(groupStarts.last(), (std::pair<std::optional<QString>, QStringList>{"c3", {}}));
-        QCOMPARE(sentPlanId, QString("month"));
+        const OJson sentToCommunity = community.groupStarts().last();
+        QCOMPARE(sentToCommunity["community_id"], OJson(youth.toStdString()));
+        QVERIFY(!sentToCommunity.contains("friends"));
+        QCOMPARE(sentToCommunity["plan"]["id"], OJson("month"));
         // Active under the group's id, not the catalogue plan's.
         QVERIFY(!provider.isPlanActive("month"));
-        QCOMPARE(provider.activeState("custom_group_g1")->groupType, QString("community"));
-        QCOMPARE(provider.plan("custom_group_g1")->title, QString("One Month"));
+        waitFor(community.state->refreshSocial(true));
+        QCOMPARE(community.state->groupPlans().size(), 1);
+        const QString groupId = "custom_group_" + community.state->groupPlans()[0].id;
+        QCOMPARE(provider.activeState(groupId)->groupType, QString("community"));
+        QCOMPARE(provider.plan(groupId)->title, QString("One Month"));
 
         // With friends: the chosen friends and no community.
         StartPlanOptionsSheetState friends;
         friends.setProvider(&provider);
-        friends.setCommunity(&community);
+        friends.setCommunity(community.state.get());
         friends.setPlanId("week");
         friends.setMode("friends");
-        friends.toggleFriend("f1");
-        friends.toggleFriend("f2");
+        friends.toggleFriend(abebe);
+        friends.toggleFriend(sara);
+        QSignalSpy friendsStarted(&friends, &StartPlanOptionsSheetState::started);
         friends.start();
-        QTRY_VERIFY(provider.isPlanActive("custom_group_g2"));
-        QCOMPARE(groupStarts.last(), (std::pair<std::optional<QString>, QStringList>{std::nullopt, {"f1", "f2"}}));
+        QTRY_COMPARE(friendsStarted.size(), 1);
+        const OJson sentToFriends = community.groupStarts().last();
+        QCOMPARE(sentToFriends["friends"], OJson({abebe.toStdString(), sara.toStdString()}));
+        QVERIFY(!sentToFriends.contains("community_id"));
+        waitFor(community.state->refreshSocial(true));
+        QCOMPARE(community.state->groupPlans().size(), 2);
+        for (const CommunityGroupPlan &plan : community.state->groupPlans())
+            QVERIFY(provider.isPlanActive("custom_group_" + plan.id));
+
+        // A day of the group's plan is marked on the server first.
+        ReadingPlanProvider marked(
+            [&community](QString groupId, int day, bool complete) { return community.state->markGroupDay(groupId, day, complete); },
+            [](bool, int, int) { return answerReminder(false, false); });
+        QSignalSpy loaded(&marked, &ReadingPlanProvider::loadFinished);
+        QVERIFY(loaded.wait(10000));
+        waitFor(marked.markDayComplete(groupId, 1));
+        QVERIFY(marked.isDayCompleted(groupId, 1));
+        waitFor(community.state->refreshSocial(true));
+        for (const CommunityGroupPlan &plan : community.state->groupPlans())
+            QCOMPARE(plan.completedDays, "custom_group_" + plan.id == groupId ? 1 : 0);
     }
 
     // A refused group start is shown as its text and the user may try again.
     void failedStartsAreShown()
     {
         PlanWorld world;
-        CommunityProvider community(nullptr);
-        community.setSocialForTests(true, {{"f1", "Abebe"}}, {});
+        PlanCommunity community(true, {"Abebe"}, {});
+        QVERIFY(community.server.server().inject({{"path", "/biblesync/sync.php?action=community"}, {"op", "group_start"},
+                                                  {"status", 403}, {"body", {{"ok", false}, {"error", "Not your friend."}}}}));
         StartPlanOptionsSheetState options;
         options.setProvider(&world.start());
-        options.setCommunity(&community);
+        options.setCommunity(community.state.get());
         options.setPlanId("week");
         options.setMode("friends");
-        options.toggleFriend("f1");
+        options.toggleFriend(community.friendId("Abebe"));
         QSignalSpy started(&options, &StartPlanOptionsSheetState::started);
         options.start();
-        QTRY_COMPARE(options.errorText(), QString("Sign in to use communities."));
+        QTRY_COMPARE(options.errorText(), QString("Not your friend."));
         QVERIFY(!options.busy());
         QCOMPARE(started.size(), 0);
         QVERIFY(!world.provider->hasActivePlans());

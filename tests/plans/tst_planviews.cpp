@@ -373,9 +373,10 @@ private slots:
     void startingWithACommunity()
     {
         PlanViewsWorld world;
-        world.community.setSocialForTests(true, {{"f1", "Abebe"}}, {{.id = "c1", .name = "Choir", .isMember = true}, {.id = "c2", .name = "Elsewhere"}});
-        world.community.setGroupRoadsForTests(
-            [](OJson, std::optional<QString>, QStringList) -> QCoro::Task<QString> { return startedGroup(); }, {});
+        world.useCommunity(true, {"Abebe"}, {{"Choir", true}, {"Elsewhere", false}});
+        const QString abebe = world.community->friendId("Abebe");
+        const QString choir = world.community->communityId("Choir");
+        const QString elsewhere = world.community->communityId("Elsewhere");
         world.providePlans();
         PlanViewsHarness h;
         QTRY_VERIFY(h.find("planCatalogueCard-week"));
@@ -384,18 +385,22 @@ private slots:
         QVERIFY(!h.find("planOptionsSignIn"));
         // With friends: none ticked is refused.
         QVERIFY(h.click("planModeFriends"));
-        QTRY_VERIFY(h.find("planFriend-f1"));
+        QTRY_VERIFY(h.find("planFriend-" + abebe));
         QVERIFY(h.click("planOptionsStart"));
         QTRY_COMPARE(h.text("planOptionsError"), QString("Choose people or a community before starting."));
         // With a community: only the one the user belongs to.
         QVERIFY(h.click("planModeCommunity"));
-        QTRY_VERIFY(h.find("planCommunity-c1"));
-        QVERIFY(!h.find("planCommunity-c2"));
-        QVERIFY(h.click("planCommunity-c1"));
+        QTRY_VERIFY(h.find("planCommunity-" + choir));
+        QVERIFY(!h.find("planCommunity-" + elsewhere));
+        QVERIFY(h.click("planCommunity-" + choir));
         QVERIFY(h.click("planOptionsStart"));
         QTRY_VERIFY(!h.popupShown("startPlanOptionsSheet"));
-        QTRY_VERIFY(h.find("activePlanCard-custom_group_g42"));
-        QCOMPARE(h.textWithin(h.find("activePlanCard-custom_group_g42"), "planGroupBadge"), QString("Community Cohort"));
+        QTRY_COMPARE(world.community->groupStarts().size(), 1);
+        waitFor(world.community->state->refreshSocial(true));
+        QCOMPARE(world.community->state->groupPlans().size(), 1);
+        const QString card = "activePlanCard-custom_group_" + world.community->state->groupPlans()[0].id;
+        QTRY_VERIFY(h.find(card));
+        QCOMPARE(h.textWithin(h.find(card), "planGroupBadge"), QString("Community Cohort"));
         QVERIFY(!world.roads.provider->isPlanActive("week"));
     }
 
@@ -466,9 +471,6 @@ private slots:
         QTRY_VERIFY(h.find(QStringLiteral("planCatalogueCard-") + plans.plans().last().id));
         QVERIFY(!plans.hasActivePlans());
     }
-
-private:
-    static QCoro::Task<QString> startedGroup() { co_return QStringLiteral("g42"); }
 };
 
 VELTRANE_TEST_MAIN(TestPlanViews)

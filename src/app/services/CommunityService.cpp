@@ -51,6 +51,36 @@ OJson readReply(const HttpResponse &response)
 
 } // namespace
 
+QString CommunityService::accountChangedText()
+{
+    return AppMessages::instance().text(QStringLiteral("community_account_changed"));
+}
+
+QString CommunityService::signInText()
+{
+    return AppMessages::instance().text(QStringLiteral("community_sign_in_needed"));
+}
+
+QString CommunityService::sessionExpiredText()
+{
+    return AppMessages::instance().text(QStringLiteral("community_session_expired"));
+}
+
+QString CommunityService::unavailableText()
+{
+    return AppMessages::instance().text(QStringLiteral("community_unavailable"));
+}
+
+QString CommunityService::failedText()
+{
+    return AppMessages::instance().text(QStringLiteral("community_request_failed"));
+}
+
+QString CommunityService::connectionText()
+{
+    return AppMessages::instance().text(QStringLiteral("community_connection_failed"));
+}
+
 CommunityService::CommunityService(AuthService *auth, std::optional<QString> token) : m_auth(auth), m_token(std::move(token)) {}
 
 std::shared_ptr<CommunityService> CommunityService::forAuth(AuthService *auth)
@@ -110,34 +140,4 @@ QCoro::Task<QList<OJson>> CommunityService::list(QString op, OJson args) const
         rows.append(item);
     }
     co_return rows;
-}
-
-QString CommunityService::accountChangedText()
-{
-    return AppMessages::instance().text(QStringLiteral("community_account_changed"));
-}
-
-QString CommunityService::signInText()
-{
-    return AppMessages::instance().text(QStringLiteral("community_sign_in_needed"));
-}
-
-QString CommunityService::sessionExpiredText()
-{
-    return AppMessages::instance().text(QStringLiteral("community_session_expired"));
-}
-
-QString CommunityService::unavailableText()
-{
-    return AppMessages::instance().text(QStringLiteral("community_unavailable"));
-}
-
-QString CommunityService::failedText()
-{
-    return AppMessages::instance().text(QStringLiteral("community_request_failed"));
-}
-
-QString CommunityService::connectionText()
-{
-    return AppMessages::instance().text(QStringLiteral("community_connection_failed"));
 }

@@ -32,7 +32,7 @@ class CommunityService
 public:
     static constexpr std::chrono::milliseconds timeout{20000};
 
-    // The failures a person reads, from the interface-string table.
+    // The texts of the failures (in the interface language).
     static QString accountChangedText();
     static QString signInText();
     static QString sessionExpiredText();

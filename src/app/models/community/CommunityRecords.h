@@ -50,6 +50,9 @@ struct CommunityCircle
     qint64 memberCount = 0;
     std::optional<QDateTime> createdAt;
 
+    // What a list of these matches rows by.
+    QString key() const { return id; }
+
     static CommunityCircle fromJson(const OJson &row);
     // The row keys again (kind, id, name, description, avatar_url, is_private, is_owner, is_member,
     // member_count, created_at).
@@ -83,6 +86,9 @@ struct CommunityUser
     qint64 followingCount = 0;
     bool isFriend = false;
     bool isFollowing = false;
+
+    // What a list of these matches rows by.
+    QString key() const { return id; }
 
     // A profile or people row (camelCase keys).
     static CommunityUser fromJson(const OJson &row);
@@ -143,6 +149,9 @@ struct CommunityPost
     QString communityName;
     QList<CommunityComment> comments; // always empty
 
+    // What a list of these matches rows by.
+    QString key() const { return id; }
+
     static CommunityPost fromJson(const OJson &row);
     OJson toJson() const;
 
@@ -173,6 +182,9 @@ struct CommunityGroupPlan
     qint64 totalDays = 0;
     qint64 completedDays = 0;
     QString type = QStringLiteral("friends"); // or "community"
+
+    // What a list of these matches rows by.
+    QString key() const { return id; }
 
     static CommunityGroupPlan fromJson(const OJson &row);
     OJson toJson() const;

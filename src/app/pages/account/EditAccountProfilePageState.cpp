@@ -102,7 +102,8 @@ QCoro::Task<> EditAccountProfilePageState::saveProfile()
     if (!self)
         co_return;
     if (failure.isEmpty()) {
-        // PENDING-COMMUNITY: syncLiveCommunities(true) once the community state has it
+        if (CommunityProvider *community = ProvidedInstance<CommunityProvider>::get())
+            community->startSync(true); // the name and picture of the community profile
         emit saved();
         co_return;
     }

@@ -307,17 +307,28 @@ Item {
                     y: 12
                     width: suggestions.width - 24
                     spacing: 8
-                    RowLayout {
+                    // Anchored rather than a RowLayout: a row keeps the wrapped label's height from
+                    // the first pass at zero width and centres the button on it, far below the line.
+                    Item {
                         Layout.fillWidth: true
+                        implicitHeight: Math.max(chooseLabel.implicitHeight, addQuestionButton.implicitHeight)
                         Label {
-                            Layout.fillWidth: true
+                            id: chooseLabel
+                            objectName: "aiChooseQuestionLabel"
+                            anchors.left: parent.left
+                            anchors.right: addQuestionButton.left
+                            anchors.rightMargin: 8
+                            anchors.verticalCenter: parent.verticalCenter
                             text: page.t("ai_choose_question")
                             wrapMode: Text.Wrap
                             font.pixelSize: 13
                             color: AppTheme.colors.onSurfaceVariant
                         }
                         AppDialogButton {
+                            id: addQuestionButton
                             objectName: "aiAddQuestionButton"
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
                             text: page.t("ai_add_question_button")
                             onClicked: addDialog.openDialog()
                         }

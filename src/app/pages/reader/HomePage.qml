@@ -45,10 +45,11 @@ AppExitScope {
     // Shown again (another destination was current): the keys are the reader's.
     onVisibleChanged: if (visible) forceActiveFocus()
 
-    // The supporter and rating prompts, once the initial load has finished.
+    // The supporter and rating prompts, once the initial load has finished and the tour has ended.
     ReaderPromptsLayer {
         id: promptsLayer
         page: page
+        held: readerState.tourPending
     }
     Connections {
         target: readerState

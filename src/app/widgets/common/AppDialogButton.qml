@@ -8,6 +8,8 @@ Button {
 
     property bool filled: false
     property color fillColor: AppTheme.colors.primary
+    // The text of a button that is not filled.
+    property color textColor: AppTheme.colors.primary
 
     implicitHeight: 40
     leftPadding: 20
@@ -22,6 +24,6 @@ Button {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         font: AppTheme.text.labelLarge.fontWith(0, 600)
-        color: button.filled ? "white" : AppTheme.colors.primary
+        color: button.filled ? "white" : button.textColor
     }
 }

@@ -69,6 +69,12 @@ const QHash<QString, char16_t> &codepoints()
         {"download_for_offline", 0xf000}, {"font_download", 0xe167}, {"language", 0xe894}, {"backup", 0xe864},
         {"checklist", 0xe6b1}, {"task_alt", 0xe2e6}, {"military_tech", 0xea3f}, {"done_all", 0xe877},
         {"arrow_downward", 0xe5db}, {"saved_search", 0xea11}, {"swipe", 0xe9ec},
+        {"campaign", 0xef49}, {"shield", 0xe9e0},
+        // The settings hub.
+        {"cloud_upload", 0xe2c3}, {"help", 0xe887}, {"privacy_tip", 0xf0dc}, {"logout", 0xe9ba}, {"login", 0xea77},
+        {"person_add", 0xe7fe}, {"light_mode", 0xe518}, {"phone_android", 0xe324}, {"warning", 0xe002},
+        {"clear_all", 0xe0b8}, {"history_toggle_off", 0xf17d}, {"error_outline", 0xe001},
+        {"radio_button_unchecked", 0xe836},
     };
     return table;
 }
