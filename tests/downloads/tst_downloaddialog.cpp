@@ -133,9 +133,10 @@ private slots:
         QTest::newRow("nothing yet") << qint64(0) << qint64(-1) << "0.0 MB downloaded";
         QTest::newRow("no length") << qint64(3565158) << qint64(-1) << "3.4 MB downloaded";
         QTest::newRow("a declared zero is no length") << qint64(10) << qint64(0) << "0.0 MB downloaded";
-        QTest::newRow("with length") << qint64(3565158) << qint64(13631488) << "3.4 / 13 MB";
-        QTest::newRow("total rounds to whole MB") << qint64(1048576) << qint64(1572864) << "1.0 / 2 MB";
+        QTest::newRow("with length") << qint64(3565158) << qint64(13631488) << "3.4 / 13.0 MB";
         QTest::newRow("a file under 1 MB") << qint64(235520) << qint64(471040) << "0.2 / 0.4 MB";
+        // Both sizes alike: the end of a 79.3 MB file never reads "79.3 / 79 MB".
+        QTest::newRow("the whole file") << qint64(83150224) << qint64(83150224) << "79.3 / 79.3 MB";
     }
 
     void sizeLines()
@@ -146,13 +147,27 @@ private slots:
         QCOMPARE(DownloadDialogState::sizeLabel(received, total), label);
     }
 
+    // The size said before the server declares the length is the size of the data step's file, in
+    // the dialog's MB of 1,048,576 bytes, as the bar will count it.
+    void sizeHints_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("cross references") << "cross_references.sqlite" << "0.4 MB";
+        QTest::newRow("Strong's") << "strongs.sqlite" << "10.8 MB";
+        QTest::newRow("commentaries") << "early_fathers_commentaries_json.json" << "79.3 MB";
+        QTest::newRow("KJV with Strong's numbers") << "kjv_strongs_grouped.json" << "7.1 MB";
+        QTest::newRow("KJV") << "kjv.json" << "4.2 MB";
+        QTest::newRow("no hint") << "web.json" << "several MB";
+    }
     void sizeHints()
     {
-        QCOMPARE(DownloadDialogState::sizeHint("strongs.sqlite"), QString("13 MB"));
-        // The data step's file: 471,040 bytes, in the dialog's MB of 1,048,576 bytes.
-        QCOMPARE(DownloadDialogState::sizeHint("cross_references.sqlite"), QString("0.45 MB"));
-        QCOMPARE(DownloadDialogState::sizeHint("early_fathers_commentaries_json.json"), QString("49 MB"));
-        QCOMPARE(DownloadDialogState::sizeHint("web.json"), QString("several MB"));
+        QFETCH(QString, fileName);
+        QFETCH(QString, hint);
+        QCOMPARE(DownloadDialogState::sizeHint(fileName), hint);
+        const QString made = testsupport::dataStepFile(fileName);
+        if (!made.isEmpty() && hint != u"several MB")
+            QCOMPARE(DownloadDialogState::sizeText(QFileInfo(made).size()), hint);
     }
 
     // Connecting…, then a determinate bar while the body arrives (a stall, then a retry), then the
@@ -163,14 +178,16 @@ private slots:
         auto future = showDownloadDialog(m_screen, "strongs.sqlite", "Strong's Concordance");
         QTRY_VERIFY(shows("downloadDialogProgressForm"));
         QCOMPARE(text("downloadDialogHeading"), QString("Downloading Strong's Concordance"));
-        QCOMPARE(text("downloadDialogSubtitle"), QString("This is a one-time download (~13 MB)."));
+        QCOMPARE(text("downloadDialogSubtitle"), QString("This is a one-time download (~10.8 MB)."));
         QCOMPARE(text("downloadDialogLabel"), QString("Connecting\u2026"));
         QVERIFY(item("downloadDialogProgress")->property("indeterminate").toBool());
         QVERIFY(!shows("downloadDialogFailureForm"));
 
         QTRY_COMPARE(item("downloadDialogProgress")->property("value").toDouble(), 100000.0 / m_strongs.size());
         QVERIFY(!item("downloadDialogProgress")->property("indeterminate").toBool());
-        QCOMPARE(text("downloadDialogLabel"), QString("0.1 / 2 MB"));
+        QCOMPARE(text("downloadDialogLabel"), QString("0.1 / 1.5 MB"));
+        // Once the server has said the length, the subtitle says that size, the one the bar counts to.
+        QCOMPARE(text("downloadDialogSubtitle"), QString("This is a one-time download (~1.5 MB)."));
 
         const std::optional<QString> path = testsupport::waitFor(future);
         QCOMPARE(path, std::optional<QString>(DownloadService::localPath("strongs.sqlite")));
@@ -245,7 +262,7 @@ private slots:
         DownloadService::setTimingForTests(50ms, 2000ms);
         auto first = showDownloadDialog(m_screen, "strongs.sqlite", "Strong's Concordance");
         QTRY_COMPARE(DownloadService::currentProgress("strongs.sqlite").value_or(DownloadProgress()).received, 300000);
-        QTRY_COMPARE(text("downloadDialogLabel"), QString("0.3 / 2 MB"));
+        QTRY_COMPARE(text("downloadDialogLabel"), QString("0.3 / 1.5 MB"));
         click("downloadDialogBackground");
         QCOMPARE(testsupport::waitFor(first), std::optional<QString>());
         QVERIFY(DownloadService::progressStream("strongs.sqlite"));
@@ -253,7 +270,7 @@ private slots:
 
         auto second = showDownloadDialog(m_screen, "strongs.sqlite", "Strong's Concordance");
         QTRY_VERIFY(shows("downloadDialogLabel"));
-        QCOMPARE(text("downloadDialogLabel"), QString("0.3 / 2 MB"));
+        QCOMPARE(text("downloadDialogLabel"), QString("0.3 / 1.5 MB"));
         QCOMPARE(testsupport::waitFor(second), std::optional<QString>(DownloadService::localPath("strongs.sqlite")));
         QCOMPARE(gets(), 2); // the stalled attempt and its retry: one download for both dialogs
     }

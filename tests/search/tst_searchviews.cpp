@@ -163,6 +163,42 @@ private slots:
         QCOMPARE(PreferenceStore::instance().getString(SearchPageState::matchModeKey).value_or(QString()), QStringLiteral("anyWord"));
     }
 
+    // Every filter chip is seen whole, also in a page as narrow as the search panel beside the reader
+    // (a chip cut at the edge cannot be read, and a sideways row gave no sign that it went on).
+    void filterChipsAreSeenWhole_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("width");
+        QTest::newRow("KJV, 410 wide") << "KJV" << 410;
+        QTest::newRow("KJV, 340 wide") << "KJV" << 340;
+        QTest::newRow("AMH, 410 wide (the folding chip)") << "AMH" << 410;
+    }
+    void filterChipsAreSeenWhole()
+    {
+        QFETCH(QString, version);
+        QFETCH(int, width);
+        SearchViewsWorld world(version);
+        SearchViews views(width, 800);
+        QVERIFY(views.exposed);
+        views.call("openSearch");
+        QTRY_VERIFY(views.shown("searchMode3"));
+        views.settle();
+        QStringList chips{"searchFilterOld", "searchFilterNew", "searchFilterBook", "searchMode0", "searchMode1",
+                          "searchMode2", "searchMode3"};
+        if (version == u"AMH")
+            chips << "searchFuzzyChip";
+        for (const QString &name : std::as_const(chips)) {
+            QQuickItem *chip = views.find(name);
+            QVERIFY2(chip, qPrintable(name));
+            const QRectF box = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+            QVERIFY2(views.shownArea(chip) == box, qPrintable(name));
+            QVERIFY2(box.right() <= width, qPrintable(name));
+        }
+        // The last mode chip takes its click where it lies.
+        QVERIFY(views.click("searchMode3"));
+        QTRY_VERIFY(views.find("searchMode3")->property("selected").toBool());
+    }
+
     void topicsRetrySearchAndPassages()
     {
         SearchViewsWorld world(QStringLiteral("KJV"));

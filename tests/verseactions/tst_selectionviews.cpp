@@ -492,7 +492,7 @@ private slots:
         h.tapMark(world.verse(versionId, chapterKey, 16), 15);
         QTRY_VERIFY(h.find("downloadDialogHeading"));
         QCOMPARE(h.find("downloadDialogHeading")->property("text").toString(), QString("Downloading Cross-References"));
-        QVERIFY2(h.find("downloadDialogSubtitle")->property("text").toString().contains("0.45 MB"),
+        QVERIFY2(h.find("downloadDialogSubtitle")->property("text").toString().contains("0.4 MB"),
                  qPrintable(h.find("downloadDialogSubtitle")->property("text").toString()));
         QTRY_VERIFY_WITH_TIMEOUT(handled.size() == 1, 15000);
         QVERIFY(CrossReferenceServiceSqlite::isDownloaded());

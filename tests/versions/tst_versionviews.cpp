@@ -203,6 +203,32 @@ private slots:
         QCOMPARE(scene.main->currentVerse()->chapter(), 2);
     }
 
+    // A version's name is cut only when the row has no room for it: at 420 and 1280 wide the
+    // names are whole beside their badges.
+    void versionNamesWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("420x800") << 420 << 800;
+        QTest::newRow("1280x720") << 1280 << 720;
+    }
+    void versionNamesWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        Scene scene;
+        QVERIFY(scene.show(width, height));
+        scene.openReaderSheet();
+        QTRY_VERIFY(!scene.sheetState()->isChecking());
+        for (const QString id : {QStringLiteral("AMH"), QStringLiteral("KJV"), QStringLiteral("WEB")}) {
+            QQuickItem *name = nullptr;
+            QTRY_VERIFY((name = scene.find("versionName_" + id)));
+            QTRY_VERIFY(name->width() > 0);
+            QVERIFY2(!name->property("truncated").toBool(),
+                     qPrintable(QStringLiteral("%1: %2 of %3").arg(id).arg(name->width()).arg(name->implicitWidth())));
+        }
+    }
+
     // The callback sheet leaves the other pane's version out and closes only once onSelected is done.
     void callbackSheetWaitsForTheCaller()
     {

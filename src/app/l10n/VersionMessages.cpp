@@ -32,6 +32,7 @@ std::span<const AppMessages::Row> versionMessages()
         {"download_failed_hint", "Check your internet connection and try again.", english},
         {"download_one_time", "This is a one-time download (~@size).", english},
         {"download_size_unknown", "several MB", english},
+        {"download_size", "@size MB", english},
         {"download_received", "@received MB downloaded", english},
         {"download_progress", "@received / @total MB", english},
         {"download_connecting", "Connecting…", english},

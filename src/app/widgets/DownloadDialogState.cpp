@@ -58,7 +58,8 @@ QString DownloadDialogState::heading() const
 QString DownloadDialogState::subtitle() const
 {
     return m_failed ? AppMessages::instance().text(QStringLiteral("download_failed_hint"))
-                    : AppMessages::instance().text(QStringLiteral("download_one_time"), {{QStringLiteral("size"), sizeHint(m_fileName)}});
+                    : AppMessages::instance().text(QStringLiteral("download_one_time"),
+                                                   {{QStringLiteral("size"), m_total > 0 ? sizeText(m_total) : sizeHint(m_fileName)}});
 }
 
 void DownloadDialogState::attach()
@@ -97,10 +98,12 @@ void DownloadDialogState::applyProgress(const DownloadProgress &record)
         finish(record.path);
         return;
     }
-    if (record.total < 1)
+    if (record.total < 1) {
         m_fraction.reset();
-    else
+    } else {
         m_fraction = double(record.received) / double(record.total);
+        m_total = record.total; // the subtitle says the size the bar counts to
+    }
     // Until the first bytes arrive the line says "Connecting…" rather than "0.0 MB downloaded".
     m_label = record.received > 0 ? sizeLabel(record.received, record.total) : connectingLabel();
     emit changed();
@@ -148,27 +151,38 @@ void DownloadDialogState::closeAfterFailure()
 
 QString DownloadDialogState::sizeHint(const QString &fileName)
 {
-    static const QHash<QString, QString> hints = {
-        {QStringLiteral("cross_references.sqlite"), QStringLiteral("0.45 MB")},
-        {QStringLiteral("strongs.sqlite"), QStringLiteral("13 MB")},
-        {QStringLiteral("early_fathers_commentaries_json.json"), QStringLiteral("49 MB")},
-        {QStringLiteral("kjv_strongs_grouped.json"), QStringLiteral("11 MB")},
-        {QStringLiteral("kjv.json"), QStringLiteral("5 MB")},
-        {QStringLiteral("nasv.json"), QStringLiteral("9 MB")},
-        {QStringLiteral("niv.json"), QStringLiteral("4 MB")},
-        {QStringLiteral("oro.json"), QStringLiteral("5 MB")},
-        {QStringLiteral("tig.json"), QStringLiteral("6 MB")},
+    // The lengths of the files on the release host where they are known (the data step's files),
+    // else estimates.
+    static const QHash<QString, qint64> hints = {
+        {QStringLiteral("cross_references.sqlite"), 471'040},
+        {QStringLiteral("strongs.sqlite"), 11'272'192},
+        {QStringLiteral("early_fathers_commentaries_json.json"), 83'150'224},
+        {QStringLiteral("kjv_strongs_grouped.json"), 7'438'379},
+        {QStringLiteral("kjv.json"), 4'366'980},
+        {QStringLiteral("nasv.json"), 9 * 1'048'576},
+        {QStringLiteral("niv.json"), 4 * 1'048'576},
+        {QStringLiteral("oro.json"), 5 * 1'048'576},
+        {QStringLiteral("tig.json"), 6 * 1'048'576},
     };
-    return hints.value(fileName, AppMessages::instance().text(QStringLiteral("download_size_unknown")));
+    const auto hint = hints.constFind(fileName);
+    return hint == hints.cend() ? AppMessages::instance().text(QStringLiteral("download_size_unknown")) : sizeText(*hint);
+}
+
+QString DownloadDialogState::sizeText(qint64 bytes)
+{
+    return AppMessages::instance().text(QStringLiteral("download_size"), {{QStringLiteral("size"), megabytes(bytes)}});
+}
+
+QString DownloadDialogState::megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / bytesPerMb, 'f', 1);
 }
 
 QString DownloadDialogState::sizeLabel(qint64 received, qint64 total)
 {
-    const QString receivedMb = QString::number(double(received) / bytesPerMb, 'f', 1);
     if (total < 1)
-        return AppMessages::instance().text(QStringLiteral("download_received"), {{QStringLiteral("received"), receivedMb}});
-    // A file under 1 MB keeps a decimal: "0.2 / 0.4 MB", not "0.2 / 0 MB".
-    return AppMessages::instance().text(QStringLiteral("download_progress"), {{QStringLiteral("received"), receivedMb}, {QStringLiteral("total"), QString::number(double(total) / bytesPerMb, 'f', total < bytesPerMb ? 1 : 0)}});
+        return AppMessages::instance().text(QStringLiteral("download_received"), {{QStringLiteral("received"), megabytes(received)}});
+    return AppMessages::instance().text(QStringLiteral("download_progress"), {{QStringLiteral("received"), megabytes(received)}, {QStringLiteral("total"), megabytes(total)}});
 }
 
 QFuture<std::optional<QString>> showDownloadDialog(QQuickItem *context, const QString &fileName, const QString &title)

@@ -66,9 +66,14 @@ public:
     Q_INVOKABLE void retry();
     Q_INVOKABLE void closeAfterFailure();
 
-    // The size shown in the subtitle ("13 MB"; "several MB" for a file without a hint).
+    // The size shown in the subtitle until the server has declared the file's length ("10.8 MB";
+    // "several MB" for a file without a hint); from then on the declared length.
     static QString sizeHint(const QString &fileName);
-    // The size line: "3.4 MB downloaded" without a total, else "3.4 / 13 MB".
+    // A size in the dialog's MB of 1,048,576 bytes, with one decimal: "10.8", and "10.8 MB".
+    static QString megabytes(qint64 bytes);
+    static QString sizeText(qint64 bytes);
+    // The size line: "3.4 MB downloaded" without a total, else "3.4 / 10.8 MB" (both sizes alike, so
+    // that the received size never reads larger than the total).
     static QString sizeLabel(qint64 received, qint64 total);
     static QString connectingLabel() { return AppMessages::instance().text(QStringLiteral("download_connecting")); }
 
@@ -87,6 +92,7 @@ private:
     bool m_shown = false;
     bool m_attached = false;
     std::optional<double> m_fraction;
+    qint64 m_total = -1; // the length the server declared, -1 until it has
     QString m_label = connectingLabel();
     bool m_failed = false;
     bool m_finished = false;

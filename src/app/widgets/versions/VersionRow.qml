@@ -100,8 +100,12 @@ AbstractButton {
             RowLayout {
                 spacing: 6
                 Text {
+                    objectName: "versionName_" + row.versionId
                     Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    // Whole pixels: the layout rounds a width down, and a name a fraction of a pixel
+                    // short of its width is cut ("King James Versi…").
+                    Layout.preferredWidth: Math.ceil(implicitWidth)
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
                     text: row.name
                     font.pixelSize: 15
                     font.weight: Font.Bold
