@@ -138,7 +138,7 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(int, height);
-        Scene scene;
+        ChromeWorld scene;
         QVERIFY(scene.show(width, height));
         scene.openReaderSheet();
         QTRY_VERIFY(!scene.sheetState()->isChecking());
