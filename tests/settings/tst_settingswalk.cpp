@@ -23,6 +23,7 @@
 #include <QDBusConnection>
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QtTest/QtTest>
 
 using namespace testsupport;
@@ -368,6 +369,24 @@ private slots:
         QVERIFY(m_app->click(inside));
         QVERIFY2(escapeCloses(), "Escape after a click inside");
         QVERIFY(m_app->find(QStringLiteral("moreOptionsPage")));
+    }
+
+    // Glass: the hub's "Reading & Study" shows six rows and "See all"; the link shows all nine, then
+    // "Show less" six again. The glass look of the section headings draws without a QML error.
+    void glassHubShowsSixReadingRowsAndSeeAll()
+    {
+        m_app->colors()->setGlassUiEnabled(true);
+        auto restore = qScopeGuard([this] { m_app->colors()->setGlassUiEnabled(false); });
+        QVERIFY(m_app->openHub());
+        QTRY_VERIFY(m_app->find(QStringLiteral("sectionReadingLink")));
+        QCOMPARE(m_app->text(QStringLiteral("sectionReadingLinkText")), QStringLiteral("See all"));
+        QVERIFY(m_app->find(QStringLiteral("settingsRow-downloaded_content")));
+        QVERIFY(!m_app->find(QStringLiteral("settingsRow-verse_memorization")));
+        QVERIFY(m_app->click(QStringLiteral("sectionReadingLink")));
+        QTRY_VERIFY(m_app->find(QStringLiteral("settingsRow-reading_streak")));
+        QCOMPARE(m_app->text(QStringLiteral("sectionReadingLinkText")), QStringLiteral("Show less"));
+        QVERIFY(m_app->click(QStringLiteral("sectionReadingLink")));
+        QTRY_VERIFY(!m_app->find(QStringLiteral("settingsRow-verse_memorization")));
     }
 
     // "Downloaded Content" is the reader's version sheet: choosing a version closes it once; the hub stays.
