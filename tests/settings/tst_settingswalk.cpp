@@ -23,6 +23,7 @@
 #include <QDBusConnection>
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QtTest/QtTest>
 
 using namespace testsupport;
@@ -303,6 +304,89 @@ private slots:
             QTRY_COMPARE(m_saver->held.size(), 1);
         }
         QVERIFY(m_app->closeSheet(QStringLiteral("keepScreenOnSheet")));
+    }
+
+    // Every sheet of the hub closes with Escape pressed in the window: right after it opens, and when it
+    // opens again after a click inside it (a field or a tab holding the keys). Opening each twice also
+    // shows that a sheet once closed leaves the window's keys where the next sheet takes them.
+    void escapeClosesEveryHubSheet_data()
+    {
+        QTest::addColumn<QString>("opener"); // a hub row; "support" the support card; "sign_in" the account sheet
+        QTest::addColumn<QString>("sheet"); // an item shown while the sheet is
+        QTest::addColumn<QString>("inside"); // clicked before the second Escape
+        QTest::addColumn<QString>("under"); // a sheet that stays beneath it, closed by one more Escape
+
+        QTest::newRow("font") << "font_settings" << "fontSettingsSheet" << "sheetTitle" << "";
+        QTest::newRow("theme") << "theme_colors" << "themeSettingsSheet" << "backgroundTabBar-night" << "";
+        QTest::newRow("language") << "language" << "languageSettingsSheet" << "sheetTitle" << "";
+        QTest::newRow("keep screen on") << "keep_screen_on" << "keepScreenOnSheet" << "sheetTitle" << "";
+        QTest::newRow("about") << "app_information" << "aboutSheet" << "aboutVersion" << "";
+        QTest::newRow("privacy") << "privacy_policy" << "privacyPolicySheet" << "sheetTitle" << "";
+        QTest::newRow("reading history") << "reading_history" << "settingsHistorySheet" << "settingsHistorySearch" << "";
+        QTest::newRow("notes") << "notes" << "settingsNotesSheet" << "notesEmptyState" << "";
+        QTest::newRow("backup") << "backup_restore" << "backupTitle" << "backupTitle" << "";
+        QTest::newRow("support") << "support" << "supportTitle" << "supportTitle" << "";
+        QTest::newRow("sign in") << "sign_in" << "accountSignInSheet" << "signInSheetEmail" << "";
+        QTest::newRow("password reset") << "sign_in" << "passwordResetSheet" << "resetEmail" << "accountSignInSheet";
+    }
+    void escapeClosesEveryHubSheet()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, sheet);
+        QFETCH(QString, inside);
+        QFETCH(QString, under);
+        QVERIFY(m_app->openHub());
+        QQuickItem *hub = m_app->find(QStringLiteral("moreOptionsPage"));
+        auto open = [&] {
+            if (opener == QLatin1String("sign_in")) {
+                // Signed in, the hub offers no sign-in: its header's sign-in action is called instead.
+                QMetaObject::invokeMethod(hub, "showAccountSignInSheet");
+                if (sheet == QLatin1String("passwordResetSheet")
+                    && !(m_app->sheetShown(QStringLiteral("accountSignInSheet")) && m_app->click(QStringLiteral("signInSheetForgot"))))
+                    return false;
+            } else if (opener == QLatin1String("support")) {
+                QQuickItem *card = m_app->find(QStringLiteral("supportCard"));
+                if (!card || !wheelIntoView(&m_app->view, card) || !m_app->click(QStringLiteral("supportCard")))
+                    return false;
+            } else if (!m_app->clickRow(opener)) {
+                return false;
+            }
+            return m_app->sheetShown(sheet);
+        };
+        auto escapeCloses = [&] {
+            m_app->key(Qt::Key_Escape);
+            if (!m_app->sheetGone(sheet))
+                return false;
+            if (under.isEmpty())
+                return true;
+            m_app->key(Qt::Key_Escape);
+            return m_app->sheetGone(under);
+        };
+
+        QVERIFY(open());
+        QVERIFY2(escapeCloses(), "Escape right after opening");
+        QVERIFY(open());
+        QVERIFY(m_app->click(inside));
+        QVERIFY2(escapeCloses(), "Escape after a click inside");
+        QVERIFY(m_app->find(QStringLiteral("moreOptionsPage")));
+    }
+
+    // Glass: the hub's "Reading & Study" shows six rows and "See all"; the link shows all nine, then
+    // "Show less" six again. The glass look of the section headings draws without a QML error.
+    void glassHubShowsSixReadingRowsAndSeeAll()
+    {
+        m_app->colors()->setGlassUiEnabled(true);
+        auto restore = qScopeGuard([this] { m_app->colors()->setGlassUiEnabled(false); });
+        QVERIFY(m_app->openHub());
+        QTRY_VERIFY(m_app->find(QStringLiteral("sectionReadingLink")));
+        QCOMPARE(m_app->text(QStringLiteral("sectionReadingLinkText")), QStringLiteral("See all"));
+        QVERIFY(m_app->find(QStringLiteral("settingsRow-downloaded_content")));
+        QVERIFY(!m_app->find(QStringLiteral("settingsRow-verse_memorization")));
+        QVERIFY(m_app->click(QStringLiteral("sectionReadingLink")));
+        QTRY_VERIFY(m_app->find(QStringLiteral("settingsRow-reading_streak")));
+        QCOMPARE(m_app->text(QStringLiteral("sectionReadingLinkText")), QStringLiteral("Show less"));
+        QVERIFY(m_app->click(QStringLiteral("sectionReadingLink")));
+        QTRY_VERIFY(!m_app->find(QStringLiteral("settingsRow-verse_memorization")));
     }
 
     // "Downloaded Content" is the reader's version sheet: choosing a version closes it once; the hub stays.

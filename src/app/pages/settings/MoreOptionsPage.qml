@@ -368,7 +368,7 @@ AppExitScope {
             Layout.fillWidth: true
             text: label.text
             font: AppTheme.text.titleSmall.fontWith(15, 700)
-            color: page.glass ? BibleGlass.foregroundFor(AppTheme.isDark) : AppTheme.colors.onSurface
+            color: page.glass ? BibleGlass.foreground : AppTheme.colors.onSurface
         }
         ItemDelegate {
             objectName: label.objectName + "Link"
@@ -377,7 +377,7 @@ AppExitScope {
             background: null
             contentItem: RowLayout {
                 spacing: 2
-                Label { text: label.linkText; font: AppTheme.text.labelLarge.fontWith(13, 600); color: AppTheme.colors.primary }
+                Label { objectName: label.objectName + "LinkText"; text: label.linkText; font: AppTheme.text.labelLarge.fontWith(13, 600); color: AppTheme.colors.primary }
                 AppIcon { name: "chevron_right"; size: 16; color: AppTheme.colors.primary }
             }
             onClicked: label.linkClicked()

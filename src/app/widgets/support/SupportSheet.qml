@@ -111,6 +111,7 @@ Popup {
                 AppIcon { anchors.centerIn: parent; name: "favorite"; size: 30; color: "#EF4444" }
             }
             Label {
+                objectName: "supportTitle"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: AppMessages.t("support_title")

@@ -57,11 +57,12 @@ Popup {
         }
     }
 
+    // The keys are the sheet's while it is open (Escape closes it), even when nothing in the window
+    // held them before. Once closed, the popup hands them back to what held them; clearing the focus
+    // here instead would leave the window without any, and the next sheet deaf to Escape.
+    onOpened: forceActiveFocus(Qt.PopupFocusReason)
     onClosed: {
         shown = false
-        // Whatever held the keyboard focus lets it go.
-        if (root && root.Window.window && root.Window.window.activeFocusItem)
-            root.Window.window.activeFocusItem.focus = false
         destroy()
     }
 
