@@ -43,20 +43,26 @@ public:
         collectShownStrongs(view.contentItem(), name, out);
         return out;
     }
-    bool click(const QString &name) { return click(find(name)); }
+    // Looked up again while it settles (a list may re-create the delegate), after scrolling it into view.
+    bool click(const QString &name)
+    {
+        scrollIntoView(find(name));
+        return ViewWindow::click(name);
+    }
     bool click(QQuickItem *item)
     {
-        if (!item)
-            return false;
-        // Bring the item into the scrolled area first.
-        for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
+        scrollIntoView(item);
+        return ViewWindow::click(item);
+    }
+    static void scrollIntoView(QQuickItem *item)
+    {
+        for (QQuickItem *up = item ? item->parentItem() : nullptr; up; up = up->parentItem()) {
             if (up->inherits("QQuickFlickable")) {
                 const QPointF at = item->mapToItem(up->property("contentItem").value<QQuickItem *>(), QPointF(0, 0));
                 up->setProperty("contentY", std::max(0.0, at.y() - 40));
                 break;
             }
         }
-        return ViewWindow::click(item);
     }
     void showEntry(const QString &id, const QVariantMap &entry, bool navigate = false)
     {

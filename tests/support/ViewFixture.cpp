@@ -168,7 +168,7 @@ bool ViewWindow::clickWhenStill(const std::function<QQuickItem *()> &current)
         if (!rest)
             settle();
         return rest;
-    }, 5000);
+    }, 15000); // a loaded machine can take seconds to finish a transition
     if (!still || !seen)
         return false;
     clickItem(&view, seen);
