@@ -170,8 +170,9 @@ private slots:
             if (panel.hasEntry())
                 shown << panel.entry().value("id").toString();
         });
-        // Each answer walks the file, the study database and the grouped file: slow on a busy machine.
-        QTRY_COMPARE_WITH_TIMEOUT(shown.join(' '), QString("G2316"), 30000);
+        // Each answer walks the file, the study database and the grouped file: half a minute and more on
+        // a machine running the whole suite beside builds.
+        QTRY_COMPARE_WITH_TIMEOUT(shown.join(' '), QString("G2316"), 90000);
         QTRY_VERIFY(!panel.isLoading());
         QTest::qWait(100); // G9's answer, had it not been dropped, would come by now
         QCOMPARE(shown.join(' '), QString("G2316"));
