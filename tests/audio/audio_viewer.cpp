@@ -1,7 +1,6 @@
 // A reader-like window for screenshots of the audio Bible: the chapter view of the built-in text, the
 // chapter pills and the player bar, playing the data step's recordings through the real player from
-// the local server. Not a test: run by hand or under tools/shot (needs the test environment of CTest:
-// VELTRANE_DATA_DIR, VELTRANE_SERVER_FILES, VELTRANE_LOCAL_SERVER, VELTRANE_TEST_DATA).
+// the local server. Not a test: run by hand or under tools/shot.
 //
 //     audio-viewer [light|dark] [glass] [playing|ruth|genesis4]
 //

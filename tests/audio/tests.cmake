@@ -5,5 +5,4 @@ veltrane_add_test(tst_audiomediaplayer SOURCES audio/tst_audiomediaplayer.cpp au
 veltrane_add_test(tst_audioviews SOURCES audio/tst_audioviews.cpp audio/AudioTestFixture.h)
 
 # A reader-like window playing the data step's recordings, for screenshots (not run by ctest).
-add_executable(audio-viewer audio/audio_viewer.cpp reader/ReaderFixture.h)
-target_link_libraries(audio-viewer PRIVATE app veltrane_testsupport)
+veltrane_add_viewer(audio-viewer SOURCES audio/audio_viewer.cpp reader/ReaderFixture.h)

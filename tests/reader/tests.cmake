@@ -5,5 +5,4 @@ veltrane_add_test(tst_chapterview SOURCES reader/tst_chapterview.cpp)
 veltrane_add_test(tst_dailyverse SOURCES reader/tst_dailyverse.cpp)
 
 # A window of chapter views on the built-in text, for screenshots (not run by ctest).
-add_executable(chapter-viewer reader/chapter_viewer.cpp reader/ReaderFixture.h)
-target_link_libraries(chapter-viewer PRIVATE app veltrane_testsupport)
+veltrane_add_viewer(chapter-viewer SOURCES reader/chapter_viewer.cpp reader/ReaderFixture.h)

@@ -1,6 +1,5 @@
 // A window of the search views on the build's data (the built-in Amharic text, the data step's KJV and
-// topics), for screenshots. Not a test: run by hand or under tools/shot, with VELTRANE_TEST_DATA,
-// VELTRANE_DATA_DIR and VELTRANE_SERVER_FILES set as ctest sets them. Ge'ez numbers are on.
+// topics), for screenshots. Not a test: run by hand or under tools/shot. Ge'ez numbers are on.
 //
 //     search-viewer search AMH|KJV QUERY [WIDTHxHEIGHT]
 //     search-viewer topics AMH|KJV [QUERY] [WIDTHxHEIGHT]     (with a query: its first topic's passages)

@@ -1,6 +1,5 @@
 // A window of the streak's views for screenshots: the statistics page with a stored streak, with its
-// restore dialog or its share sheet open. Not a test: run by hand or under tools/shot (needs the test
-// environment of CTest: VELTRANE_DATA_DIR, VELTRANE_TEST_DATA).
+// restore dialog or its share sheet open. Not a test: run by hand or under tools/shot.
 //
 //     streak-viewer [light|dark] [glass] [page|restore|expired|nochances|share|widget] [WIDTHxHEIGHT]
 

@@ -18,15 +18,24 @@
 #include <QQuickView>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 const QString psalm = QStringLiteral("The LORD is my shepherd; I shall not want. He maketh me to lie down in green pastures: he leadeth me beside the still waters.");
 
 QString amharicVerse(const QString &book, int chapter, int verse)
 {
     const QString name = getBookNameInLanguage(book, QStringLiteral("am"));
-    return VersionText::findVerse(FetchVerses::loadRawJson(QStringLiteral("AMH")),
-                                  [&](const QString &key) { return key == name; }, chapter, verse)
-        .text.value_or(QString());
+    const QString text = VersionText::findVerse(FetchVerses::loadRawJson(QStringLiteral("AMH")),
+                                                [&](const QString &key) { return key == name; }, chapter, verse)
+                             .text.value_or(QString());
+    if (text.isEmpty()) {
+        std::fprintf(stderr, "The built-in Amharic text in %s has no %s %d:%d.\n",
+                     qPrintable(qEnvironmentVariable("VELTRANE_DATA_DIR")), qPrintable(book), chapter, verse);
+        std::exit(2);
+    }
+    return text;
 }
 
 int exportImages(const QString &folder, const QFont &font)

@@ -3,5 +3,4 @@ veltrane_add_test(tst_studiostate SOURCES studio/tst_studiostate.cpp daily/Daily
 veltrane_add_test(tst_studioviews SOURCES studio/tst_studioviews.cpp studio/StudioFixture.h daily/DailyVerseFixture.h)
 
 # A window of the card studio, and its exported images, for screenshots (not run by ctest).
-add_executable(studio-viewer studio/studio_viewer.cpp studio/StudioFixture.h)
-target_link_libraries(studio-viewer PRIVATE app veltrane_testsupport)
+veltrane_add_viewer(studio-viewer SOURCES studio/studio_viewer.cpp studio/StudioFixture.h)
