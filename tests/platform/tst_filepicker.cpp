@@ -43,6 +43,30 @@ struct HostWindow
     bool dialogOpen() const { return dialog() && dialog()->property("visible").toBool(); }
     // The entry of the dialog's file list that shows the file.
     QQuickItem *listEntry(const QUrl &file) const { return entryBelow(view.contentItem(), file); }
+    // The dialog's button that shows the text.
+    QQuickItem *button(const QString &text) const { return buttonBelow(view.contentItem(), text); }
+    static QQuickItem *buttonBelow(QQuickItem *item, const QString &text)
+    {
+        if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == text && item->isVisible())
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = buttonBelow(child, text))
+                return found;
+        }
+        return nullptr;
+    }
+    // The dialog's text field that shows the text.
+    QQuickItem *field(const QString &text) const { return fieldBelow(view.contentItem(), text); }
+    static QQuickItem *fieldBelow(QQuickItem *item, const QString &text)
+    {
+        if (item->inherits("QQuickTextInput") && item->property("text").toString() == text && item->isVisible())
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = fieldBelow(child, text))
+                return found;
+        }
+        return nullptr;
+    }
     static QQuickItem *entryBelow(QQuickItem *item, const QUrl &file)
     {
         if (item->objectName().startsWith(QLatin1String("fileDialogDelegate")) && item->property("file").toUrl() == file)
@@ -70,6 +94,8 @@ private slots:
         QTest::newRow("open several") << int(FilePicker::OpenFiles) << QStringList{"b.veltranebk"}
                                       << int(Result::Picked);
         QTest::newRow("save") << int(FilePicker::SaveFile) << QStringList{"card #1.png"} << int(Result::Picked);
+        // (The toolkit's dialog of Qt 6.4 answers a typed name as a path without the file scheme.)
+        QTest::newRow("save, name typed") << int(FilePicker::SaveFile) << QStringList{"my card #2?.png"} << int(Result::Picked);
         QTest::newRow("open, cancelled") << int(FilePicker::OpenFile) << QStringList{} << int(Result::Cancelled);
         QTest::newRow("save, cancelled") << int(FilePicker::SaveFile) << QStringList{} << int(Result::Cancelled);
     }
@@ -97,6 +123,8 @@ private slots:
         QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(folder.path()));
         if (mode == FilePicker::SaveFile)
             QCOMPARE(dialog->property("selectedFile").toUrl(), QUrl::fromLocalFile(folder.filePath("card #1.png")));
+        // Saving, the dialog's button says so (the toolkit's own label is "Open").
+        QCOMPARE(dialog->property("acceptLabel").toString(), mode == FilePicker::SaveFile ? QStringLiteral("Save") : QString());
         QVERIFY(!pending->result);
 
         QStringList expected;
@@ -105,13 +133,25 @@ private slots:
         if (chosen.isEmpty()) {
             QMetaObject::invokeMethod(dialog, "reject");
         } else {
-            // The user chooses the file (a click on it in the dialog's list; saving: it is offered) and accepts.
+            // The user chooses the file (a click on it in the dialog's list; saving: it is offered, or the
+            // user types another name) and accepts.
             if (mode != FilePicker::SaveFile) {
                 QQuickItem *entry = nullptr;
                 QTRY_VERIFY((entry = window.listEntry(QUrl::fromLocalFile(expected.constFirst()))));
                 testsupport::clickItem(&window.view, entry);
+                QMetaObject::invokeMethod(dialog, "accept");
+            } else {
+                if (chosen.constFirst() != request.suggestedName) {
+                    QQuickItem *name = nullptr;
+                    QTRY_VERIFY((name = window.field(request.suggestedName)));
+                    testsupport::clickItem(&window.view, name);
+                    QTest::keyClick(&window.view, Qt::Key_A, Qt::ControlModifier);
+                    QTest::sendKeyEvent(QTest::KeyAction::Click, &window.view, Qt::Key_unknown, chosen.constFirst(), Qt::NoModifier);
+                }
+                QQuickItem *save = nullptr;
+                QTRY_VERIFY((save = window.button(QStringLiteral("Save"))));
+                testsupport::clickItem(&window.view, save);
             }
-            QMetaObject::invokeMethod(dialog, "accept");
         }
         QTRY_VERIFY(pending->result);
         QCOMPARE(int(pending->result->outcome), outcome);

@@ -78,6 +78,8 @@ int exportScene(Stage &stage, CardExport which)
     design.sizeIndex = which == CardExport::Square ? 0 : 1;
     const bool amharic = which == CardExport::Portrait;
     const QString text = amharic ? studioAmharicVerse("John", 3, 16) : studioPsalm;
+    if (text.isEmpty())
+        return Stage::fail(QStringLiteral("the built-in Amharic text has no John 3:16"));
     const QString reference = amharic ? getBookNameInLanguage("John", "am") + " 3:16" : QStringLiteral("Psalms 23:1-2");
     const QFont font = world.fonts().fontStyle().font();
     return stage.save(VerseCardRenderer({text, reference, design, font}, QSizeF(500, 500 / design.ratio()))

@@ -4,6 +4,7 @@
 
 #include "l10n/AppMessages.h"
 #include "providers/ColorProvider.h"
+#include "services/ProtectedBibleAsset.h"
 #include "styles/Appearance.h"
 
 #include <QCommandLineParser>
@@ -133,6 +134,14 @@ int main(int argc, char **argv)
             std::printf("%-28s %4dx%-4d %s\n", scene.name, scene.size.width(), scene.size.height(), scene.about);
         return 0;
     }
+    // The scenes read the data step's output (the built-in text among it) from the build's data folder,
+    // never the raw shared data it is made from.
+    const QString dataDir = qEnvironmentVariable("VELTRANE_DATA_DIR");
+    if (!QFileInfo::exists(QDir(dataDir).filePath(ProtectedBibleAsset::assetName())))
+        return Stage::fail(QStringLiteral("%1 holds no %2. VELTRANE_DATA_DIR names the data folder of a build (build/data), "
+                                          "where the data step writes the built-in text from the shared data; unset it to "
+                                          "use this build's folder (cmake --build build writes it).")
+                               .arg(QDir::toNativeSeparators(dataDir), ProtectedBibleAsset::assetName()));
     const QString name = parser.positionalArguments().value(0);
     const auto found = std::find_if(all.cbegin(), all.cend(), [&](const Scene &scene) { return name == QLatin1String(scene.name); });
     if (found == all.cend())

@@ -5,7 +5,7 @@
 
 #include "../daily/DailyVerseFixture.h"
 #include "RecordingClipboard.h"
-#include "RecordingSaveFileDialog.h"
+#include "RecordingFilePicker.h"
 #include "RecordingShareService.h"
 #include "StudioFixture.h"
 #include "l10n/AppMessages.h"
@@ -217,27 +217,31 @@ private slots:
         QVERIFY(share.sharedFiles.isEmpty());
     }
 
-    // "Download": the save dialog suggests the stamped name and writes the PNG where the user chose;
-    // without a dialog the PNG goes to the Downloads folder; cancelling is silent; failures are said.
+    // "Download": the file picker's save dialog offers the stamped name in the Downloads folder and the
+    // PNG is written where the user chose (".png" added to a name typed without one); without a dialog
+    // it goes to the Downloads folder; cancelling is silent; a failed write is said.
     void downloadSavesThePng_data()
     {
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("chosen"); // relative to the Downloads folder, or absolute
         QTest::addColumn<bool>("cardShown");
         QTest::addColumn<QString>("writtenTo"); // relative to the Downloads folder; empty: nothing written
-        QTest::addColumn<QString>("message");
-        using Answer = RecordingSaveFileDialog::Answer;
+        QTest::addColumn<QString>("message");   // the message shown begins with it; empty: none
         const QString name = QStringLiteral("verse_of_the_day_2025-03-09T15-04-05-123.png");
-        QTest::newRow("chosen path") << int(Answer::Path) << true << "chosen.png" << "Image downloaded";
-        QTest::newRow("cancelled") << int(Answer::Cancel) << true << "" << "";
-        QTest::newRow("no dialog") << int(Answer::NotImplemented) << true << name << "Image downloaded";
-        QTest::newRow("dialog failed") << int(Answer::Fail) << true << ""
-                                       << "Error downloading image: The dialog failed";
-        QTest::newRow("no card on screen") << int(Answer::Path) << false << ""
+        const int picked = FilePicker::Result::Picked;
+        QTest::newRow("chosen path") << picked << "chosen.png" << true << "chosen.png" << "Image downloaded";
+        QTest::newRow("typed without extension") << picked << "card" << true << "card.png" << "Image downloaded";
+        QTest::newRow("cancelled") << int(FilePicker::Result::Cancelled) << "" << true << "" << "";
+        QTest::newRow("no dialog") << int(FilePicker::Result::Unavailable) << "" << true << name << "Image downloaded";
+        QTest::newRow("unwritable place") << picked << "/proc/veltrane/chosen.png" << true << ""
+                                           << "Error downloading image: Could not write ";
+        QTest::newRow("no card on screen") << picked << "chosen.png" << false << ""
                                            << "Error downloading image: Exception: Unable to capture card image";
     }
     void downloadSavesThePng()
     {
-        QFETCH(int, answer);
+        QFETCH(int, outcome);
+        QFETCH(QString, chosen);
         QFETCH(bool, cardShown);
         QFETCH(QString, writtenTo);
         QFETCH(QString, message);
@@ -245,10 +249,10 @@ private slots:
         ViewWorld world;
         world.loadReading();
         Clock::setNowForTests(QDateTime(QDate(2025, 3, 9), QTime(15, 4, 5, 123)));
-        RecordingSaveFileDialog dialog;
-        dialog.answer = RecordingSaveFileDialog::Answer(answer);
         const QDir downloads(Folders::downloads());
-        dialog.path = downloads.filePath(QStringLiteral("chosen.png"));
+        RecordingFilePicker picker;
+        picker.answers = {{FilePicker::Result::Outcome(outcome),
+                           chosen.isEmpty() ? QStringList() : QStringList{downloads.absoluteFilePath(chosen)}}};
         studio::StudioWindow h;
         QVERIFY(h.exposed);
         h.open(johnCard);
@@ -261,9 +265,18 @@ private slots:
             state->downloadVerseAsImage();
         }
         QTRY_VERIFY(!state->isCapturing());
-        QCOMPARE(shownMessage(), message);
-        QCOMPARE(dialog.suggestedNames, cardShown ? QStringList{QStringLiteral("verse_of_the_day_2025-03-09T15-04-05-123.png")}
-                                                  : QStringList());
+        if (message.isEmpty())
+            QCOMPARE(shownMessage(), QString());
+        else
+            QVERIFY2(shownMessage().startsWith(message), qPrintable(shownMessage()));
+        QCOMPARE(picker.requests.size(), cardShown ? 1 : 0);
+        if (cardShown) {
+            const FilePicker::Request &request = picker.requests.first();
+            QCOMPARE(request.mode, FilePicker::SaveFile);
+            QCOMPARE(request.suggestedName, QStringLiteral("verse_of_the_day_2025-03-09T15-04-05-123.png"));
+            QCOMPARE(request.folder, Folders::downloads());
+            QCOMPARE(request.nameFilters, QStringList{QStringLiteral("PNG images (*.png)")});
+        }
         const QStringList written = downloads.entryList(QDir::Files);
         QCOMPARE(written, writtenTo.isEmpty() ? QStringList() : QStringList{writtenTo});
         if (!writtenTo.isEmpty())

@@ -36,6 +36,7 @@ std::span<const AppMessages::Row> studioMessages()
         // Image export.
         {"studio_share_text", "Verse of the Day (@version)", AppMessages::englishByDesign},
         {"studio_image_downloaded", "Image downloaded", AppMessages::englishByDesign},
+        {"studio_png_filter", "PNG images (*.png)", AppMessages::englishByDesign},
         {"studio_error_capturing", "Error capturing image: @error", AppMessages::englishByDesign},
         {"studio_error_downloading", "Error downloading image: @error", AppMessages::englishByDesign},
         // Customisation sheet and colour picker.

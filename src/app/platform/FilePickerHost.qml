@@ -24,6 +24,8 @@ Item {
                             : mode === FilePicker.OpenFiles ? FileDialog.OpenFiles
                             : FileDialog.OpenFile
             dialog.title = title
+            // The toolkit's dialog says "Open" unless told otherwise.
+            dialog.acceptLabel = mode === FilePicker.SaveFile ? AppMessages.t("common_save") : ""
             dialog.nameFilters = nameFilters
             if (folder.toString() !== "")
                 dialog.currentFolder = folder

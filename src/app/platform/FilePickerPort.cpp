@@ -26,8 +26,15 @@ void FilePickerPort::accept(const QList<QUrl> &files)
 {
     QStringList paths;
     for (const QUrl &file : files) {
-        if (file.isLocalFile())
+        if (file.isLocalFile()) {
             paths.append(file.toLocalFile());
+        } else if (file.scheme().isEmpty()) {
+            // The toolkit's own dialog answers a name typed when saving as a bare path (no file scheme);
+            // read whole, so that a '#' or '?' in the name stays part of it.
+            const QString path = file.toString(QUrl::FullyDecoded);
+            if (QDir::isAbsolutePath(path))
+                paths.append(QDir::cleanPath(path));
+        }
     }
     // A choice with no local file among it (nothing this application can open) counts as none.
     if (paths.isEmpty())

@@ -52,7 +52,7 @@ AbstractButton {
             height: 20
             radius: 10
             color: AppTheme.colors.primary
-            AppIcon { anchors.centerIn: parent; name: "check"; size: 14; color: "white" }
+            AppIcon { anchors.centerIn: parent; name: "check"; size: 14; color: AppTheme.colors.onPrimary }
         }
     }
     contentItem: Column {

@@ -7,7 +7,8 @@
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
-#include "platform/SaveFileDialog.h"
+#include "platform/FilePicker.h"
+#include "platform/SafeFiles.h"
 #include "platform/ShareService.h"
 #include "providers/MainProvider.h"
 #include "services/DailyVerseService.h"
@@ -19,6 +20,8 @@
 #include "widgets/common/MessageHost.h"
 #include "widgets/versecard/VerseCardView.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
 namespace {
@@ -413,6 +416,19 @@ QCoro::Task<> VerseOfTheDayPageState::shareTask()
     }
 }
 
+namespace {
+// Writes the exported PNG; a name the user typed without an extension gets ".png", as a save dialog
+// with a default suffix would give it.
+void writeExport(QString path, const QByteArray &png)
+{
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".png");
+    QString error;
+    if (!SafeFiles::writeWhole(path, png, &error))
+        throw AppError(QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), error));
+}
+} // namespace
+
 QCoro::Task<> VerseOfTheDayPageState::downloadTask()
 {
     if (m_isCapturing)
@@ -430,14 +446,20 @@ QCoro::Task<> VerseOfTheDayPageState::downloadTask()
         if (!png)
             throw AppError(QStringLiteral("Exception: Unable to capture card image"));
         const QString name = exportFileName(Clock::nowMicros());
-        const SaveFileResult result = co_await SaveFileDialog::instance().save(m_captureCard, name, *png);
+        const QString folder = Folders::downloads().isEmpty() ? Folders::documents() : Folders::downloads();
+        const AppMessages &messages = AppMessages::instance();
+        QStringList filters; // (a braced list in a coroutine's call does not compile with g++ 12)
+        filters.append(messages.text(QStringLiteral("studio_png_filter")));
+        const FilePicker::Result result =
+            co_await FilePicker::instance().saveFile(messages.text(QStringLiteral("studio_download")), name, filters, folder);
         if (!self)
             co_return;
-        if (result.outcome == SaveFileResult::Outcome::NotImplemented) {
-            const QString folder = Folders::downloads().isEmpty() ? Folders::documents() : Folders::downloads();
-            SaveFileDialog::writeFile(folder + QLatin1Char('/') + name, *png);
-        }
-        saved = result.outcome != SaveFileResult::Outcome::Cancelled;
+        // Without a dialog the image goes to the Downloads folder under its stamped name.
+        if (result.outcome == FilePicker::Result::Unavailable)
+            writeExport(folder + QLatin1Char('/') + name, *png);
+        else if (result.picked())
+            writeExport(result.path(), *png);
+        saved = result.outcome != FilePicker::Result::Cancelled;
     } catch (const std::exception &e) {
         failure = errorText(e);
     }

@@ -1,0 +1,56 @@
+// Filled dialog buttons read in both themes: the label keeps at least 4.5:1 contrast with the fill (the
+// dark theme's primary and error colours are light).
+
+#include "TestMain.h"
+#include "ViewFixture.h"
+
+#include <QQuickItem>
+#include <QtTest/QtTest>
+
+namespace {
+double relativeLuminance(const QColor &color)
+{
+    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
+
+class TestDialogButtons : public QObject
+{
+    Q_OBJECT
+private slots:
+    void filledButtonsKeepTheirLabelsReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("button");
+        for (const bool dark : {false, true}) {
+            for (const char *button : {"onPrimary", "onError", "onLight", "onDark"})
+                QTest::addRow("%s, %s", dark ? "dark" : "light", button) << dark << QString::fromLatin1(button);
+        }
+    }
+    void filledButtonsKeepTheirLabelsReadable()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, button);
+        testsupport::ViewWorld world(dark ? testsupport::ViewWorld::Look::Dark : testsupport::ViewWorld::Look::Light);
+        testsupport::ViewWindow w(QStringLiteral("styles/DialogButtons.qml"), 400, 300);
+        QVERIFY(w.exposed);
+        QQuickItem *shown = w.find(button);
+        QVERIFY(shown);
+        const QColor fill = shown->property("background").value<QQuickItem *>()->property("color").value<QColor>();
+        const QColor label = shown->property("contentItem").value<QQuickItem *>()->property("color").value<QColor>();
+        QVERIFY2(contrast(fill, label) >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                                               .arg(label.name(), fill.name())
+                                                               .arg(contrast(fill, label), 0, 'f', 2)));
+    }
+};
+
+VELTRANE_TEST_MAIN(TestDialogButtons)
+#include "tst_dialogbuttons.moc"
