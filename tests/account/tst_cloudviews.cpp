@@ -2,10 +2,11 @@
 // (refused, then sent to the local server), the update sheet through its stages with a stand-in
 // service, the reader's prompts in their order (thank-you certificate with its PNG at three times its
 // size, invitation, rating, an invitation left out while something covers the reader), and the
-// support sheet's sections and cards. With VELTRANE_UPDATES_SHOTS naming a folder, each view is saved
-// there as well.
+// support sheet's sections and cards; in the Amharic interface, none shows a text that does not
+// belong there.
 
 #include "AccountTestEnvironment.h"
+#include "CloudViewsFixture.h"
 #include "RecordingClipboard.h"
 #include "RecordingShareService.h"
 #include "RecordingUrlLauncher.h"
@@ -32,64 +33,9 @@
 #include <QtTest/QtTest>
 #include <QCoro/QCoroSignal>
 
+using namespace cloudviews;
+
 namespace {
-// A stand-in for the update service: each download and installer start waits for the test to end it.
-class CloudFakeUpdate : public QObject
-{
-    Q_OBJECT
-public:
-    int downloads = 0;
-    int installs = 0;
-    bool failDownload = false;
-    bool failInstall = false;
-    std::function<void(qint64, qint64)> progress;
-    void finish() { emit finished(); }
-signals:
-    void finished();
-};
-
-QCoro::Task<QString> cloudFakeDownload(CloudFakeUpdate *fake, std::function<void(qint64, qint64)> progress)
-{
-    ++fake->downloads;
-    fake->progress = std::move(progress);
-    co_await qCoro(fake, &CloudFakeUpdate::finished);
-    if (fake->failDownload)
-        throw AppError(QStringLiteral("Update download failed."));
-    co_return QStringLiteral("/tmp/Veltrane-update-x/Veltrane-20.exe");
-}
-
-QCoro::Task<> cloudFakeInstall(CloudFakeUpdate *fake)
-{
-    ++fake->installs;
-    co_await qCoro(fake, &CloudFakeUpdate::finished);
-    if (fake->failInstall)
-        throw AppError(QStringLiteral("Windows Setup was not opened."));
-}
-
-QVariantMap cloudRelease(const QString &notes)
-{
-    return {{"buildNumber", 20}, {"version", "4.1.0"}, {"url", "https://x/downloads/a.exe"},
-            {"releaseNotes", notes}, {"sha256", QString(64, 'a')}, {"sizeBytes", 10485760}};
-}
-
-class CloudWindow : public testsupport::ViewWindow
-{
-public:
-    explicit CloudWindow(int width = 420, int height = 860)
-        : ViewWindow(QStringLiteral("account/CloudHarness.qml"), width, height)
-    {
-    }
-    void shot(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("VELTRANE_UPDATES_SHOTS");
-        if (folder.isEmpty())
-            return;
-        settle();
-        QTest::qWait(450);
-        view.grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-    }
-};
-
 QString cloudMessage()
 {
     return MessageHost::instance().current().value(QStringLiteral("text")).toString();
@@ -145,7 +91,7 @@ private slots:
         QTRY_VERIFY(w.find("reportSubmitButton"));
         QCOMPARE(w.text("reportReferenceChip"), QStringLiteral("ዘፍጥረት 1:3-4 · AMH"));
         QVERIFY(w.find("reportContactField"));
-        w.shot("report-dialog-am");
+        QCOMPARE(w.foreignTexts(), QString());
         QVERIFY(w.click("reportSubmitButton"));
         QTRY_COMPARE(cloudMessage(), AppMessages::instance().text("report_typo_empty"));
         QVERIFY(w.find("reportSubmitButton")); // still open
@@ -154,7 +100,7 @@ private slots:
         QTRY_VERIFY(w.find("reportVerseNumberField"));
         QCOMPARE(w.find("reportVerseNumberField")->property("text").toString(), QStringLiteral("5"));
         QVERIFY(w.type("reportMissingTextFieldInput", QStringLiteral("አዲስ ቁጥር")));
-        w.shot("report-dialog-missing-am");
+        QCOMPARE(w.foreignTexts(), QString());
         MessageHost::instance().clearSnackBars();
         QVERIFY(w.click("reportSubmitButton"));
         QTRY_VERIFY(!w.find("reportSubmitButton"));
@@ -166,21 +112,80 @@ private slots:
         QCOMPARE(reports[0]["report"]["suggested_text"], "አዲስ ቁጥር");
     }
 
+    // Walked in the Amharic interface, the update sheet, the thank-you certificate, the invitation,
+    // the support sheet and the rating prompt show no key and no English text that has an Amharic one.
+    void inAmharic()
+    {
+        AppMessages::instance().setLanguage(QStringLiteral("am"));
+        CloudFakeUpdate fake;
+        useCloudFakeUpdate(fake);
+        SupportConfig config;
+        config.telebirrNumber = QStringLiteral("0911223344");
+        config.bankAccountNumber = QStringLiteral("1000123456789");
+        config.accountHolderName = QStringLiteral("Veltrane Ministry");
+        config.paypalUrl = QStringLiteral("https://pay.example.org/veltrane");
+        config.telegramBot = QStringLiteral("VeltraneBot");
+        SupportConfig::setForTests(config);
+        PreferenceStore::instance().setInt(SupportPromptService::visitsKey, 2);
+        const QString code = testsupport::waitFor(AiService::installationId());
+        QVERIFY(!m_env.server().control("POST", QStringLiteral("/control/support/popup"),
+                                        {{"support_code", code.toStdString()},
+                                         {"popup", {{"donorName", "Abebe Kebede"}, {"amountEtb", 2500.9}, {"tier", "Gold"}}}})
+                     .is_null());
+        CloudWindow w(420, 900);
+        QVERIFY(w.exposed);
+
+        w.call("openUpdate", {cloudRelease(QStringLiteral("• Faster search"))});
+        QTRY_VERIFY(w.find("updateNowButton"));
+        QCOMPARE(w.foreignTexts(), QString());
+        QVERIFY(w.click("updateNowButton"));
+        fake.progress(5242880, 10485760);
+        QTRY_COMPARE(w.text("updatePercent"), QStringLiteral("50%"));
+        QCOMPARE(w.foreignTexts(), QString());
+        fake.failDownload = true;
+        fake.finish();
+        QTRY_VERIFY(w.find("updateTryAgainButton"));
+        QCOMPARE(w.foreignTexts(), QString());
+        QVERIFY(w.click("updateLaterButton"));
+        QTRY_VERIFY(!w.find("updateTryAgainButton"));
+
+        w.call("startPrompts");
+        QTRY_VERIFY(w.find("certificateDownloadButton"));
+        QCOMPARE(w.foreignTexts(), QString());
+        QVERIFY(w.click("certificateCloseButton"));
+        QTRY_VERIFY(w.find("supportInvitationSupportButton"));
+        QCOMPARE(w.foreignTexts(), QString());
+        QVERIFY(w.click("supportInvitationSupportButton"));
+        QTRY_VERIFY(w.find("supportRateTile"));
+        QTRY_VERIFY(w.find("supportTelegram"));
+        QCOMPARE(w.foreignTexts(), QString());
+        QVERIFY(w.click("supportCloseButton"));
+        QTRY_VERIFY(!w.find("supportRateTile"));
+
+        // The rating prompt, on a visit with nothing else to show.
+        PreferenceStore::instance().remove(SupportPromptService::visitsKey);
+        PreferenceStore::instance().remove(SupportPromptService::lastShownKey);
+        qputenv("VELTRANE_ACCOUNT_SERVER_BASE", "http://127.0.0.1:9"); // nothing listens
+        CloudWindow rating;
+        QVERIFY(rating.exposed);
+        rating.call("startPrompts");
+        QTRY_VERIFY(rating.find("ratingRateButton"));
+        qputenv("VELTRANE_ACCOUNT_SERVER_BASE", m_env.server().baseUrl().toString().toUtf8());
+        QCOMPARE(rating.foreignTexts(), QString());
+    }
+
     // Idle, downloading ("..." then "50%" with "5.0 / 10.0 MB"), the installer start, done, a refused
     // start and "Try Again" without a new download, "Later" only outside the busy stages.
     void updateSheetStages()
     {
         CloudFakeUpdate fake;
-        UpdateSheetState::setStepsForTests(UpdateSheetSteps{
-            [&fake](AppUpdateInfo, std::function<void(qint64, qint64)> progress) { return cloudFakeDownload(&fake, std::move(progress)); },
-            [&fake](QString, AppUpdateInfo) { return cloudFakeInstall(&fake); }});
+        useCloudFakeUpdate(fake);
         CloudWindow w;
         QVERIFY(w.exposed);
         w.call("openUpdate", {cloudRelease(QStringLiteral("• Faster search\n• Amharic fixes"))});
         QTRY_VERIFY(w.find("updateNowButton"));
         QVERIFY(w.find("updateNotesBox"));
         QVERIFY(w.text("updateSubtitle").endsWith(QStringLiteral(" → 4.1.0")));
-        w.shot("update-idle");
 
         QVERIFY(w.click("updateNowButton"));
         QTRY_VERIFY(w.find("updatePercent"));
@@ -190,19 +195,16 @@ private slots:
         fake.progress(5242880, 10485760);
         QTRY_COMPARE(w.text("updatePercent"), QStringLiteral("50%"));
         QCOMPARE(w.text("updateProgressLabel"), QStringLiteral("5.0 / 10.0 MB"));
-        w.shot("update-downloading");
 
         fake.finish(); // the download: the installer starts at once
         QTRY_VERIFY(w.find("updateOpeningLabel"));
         QCOMPARE(fake.installs, 1);
         QVERIFY(!w.find("updateLaterButton")->isEnabled());
-        w.shot("update-installing");
         fake.failInstall = true;
         fake.finish();
         QTRY_VERIFY(w.find("updateTryAgainButton"));
         QCOMPARE(w.text("updateErrorText"), AppMessages::instance().text("update_install_failed"));
         QVERIFY(w.find("updateLaterButton")->isEnabled());
-        w.shot("update-error");
 
         fake.failInstall = false;
         QVERIFY(w.click("updateTryAgainButton"));
@@ -210,7 +212,6 @@ private slots:
         fake.finish();
         QTRY_VERIFY(w.find("updateOpenAgainButton"));
         QCOMPARE(fake.downloads, 1);
-        w.shot("update-done");
         QVERIFY(w.click("updateLaterButton"));
         QTRY_VERIFY(!w.find("updateOpenAgainButton"));
     }
@@ -220,9 +221,7 @@ private slots:
     void updateSheetRetryAndDismiss()
     {
         CloudFakeUpdate fake;
-        UpdateSheetState::setStepsForTests(UpdateSheetSteps{
-            [&fake](AppUpdateInfo, std::function<void(qint64, qint64)> progress) { return cloudFakeDownload(&fake, std::move(progress)); },
-            [&fake](QString, AppUpdateInfo) { return cloudFakeInstall(&fake); }});
+        useCloudFakeUpdate(fake);
         CloudWindow w;
         QVERIFY(w.exposed);
         w.call("openUpdate", {cloudRelease(QString())});
@@ -263,7 +262,6 @@ private slots:
         QCOMPARE(w.text("certificateAmount"), QStringLiteral("Amount: ETB 2,500"));
         QCOMPARE(w.text("certificateBadge"), QStringLiteral("GOLD 🥇 Tier Badge"));
         QTRY_COMPARE(m_env.requestsFor(QStringLiteral("mark_support_popup_shown")).size(), 1);
-        w.shot("thank-you-certificate");
 
         QQuickItem *card = w.find("supportCertificate");
         QVERIFY(card);
@@ -278,7 +276,6 @@ private slots:
         QVERIFY(w.click("certificateCloseButton"));
         QTRY_VERIFY(w.find("supportInvitationSupportButton"));
         QCOMPARE(m_env.requestsFor(QStringLiteral("mark_support_popup_shown")).size(), 1);
-        w.shot("invitation");
         QVERIFY(w.click("supportInvitationSupportButton"));
         QTRY_VERIFY(w.find("supportRateTile"));
         // The invitation was shown: no rating prompt in this pass.
@@ -302,7 +299,6 @@ private slots:
         qputenv("VELTRANE_ACCOUNT_SERVER_BASE", m_env.server().baseUrl().toString().toUtf8());
         QVERIFY(!w.find("certificateDownloadButton"));
         QCOMPARE(PreferenceStore::instance().getString(AppRatingService::lastPromptDayKey), Clock::todayText());
-        w.shot("rating");
         QVERIFY(w.click("ratingStar4"));
         QTRY_VERIFY(!w.find("ratingRateButton"));
         QCOMPARE(launcher.openedUrls, QList<QUrl>{QUrl(config.storePageUrl)});
@@ -360,7 +356,6 @@ private slots:
         QCOMPARE(bool(w.find("supportPaypal")), international);
         QVERIFY(!w.find("supportBuyMeACoffee"));
         QCOMPARE(bool(w.find("supportTelegram")), local);
-        w.shot(QStringLiteral("support-sheet-") + (local ? "full" : "empty"));
         if (!local) {
             w.key(Qt::Key_Escape);
             QTRY_VERIFY(!w.find("supportRateTile"));

@@ -1,4 +1,4 @@
 veltrane_add_test(tst_aiservice SOURCES assistant/tst_aiservice.cpp)
 veltrane_add_test(tst_aihistory SOURCES assistant/tst_aihistory.cpp)
 veltrane_add_test(tst_aianswerformat SOURCES assistant/tst_aianswerformat.cpp)
-veltrane_add_test(tst_aichatpage SOURCES assistant/tst_aichatpage.cpp)
+veltrane_add_test(tst_aichatpage SOURCES assistant/tst_aichatpage.cpp assistant/AiChatFixture.h)

@@ -4,6 +4,7 @@
 // sheet, and answers whose text looks like markup.
 
 #include "AccountTestEnvironment.h"
+#include "AiChatFixture.h"
 #include "RecordingClipboard.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
@@ -17,37 +18,14 @@
 #include <QQuickItem>
 #include <QtTest/QtTest>
 
-namespace {
-const std::string aiChatPath = "/api/bible_ai.php";
+using namespace aichat;
 
+namespace {
 // A JSON value as text (a string as it is), for comparisons.
 QString aiChatJsonText(const OJson &value)
 {
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
 }
-
-class AiChatWindow : public testsupport::ViewWindow
-{
-public:
-    AiChatWindow(int width = 420, int height = 760)
-        : ViewWindow(QStringLiteral("assistant/AiChatHarness.qml"), width, height)
-    {
-    }
-    AiChatPageState *state() const { return qobject_cast<AiChatPageState *>(call("pageState").value<QObject *>()); }
-    QVariant call(const char *function) const
-    {
-        QVariant result;
-        QMetaObject::invokeMethod(root(), function, Q_RETURN_ARG(QVariant, result));
-        return result;
-    }
-    // Roles of the conversation, in order.
-    QStringList roles() const { return testsupport::column(state()->messages(), "role"); }
-    bool ask(const QString &question)
-    {
-        return type(QStringLiteral("aiQuestionField"), question) && click(QStringLiteral("aiSendButton"));
-    }
-    QString shownMessage() const { return MessageHost::instance().current().value(QStringLiteral("text")).toString(); }
-};
 } // namespace
 
 class TestAiChatPage : public QObject
@@ -412,69 +390,6 @@ private slots:
         QTRY_VERIFY(w.find("aiNoticeOk"));
         QVERIFY(w.click("aiNoticeOk"));
         QTRY_VERIFY(!w.find("aiNoticeOk"));
-    }
-
-    // Pictures of the page for a person to look at, when VELTRANE_AI_SHOTS names a folder: the
-    // suggestions, thinking, an answer, an error, the history and details sheets and the notice, in
-    // Amharic and English, light and dark.
-    void scenes_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("width");
-        QTest::newRow("am-light") << QString("am") << false << 420;
-        QTest::newRow("en-light") << QString("en") << false << 420;
-        QTest::newRow("am-dark") << QString("am") << true << 420;
-        QTest::newRow("en-dark-wide") << QString("en") << true << 1000;
-    }
-    void scenes()
-    {
-        const QString folder = qEnvironmentVariable("VELTRANE_AI_SHOTS");
-        if (folder.isEmpty())
-            QSKIP("VELTRANE_AI_SHOTS names no folder");
-        QFETCH(QString, language);
-        QFETCH(bool, dark);
-        QFETCH(int, width);
-        const QString tag = QString::fromLatin1(QTest::currentDataTag());
-        PreferenceStore::instance().setString(AiChatPageState::languageKey, language);
-        PreferenceStore::instance().setStringList(AiChatPageState::customQuestionsKey, {language == "en" ? "Why water and not wine?" : "ለምን ውሃ?"});
-        AiHistoryService::addNow("## John 3:16\n- **Love** gives", "KJV", language, "What does this passage mean?", "John 3:16");
-        testsupport::ViewWorld world(dark ? testsupport::ViewWorld::Look::Dark : testsupport::ViewWorld::Look::Light);
-        AiChatWindow w(width, 760);
-        QVERIFY(w.exposed);
-        w.root()->setProperty("passages", QVariantList{QVariantMap{{"reference", "Romans 5:8"}, {"text", "But God commendeth his love toward us."}},
-                                                        QVariantMap{{"reference", "1 John 4:9"}, {"text", "In this was manifested the love of God."}}});
-        const auto shot = [&](const QString &name) {
-            w.settle();
-            QTest::qWait(400);
-            QVERIFY(w.view.grabWindow().save(QDir(folder).filePath(tag + "-" + name + ".png")));
-        };
-        QVERIFY(w.click("aiPassagesToggle"));
-        shot("suggestions");
-        QVERIFY(server().inject({{"path", aiChatPath}, {"delayMs", 1500}}));
-        QVERIFY(w.click("aiSuggestedQuestion_0"));
-        QTRY_VERIFY(w.find("aiThinking"));
-        shot("thinking");
-        QTRY_COMPARE(w.roles().size(), 2);
-        shot("answer");
-        QVERIFY(server().inject({{"path", aiChatPath}, {"status", 503}, {"body", {{"error", "Busy"}, {"retry_after", 90}}}}));
-        QVERIFY(w.ask(language == "en" ? "And the next verse?" : "ቀጣዩስ ቁጥር?"));
-        QTRY_COMPARE(w.roles().size(), 4);
-        shot("error");
-        QVERIFY(w.click("aiHistoryButton"));
-        QTRY_VERIFY(w.find("aiHistoryCard_0"));
-        shot("history");
-        QVERIFY(w.click("aiHistoryCard_0"));
-        QTRY_VERIFY(w.find("aiHistoryDetailsTitle"));
-        shot("details");
-        QVERIFY(w.click("aiHistoryDetailsClose"));
-        QTRY_VERIFY(!w.find("aiHistoryDetailsTitle"));
-        QVERIFY(w.click("aiHistoryClose"));
-        QTRY_VERIFY(!w.find("aiHistoryCard_0"));
-        QVERIFY(w.click("aiAboutButton"));
-        QTRY_VERIFY(w.find("aiNoticeOk"));
-        shot("notice");
-        QVERIFY(w.click("aiNoticeOk"));
     }
 };
 

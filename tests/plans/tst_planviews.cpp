@@ -1,7 +1,9 @@
 // The reading-plan views offscreen, clicked through the window: the plan page (reminder, active plans,
 // catalogue), the active plan card, the day and schedule sheets, the start options and the create page.
 
+#include "InterfaceTextWalk.h"
 #include "PlanViewsFixture.h"
+#include "l10n/AppMessages.h"
 #include "pages/plans/ReadingPlanPageState.h"
 
 using namespace plans;
@@ -33,6 +35,8 @@ class TestPlanViews : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup() { AppMessages::instance().setLanguage(QStringLiteral("en")); }
+
     // ---- the page ----
 
     void pageWithoutPlans()
@@ -425,6 +429,51 @@ private slots:
         QVERIFY(h.click("planModeSolo"));
         QVERIFY(h.click("planOptionsStart"));
         QTRY_VERIFY(world.roads.provider->isPlanActive("week"));
+    }
+
+    // ---- in Amharic ----
+
+    // Walked in the Amharic interface, the page with a plan under way, its day and schedule sheets,
+    // the start options and the create page show no key and no English text that has an Amharic one.
+    void inAmharic()
+    {
+        PlanViewsWorld world;
+        world.colors.setAppLanguage(QStringLiteral("am"));
+        world.storeActive("three", 0, {2});
+        world.providePlans();
+        PlanViewsHarness h(900, 1400);
+        const auto foreign = [&h] { return foreignInterfaceTexts(h.view.contentItem()).join(QLatin1Char('\n')); };
+        QTRY_VERIFY(h.findWithin(h.find("activePlanCard-three"), "planDayChip-1"));
+        QTRY_VERIFY(h.find("planCatalogueCard-week"));
+        QCOMPARE(foreign(), QString());
+
+        QVERIFY(h.clickWithin(h.find("activePlanCard-three"), "planDayChip-1"));
+        QTRY_VERIFY(h.popupOpened("planDaySheet"));
+        QCOMPARE(foreign(), QString());
+        QTest::keyClick(&h.view, Qt::Key_Escape);
+        QTRY_VERIFY(!h.popupShown("planDaySheet"));
+
+        QVERIFY(h.clickWithin(h.find("activePlanCard-three"), "planViewAllDays"));
+        QTRY_VERIFY(h.inside("planScheduleClose"));
+        QTRY_VERIFY(h.find("planScheduleDay-3"));
+        QCOMPARE(foreign(), QString());
+        QVERIFY(h.click("planScheduleClose"));
+        QTRY_VERIFY(!h.popupShown("planScheduleSheet"));
+
+        QVERIFY(h.clickWithin(h.find("planCatalogueCard-week"), "planStartButton"));
+        QTRY_VERIFY(h.popupOpened("startPlanOptionsSheet"));
+        QVERIFY(h.click("planModeFriends"));
+        QTRY_VERIFY(h.find("planOptionsSignIn"));
+        QCOMPARE(foreign(), QString());
+        QTest::keyClick(&h.view, Qt::Key_Escape);
+        QTRY_VERIFY(!h.popupShown("startPlanOptionsSheet"));
+
+        QVERIFY(h.click("planCreateOwn"));
+        QTRY_VERIFY(h.find("createReadingPlanPage"));
+        QTRY_VERIFY(!h.navigator()->property("busy").toBool());
+        QVERIFY(h.click("createPlanButton"));
+        QTRY_VERIFY(h.find("createPlanError"));
+        QCOMPARE(foreign(), QString());
     }
 
     // ---- the create page ----

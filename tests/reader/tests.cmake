@@ -3,7 +3,3 @@ veltrane_add_test(tst_highlightpainter SOURCES reader/tst_highlightpainter.cpp)
 veltrane_add_test(tst_chaptermodel SOURCES reader/tst_chaptermodel.cpp)
 veltrane_add_test(tst_chapterview SOURCES reader/tst_chapterview.cpp)
 veltrane_add_test(tst_dailyverse SOURCES reader/tst_dailyverse.cpp)
-
-# A window of chapter views on the built-in text, for screenshots (not run by ctest).
-add_executable(chapter-viewer reader/chapter_viewer.cpp reader/ReaderFixture.h)
-target_link_libraries(chapter-viewer PRIVATE app veltrane_testsupport)

@@ -35,6 +35,17 @@ struct RecordsViewsWorld
     ~RecordsViewsWorld() { Clock::resetForTests(); }
 };
 
+// Three notes a minute apart: Genesis 1:1 in a folder with a tag and a title, Psalm 23:1 with two
+// tags, John 3:16 bare.
+inline void addSampleNotes(MainProvider &provider)
+{
+    provider.addVerseNote("Genesis-1-1", "God made the light first", "Study", {"faith"}, "Creation");
+    Clock::advanceForTests(60'000);
+    provider.addVerseNote("Psalms-23-1", "The shepherd provides", "Promises", {"comfort", "faith"});
+    Clock::advanceForTests(60'000);
+    provider.addVerseNote("John-3-16", "Love given");
+}
+
 class RecordsViewsHarness : public ViewWindow
 {
 public:

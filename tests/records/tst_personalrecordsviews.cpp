@@ -70,14 +70,6 @@ QString blockStoreWrites()
     return path;
 }
 
-void addNotes(MainProvider &provider)
-{
-    provider.addVerseNote("Genesis-1-1", "God made the light first", "Study", {"faith"}, "Creation");
-    Clock::advanceForTests(60'000);
-    provider.addVerseNote("Psalms-23-1", "The shepherd provides", "Promises", {"comfort", "faith"});
-    Clock::advanceForTests(60'000);
-    provider.addVerseNote("John-3-16", "Love given");
-}
 } // namespace
 
 class TestPersonalRecordsViews : public QObject
@@ -97,7 +89,7 @@ private slots:
         QCOMPARE(h.text("emptyStateTitle"), QString("Your reflections belong here"));
 
         // Notes saved elsewhere show at once; the chips are the folders, then the tags.
-        addNotes(*world.provider);
+        addSampleNotes(*world.provider);
         QTRY_VERIFY(h.find("noteCard2"));
         QVERIFY(!h.find("notesEmptyState"));
         QCOMPARE(h.findWithin(h.find("noteCard0"), "noteTitle")->property("text").toString(), QString("John 3:16"));
@@ -168,7 +160,7 @@ private slots:
     void noteDialogFromThePage()
     {
         RecordsViewsWorld world;
-        addNotes(*world.provider);
+        addSampleNotes(*world.provider);
         RecordsViewsHarness h;
         QVERIFY(h.exposed);
         h.call("openNotes");
@@ -216,7 +208,7 @@ private slots:
     void noteDialogFromTheReader()
     {
         RecordsViewsWorld world;
-        addNotes(*world.provider);
+        addSampleNotes(*world.provider);
         RecordsViewsHarness h;
         QVERIFY(h.exposed);
         h.call("openReaderRecords");
@@ -526,65 +518,6 @@ private slots:
         QVERIFY(h.click("noteDialogSave"));
         QTRY_VERIFY(!h.find("noteDialogHeading"));
         QCOMPARE(world.provider->verseNotes().value("Genesis-1-1"), QString("A thought"));
-    }
-
-    // Not a check: holds one scene on screen for a screenshot (VELTRANE_RECORDS_SCENE=notes, note,
-    // review, revealed, verses, active, answered or sheet; VELTRANE_RECORDS_LOOK=dark), run under a
-    // real display.
-    void showcase()
-    {
-        const QString scene = qEnvironmentVariable("VELTRANE_RECORDS_SCENE");
-        if (scene.isEmpty() || scene == "marked" || scene == "share" || scene == "tags" || scene == "dialog")
-            QSKIP("a screenshot scene, run on request");
-        RecordsViewsWorld world;
-        world.colors.setThemeMode(qEnvironmentVariable("VELTRANE_RECORDS_LOOK").contains("dark")
-                                      ? Appearance::ThemeMode::Dark : Appearance::ThemeMode::Light);
-        addNotes(*world.provider);
-        world.provider->addVerseNote("Romans-8-28-30", "All things work together for good, for those called.",
-                                     "Promises", {"hope"}, "Called");
-        MemorizationService::add("Psalms-23-1", "Psalms 23:1", "The LORD is my shepherd; I shall not want.", "KJV");
-        MemorizationService::add("John-3-16", "John 3:16",
-                                 "For God so loved the world, that he gave his only begotten Son, that whosoever "
-                                 "believeth in him should not perish, but have everlasting life.", "KJV");
-        MemorizationService::add("Genesis-1-1", "Genesis 1:1", "In the beginning God created the heaven and the earth.", "KJV");
-        MemorizationService::recordReview("Genesis-1-1", ReviewGrade::Good);
-        PrayerJournalService::add("Healing for my father", "That the treatment works and he is home by spring.",
-                                  {"James 5:15"});
-        PrayerJournalService::add("Thanks for the new job", "", {});
-        const auto thanks = PrayerJournalService::load().entries;
-        PrayerJournalService::add("Wisdom at work", "Patience with the new team.", {"James 1:5", "Proverbs 3:5"});
-        PrayerJournalService::markAnswered(thanks.first().id);
-        PrayerEntry answered = PrayerJournalService::load().entries.at(1);
-        answered.answerNote = "Started on Monday.";
-        PrayerJournalService::update(answered);
-
-        RecordsViewsHarness h;
-        QVERIFY(h.exposed);
-        if (scene == "notes" || scene == "note") {
-            h.call("openNotes");
-            QTRY_VERIFY(h.find("noteCard0"));
-            if (scene == "note")
-                h.callOn("notesPage", "editNote", "Psalms-23-1");
-        } else if (scene == "review" || scene == "revealed" || scene == "verses") {
-            h.call("openMemorization");
-            QTRY_VERIFY(h.find("reviewCard"));
-            if (scene == "revealed")
-                h.click("reviewCard");
-            if (scene == "verses")
-                h.click("memorizationAllTab");
-        } else {
-            h.call("openPrayer", false);
-            QTRY_VERIFY(h.find("activeCard0"));
-            if (scene == "answered")
-                h.click("prayerAnsweredTab");
-            if (scene == "sheet") {
-                h.find("prayerJournalPage")->setProperty("initialLinkedVerses", QStringList{"Philippians 4:6"});
-                h.click("prayerAddFab");
-                QTRY_VERIFY(prayerSheetOpen(h));
-                h.typeKeys("prayerTitleField", "Strength for the week");
-            }
-        }
-        QTest::qWait(qEnvironmentVariableIntValue("VELTRANE_RECORDS_HOLD_MS"));
     }
 };
 

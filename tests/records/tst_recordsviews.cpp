@@ -292,38 +292,6 @@ private slots:
         QCOMPARE(verse.value<Verse>().verse(), 1);
         QCOMPARE(verse.value<Verse>().verseEndOrZero(), 2);
     }
-
-    // Not a check: holds one scene on screen for a screenshot (VELTRANE_RECORDS_SCENE=marked, share,
-    // tags or dialog; VELTRANE_RECORDS_LOOK=dark and/or glass), run under a real display.
-    void showcase()
-    {
-        const QString scene = qEnvironmentVariable("VELTRANE_RECORDS_SCENE");
-        if (scene.isEmpty())
-            QSKIP("a screenshot scene, run on request");
-        const QString look = qEnvironmentVariable("VELTRANE_RECORDS_LOOK");
-        RecordsViewsWorld world;
-        world.colors.setThemeMode(look.contains("dark") ? Appearance::ThemeMode::Dark : Appearance::ThemeMode::Light);
-        world.colors.setGlassUiEnabled(look.contains("glass"));
-        world.provider->markVerse("Genesis-1-1", 0xFF66BB6A);
-        world.provider->markVerse("Genesis-1-2", 0xFF66BB6A);
-        Clock::advanceForTests(60'000);
-        world.provider->markVerse("Psalms-23-1", 0xFFFFA726);
-        world.provider->setVerseTags("Psalms-23-1", {"comfort", "trust"});
-        Clock::advanceForTests(60'000);
-        world.provider->markVerse("Exodus-1-1", recordsViewsBlue);
-        world.provider->setVerseTags("Genesis-1-1", {"creation"});
-        world.provider->markVerse("Genesis-2-1", 0xFFAB47BC);
-        world.provider->addUserTag("prayer");
-        RecordsViewsHarness h;
-        QVERIFY(h.exposed);
-        h.call(scene == "tags" ? "openTags" : "openMarked", false);
-        QTRY_VERIFY(h.find(scene == "tags" ? "tagList" : "entryTags"));
-        if (scene == "share")
-            h.click("entryShare");
-        if (scene == "dialog")
-            h.click("entryTags");
-        QTest::qWait(qEnvironmentVariableIntValue("VELTRANE_RECORDS_HOLD_MS"));
-    }
 };
 
 VELTRANE_TEST_MAIN(TestRecordsViews)

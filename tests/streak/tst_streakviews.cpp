@@ -120,6 +120,8 @@ class TestStreakViews : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { AppMessages::instance().setLanguage(QStringLiteral("en")); }
+
     void summaryCard_data()
     {
         QTest::addColumn<int>("current");
@@ -367,11 +369,12 @@ private slots:
     }
 
     // In Amharic the page keeps the texts the design gives in English; the shell's own streak texts
-    // are Amharic.
+    // are Amharic. Walked through the page, the restore dialog, the share sheet and the widget, it
+    // shows no key and no English text that has an Amharic one.
     void inAmharic()
     {
         StreakViewsWorld world;
-        storeStreak(1, 1, 1);
+        storeStreak(1, 5, 6, 0, 5, 2);
         AppMessages::instance().setLanguage(QStringLiteral("am"));
         StreakHarness h;
         QVERIFY(h.exposed);
@@ -380,10 +383,20 @@ private slots:
         QCOMPARE(h.text("streakTitle"), QString("የንባብ ተከታታይነት"));
         QCOMPARE(h.text("streakText"), QString("1 Day"));
         QCOMPARE(h.text("streakTodayStatus"), QString("Today’s reading complete"));
+        QTRY_VERIFY(h.find("streakRestore"));
+        QCOMPARE(h.foreignTexts(), QString());
+        h.call("openRestoreDialog");
+        QTRY_VERIFY(h.dialogSettled());
+        QCOMPARE(h.foreignTexts(), QString());
+        QVERIFY(h.click("streakRestoreCancel"));
+        QTRY_VERIFY(h.gone(h.dialog()));
+        QVERIFY(h.click("streakShare"));
+        QTRY_VERIFY(h.opened(h.shareSheet()));
+        QCOMPARE(h.foreignTexts(), QString());
         h.call("openWidget");
         QTRY_VERIFY(h.find("streakWidgetCard"));
         QCOMPARE(h.text("streakWidgetDays"), QString("ቀናት"));
-        AppMessages::instance().setLanguage(QStringLiteral("en"));
+        QCOMPARE(h.foreignTexts(), QString());
     }
 
     void levels_data()

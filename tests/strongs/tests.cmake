@@ -1,3 +1,3 @@
 veltrane_add_test(tst_strongsservices SOURCES strongs/tst_strongsservices.cpp strongs/StrongsFixture.h)
 veltrane_add_test(tst_strongsviews SOURCES strongs/tst_strongsviews.cpp strongs/StrongsFixture.h)
-veltrane_add_test(tst_strongspanels SOURCES strongs/tst_strongspanels.cpp strongs/StrongsFixture.h)
+veltrane_add_test(tst_strongspanels SOURCES strongs/tst_strongspanels.cpp strongs/StrongsFixture.h strongs/StrongsPanelFixture.h)

@@ -1,7 +1,3 @@
 veltrane_add_test(tst_carddesign SOURCES studio/tst_carddesign.cpp)
 veltrane_add_test(tst_studiostate SOURCES studio/tst_studiostate.cpp daily/DailyVerseFixture.h)
 veltrane_add_test(tst_studioviews SOURCES studio/tst_studioviews.cpp studio/StudioFixture.h daily/DailyVerseFixture.h)
-
-# A window of the card studio, and its exported images, for screenshots (not run by ctest).
-add_executable(studio-viewer studio/studio_viewer.cpp studio/StudioFixture.h)
-target_link_libraries(studio-viewer PRIVATE app veltrane_testsupport)

@@ -8,10 +8,12 @@
 #include "RecordingSaveFileDialog.h"
 #include "RecordingShareService.h"
 #include "StudioFixture.h"
+#include "l10n/AppMessages.h"
 #include "pages/today/VerseCardSheetState.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
+#include "providers/ColorProvider.h"
 #include "widgets/common/MessageHost.h"
 
 #include <QDir>
@@ -44,7 +46,11 @@ private slots:
         MessageHost::instance().resetForTests();
         DailyVerseService::resetForTests();
     }
-    void cleanup() { Clock::resetForTests(); }
+    void cleanup()
+    {
+        Clock::resetForTests();
+        AppMessages::instance().setLanguage(QStringLiteral("en"));
+    }
 
     void standalonePageShowsTheDay()
     {
@@ -353,6 +359,39 @@ private slots:
         QCOMPARE(clipboard.texts.last(), QStringLiteral("For God so loved the world\nJohn 3:16"));
         QVERIFY(h.click("sheetDone"));
         QTRY_VERIFY(!h.find("sheetDone"));
+    }
+
+    // Walked in the Amharic interface, the standalone page, the studio of a given verse, its sheet and
+    // the colour picker show no key and no English text that has an Amharic one.
+    void inAmharic()
+    {
+        readingstate::Fixture data;
+        dailyverse::installAmharic(data);
+        ViewWorld world;
+        world.loadReading();
+        world.colors().setAppLanguage(QStringLiteral("am"));
+        Clock::setNowForTests(QDateTime(QDate(2025, 1, 2), QTime(9, 0)));
+        {
+            studio::StudioWindow h(420, 900);
+            QVERIFY(h.exposed);
+            h.open({});
+            QTRY_VERIFY(h.state() && !h.state()->isLoading());
+            QVERIFY(h.find("verseGreeting"));
+            QCOMPARE(h.foreignTexts(), QString());
+        }
+        studio::StudioWindow h;
+        QVERIFY(h.exposed);
+        h.open(johnCard);
+        QTRY_VERIFY(h.find("verseCardCustomize"));
+        QCOMPARE(h.foreignTexts(), QString());
+        QVERIFY(h.click("verseCardCustomize"));
+        QTRY_VERIFY(h.inside("sheetDone"));
+        QCOMPARE(h.foreignTexts(), QString());
+        QVERIFY(h.click("customTile"));
+        QTRY_VERIFY(h.inside("colorSelect"));
+        QCOMPARE(h.foreignTexts(), QString());
+        QVERIFY(h.click("colorCancel"));
+        QTRY_VERIFY(!h.find("colorSelect"));
     }
 };
 

@@ -4,7 +4,7 @@
 // retried download, Strong's chips, cross-reference cards and what a tap on one closes); the desktop
 // study tools renewed on a verse change; the comparison's cards and its Close; the study room.
 
-#include "../strongs/StrongsFixture.h"
+#include "StudyViewsFixture.h"
 #include "ItemFinder.h"
 #include "RecordingShareService.h"
 #include "RecordingUrlLauncher.h"
@@ -32,10 +32,9 @@
 #include <QtTest/QtTest>
 
 using namespace testsupport;
+using namespace studyviews;
 
 namespace {
-const QString studyViewsJohn = QStringLiteral("የዮሐንስ ወንጌል");
-
 QString releaseFile(const QString &name)
 {
     return qEnvironmentVariable("VELTRANE_SERVER_FILES") + QStringLiteral("/veltrane/bible-data/releases/download/v1.0/") + name;
@@ -49,63 +48,6 @@ bool installCrossReferences()
                                       "INSERT INTO cross_references VALUES ('John.3.16', 'Gen.1.1-Gen.1.2', 3),"
                                       " ('John.3.16', 'Rev.22.21', 0);");
 }
-
-// The Strong's world (an Amharic text with John 3:16, the Strong's file) with the objects the views
-// read, provided.
-struct StudyViewsWorld
-{
-    strongstest::Fixture fixture;
-    testsupport::ViewWorld views;
-    MainProvider *provider = nullptr;
-
-    explicit StudyViewsWorld(bool dark = false) : views(dark ? ViewWorld::Look::Dark : ViewWorld::Look::Light)
-    {
-        resetStudy();
-        provider = &views.loadReading();
-    }
-    ~StudyViewsWorld()
-    {
-        resetStudy();
-        AppMessages::instance().setLanguage(AppMessages::fallbackLanguage);
-    }
-    static void resetStudy()
-    {
-        CommentaryService::resetForTests();
-        CommentaryAuthorService::resetForTests();
-        CrossReferenceServiceSqlite::resetForTests();
-        CrossReferenceService::resetForTests();
-        StudyDatabase::resetSharedForTests();
-        DownloadService::resetForTests();
-    }
-
-    Verse verse(const QString &book, int chapter, int number) const
-    {
-        for (const Verse &verse : provider->versionVerses(provider->selectedVersion()))
-            if (verse.book() == book && verse.chapter() == chapter && verse.verse() == number)
-                return verse;
-        return Verse(book, chapter, number, QString());
-    }
-    Verse john316() const { return verse(studyViewsJohn, 3, 16); }
-};
-
-class StudyViewsHarness : public ViewWindow
-{
-public:
-    StudyViewsHarness() : ViewWindow(QStringLiteral("study/StudyHarness.qml"), 1100, 800) {}
-
-    QQuickItem *call(const char *function, const QVariantList &arguments = {})
-    {
-        return ViewWindow::call(function, arguments).value<QQuickItem *>();
-    }
-    // What typing does to a field: its text, then textEdited.
-    void edit(const QString &name, const QString &text)
-    {
-        QQuickItem *field = find(name);
-        QVERIFY(field);
-        field->setProperty("text", text);
-        QMetaObject::invokeMethod(field, "textEdited");
-    }
-};
 
 QVariantList verseList(const QList<Verse> &verses)
 {
@@ -565,35 +507,6 @@ private slots:
         // Shown again: no selection and no current verse.
         QMetaObject::invokeMethod(room, "toggleStudySidebar");
         QTRY_VERIFY(h.find("studyToolsNoVerse"));
-    }
-
-    // For screenshots only: with VELTRANE_STUDY_SCENE set to panel, fathers, strongs or compare (and
-    // VELTRANE_STUDY_DARK to 1 for the dark theme), shows that scene on the data step's files for
-    // VELTRANE_STUDY_SECONDS (default 8) in a real window, for ../shared/tools/shot to capture.
-    void scene()
-    {
-        const QString scene = qEnvironmentVariable("VELTRANE_STUDY_SCENE");
-        if (scene.isEmpty())
-            QSKIP("no scene asked for");
-        StudyViewsWorld world(qEnvironmentVariable("VELTRANE_STUDY_DARK") == u"1");
-        for (const QString &name : {CommentaryService::fileName(), CommentaryAuthorService::portraitFileName(),
-                                    StrongsServiceSqlite::fileName(), CrossReferenceServiceSqlite::fileName(),
-                                    QStringLiteral("kjv.json"), QStringLiteral("web.json")})
-            QFile::copy(releaseFile(name), DownloadService::localPath(name));
-        StudyViewsHarness h;
-        QVERIFY(h.exposed);
-        const QVariant john = QVariant::fromValue(world.john316());
-        if (scene == u"panel") {
-            const QList<CommentaryEntry> quotations = waitFor(CommentaryService::getCommentariesFor("John", 3, 16), std::chrono::seconds(120));
-            QVariantList maps;
-            for (const CommentaryEntry &entry : quotations)
-                maps << entry.toVariantMap();
-            h.call("openPanel", {maps, QStringLiteral("John 3:16")});
-        } else {
-            const int tab = scene == u"fathers" ? 0 : scene == u"strongs" ? 1 : 4;
-            h.call("openCenter", {john, tab, QVariantList(), false});
-        }
-        QTest::qWait(qEnvironmentVariableIntValue("VELTRANE_STUDY_SECONDS") * 1000 ?: 8000);
     }
 };
 

@@ -1,2 +1,3 @@
 veltrane_add_test(tst_verseactions SOURCES verseactions/tst_verseactions.cpp)
-veltrane_add_test(tst_selectionviews SOURCES verseactions/tst_selectionviews.cpp readerpage/ReaderPageFixture.h)
+veltrane_add_test(tst_selectionviews SOURCES verseactions/tst_selectionviews.cpp verseactions/SelectionViewsFixture.h
+  readerpage/ReaderPageFixture.h)

@@ -2,7 +2,7 @@
 // and remove, the rail in the user's order), its More sheet and the action customizer, the tool
 // panel, and the cross-reference block under a verse with the database served by the local server.
 
-#include "../readerpage/ReaderPageFixture.h"
+#include "SelectionViewsFixture.h"
 #include "ItemFinder.h"
 #include "LocalServer.h"
 #include "RecordingClipboard.h"
@@ -33,123 +33,7 @@
 #include <QtTest/QtTest>
 
 using namespace testsupport;
-
-namespace {
-const QString selectionReleaseFolder = QStringLiteral("veltrane/bible-data/releases/download/v1.0/");
-const QString amharicJohn3 = QStringLiteral("የዮሐንስ ወንጌል 3");
-
-// The build's built-in Amharic text and the data step's KJV, loaded, with the objects the views read,
-// provided.
-struct SelectionWorld
-{
-    readerpage::Fixture fixture;
-    ViewWorld views;
-    ColorProvider &colors = views.colors();
-    MainProvider *provider = nullptr;
-
-    SelectionWorld()
-    {
-        VerseToolbarService::resetForTests();
-        CrossReferenceService::resetForTests();
-        CrossReferenceServiceSqlite::resetForTests();
-        hasKjv = readerpage::Fixture::installKjv();
-        provider = &views.loadReading();
-    }
-    ~SelectionWorld()
-    {
-        VerseToolbarService::resetForTests();
-        CrossReferenceService::resetForTests();
-        CrossReferenceServiceSqlite::resetForTests();
-    }
-
-    void select(const QString &versionId)
-    {
-        if (provider->selectedVersion() != versionId)
-            waitFor(provider->setSelectedVersion(versionId));
-    }
-    // The loaded verse of the version written at (or, for a range row, inside) that place.
-    Verse verse(const QString &versionId, const QString &chapterKey, int number) const
-    {
-        for (const Verse &verse : provider->versionVerses(versionId))
-            if (verse.chapterKey() == chapterKey && verse.verse() <= number && number <= verse.verseEnd().value_or(verse.verse()))
-                return verse;
-        return {};
-    }
-
-    // The position of that verse's row in its chapter.
-    int rowIndex(const QString &versionId, const QString &chapterKey, int number) const
-    {
-        int index = 0;
-        for (const Verse &verse : provider->versionVerses(versionId)) {
-            if (verse.chapterKey() != chapterKey)
-                continue;
-            if (verse.verse() <= number && number <= verse.verseEnd().value_or(verse.verse()))
-                return index;
-            ++index;
-        }
-        return -1;
-    }
-
-    bool hasKjv = false;
-};
-
-// The data step's cross-reference database (empty when it made none), and the local server offering it
-// as the release asset.
-QByteArray builtCrossReferenceDatabase()
-{
-    return readFile(QDir(qEnvironmentVariable("VELTRANE_SERVER_FILES"))
-                        .filePath(selectionReleaseFolder + CrossReferenceServiceSqlite::fileName()));
-}
-void serveCrossReferenceDatabase(LocalServer &server, const QByteArray &database)
-{
-    qputenv("VELTRANE_RELEASE_ASSET_BASE", server.url("/veltrane/bible-data").toString().toUtf8());
-    server.putFile(selectionReleaseFolder + CrossReferenceServiceSqlite::fileName(), database);
-}
-
-class SelectionHarness : public ViewWindow
-{
-public:
-    SelectionHarness() : ViewWindow(QStringLiteral("verseactions/SelectionHarness.qml"), 1000, 800) {}
-
-    QObject *layer() const { return view.rootObject()->property("selectionLayer").value<QObject *>(); }
-    ReaderVerseActionHandlers *handlers() const
-    {
-        return layer()->property("handlers").value<ReaderVerseActionHandlers *>();
-    }
-    DesktopToolPanelState *panelState() const { return layer()->property("panelState").value<DesktopToolPanelState *>(); }
-    VerseActionModel *rail() const
-    {
-        return layer()->property("toolbar").value<QObject *>()->property("railModel").value<VerseActionModel *>();
-    }
-    QStringList railIds() const { return column(rail(), "actionId"); }
-    CrossReferenceBlockModel *block() const
-    {
-        QQuickItem *item = find(QStringLiteral("crossReferenceBlock"));
-        return item ? item->property("blockModel").value<CrossReferenceBlockModel *>() : nullptr;
-    }
-    void showVerse(int verseIndex) { QMetaObject::invokeMethod(view.rootObject(), "showVerse", Q_ARG(QVariant, verseIndex)); }
-    // An action as the rail or the More sheet runs it (tiles beyond the rail's width are off screen).
-    void runAction(const QString &id) { QMetaObject::invokeMethod(layer(), "runAction", Q_ARG(QVariant, id)); }
-    void showChapter(const QString &versionId, const QString &chapterKey)
-    {
-        QMetaObject::invokeMethod(view.rootObject(), "showChapter", Q_ARG(QVariant, versionId), Q_ARG(QVariant, chapterKey));
-    }
-    // The request a row's cross-reference mark sends through the chapter view.
-    void tapMark(const Verse &verse, int globalIndex)
-    {
-        QMetaObject::invokeMethod(view.rootObject(), "tapCrossReferenceMark", Q_ARG(QVariant, QVariant::fromValue(verse)),
-                                  Q_ARG(QVariant, globalIndex));
-    }
-    // Whether the chapter view marks the row of that verse as having cross references.
-    bool marked(int verseIndex) const
-    {
-        auto *model = view.rootObject()->property("chapterView").value<QObject *>()->property("chapterModel").value<QAbstractItemModel *>();
-        const QModelIndex index = model->index(verseIndex, 0);
-        return model->data(index, model->roleNames().key("hasCrossReferences")).toBool();
-    }
-    QString shownMessage() const { return MessageHost::instance().current().value(QStringLiteral("text")).toString(); }
-};
-} // namespace
+using namespace selectionviews;
 
 class TestSelectionViews : public QObject
 {
@@ -561,46 +445,6 @@ private slots:
         QTRY_VERIFY(h.block());
         QCOMPARE(h.block()->rowCount(), 8);
         QVERIFY(!h.handlers()->crossReferencesUnusable());
-    }
-
-    // Not a check: with VELTRANE_SELECTION_SCENE set, shows one scene in a window for a while, for
-    // screenshots ("toolbar", "toolbar-glass", "more", "customizer", "cards-en", "cards-am", "panel").
-    void scene()
-    {
-        const QString scene = qEnvironmentVariable("VELTRANE_SELECTION_SCENE");
-        if (scene.isEmpty())
-            QSKIP("VELTRANE_SELECTION_SCENE names no scene");
-        SelectionWorld world;
-        world.colors.setGlassUiEnabled(scene == "toolbar-glass");
-        const bool english = scene == "cards-en" || !scene.startsWith("cards");
-        const QString versionId = english ? "KJV" : "AMH";
-        const QString chapterKey = english ? "John 3" : amharicJohn3;
-        world.select(versionId);
-        if (scene.startsWith("cards"))
-            writeFile(QDir(Folders::appSupport()).filePath(CrossReferenceServiceSqlite::fileName()),
-                      readFile(QDir(qEnvironmentVariable("VELTRANE_SERVER_FILES"))
-                                   .filePath(selectionReleaseFolder + CrossReferenceServiceSqlite::fileName())));
-        SelectionHarness h;
-        h.view.setTitle("Veltrane");
-        h.showChapter(versionId, chapterKey);
-        QTRY_VERIFY(h.find("chapterList"));
-        h.showVerse(world.rowIndex(versionId, chapterKey, scene.startsWith("cards") ? 14 : 14));
-        world.provider->markVerse("John-3-17", BookmarkManager::markerColors().at(1));
-        if (scene.startsWith("cards")) {
-            h.handlers()->showCrossReferences(QVariant::fromValue(world.verse(versionId, chapterKey, 16)), 15);
-        } else {
-            for (int number : {16, 17})
-                world.provider->toggleVerse(false, world.verse(versionId, chapterKey, number));
-            QTRY_VERIFY(h.find("rail_copy"));
-            if (scene == "more")
-                QVERIFY(h.click("rail_more"));
-            else if (scene == "customizer")
-                QMetaObject::invokeMethod(h.layer()->property("toolbar").value<QObject *>(), "customizeRequested");
-            else if (scene == "panel")
-                QMetaObject::invokeMethod(h.layer(), "openToolPanel", Q_ARG(QVariant, "ask_ai"), Q_ARG(QVariant, "Explain"),
-                                          Q_ARG(QVariant, "John 3:16"), Q_ARG(QVariant, "auto_awesome"), Q_ARG(QVariant, QVariantMap()));
-        }
-        QTest::qWait(qEnvironmentVariableIntValue("VELTRANE_SELECTION_SCENE_SECONDS") * 1000);
     }
 };
 

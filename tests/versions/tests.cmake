@@ -1,4 +1,4 @@
 veltrane_add_test(tst_versionsheets SOURCES versions/tst_versionsheets.cpp versions/VersionSheetFixture.h)
 veltrane_add_test(tst_versiondownloads SOURCES versions/tst_versiondownloads.cpp versions/VersionSheetFixture.h)
 veltrane_add_test(tst_readerchrome SOURCES versions/tst_readerchrome.cpp versions/VersionSheetFixture.h)
-veltrane_add_test(tst_versionviews SOURCES versions/tst_versionviews.cpp versions/VersionSheetFixture.h)
+veltrane_add_test(tst_versionviews SOURCES versions/tst_versionviews.cpp versions/VersionSheetFixture.h versions/ChromeFixture.h)

@@ -1,11 +1,10 @@
 // The chrome and the version sheets in QML, offscreen, found by object name: the app bar's and the
 // pills' texts, the sheets' filters, a tap in each sheet, the manage sheet, and a download with its
-// progress line. Run with VELTRANE_VERSIONS_SCENE set (and a display), showScene keeps one scene on
-// screen for a screenshot: narrow-am, narrow-en, wide, wide-glass, sheet, manage.
+// progress line.
 
 #include "ItemFinder.h"
 #include "LocalServer.h"
-#include "VersionSheetFixture.h"
+#include "ChromeFixture.h"
 #include "ViewFixture.h"
 #include "providers/ColorProvider.h"
 #include "providers/FontProvider.h"
@@ -18,83 +17,6 @@
 using namespace std::chrono_literals;
 using namespace versionsheets;
 
-namespace {
-const QString viewsReleaseFolder = QStringLiteral("veltrane/bible-data/releases/download/v1.0/");
-
-// The reading state and the objects the views read, provided for the life of the scene, and the
-// chrome harness once shown.
-struct Scene
-{
-    std::unique_ptr<testsupport::LocalServer> server;
-    std::unique_ptr<Fixture> fixture;
-    std::unique_ptr<testsupport::ViewWorld> views;
-    ColorProvider *colors = nullptr;
-    FontProvider *fonts = nullptr;
-    MainProvider *main = nullptr;
-    std::unique_ptr<testsupport::ViewWindow> window;
-
-    // selected: the reader's version at start; KJV is downloaded first.
-    explicit Scene(const QString &selected = QStringLiteral("AMH"), bool withServer = false)
-    {
-        if (withServer) {
-            server = std::make_unique<testsupport::LocalServer>();
-            for (const QString name : {QStringLiteral("kjv.json"), QStringLiteral("web.json")}) {
-                const QString path = testsupport::dataStepFile(name);
-                server->putFile(viewsReleaseFolder + name, path.isEmpty() ? webMini() : testsupport::readFile(path));
-            }
-        }
-        fixture = std::make_unique<Fixture>(server ? server->url("/veltrane/bible-data").toString() : QStringLiteral("http://127.0.0.1:9"));
-        Fixture::install("kjv.json", kjvMini());
-        PreferenceStore::instance().setString("selectedVersion", selected);
-        views = std::make_unique<testsupport::ViewWorld>();
-        colors = &views->colors();
-        fonts = &views->fonts();
-        main = &views->loadReading();
-    }
-    ~Scene()
-    {
-        window.reset();
-        views.reset();
-    }
-
-    bool show(int width, int height)
-    {
-        window = std::make_unique<testsupport::ViewWindow>(QStringLiteral("versions/ChromeHarness.qml"), width, height);
-        return window->exposed;
-    }
-
-    QQuickItem *root() const { return window->root(); }
-    QQuickItem *find(const QString &name) const { return window->find(name); }
-    QString text(const QString &name) const { return window->text(name); }
-    void click(const QString &name) { QVERIFY2(window->click(name), qPrintable(name)); }
-    QObject *sheet() const { return root()->property("lastSheet").value<QObject *>(); }
-    VersionSheetState *sheetState() const
-    {
-        QObject *shown = sheet();
-        return shown ? shown->property("sheetState").value<VersionSheetState *>() : nullptr;
-    }
-    QObject *openReaderSheet()
-    {
-        QMetaObject::invokeMethod(root(), "openReaderSheet");
-        return sheet();
-    }
-    QObject *openSelectionSheet(const QString &selected, const QString &other, const QString &title)
-    {
-        QMetaObject::invokeMethod(root(), "openSelectionSheet", Q_ARG(QVariant, selected), Q_ARG(QVariant, other),
-                                  Q_ARG(QVariant, title));
-        return sheet();
-    }
-    void typeSearch(const QString &text)
-    {
-        QQuickItem *field = find("versionSearchField");
-        QVERIFY(field);
-        field->forceActiveFocus();
-        for (const QChar c : text)
-            QTest::keyClick(&window->view, c.toLatin1());
-    }
-};
-} // namespace
-
 class TestVersionViews : public QObject
 {
     Q_OBJECT
@@ -103,7 +25,7 @@ private slots:
     // The app bar: Amharic version without a current verse, Ge'ez numerals on; then English.
     void appBarFollowsTheVersionLanguage()
     {
-        Scene scene;
+        ChromeWorld scene;
         scene.fonts->setUseGeezNumbers(true);
         // The Amharic interface shows no text of the other language.
         scene.colors->setAppLanguage("am");
@@ -130,7 +52,7 @@ private slots:
     // arrows at the ends of the list.
     void toolbarAndPills()
     {
-        Scene scene("KJV");
+        ChromeWorld scene("KJV");
         scene.fonts->setUseGeezNumbers(true);
         QVERIFY(scene.show(1280, 800));
         QQuickItem *toolbar = scene.find("desktop-reader-toolbar");
@@ -171,7 +93,7 @@ private slots:
     // sheet closes at once.
     void readerSheetFiltersAndSwitches()
     {
-        Scene scene;
+        ChromeWorld scene;
         QVERIFY(scene.show(420, 800));
         scene.main->setCurrentIndex(1);
         QPointer<QObject> sheet = scene.openReaderSheet();
@@ -206,7 +128,7 @@ private slots:
     // The callback sheet leaves the other pane's version out and closes only once onSelected is done.
     void callbackSheetWaitsForTheCaller()
     {
-        Scene scene;
+        ChromeWorld scene;
         QVERIFY(scene.show(420, 800));
         scene.root()->setProperty("holdSelection", true);
         QPointer<QObject> sheet = scene.openSelectionSheet("", "AMH", "Select Second Version");
@@ -227,7 +149,7 @@ private slots:
     // A long press on a downloaded version opens its manage sheet; on the version shown, only a note.
     void manageSheet()
     {
-        Scene scene;
+        ChromeWorld scene;
         QVERIFY(scene.show(420, 800));
         scene.openReaderSheet();
         QTRY_VERIFY(!scene.sheetState()->isChecking());
@@ -244,7 +166,7 @@ private slots:
 
     void manageSheetOfTheVersionShown()
     {
-        Scene scene("KJV");
+        ChromeWorld scene("KJV");
         QVERIFY(scene.show(420, 800));
         scene.openReaderSheet();
         QTRY_VERIFY(!scene.sheetState()->isChecking());
@@ -257,7 +179,7 @@ private slots:
     // "Get" on WEB shows "Connecting…" and the progress, then the row moves to "My Bibles".
     void getInTheSheet()
     {
-        Scene scene("AMH", true);
+        ChromeWorld scene("AMH", true);
         QVERIFY(scene.server->isReady());
         QVERIFY(scene.show(420, 800));
         scene.openReaderSheet();
@@ -266,38 +188,6 @@ private slots:
         QTRY_VERIFY(scene.find("versionProgress_WEB") || scene.sheetState()->isReady("WEB"));
         QTRY_VERIFY_WITH_TIMEOUT(scene.sheetState()->isReady("WEB") && !scene.find("versionProgress_WEB"), 30000);
         QVERIFY(!scene.find("versionGet_WEB"));
-    }
-
-    // Keeps one scene on screen for a screenshot (skipped unless asked for).
-    void showScene()
-    {
-        const QString name = qEnvironmentVariable("VELTRANE_VERSIONS_SCENE");
-        if (name.isEmpty())
-            QSKIP("no scene asked for");
-        const bool narrow = name.startsWith("narrow") || name == "sheet" || name == "manage";
-        Scene scene(name == "narrow-en" ? "KJV" : "AMH", name == "sheet");
-        scene.fonts->setUseGeezNumbers(true);
-        if (name == "wide-glass")
-            scene.colors->setGlassUiEnabled(true);
-        if (name == "sheet") {
-            PreferenceStore &store = PreferenceStore::instance();
-            store.setInt(DownloadService::checkedAtKey("kjv.json"), QDateTime::currentMSecsSinceEpoch());
-            store.setBool(DownloadService::cachedUpdateKey("kjv.json"), true);
-            scene.server->inject({{"path", Json::toStd("/" + viewsReleaseFolder + "web.json")},
-                                  {"method", "GET"}, {"stallAfterBytes", 1600000}});
-        }
-        QVERIFY(scene.show(narrow ? 420 : 1280, 800));
-        if (name.startsWith("wide"))
-            scene.main->setCurrentIndex(2);
-        if (name == "sheet" || name == "manage") {
-            scene.openReaderSheet();
-            QTRY_VERIFY(!scene.sheetState()->isChecking());
-        }
-        if (name == "sheet")
-            scene.sheetState()->download("WEB");
-        if (name == "manage")
-            QMetaObject::invokeMethod(scene.find("versionRow_KJV"), "pressAndHold");
-        QTest::qWait(qEnvironmentVariableIntValue("VELTRANE_SCENE_SECONDS") * 1000 + 6000);
     }
 };
 

@@ -778,34 +778,43 @@ QCoro::Task<> CommunityProvider::reactToPost(QString postId, QString kind)
     const CommunityPost updated = postAfterReaction(previous, kind);
     if (updated.myReaction == previous.myReaction)
         co_return;
+    const QString communityId = !previous.communityId.isEmpty() ? previous.communityId : selectedIdOrFail();
     *found = updated;
     m_error.reset();
     notify();
-    QPointer<CommunityProvider> self(this);
-    std::exception_ptr failure;
-    try {
-        const QString communityId = !previous.communityId.isEmpty() ? previous.communityId : selectedIdOrFail();
-        const std::shared_ptr<CommunityService> service = m_service;
-        const OJson args = OJson{{"community_id", communityArg(communityId)},
-                               {"post_id", communityArg(postId)},
-                               {"kind", updated.myReaction ? OJson(communityArg(*updated.myReaction)) : OJson()}};
-        co_await service->call(QStringLiteral("react"),
-                               args);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure)
-        co_return;
-    if (self && !m_disposed) {
+    const OJson args = OJson{{"community_id", communityArg(communityId)},
+                           {"post_id", communityArg(postId)},
+                           {"kind", updated.myReaction ? OJson(communityArg(*updated.myReaction)) : OJson()}};
+    std::function<void()> undo = [this, previous, updated] {
         for (CommunityPost &post : m_posts) {
             if (post == updated) {
                 post = previous;
                 break;
             }
         }
-        notify();
+    };
+    co_await optimisticCall(QStringLiteral("react"), args, std::move(undo));
+}
+
+QCoro::Task<bool> CommunityProvider::optimisticCall(QString op, OJson args, std::function<void()> undo)
+{
+    QPointer<CommunityProvider> self(this);
+    std::exception_ptr failure;
+    try {
+        const std::shared_ptr<CommunityService> service = m_service;
+        co_await service->call(std::move(op), std::move(args));
+    } catch (...) {
+        failure = std::current_exception();
     }
-    std::rethrow_exception(failure);
+    const bool alive = self && !m_disposed;
+    if (failure) {
+        if (alive) {
+            undo();
+            notify();
+        }
+        std::rethrow_exception(failure);
+    }
+    co_return alive;
 }
 
 QCoro::Task<> CommunityProvider::toggleLike(QString postId)
@@ -948,26 +957,10 @@ QCoro::Task<bool> CommunityProvider::joinCircle(QString id)
 {
     setMembership(id, true, +1);
     notify();
-    QPointer<CommunityProvider> self(this);
-    std::exception_ptr failure;
-    try {
-        const std::shared_ptr<CommunityService> service = m_service;
-        const OJson args = OJson{{"community_id", communityArg(id)}};
-        co_await service->call(QStringLiteral("join"), args);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || m_disposed) {
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return true;
-    }
-    if (failure) {
-        setMembership(id, false, -1);
-        notify();
-        std::rethrow_exception(failure);
-    }
-    fetchFeed(); // not waited for
+    const OJson args = OJson{{"community_id", communityArg(id)}};
+    std::function<void()> undo = [this, id] { setMembership(id, false, -1); };
+    if (co_await optimisticCall(QStringLiteral("join"), args, std::move(undo)))
+        fetchFeed(); // not waited for
     co_return true;
 }
 
@@ -976,26 +969,10 @@ QCoro::Task<> CommunityProvider::leaveCircle(QString id)
     setMembership(id, false, -1);
     m_members.clear();
     notify();
-    QPointer<CommunityProvider> self(this);
-    std::exception_ptr failure;
-    try {
-        const std::shared_ptr<CommunityService> service = m_service;
-        const OJson args = OJson{{"community_id", communityArg(id)}};
-        co_await service->call(QStringLiteral("leave"), args);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || m_disposed) {
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return;
-    }
-    if (failure) {
-        setMembership(id, true, +1);
-        notify();
-        std::rethrow_exception(failure);
-    }
-    fetchFeed(); // not waited for
+    const OJson args = OJson{{"community_id", communityArg(id)}};
+    std::function<void()> undo = [this, id] { setMembership(id, true, +1); };
+    if (co_await optimisticCall(QStringLiteral("leave"), args, std::move(undo)))
+        fetchFeed(); // not waited for
 }
 
 QCoro::Task<bool> CommunityProvider::createCircle(QString name, QString description, std::optional<QString> avatar, bool isPrivate)
@@ -1141,22 +1118,9 @@ QCoro::Task<> CommunityProvider::toggleFollow(QString userId)
     m_followingCount = clampedCount(m_followingCount + (follow ? 1 : -1));
     notify();
 
-    QPointer<CommunityProvider> self(this);
-    std::exception_ptr failure;
-    try {
-        const std::shared_ptr<CommunityService> service = m_service;
-        const OJson args = OJson{{"user_id", communityArg(userId)}};
-        co_await service->call(follow ? QStringLiteral("social_follow") : QStringLiteral("social_unfollow"),
-                               args);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || m_disposed) {
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return;
-    }
-    if (failure) {
+    const OJson args = OJson{{"user_id", communityArg(userId)}};
+    const QString op = follow ? QStringLiteral("social_follow") : QStringLiteral("social_unfollow");
+    std::function<void()> undo = [this, previous, updated, previousFollowingCount] {
         if (updated) {
             for (CommunityUser &user : m_discoverableUsers) {
                 if (user == *updated) {
@@ -1166,9 +1130,10 @@ QCoro::Task<> CommunityProvider::toggleFollow(QString userId)
             }
         }
         m_followingCount = previousFollowingCount;
-        notify();
-        std::rethrow_exception(failure);
-    }
+    };
+    const bool alive = co_await optimisticCall(op, args, std::move(undo));
+    if (!alive)
+        co_return;
 
     // The server accepted: the person joins or leaves the following list now, whether or not the
     // refresh below runs (it does nothing within 300 s of the last one).

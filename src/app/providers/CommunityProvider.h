@@ -25,6 +25,8 @@
 #include "platform/ProvidedInstance.h"
 #include "utils/RowListModel.h"
 
+#include <functional>
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -227,6 +229,11 @@ private:
     void setMembership(const QString &id, bool isMember, int countChange);
     // `action`: a write that reports through `error` and its result.
     QCoro::Task<bool> action(QString op, OJson args);
+    // An optimistic write whose change is already shown: on failure `undo` puts the shown state back
+    // (unless the provider is gone meanwhile) and the failure goes on to the caller. False when the
+    // provider was dropped during the call. Callers pass a named std::function: GCC 12 frees a lambda
+    // converted to one inside a co_await expression twice.
+    QCoro::Task<bool> optimisticCall(QString op, OJson args, std::function<void()> undo);
     void forgetLoads();
 
     AuthService *m_auth;

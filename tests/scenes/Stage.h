@@ -1,0 +1,76 @@
+#pragma once
+// The screenshot scenes: each builds the views of one moment (a page, a sheet, a dialog) on the test
+// fixtures and hands its window to the stage, which writes the picture (-o FILE.png) or keeps the
+// window on screen until it is closed (for tools/shot under a real display).
+//
+//     scenes --list
+//     scenes SCENE [-o FILE.png] [--dark] [--glass] [--lang am|en] [--width W] [--height H] [--wait MS]
+//
+// A scene lists itself in its area's table (below) with the size its window has unless asked for
+// another; it reads the look, the interface language and the size from the stage.
+
+#include "ViewFixture.h"
+
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <span>
+
+class ColorProvider;
+class QImage;
+class QQuickWindow;
+
+namespace scenes {
+
+class Stage
+{
+public:
+    bool dark = false;
+    bool glass = false;
+    QString language = QStringLiteral("en");
+    QSize size;
+    QString output; // the PNG to write; empty: the window stays on screen
+    int waitMs = 700;
+
+    testsupport::ViewWorld::Look look() const
+    {
+        return dark ? testsupport::ViewWorld::Look::Dark : testsupport::ViewWorld::Look::Light;
+    }
+    bool amharic() const { return language == QLatin1String("am"); }
+    // The look and the interface language on the scene's appearance.
+    void dress(ColorProvider &colors) const;
+    void dress(testsupport::ViewWorld &world) const;
+
+    // The window at the stage's size, shown: its picture written once it has settled (0 when written),
+    // or the event loop run until it is closed.
+    int show(QQuickWindow &window);
+    int show(testsupport::ViewWindow &window) { return show(window.view); }
+    // A picture the scene drew itself (an exported image): written to the output.
+    int save(const QImage &image);
+    // Waits until the condition holds (the event loop runs meanwhile); false after the timeout.
+    static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000);
+    // The scene could not be built: says why, returns the exit code.
+    static int fail(const QString &why);
+};
+
+struct Scene
+{
+    const char *name;
+    const char *about;
+    QSize size;
+    std::function<int(Stage &)> run;
+};
+
+// The scenes of each area, in the order --list shows them.
+std::span<const Scene> readerScenes();
+std::span<const Scene> versionScenes();
+std::span<const Scene> verseActionScenes();
+std::span<const Scene> searchScenes();
+std::span<const Scene> studyScenes();
+std::span<const Scene> recordsScenes();
+std::span<const Scene> streakScenes();
+std::span<const Scene> studioScenes();
+std::span<const Scene> assistantScenes();
+std::span<const Scene> cloudScenes();
+
+} // namespace scenes

@@ -1,0 +1,156 @@
+// The scenes program: renders one named scene of the views (see Stage.h).
+
+#include "Stage.h"
+
+#include "l10n/AppMessages.h"
+#include "providers/ColorProvider.h"
+#include "styles/Appearance.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtTest/QtTest>
+#include <algorithm>
+#include <cstdio>
+
+namespace scenes {
+
+void Stage::dress(ColorProvider &colors) const
+{
+    colors.setThemeMode(dark ? Appearance::ThemeMode::Dark : Appearance::ThemeMode::Light);
+    colors.setGlassUiEnabled(glass);
+    colors.setAppLanguage(language);
+}
+
+void Stage::dress(testsupport::ViewWorld &world) const
+{
+    dress(world.colors());
+}
+
+int Stage::show(QQuickWindow &window)
+{
+    if (window.size() != size)
+        window.resize(size);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return fail(QStringLiteral("the window was not shown"));
+    if (output.isEmpty())
+        return QGuiApplication::exec();
+    QSignalSpy drawn(&window, &QQuickWindow::frameSwapped);
+    window.contentItem()->update();
+    drawn.wait(2000);
+    QTest::qWait(waitMs);
+    QDir().mkpath(QFileInfo(output).absolutePath());
+    if (!window.grabWindow().save(output))
+        return fail(QStringLiteral("could not write ") + output);
+    std::printf("%s\n", qPrintable(output));
+    return 0;
+}
+
+int Stage::save(const QImage &image)
+{
+    if (output.isEmpty())
+        return fail(QStringLiteral("this scene is an image: name its file with -o"));
+    QDir().mkpath(QFileInfo(output).absolutePath());
+    if (!image.save(output))
+        return fail(QStringLiteral("could not write ") + output);
+    std::printf("%s\n", qPrintable(output));
+    return 0;
+}
+
+bool Stage::waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+int Stage::fail(const QString &why)
+{
+    std::fprintf(stderr, "scenes: %s\n", qPrintable(why));
+    return 1;
+}
+
+} // namespace scenes
+
+namespace {
+using namespace scenes;
+
+QList<Scene> allScenes()
+{
+    QList<Scene> all;
+    for (const auto &table : {readerScenes(), versionScenes(), verseActionScenes(), searchScenes(), studyScenes(), recordsScenes(), streakScenes(), studioScenes(),
+                              assistantScenes(), cloudScenes()})
+        for (const Scene &scene : table)
+            all << scene;
+    return all;
+}
+
+// What CTest gives the test programs (folders of the build and the data step, the local server) for
+// whatever the caller has not set; offscreen without a display.
+void takeTestEnvironment()
+{
+    const bool display = qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    for (const QString &entry : QStringLiteral(VELTRANE_SCENE_ENVIRONMENT).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        const QString name = entry.section(QLatin1Char('='), 0, 0);
+        const QString value = entry.section(QLatin1Char('='), 1);
+        if (display && (name == QLatin1String("QT_QPA_PLATFORM") || name == QLatin1String("QT_QUICK_BACKEND")))
+            continue;
+        if (!qEnvironmentVariableIsSet(qPrintable(name)))
+            qputenv(qPrintable(name), value.toUtf8());
+    }
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    takeTestEnvironment();
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Renders one scene of the views for a person to look at."));
+    parser.addHelpOption();
+    const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("Lists the scenes."));
+    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("Writes the picture to FILE (otherwise the window stays on screen)."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption dark(QStringLiteral("dark"), QStringLiteral("The dark theme."));
+    const QCommandLineOption glass(QStringLiteral("glass"), QStringLiteral("The glass look."));
+    const QCommandLineOption language(QStringLiteral("lang"), QStringLiteral("The interface language (en or am)."),
+                                      QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    const QCommandLineOption width(QStringLiteral("width"), QStringLiteral("The window's width."), QStringLiteral("W"));
+    const QCommandLineOption height(QStringLiteral("height"), QStringLiteral("The window's height."), QStringLiteral("H"));
+    const QCommandLineOption wait(QStringLiteral("wait"), QStringLiteral("Milliseconds to let animations end before the picture."),
+                                  QStringLiteral("MS"), QStringLiteral("700"));
+    parser.addOptions({list, output, dark, glass, language, width, height, wait});
+    parser.addPositionalArgument(QStringLiteral("scene"), QStringLiteral("The scene to render."));
+    parser.process(app);
+
+    const QList<Scene> all = allScenes();
+    if (parser.isSet(list)) {
+        for (const Scene &scene : all)
+            std::printf("%-28s %4dx%-4d %s\n", scene.name, scene.size.width(), scene.size.height(), scene.about);
+        return 0;
+    }
+    const QString name = parser.positionalArguments().value(0);
+    const auto found = std::find_if(all.cbegin(), all.cend(), [&](const Scene &scene) { return name == QLatin1String(scene.name); });
+    if (found == all.cend())
+        return Stage::fail(name.isEmpty() ? QStringLiteral("name a scene (--list lists them)")
+                                          : QStringLiteral("no scene \"%1\" (--list lists them)").arg(name));
+    Stage stage;
+    stage.dark = parser.isSet(dark);
+    stage.glass = parser.isSet(glass);
+    stage.language = parser.value(language);
+    if (stage.language != QLatin1String("en") && stage.language != QLatin1String("am"))
+        return Stage::fail(QStringLiteral("--lang takes en or am"));
+    stage.output = parser.value(output);
+    stage.waitMs = parser.value(wait).toInt();
+    stage.size = QSize(parser.isSet(width) ? parser.value(width).toInt() : found->size.width(),
+                       parser.isSet(height) ? parser.value(height).toInt() : found->size.height());
+    if (stage.size.width() < 200 || stage.size.height() < 200)
+        return Stage::fail(QStringLiteral("a window is at least 200x200"));
+    const int code = found->run(stage);
+    AppMessages::instance().setLanguage(QStringLiteral("en"));
+    return code;
+}
