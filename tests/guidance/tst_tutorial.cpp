@@ -291,7 +291,33 @@ private slots:
         QCOMPARE(view.text(QStringLiteral("guidePercent")), QStringLiteral("100%"));
         QCOMPARE(view.text(QStringLiteral("guideProgressText")), QStringLiteral("You completed every lesson!"));
         QVERIFY(!view.find(QStringLiteral("guideContinue")));
-        QVERIFY(view.find(QStringLiteral("guideComplete_protect")));
+        // Each lesson's check follows its title's text, never over it.
+        for (const QString &lesson : allLessons) {
+            auto placed = [&] {
+                QQuickItem *title = view.find(QStringLiteral("guideTitle_") + lesson);
+                QQuickItem *check = view.find(QStringLiteral("guideComplete_") + lesson);
+                if (!title || !check)
+                    return false;
+                const QRectF text = title->mapRectToScene(QRectF(0, 0, title->width() - title->property("rightPadding").toReal(),
+                                                                 title->height()));
+                const QRectF box = check->mapRectToScene(QRectF(0, 0, check->width(), check->height()));
+                return box.width() > 0 && box.left() >= text.right() && !box.intersects(text);
+            };
+            QTRY_VERIFY2(placed(), qPrintable(lesson));
+        }
+    }
+
+    // In Amharic at the narrowest window the page's long title is whole (it shrinks before it is cut).
+    void amharicTitleFitsANarrowWindow()
+    {
+        Fixture fixture;
+        testsupport::ViewWorld world;
+        world.colors().setAppLanguage(QStringLiteral("am"));
+        TutorialView view(420, 860);
+        QTRY_VERIFY(view.find(QStringLiteral("tutorialList")));
+        QQuickItem *title = view.find(QStringLiteral("tutorialTitle"));
+        QCOMPARE(title->property("text").toString(), AppMessages::lookup(QStringLiteral("am"), QStringLiteral("how_to_use_app")));
+        QVERIFY(!title->property("truncated").toBool());
     }
 
     // The live tour: the stack becomes one reader route, "HomePage", which tours.

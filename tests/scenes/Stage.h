@@ -72,5 +72,6 @@ std::span<const Scene> streakScenes();
 std::span<const Scene> studioScenes();
 std::span<const Scene> assistantScenes();
 std::span<const Scene> cloudScenes();
+std::span<const Scene> guidanceScenes();
 
 } // namespace scenes

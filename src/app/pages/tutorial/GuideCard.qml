@@ -87,20 +87,24 @@ Rectangle {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 6
-                        RowLayout {
+                        // The title, followed by a check once the lesson is complete. The check lies
+                        // in the title's right padding: a row of the two was not laid out again when
+                        // the check appeared, and drew it over the title's start.
+                        Label {
+                            id: lessonTitle
+                            objectName: "guideTitle_" + card.lessonId
                             Layout.fillWidth: true
-                            spacing: 6
-                            Label {
-                                objectName: "guideTitle_" + card.lessonId
-                                Layout.fillWidth: true
-                                text: card.title
-                                wrapMode: Text.Wrap
-                                font: AppTheme.text.titleMedium.fontWith(0, 800)
-                                color: AppTheme.colors.onSurface
-                            }
+                            text: card.title
+                            wrapMode: Text.Wrap
+                            rightPadding: card.complete ? 26 : 0
+                            font: AppTheme.text.titleMedium.fontWith(0, 800)
+                            color: AppTheme.colors.onSurface
                             AppIcon {
                                 objectName: "guideComplete_" + card.lessonId
                                 visible: card.complete
+                                anchors.right: parent.right
+                                anchors.top: parent.top
+                                anchors.topMargin: Math.max(0, (lessonTitle.font.pixelSize * 1.3 - size) / 2)
                                 name: "check_circle"
                                 size: 20
                                 color: card.accent

@@ -90,6 +90,9 @@ Page {
                 Layout.leftMargin: 8
                 text: AppMessages.t("how_to_use_app")
                 elide: Text.ElideRight
+                // The Amharic title is long: it shrinks to fit a narrow window before it is cut.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 14
                 font: AppTheme.text.titleLarge.fontWith(0, 700)
                 color: AppTheme.components.appBar.foreground
             }
