@@ -3,38 +3,8 @@
 #include "l10n/AppMessages.h"
 
 #include <QJsonDocument>
-#include <functional>
-#include <utility>
 
 namespace {
-
-// A list model whose roles are a table of names and readers.
-template<typename Row>
-class CommunityRowModel : public RowListModel<Row>
-{
-public:
-    using Role = std::pair<QByteArray, std::function<QVariant(const Row &)>>;
-
-    CommunityRowModel(QList<Role> roles, QObject *parent) : RowListModel<Row>(parent), m_roles(std::move(roles)) {}
-
-    QHash<int, QByteArray> roleNames() const override
-    {
-        QHash<int, QByteArray> names;
-        for (qsizetype i = 0; i < m_roles.size(); ++i)
-            names.insert(Qt::UserRole + int(i), m_roles.at(i).first);
-        return names;
-    }
-
-protected:
-    QVariant dataFor(const Row &row, int role) const override
-    {
-        const qsizetype column = role - Qt::UserRole;
-        return column >= 0 && column < m_roles.size() ? m_roles.at(column).second(row) : QVariant();
-    }
-
-private:
-    QList<Role> m_roles;
-};
 
 QVariant optionalTextRole(const std::optional<QString> &text)
 {
@@ -46,7 +16,7 @@ QVariant optionalTextRole(const std::optional<QString> &text)
 RowListModel<CommunityCircle> *newCommunityCircleModel(QObject *parent)
 {
     using C = CommunityCircle;
-    return new CommunityRowModel<C>({
+    return new RowListModel<C>({
         {"id", [](const C &c) { return QVariant(c.id); }},
         {"kind", [](const C &c) { return QVariant(c.kind); }},
         {"name", [](const C &c) { return QVariant(c.name); }},
@@ -62,7 +32,7 @@ RowListModel<CommunityCircle> *newCommunityCircleModel(QObject *parent)
 RowListModel<CommunityPost> *newCommunityPostModel(QObject *parent)
 {
     using P = CommunityPost;
-    return new CommunityRowModel<P>({
+    return new RowListModel<P>({
         {"id", [](const P &p) { return QVariant(p.id); }},
         {"authorId", [](const P &p) { return QVariant(p.authorId); }},
         {"authorName", [](const P &p) { return QVariant(p.authorName); }},
@@ -93,7 +63,7 @@ RowListModel<CommunityPost> *newCommunityPostModel(QObject *parent)
 RowListModel<CommunityUser> *newCommunityUserModel(QObject *parent)
 {
     using U = CommunityUser;
-    return new CommunityRowModel<U>({
+    return new RowListModel<U>({
         {"id", [](const U &u) { return QVariant(u.id); }},
         {"name", [](const U &u) { return QVariant(u.name); }},
         {"handle", [](const U &u) { return QVariant(u.handle); }},
@@ -112,7 +82,7 @@ RowListModel<CommunityUser> *newCommunityUserModel(QObject *parent)
 RowListModel<CommunityGroupPlan> *newCommunityGroupPlanModel(QObject *parent)
 {
     using G = CommunityGroupPlan;
-    return new CommunityRowModel<G>({
+    return new RowListModel<G>({
         {"id", [](const G &g) { return QVariant(g.id); }},
         {"planId", [](const G &g) { return QVariant(g.planId); }},
         {"planTitle", [](const G &g) { return QVariant(g.planTitle); }},
@@ -141,7 +111,7 @@ QString communityImageSource(const std::optional<QString> &avatar)
 RowListModel<CommunityCircle> *newCommunityDirectoryCardModel(QObject *parent)
 {
     using C = CommunityCircle;
-    return new CommunityRowModel<C>({
+    return new RowListModel<C>({
         {"id", [](const C &c) { return QVariant(c.id); }},
         {"name", [](const C &c) { return QVariant(c.name); }},
         {"description", [](const C &c) { return QVariant(c.description); }},
