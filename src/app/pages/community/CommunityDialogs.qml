@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Veltrane
 
@@ -217,6 +218,8 @@ Item {
     }
 
     Dialog {
+
+        parent: T.Overlay.overlay
         id: joinDialog
         objectName: "joinByCodeDialog"
         anchors.centerIn: parent
@@ -240,6 +243,7 @@ Item {
             }
         }
         footer: DialogButtonBox {
+            background: null
             Button { objectName: "joinCodeCancel"; text: AppMessages.t("common_cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
             Button {
                 objectName: "joinCodeJoin"
@@ -255,6 +259,8 @@ Item {
     }
 
     Dialog {
+
+        parent: T.Overlay.overlay
         id: leaveDialog
         objectName: "leaveDialog"
         property string circleId
@@ -274,6 +280,7 @@ Item {
         }
         contentItem: Label { wrapMode: Text.Wrap; text: AppMessages.t("community_leave_message") }
         footer: DialogButtonBox {
+            background: null
             Button { objectName: "leaveCancel"; text: AppMessages.t("common_cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
             Button { objectName: "leaveConfirm"; text: AppMessages.t("community_leave"); DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
         }
@@ -281,6 +288,8 @@ Item {
     }
 
     Dialog {
+
+        parent: T.Overlay.overlay
         id: profileDialog
         objectName: "profileDialog"
         property real followers: 0
@@ -359,6 +368,7 @@ Item {
             }
         }
         footer: DialogButtonBox {
+            background: null
             Button { objectName: "profileClose"; text: AppMessages.t("common_close"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
         }
         Connections {
@@ -368,6 +378,8 @@ Item {
     }
 
     Dialog {
+
+        parent: T.Overlay.overlay
         id: visibilityDialog
         objectName: "visibilityDialog"
         anchors.centerIn: parent
@@ -396,6 +408,7 @@ Item {
             }
         }
         footer: DialogButtonBox {
+            background: null
             Button { objectName: "visibilityDone"; text: AppMessages.t("community_done"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Veltrane
 
@@ -94,6 +95,8 @@ CommunitySubpage {
     }
 
     Dialog {
+
+        parent: T.Overlay.overlay
         id: invitationDialog
         objectName: "invitationDialog"
         property string code
@@ -111,6 +114,7 @@ CommunitySubpage {
             color: AppTheme.colors.onSurface
         }
         footer: DialogButtonBox {
+            background: null
             Button { objectName: "invitationDone"; text: AppMessages.t("community_done"); DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
         }
     }

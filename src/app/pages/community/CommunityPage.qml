@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Veltrane
 
@@ -430,6 +431,8 @@ AppExitScope {
     }
 
     Dialog {
+
+        parent: T.Overlay.overlay
         id: signInPrompt
         objectName: "communitySignInPrompt"
         anchors.centerIn: parent
@@ -441,6 +444,7 @@ AppExitScope {
             wrapMode: Text.Wrap
         }
         footer: DialogButtonBox {
+            background: null
             Button {
                 objectName: "communitySignInLater"
                 text: AppMessages.t("community_later")
@@ -456,6 +460,8 @@ AppExitScope {
     }
 
     Dialog {
+
+        parent: T.Overlay.overlay
         id: deleteDialog
         objectName: "communityDeleteDialog"
         property string postId
@@ -468,6 +474,7 @@ AppExitScope {
             wrapMode: Text.Wrap
         }
         footer: DialogButtonBox {
+            background: null
             Button {
                 objectName: "communityDeleteCancel"
                 text: AppMessages.t("common_cancel")

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Veltrane
 
@@ -8,6 +9,7 @@ import Veltrane
 Dialog {
     id: dialog
     objectName: "communitySettingsDialog"
+    parent: T.Overlay.overlay
 
     anchors.centerIn: parent
     width: Math.min(parent.width - 48, 460)
@@ -86,11 +88,14 @@ Dialog {
         }
     }
     footer: DialogButtonBox {
+            background: null
         Button { objectName: "settingsCancel"; enabled: !settings.saving; text: AppMessages.t("common_cancel"); onClicked: dialog.close() }
         Button { objectName: "settingsSave"; enabled: !settings.saving; text: AppMessages.t("community_save_changes"); onClicked: settings.startSave() }
     }
 
     Dialog {
+
+        parent: T.Overlay.overlay
         id: deleteConfirm
         objectName: "deleteCommunityDialog"
         anchors.centerIn: parent
@@ -108,6 +113,7 @@ Dialog {
         }
         contentItem: Label { wrapMode: Text.Wrap; text: AppMessages.t("community_delete_community_message") }
         footer: DialogButtonBox {
+            background: null
             Button { objectName: "deleteCommunityCancel"; text: AppMessages.t("common_cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
             Button { objectName: "deleteCommunityConfirm"; text: AppMessages.t("common_delete"); DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
         }

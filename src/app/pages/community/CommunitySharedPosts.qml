@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Veltrane
 
 // The post cards of the person and community-feed pages: their actions run without the sign-in gate,
@@ -14,6 +15,7 @@ QtObject {
     property Component deleteDialog: Component {
         Dialog {
             id: deletePrompt
+            parent: T.Overlay.overlay
             property string postId
             anchors.centerIn: parent
             width: Math.min(parent.width - 48, 400)
@@ -21,6 +23,7 @@ QtObject {
             title: AppMessages.t("community_delete_post_short")
             contentItem: Label { wrapMode: Text.Wrap; text: AppMessages.t("community_delete_post_short_message") }
             footer: DialogButtonBox {
+            background: null
                 Button { objectName: "sharedDeleteCancel"; text: AppMessages.t("common_cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
                 Button { objectName: "sharedDeleteConfirm"; text: AppMessages.t("common_delete"); DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
             }
