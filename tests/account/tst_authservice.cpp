@@ -526,10 +526,19 @@ private slots:
             auth->setTimeouts(timeouts);
         }
         QSignalSpy changed(auth.get(), &AuthService::changed);
+        // The first notification comes once the stored session is read, before the server's answer:
+        // the account gate shows the application on the stored session at once.
+        std::optional<std::pair<bool, bool>> firstSeen; // isInitialized, hasToken
+        connect(auth.get(), &AuthService::changed, this, [&firstSeen, &auth] {
+            if (!firstSeen)
+                firstSeen = {auth->isInitialized(), auth->hasToken()};
+        });
         testsupport::waitFor(auth->init());
         QVERIFY(auth->isInitialized());
         QVERIFY(!auth->initializing());
-        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.count(), 2);
+        QVERIFY(firstSeen && firstSeen->first);
+        QCOMPARE(firstSeen->second, !token.isEmpty());
         QCOMPARE(auth->hasToken(), kept);
         QCOMPARE(storedToken().isEmpty(), !kept);
         const auto checks = requestsFor(QStringLiteral("me"));

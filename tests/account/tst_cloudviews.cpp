@@ -325,7 +325,8 @@ private slots:
         QVERIFY(!PreferenceStore::instance().contains(SupportPromptService::lastShownKey));
     }
 
-    // Sections follow the settings; a card shows its value masked until the eye, and copies it whole.
+    // Sections follow the settings (the Telegram row too); a card shows its value masked until the eye,
+    // and copies it whole; Escape closes the sheet.
     void supportSheetSections_data()
     {
         QTest::addColumn<bool>("local");
@@ -346,7 +347,8 @@ private slots:
         }
         if (international)
             config.paypalUrl = QStringLiteral("https://pay.example.org/veltrane");
-        config.telegramBot = QStringLiteral("VeltraneBot");
+        if (local)
+            config.telegramBot = QStringLiteral("VeltraneBot");
         SupportConfig::setForTests(config);
         CloudWindow w(420, 900);
         QVERIFY(w.exposed);
@@ -357,9 +359,13 @@ private slots:
         QCOMPARE(bool(w.find("supportInternationalSection")), international);
         QCOMPARE(bool(w.find("supportPaypal")), international);
         QVERIFY(!w.find("supportBuyMeACoffee"));
+        QCOMPARE(bool(w.find("supportTelegram")), local);
         w.shot(QStringLiteral("support-sheet-") + (local ? "full" : "empty"));
-        if (!local)
+        if (!local) {
+            w.key(Qt::Key_Escape);
+            QTRY_VERIFY(!w.find("supportRateTile"));
             return;
+        }
         QCOMPARE(w.text("cbeCardValue"), QString(9, QChar(0x2022)) + QStringLiteral("6789"));
         QVERIFY(w.click("cbeCardCopy"));
         QCOMPARE(clipboard.texts, QStringList{"1000123456789"});

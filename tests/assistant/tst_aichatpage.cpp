@@ -171,6 +171,37 @@ private slots:
         QVERIFY(!w.find("aiClearButton"));
     }
 
+    // The "Add" button sits on the line it belongs to, beside the prompt, and covers no question tile,
+    // in either language (their prompts wrap differently).
+    void addButtonBesideItsPrompt_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("am") << QString("am");
+        QTest::newRow("en") << QString("en");
+    }
+    void addButtonBesideItsPrompt()
+    {
+        QFETCH(QString, language);
+        PreferenceStore::instance().setString(AiChatPageState::languageKey, language);
+        PreferenceStore::instance().setStringList(AiChatPageState::customQuestionsKey, {"Why water?"});
+        testsupport::ViewWorld world;
+        AiChatWindow w;
+        QVERIFY(w.exposed);
+        w.settle();
+        const auto sceneRect = [&](const char *name) {
+            QQuickItem *item = w.find(name);
+            return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+        };
+        const QRectF button = sceneRect("aiAddQuestionButton");
+        const QRectF prompt = sceneRect("aiChooseQuestionLabel");
+        QVERIFY(!button.isEmpty() && !prompt.isEmpty());
+        QVERIFY2(button.top() <= prompt.center().y() && prompt.center().y() <= button.bottom(),
+                 qPrintable(QStringLiteral("button %1..%2, prompt centre %3").arg(button.top()).arg(button.bottom()).arg(prompt.center().y())));
+        QVERIFY(!button.intersects(sceneRect("aiCustomQuestion_0")));
+        QVERIFY(w.click("aiAddQuestionButton"));
+        QTRY_VERIFY(w.find("aiAddQuestionField"));
+    }
+
     // Saved questions: added through the dialog, asked by a tap, removed; the 21st and a repeat are
     // refused with their messages, and nothing more is stored.
     void savedQuestions()

@@ -4,6 +4,7 @@
 // must end with a clear text.
 
 #include "AudioTestFixture.h"
+#include "platform/MediaPlayerBackend.h"
 #include "providers/AudioPlayerProvider.h"
 #include "services/AudioDownloadService.h"
 #include "utils/PageController.h"
@@ -75,6 +76,29 @@ private slots:
             m_reading->setPageController(nullptr);
         m_reading.reset();
         m_fixture.reset();
+    }
+
+    // A start that plays nothing does not reach for the sound server: Qt Multimedia's player is made
+    // with the first recording.
+    void theSoundBackEndIsMadeWithTheFirstRecording()
+    {
+        MediaPlayerBackend backend;
+        QVERIFY(!backend.findChild<QMediaPlayer *>());
+        QCOMPARE(backend.processingState(), AudioBackend::ProcessingState::Idle);
+        QCOMPARE(backend.position(), 0);
+        QCOMPARE(backend.duration(), std::nullopt);
+        QVERIFY(!backend.isPlaying());
+        backend.pause();
+        waitFor(backend.seek(1000));
+        QVERIFY(!backend.findChild<QMediaPlayer *>());
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("genesis-1.mp3"));
+        testsupport::writeFile(path, m_genesis1);
+        backend.setNoDataLimit(std::chrono::milliseconds(slow));
+        waitFor(backend.setFileSource(path), 30s);
+        QVERIFY(backend.findChild<QMediaPlayer *>());
+        QCOMPARE(backend.processingState(), AudioBackend::ProcessingState::Ready);
     }
 
     void playsAndFollowsTheVerses_data()

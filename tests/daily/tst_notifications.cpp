@@ -254,7 +254,7 @@ private slots:
         std::unique_ptr<MainProvider> provider = readingstate::loadedProvider();
         RecordingNotificationLayer layer;
         testsupport::waitFor(NotificationService::instance().initNotifications());
-        testsupport::waitFor(NotificationService::instance().showTestNotification(provider.get()));
+        QVERIFY(testsupport::waitFor(NotificationService::instance().showTestNotification(provider.get())));
         QCOMPARE(layer.shown.size(), 1);
         const LocalNotification &shown = layer.shown.first();
         QVERIFY(shown.title.startsWith("Daily Bible Verse - "));
@@ -265,7 +265,7 @@ private slots:
         // Without loaded verses: a log line, nothing shown.
         MainProvider empty(MainProvider::InitialLoad::Skip);
         LogCapture log;
-        testsupport::waitFor(NotificationService::instance().showTestNotification(&empty));
+        QVERIFY(!testsupport::waitFor(NotificationService::instance().showTestNotification(&empty)));
         QCOMPARE(layer.shown.size(), 1);
         QVERIFY(log.contains("No verses available for notification"));
     }

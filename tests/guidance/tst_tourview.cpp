@@ -8,9 +8,12 @@
 #include "ViewFixture.h"
 #include "pages/splash/SplashScreenState.h"
 #include "providers/ColorProvider.h"
+#include "services/AppRatingService.h"
+#include "widgets/support/ReaderPrompts.h"
 #include "widgets/tour/TourKeys.h"
 
 #include <QQuickItem>
+#include <QScopeGuard>
 
 using namespace readerpage;
 
@@ -313,6 +316,43 @@ private slots:
         QTest::qWait(1000);
         QVERIFY(!shell.find(QStringLiteral("tourCard")));
         SplashScreenState::setReadiness({});
+    }
+
+    // A first run with the reader's prompts on: the rating prompt, due on a new installation, waits
+    // while the tour shows and follows once the tour is skipped.
+    void firstRunPromptsWaitForTheTour()
+    {
+        TourWorld world;
+        const QByteArray accountServer = qgetenv("VELTRANE_ACCOUNT_SERVER_BASE");
+        qputenv("VELTRANE_ACCOUNT_SERVER_BASE", "http://127.0.0.1:9"); // offline: no thank-you
+        ReaderPrompts::setPauseForTests(std::chrono::milliseconds(50));
+        ReaderPrompts::setEnabled(true);
+        const auto restore = qScopeGuard([&] {
+            ReaderPrompts::setEnabled(false);
+            ReaderPrompts::setPauseForTests(std::nullopt);
+            SplashScreenState::setReadiness({});
+            if (accountServer.isNull())
+                qunsetenv("VELTRANE_ACCOUNT_SERVER_BASE");
+            else
+                qputenv("VELTRANE_ACCOUNT_SERVER_BASE", accountServer);
+        });
+        QVERIFY(AppRatingService::shouldPrompt());
+        SplashScreenState::setReadiness([] { return true; });
+        testsupport::ViewWindow shell(QStringLiteral("shell/ShellHarness.qml"), 1280, 800);
+        QVERIFY(shell.exposed);
+        shell.call("openSplash");
+        QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("tourCard")), 15000);
+        QTest::qWait(1500); // the load has finished long since; the prompts would have shown by now
+        QVERIFY(shell.find(QStringLiteral("tourCard")));
+        QVERIFY(!shell.find(QStringLiteral("ratingRateButton")));
+        QVERIFY(!shell.find(QStringLiteral("supportInvitationSupportButton")));
+        QVERIFY(!PreferenceStore::instance().contains(AppRatingService::lastPromptDayKey));
+        QVERIFY(shell.click(QStringLiteral("tourNext")));
+        QVERIFY(shell.click(QStringLiteral("tourSkip")));
+        QTRY_VERIFY(!shell.find(QStringLiteral("tourCard")));
+        QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("ratingRateButton")), 10000);
+        QVERIFY(shell.click(QStringLiteral("ratingNotNowButton")));
+        QTRY_VERIFY(!shell.find(QStringLiteral("ratingRateButton")));
     }
 
     // "አማርኛ" on the card switches the interface language: the card's texts follow at once.

@@ -96,9 +96,9 @@ private slots:
         QTest::newRow("en product") << "en" << "welcome_tour_title" << "Welcome to the Veltrane";
         QTest::newRow("am nav") << "am" << "nav_today" << "ዛሬ";
         QTest::newRow("am bible") << "am" << "nav_bible" << "መጽሐፍ ቅዱስ";
-        QTest::newRow("am marked") << "am" << "marked_verses" << "የተመረጡ ጥቅሶች";
-        QTest::newRow("am english") << "am" << "language_english" << "English";
-        QTest::newRow("am amharic") << "am" << "language_amharic" << "አማርኛ";
+        QTest::newRow("am marked") << "am" << "marked_verses" << "ምልክት የተደረገባቸው ጥቅሶች";
+        QTest::newRow("am english") << "am" << "language_english_name" << "English";
+        QTest::newRow("am amharic") << "am" << "language_amharic_name" << "አማርኛ";
         QTest::newRow("am product") << "am" << "welcome_tour_title" << "ወደ Veltrane እንኳን በደህና መጡ";
         QTest::newRow("am prayers") << "am" << "today_prayer_count" << "የሚጸለዩ ጸሎቶች፦ @count";
         QTest::newRow("am action") << "am" << "action_brought_to_front" << "@action ወደ ፊት ተወስዷል";
@@ -106,8 +106,8 @@ private slots:
         // An unknown language falls back to English; an unknown key comes back as itself.
         QTest::newRow("unknown language") << "fr" << "nav_library" << "Library";
         QTest::newRow("empty language") << "" << "settings" << "Settings";
-        QTest::newRow("unknown key am") << "am" << "downloaded_content" << "downloaded_content";
-        QTest::newRow("unknown key en") << "en" << "downloaded_content" << "downloaded_content";
+        QTest::newRow("unknown key am") << "am" << "no_such_key" << "no_such_key";
+        QTest::newRow("unknown key en") << "en" << "no_such_key" << "no_such_key";
         QTest::newRow("empty key") << "am" << "" << "";
     }
 

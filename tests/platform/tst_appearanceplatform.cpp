@@ -2,6 +2,7 @@
 // session bus: the desktop's light or dark preference, the screen wake lock, and the home-screen
 // widget facility that fails on the desktop.
 
+#include "FakeScreenSaver.h"
 #include "SettingsPortal.h"
 #include "TestSupport.h"
 #include "platform/AppError.h"
@@ -11,32 +12,6 @@
 
 #include <QDBusConnection>
 #include <QtTest/QtTest>
-
-// The screen saver: records inhibitions by cookie.
-class FakeScreenSaver : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
-public:
-    QSet<uint> held;
-    QStringList calls;
-
-public slots:
-    uint Inhibit(const QString &application, const QString &reason)
-    {
-        calls.append(QStringLiteral("Inhibit ") + application + QStringLiteral(": ") + reason);
-        held.insert(++m_next);
-        return m_next;
-    }
-    void UnInhibit(uint cookie)
-    {
-        calls.append(QStringLiteral("UnInhibit ") + QString::number(cookie));
-        held.remove(cookie);
-    }
-
-private:
-    uint m_next = 40;
-};
 
 class TestAppearancePlatform : public QObject
 {
@@ -83,11 +58,8 @@ private slots:
 
     void wakeLockInhibitsAndReleasesTheScreenSaver()
     {
-        FakeScreenSaver saver;
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver,
-                                   QDBusConnection::ExportAllSlots));
-        QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+        testsupport::FakeScreenSaver saver;
+        QVERIFY(saver.publish());
 
         WakeLock::setEnabled(true);
         QVERIFY(WakeLock::isEnabled());
@@ -106,9 +78,6 @@ private slots:
         WakeLock::setEnabled(false);
         QTRY_COMPARE(saver.calls.size(), 4);
         QTRY_VERIFY(saver.held.isEmpty());
-
-        bus.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
-        bus.unregisterObject(QStringLiteral("/org/freedesktop/ScreenSaver"));
     }
 
     void wakeLockWithoutScreenSaverIsOnlyRecorded()

@@ -18,6 +18,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest/QtTest>
+#include <algorithm>
+#include <functional>
 
 namespace {
 // Long enough for a password hash of the local server on a busy machine.
@@ -85,6 +87,22 @@ struct RunningApp
     }
 
     QString showing() const { return shown->values.constLast(); }
+    // The passage the reader shows (its toolbar's picker on a wide window, else its app bar's pill).
+    QString readerTitle() const
+    {
+        QQuickItem *title = findShown(QStringLiteral("desktop-book-picker"));
+        if (!title)
+            title = findShown(QStringLiteral("bookChapterText"));
+        return title ? title->property("text").toString() : QString();
+    }
+    // The reader has the keys without a click on it: Right turns to the next chapter.
+    bool readerTakesTheKeys()
+    {
+        if (!QTest::qWaitFor([this] { return readerTitle() == QStringLiteral("ኦሪት ዘፍጥረት 1"); }, 30000))
+            return false;
+        QTest::keyClick(&window, Qt::Key_Right);
+        return QTest::qWaitFor([this] { return readerTitle() == QStringLiteral("ኦሪት ዘፍጥረት 2"); }, 10000);
+    }
     AuthService *auth() const { return ProvidedInstance<AuthService>::get(); }
 
     // The text input of a sign-in field.
@@ -100,6 +118,28 @@ struct RunningApp
         QVERIFY(item);
         item->forceActiveFocus();
         typeText(&window, text);
+    }
+
+    // The dialog of that name stands open (entered, no longer moving).
+    bool dialogOpened(const char *name) const
+    {
+        // A popup is no item: it shows through an item of the window's overlay that it owns.
+        const std::function<bool(QQuickItem *)> openedUnder = [&](QQuickItem *item) {
+            QObject *owner = item->parent();
+            if (owner && !qobject_cast<QQuickItem *>(owner) && owner->objectName() == QLatin1String(name))
+                return owner->property("opened").toBool();
+            const QList<QQuickItem *> children = item->childItems();
+            return std::any_of(children.begin(), children.end(), openedUnder);
+        };
+        return openedUnder(window.contentItem());
+    }
+    // A shown button of a dialog, clicked where it lies.
+    void clickShown(const char *name)
+    {
+        QQuickItem *item = testsupport::findItem(window.contentItem(), QString::fromLatin1(name),
+                                                 testsupport::ItemState::Shown);
+        QVERIFY2(item, name);
+        testsupport::clickItem(&window, item);
     }
 
     void click(const char *name)
@@ -121,22 +161,41 @@ private slots:
     void init() { QVERIFY(m_env.beginTest()); }
     void cleanup() { m_env.endTest(); }
 
-    void aStoredSessionGoesFromProgressStraightToTheApplication()
+    // The stored session opens the application at once; the server's check runs beside it (held back
+    // here), and a session the server rejects returns the whole application to the sign-in screen.
+    void aStoredSessionOpensTheApplicationWhileTheServerChecksIt_data()
     {
+        QTest::addColumn<bool>("rejected");
+        QTest::newRow("a slow server keeps it") << false;
+        QTest::newRow("the server rejects it") << true;
+    }
+    void aStoredSessionOpensTheApplicationWhileTheServerChecksIt()
+    {
+        QFETCH(bool, rejected);
         QVERIFY(m_env.storeLiveSession(QStringLiteral("reader@example.com")));
-        QVERIFY(m_env.server().inject({{"path", m_env.actionPath("me")}, {"delayMs", 1500}}));
+        OJson fault{{"path", m_env.actionPath("me")}, {"delayMs", rejected ? 2000 : 6000}};
+        if (rejected) {
+            fault["status"] = 401;
+            fault["body"] = {{"ok", false}};
+        }
+        QVERIFY(m_env.server().inject(fault));
         RunningApp app;
         QVERIFY(app.start());
-        QCOMPARE(app.showing(), QStringLiteral("progress"));
-        auto *progress = app.find<QQuickItem>("accountGateProgress");
-        QVERIFY(progress && progress->isVisible());
-        QVERIFY(!app.find("accountSignInScreen"));
-        QVERIFY(!app.find("appNavigator"));
-
         QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("application"), serverWait);
         QCOMPARE(app.shown->values, QStringList({"progress", "application"}));
+        QVERIFY(app.auth()->initializing()); // the check has not been answered
         QVERIFY(app.find("appNavigator"));
         QVERIFY(!app.find("accountGateProgress"));
+        if (!rejected) {
+            // A returning reader's keys go to the reader at once.
+            if (!testsupport::amharicTextIsSample())
+                QVERIFY(app.readerTakesTheKeys());
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("signIn"), serverWait);
+        QCOMPARE(app.shown->values, QStringList({"progress", "application", "signIn"}));
+        QVERIFY(!app.find("appNavigator"));
+        QVERIFY(!app.auth()->hasToken());
     }
 
     void withoutASessionTheSignInScreen()
@@ -175,16 +234,13 @@ private slots:
         QVERIFY(!app.find("accountSignInScreen"));
         QVERIFY(app.auth()->hasToken());
         // After the splash screen, the Bible destination reads the built-in Amharic text.
-        const auto readerTitle = [&app] {
-            QQuickItem *title = app.findShown(QStringLiteral("desktop-book-picker")); // a wide window
-            if (!title)
-                title = app.findShown(QStringLiteral("bookChapterText"));
-            return title ? title->property("text").toString() : QString();
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(readerTitle(), QStringLiteral("ኦሪት ዘፍጥረት 1"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.readerTitle(), QStringLiteral("ኦሪት ዘፍጥረት 1"), 30000);
         // Genesis 1 has 31 verses; the small sample the build uses without shared data has fewer.
         const int fewestVerses = testsupport::amharicTextIsSample() ? 1 : 21;
         QTRY_VERIFY(app.findShown(QStringLiteral("chapterList"))->property("count").toInt() >= fewestVerses);
+        // The sign-in field that held the keys is gone: the reader has them.
+        if (!testsupport::amharicTextIsSample())
+            QVERIFY(app.readerTakesTheKeys());
     }
 
     void enterInRegistrationModeMovesOnInsteadOfSubmitting()
@@ -269,9 +325,20 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(app.find("desktopWorkspace"), serverWait);
         QTRY_VERIFY(!app.find("appNavigator")->property("busy").toBool()); // routes take no input while they move
         app.click("sidebar-button-Your account");
+        // The button lies at the foot of the settings: scrolled to, clicked where it lies; it asks first.
         QQuickItem *signOut = nullptr;
         QTRY_VERIFY((signOut = app.findShown("signOutButton")));
+        QVERIFY(testsupport::wheelIntoView(&app.window, signOut));
         testsupport::clickItem(&app.window, signOut);
+        QTRY_VERIFY(app.dialogOpened("signOutDialog"));
+        app.clickShown("signOutCancel");
+        QTRY_VERIFY(!app.dialogOpened("signOutDialog"));
+        QCOMPARE(app.showing(), QStringLiteral("application"));
+        QVERIFY(app.auth()->hasToken());
+
+        testsupport::clickItem(&app.window, signOut);
+        QTRY_VERIFY(app.dialogOpened("signOutDialog"));
+        app.clickShown("signOutConfirm");
         QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("signIn"), serverWait);
         QVERIFY(!app.auth()->hasToken());
     }

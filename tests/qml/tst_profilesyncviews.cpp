@@ -199,7 +199,11 @@ private slots:
         QVERIFY(storeSession());
         AccountPage page;
         QVERIFY(page.open());
-        QVERIFY(page.click(QStringLiteral("backupRestoreButton")));
+        // "Backup & Restore" is a row of the settings' General section, below the fold.
+        QQuickItem *backupRow = page.find(QStringLiteral("settingsRow-backup_restore"));
+        QVERIFY(backupRow);
+        QVERIFY(testsupport::wheelIntoView(&page.window, backupRow));
+        QVERIFY(page.click(QStringLiteral("settingsRow-backup_restore")));
         QTRY_VERIFY(page.find(QStringLiteral("exportBackupButton")));
         QObject *sheet = page.popup(QStringLiteral("backupSheet"));
         QVERIFY(sheet);

@@ -22,6 +22,7 @@
 #include "services/VerseToolbarService.h"
 #include "widgets/reader/VerseNavigation.h"
 
+#include <QLineF>
 #include <QQuickItem>
 #include <QtTest/QtTest>
 
@@ -142,6 +143,46 @@ public:
     {
         QQuickItem *item = find(pane);
         return item ? qvariant_cast<QQuickItem *>(item->property("list")) : nullptr;
+    }
+    // The verse number of the pane, wholly shown, nearest the item (the controls on the divider).
+    QQuickItem *verseNumberNearest(const QString &pane, QQuickItem *to) const
+    {
+        QQuickItem *paneItem = find(pane);
+        const QPointF centre = to->mapToScene(QPointF(to->width() / 2, to->height() / 2));
+        QQuickItem *nearest = nullptr;
+        double best = 0;
+        for (QQuickItem *number : findAll(QStringLiteral("verseNumber"))) {
+            const QRectF box = number->mapRectToScene(QRectF(0, 0, number->width(), number->height()));
+            if (!paneItem->isAncestorOf(number) || number->width() <= 0 || shownArea(number) != box)
+                continue;
+            const double distance = QLineF(box.center(), centre).length();
+            if (!nearest || distance < best) {
+                nearest = number;
+                best = distance;
+            }
+        }
+        return nearest;
+    }
+    // The verse of the row holding the item.
+    static Verse verseOf(QQuickItem *item)
+    {
+        for (QQuickItem *up = item; up; up = up->parentItem())
+            if (!up->property("rowKey").toString().isEmpty())
+                return qvariant_cast<Verse>(up->property("verse"));
+        return {};
+    }
+    // Wheel steps over the list until it has come to rest well below its start (a busy machine may
+    // give the first steps little speed).
+    bool scrollDown(QQuickItem *shownList)
+    {
+        const auto below = [shownList] {
+            return shownList->property("contentY").toDouble() > shownList->property("originY").toDouble() + 100;
+        };
+        for (int tries = 0; tries < 5 && !below(); ++tries) {
+            wheel(shownList->mapToScene(QPointF(shownList->width() / 2, shownList->height() / 2)), -3);
+            (void)QTest::qWaitFor([shownList] { return !shownList->property("moving").toBool(); }, 20000);
+        }
+        return below();
     }
 };
 } // namespace
@@ -289,7 +330,7 @@ private slots:
         // step before has replaced the one loading.
         QPointer<QQuickItem> text;
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
-            QQuickItem *now = m_app->linkedVerseText();
+            const QPointer<QQuickItem> now = m_app->linkedVerseText(); // the list may drop it meanwhile
             QTest::qWait(300);
             text = now;
             return now && now == m_app->linkedVerseText();
@@ -394,6 +435,131 @@ private slots:
         QVERIFY(m_app->click(row));
         m_app->key(Qt::Key_Escape);
         QTRY_VERIFY(!m_app->reading()->hasSelectedVerses());
+
+        // What held the keys is gone (a sign-in field, the tour, a prompt): the reader has them
+        // again without a press on its text.
+        auto *holder = new QQuickItem(m_app->view.contentItem());
+        holder->forceActiveFocus();
+        QTRY_VERIFY(holder->hasActiveFocus());
+        delete holder;
+        const QString shown = m_app->title();
+        m_app->key(Qt::Key_Right);
+        QTRY_VERIFY(m_app->title() != shown);
+    }
+
+    // Narrower than the desktop layout, in split view, with the text scrolled under the bars: the app
+    // bar's pills, the bottom bar, the controls on the divider and the verse numbers beside it each
+    // take their own clicks, and the text under the bars takes none.
+    void narrowSplitTakesClicksWhereTheyLie_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("800x900") << 800;
+        QTest::newRow("700x900") << 700;
+    }
+    void narrowSplitTakesClicksWhereTheyLie()
+    {
+        QFETCH(int, width);
+        MainProvider *reading = m_app->reading();
+        reading->clearSelectedVerses();
+        m_app->resize(width, 900);
+        QTRY_VERIFY(m_app->find(QStringLiteral("reader-top-controls")));
+        if (!m_app->find(QStringLiteral("secondaryPane"))) {
+            QVERIFY(m_app->click(QStringLiteral("splitViewButton")));
+            QTRY_VERIFY(m_app->find(QStringLiteral("versionRow_KJV")));
+            QVERIFY(m_app->click(QStringLiteral("versionRow_KJV")));
+            QTRY_VERIFY(m_app->find(QStringLiteral("secondaryPane")));
+        }
+        QQuickItem *primary = nullptr;
+        QTRY_VERIFY((primary = m_app->list(QStringLiteral("primaryPane"))));
+        QVERIFY(m_app->scrollDown(primary));
+        QQuickItem *appBar = m_app->find(QStringLiteral("reader-top-controls"));
+        QQuickItem *bottomBar = m_app->find(QStringLiteral("bottomNavigationSurface"));
+        QVERIFY(appBar && bottomBar);
+        for (const QString &pane : {QStringLiteral("primaryPane"), QStringLiteral("secondaryPane")}) {
+            QVERIFY2(!m_app->rowsShownOver(m_app->list(pane), appBar), qPrintable(pane));
+            QVERIFY2(!m_app->rowsShownOver(m_app->list(pane), bottomBar), qPrintable(pane));
+        }
+
+        // The pills of the app bar, over the scrolled text.
+        QVERIFY(m_app->click(QStringLiteral("versionPill")));
+        QTRY_VERIFY(m_app->find(QStringLiteral("versionPickerSurface")));
+        QVERIFY(reading->selectedVerses().isEmpty());
+        m_app->key(Qt::Key_Escape);
+        QTRY_VERIFY(!m_app->find(QStringLiteral("versionPickerSurface")));
+        QVERIFY(m_app->click(QStringLiteral("bookChapterPill")));
+        QTRY_VERIFY(m_app->find(QStringLiteral("readerBooksPanel")));
+        QVERIFY(reading->selectedVerses().isEmpty());
+        m_app->key(Qt::Key_Escape);
+        QTRY_VERIFY(!m_app->find(QStringLiteral("readerBooksPanel")));
+        // The bottom bar's own tab: the reader stays, nothing under it is selected.
+        QVERIFY(m_app->click(QStringLiteral("navItem1")));
+        QTest::qWait(400); // a pick waits for the floating pill's animation
+        QVERIFY(m_app->find(QStringLiteral("primaryPane")));
+        QVERIFY(reading->selectedVerses().isEmpty());
+
+        // The controls on the divider, and the verse numbers of both panes beside them.
+        QQuickItem *controls = m_app->find(QStringLiteral("splitControls"));
+        QVERIFY(controls);
+        const QString lock = m_app->text(QStringLiteral("splitterLock"));
+        QVERIFY(m_app->click(QStringLiteral("splitterLock")));
+        QTRY_VERIFY(m_app->text(QStringLiteral("splitterLock")) != lock);
+        QVERIFY(m_app->click(QStringLiteral("splitterLock")));
+        QTRY_COMPARE(m_app->text(QStringLiteral("splitterLock")), lock);
+        QVERIFY(reading->selectedVerses().isEmpty());
+        for (const QString &pane : {QStringLiteral("primaryPane"), QStringLiteral("secondaryPane")}) {
+            QQuickItem *number = nullptr;
+            QTRY_VERIFY2((number = m_app->verseNumberNearest(pane, controls)), qPrintable(pane));
+            const Verse verse = ReaderApp::verseOf(number);
+            QVERIFY(m_app->click(number));
+            QTRY_COMPARE(reading->selectedVerses().size(), 1);
+            QCOMPARE(reading->selectedVerses().constFirst().verse(), verse.verse());
+            reading->clearSelectedVerses();
+        }
+
+        // The second row comes back with the text scrolled up again: the search pill takes its click.
+        for (int tries = 0; tries < 5 && !m_app->find(QStringLiteral("searchPill")); ++tries) {
+            m_app->wheel(primary->mapToScene(QPointF(primary->width() / 2, primary->height() / 2)), 2);
+            QTRY_VERIFY_WITH_TIMEOUT(!primary->property("moving").toBool(), 20000);
+        }
+        QVERIFY(m_app->find(QStringLiteral("searchPill")));
+        QVERIFY(m_app->click(QStringLiteral("searchPill")));
+        QTRY_VERIFY(m_app->find(QStringLiteral("readerSearchPanel")));
+        QVERIFY(reading->selectedVerses().isEmpty());
+        m_app->key(Qt::Key_Escape);
+        QTRY_VERIFY(!m_app->find(QStringLiteral("readerSearchPanel")));
+    }
+
+    // At a phone's width: the text scrolled down folds the app bar, scrolled up again it comes back,
+    // and a tab of the bottom bar clicked at once (the text still moving) takes its click.
+    void bottomBarTabRightAfterTheBarsReturn()
+    {
+        m_app->reading()->clearSelectedVerses();
+        m_app->resize(420, 900);
+        QTRY_VERIFY(m_app->find(QStringLiteral("reader-top-controls")));
+        if (m_app->find(QStringLiteral("secondaryPane"))) {
+            QVERIFY(m_app->click(QStringLiteral("splitViewButton")));
+            QTRY_VERIFY(!m_app->find(QStringLiteral("secondaryPane")));
+        }
+        // Twice: back on the reader, its bar highlights its own tab and takes the same pick again.
+        for (int round = 0; round < 2; ++round) {
+            QQuickItem *list = nullptr;
+            QTRY_VERIFY((list = m_app->list()));
+            const QPointF middle = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+            for (int tries = 0; tries < 5 && m_app->find(QStringLiteral("readerSecondRow")); ++tries) {
+                m_app->wheel(middle, -3);
+                QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool(), 20000);
+            }
+            QVERIFY(!m_app->find(QStringLiteral("readerSecondRow")));
+            m_app->wheel(middle, 3);
+            QTRY_VERIFY(m_app->find(QStringLiteral("readerSecondRow")));
+            QVERIFY(m_app->click(QStringLiteral("navItem2")));
+            QTRY_VERIFY(!m_app->find(QStringLiteral("singleView")));
+            QVERIFY(m_app->click(QStringLiteral("navItem1")));
+            QTRY_VERIFY(m_app->list());
+            QTRY_VERIFY(m_app->find(QStringLiteral("navItem1"))->property("selected").toBool());
+            QVERIFY(!m_app->find(QStringLiteral("navItem2"))->property("selected").toBool());
+            QVERIFY(m_app->reading()->selectedVerses().isEmpty());
+        }
     }
 };
 

@@ -2,7 +2,6 @@
 // embedded and the framed page, the search toggle, the tag chips and the glass sort button, the empty
 // states in both languages, the entry actions, and a change made in one place showing in the others.
 
-#include "InterfaceTextWalk.h"
 #include "RecordingShareService.h"
 #include "RecordsViewsFixture.h"
 #include "styles/Appearance.h"
@@ -53,8 +52,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
         QTest::newRow("en") << "en" << "Your saved verses belong here"
-                            << "Tap the bookmark icon on a verse while reading to save it for later.";
-        QTest::newRow("am") << "am" << "እስካሁን የተቀመጡ ጥቅሶች የሉም" << "ጥቅሶችን እዚህ ለማስቀመጥ በጥቅሱ ላይ ያለውን የዕልባት ምልክት ይጫኑ።";
+                            << "Tap a verse while reading and choose a colour to save it here.";
+        QTest::newRow("am") << "am" << "እስካሁን የተቀመጡ ጥቅሶች የሉም" << "በሚያነቡበት ጊዜ ጥቅስ ይንኩና ቀለም ይምረጡ፤ ጥቅሱ እዚህ ይቀመጣል።";
     }
     void emptyStates()
     {
@@ -70,17 +69,17 @@ private slots:
         QCOMPARE(h.text("emptyStateTitle"), title);
         QCOMPARE(h.text("emptyStateMessage"), message);
         QVERIFY(!h.find("markedList"));
-        const auto walk = [&] { return language == "am" ? testsupport::foreignInterfaceTexts(h.view.contentItem()) : QStringList(); };
-        QCOMPARE(walk().join(u'\n'), QString());
+        const auto walk = [&] { return language == "am" ? h.foreignTexts() : QString(); };
+        QCOMPARE(walk(), QString());
 
         // A mark made in the reader shows at once; a filter that leaves nothing says so.
         world.provider->markVerse("Genesis-1-1", recordsViewsBlue);
         QTRY_VERIFY(h.find("markedList"));
         QVERIFY(!h.find("markedEmptyState"));
-        QCOMPARE(walk().join(u'\n'), QString());
+        QCOMPARE(walk(), QString());
         h.markedState()->setSelectedTag("nothing");
         QTRY_VERIFY(h.find("markedNoResults"));
-        QCOMPARE(walk().join(u'\n'), QString());
+        QCOMPARE(walk(), QString());
 
         // The other records in the same language: notes, memorization, the prayer journal, the tags.
         const QList<std::tuple<const char *, QVariant, QString>> pages{{"openNotes", {}, "notesPage"},
@@ -90,7 +89,7 @@ private slots:
         for (const auto &[open, argument, page] : pages) {
             h.call(open, argument);
             QTRY_VERIFY(h.find(page));
-            QTRY_COMPARE(walk().join(u'\n'), QString());
+            QTRY_COMPARE(walk(), QString());
         }
         world.colors.setAppLanguage("en");
     }

@@ -9,10 +9,12 @@
 #include "pages/books/BooksPageState.h"
 #include "pages/reader/HomePageState.h"
 #include "pages/search/SearchPageState.h"
+#include "providers/ColorProvider.h"
 #include "providers/FontProvider.h"
 #include "services/TopicService.h"
 
 #include <QQuickItem>
+#include <QScopeGuard>
 
 using searchtest::Fixture;
 using namespace testsupport;
@@ -72,6 +74,9 @@ private slots:
     void typedSearchOpensTheTappedVerseInTheReader()
     {
         SearchViewsWorld world(QStringLiteral("AMH"));
+        // In the Amharic interface, where every text shown is Amharic or English by design.
+        world.views.colors().setAppLanguage(QStringLiteral("am"));
+        const auto english = qScopeGuard([&] { world.views.colors().setAppLanguage(QStringLiteral("en")); });
         SearchViews views(800, 800);
         QVERIFY(views.exposed);
         views.call("openReader");
@@ -94,6 +99,7 @@ private slots:
                  qPrintable(highlighted));
         // The folding chip belongs to an Amharic version.
         QVERIFY(views.shown("searchFuzzyChip"));
+        QCOMPARE(views.foreignTexts(), QString());
 
         QVERIFY(views.click("searchResult0"));
         QTRY_COMPARE(chapterShown(*world.provider), QStringLiteral("1ኛ ወደ ቆሮንቶስ ሰዎች 13"));

@@ -1,7 +1,6 @@
 // The shell's views, offscreen: the workspace and its sidebar, the bottom bar, the destination frame
 // outside the workspace, the reading settings, the library and the splash screen.
 
-#include "InterfaceTextWalk.h"
 #include "RecordingFilePicker.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
@@ -265,7 +264,7 @@ private slots:
         QCOMPARE(h.find(QStringLiteral("libraryTitle"))->property("text").toString(), QStringLiteral("Library"));
         providers.colors.setAppLanguage(QStringLiteral("am"));
         QCOMPARE(h.find(QStringLiteral("libraryTitle"))->property("text").toString(), QStringLiteral("ማከማቻ"));
-        QCOMPARE(testsupport::foreignInterfaceTexts(h.view.contentItem()).join(u'\n'), QString());
+        QCOMPARE(h.foreignTexts(), QString());
 
         // The search opens above the library; back returns to it on the same tab.
         QVERIFY(h.click(h.find(QStringLiteral("librarySearchButton"))));

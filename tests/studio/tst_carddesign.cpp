@@ -239,6 +239,84 @@ private slots:
         QVERIFY(longReference.layout().footer.right() <= 400 - 24);
     }
 
+    // The Lalibela card's gold rules and branches lie at fixed fractions of the card; the column moves
+    // its badge, heading and reference past them and keeps the verse area clear, at every size.
+    void ornamentsKeepClearOfText_data()
+    {
+        QTest::addColumn<double>("available");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<int>("sizeIndex");
+        QTest::addColumn<bool>("heading");
+        QTest::addColumn<QString>("text");
+        const QString longVerse = QStringLiteral("ሚስቱም፦ አሁን ገና በፍጹምነትህ ጸንተህ ትኖራለህን? እግዚአብሔርን ስደብና ሙት አለችው። ") .repeated(3);
+        for (const auto &[available, compact] : {std::pair(200.0, true), std::pair(320.0, false), std::pair(440.0, false), std::pair(600.0, false)})
+            for (int size = 0; size < 5; ++size)
+                for (const bool heading : {true, false})
+                    QTest::addRow("%g%s, size %d%s", available, compact ? " compact" : "", size, heading ? "" : ", no heading")
+                        << available << compact << size << heading << (size % 2 ? longVerse : QStringLiteral("Jesus wept."));
+    }
+    void ornamentsKeepClearOfText()
+    {
+        QFETCH(double, available);
+        QFETCH(bool, compact);
+        QFETCH(int, sizeIndex);
+        QFETCH(bool, heading);
+        QFETCH(QString, text);
+        VerseCardDesign design = withPreset(0);
+        design.sizeIndex = sizeIndex;
+        design.showHeading = heading;
+        const QSizeF size = VerseCardRenderer::posterSize(available, compact, design.ratio());
+        const VerseCardRenderer renderer({text, QStringLiteral("Job 2:9"), design, cardFont()}, size);
+        const VerseCardRenderer::Layout &layout = renderer.layout();
+        const QList<QRectF> ornaments = VersePosterPainters::ornamentBounds(size, design.presetName());
+        QCOMPARE(ornaments.size(), 8);
+        QVERIFY(!layout.badge.isEmpty());
+        QCOMPARE(layout.heading.isEmpty(), !heading);
+        QVERIFY(!layout.pill.isEmpty());
+        const QRectF poster(QPointF(0, 0), size);
+        // A compact landscape card (200 x 112) has no room to step around its ornaments: its column
+        // keeps the plain layout, on the poster.
+        const bool roomless = compact && sizeIndex == 4;
+        for (const auto &[name, rect] : {std::pair("badge", layout.badge), std::pair("heading", layout.heading),
+                                         std::pair("verse area", layout.verseArea), std::pair("reference", layout.pill)}) {
+            for (const QRectF &ornament : ornaments)
+                QVERIFY2(roomless || !rect.intersects(ornament), qPrintable(QStringLiteral("%1 meets an ornament").arg(QLatin1String(name))));
+            QVERIFY2(rect.isEmpty() || poster.contains(rect), name);
+        }
+        // The cards a window shows (not the compact landscape strip) keep room for the verse.
+        if (!compact && sizeIndex != 4)
+            QVERIFY2(layout.verseArea.height() > 0.25 * size.height(), qPrintable(QString::number(layout.verseArea.height())));
+        // Other presets draw no ornaments, and their column stays where it was.
+        QVERIFY(VersePosterPainters::ornamentBounds(size, QStringLiteral("Cathedral")).isEmpty());
+    }
+
+    // The ornaments' bounds hold what the Lalibela painter draws in gold.
+    void ornamentBoundsHoldTheGold()
+    {
+        for (const QSize size : {QSize(400, 400), QSize(280, 498), QSize(500, 281)}) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            {
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                VersePosterPainters::paintMotif(&painter, size, QColor::fromRgba(0xFFD4A843), QStringLiteral("Lalibela"));
+            }
+            const QList<QRectF> ornaments = VersePosterPainters::ornamentBounds(size, QStringLiteral("Lalibela"));
+            int gold = 0;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x) {
+                    const QRgb pixel = image.pixel(x, y);
+                    if (qRed(pixel) - qBlue(pixel) < 60) // the ivory ground and its glow
+                        continue;
+                    ++gold;
+                    const QRectF px(x, y, 1, 1);
+                    QVERIFY2(std::any_of(ornaments.cbegin(), ornaments.cend(), [&](const QRectF &o) { return o.adjusted(-1, -1, 1, 1).contains(px); }),
+                             qPrintable(QStringLiteral("gold at %1,%2 of %3x%4").arg(x).arg(y).arg(size.width()).arg(size.height())));
+                }
+            QVERIFY(gold > 100);
+        }
+    }
+
     void autoFitFindsTheLargestSizeThatFits_data()
     {
         QTest::addColumn<QString>("text");

@@ -5,7 +5,6 @@
 // study tools renewed on a verse change; the comparison's cards and its Close; the study room.
 
 #include "../strongs/StrongsFixture.h"
-#include "InterfaceTextWalk.h"
 #include "ItemFinder.h"
 #include "RecordingShareService.h"
 #include "RecordingUrlLauncher.h"
@@ -290,8 +289,8 @@ private slots:
         QVERIFY(h.click("studyTab0"));
         QTRY_COMPARE(h.text("studyTabMessage"), AppMessages::lookup(language, "study_commentary_download_required"));
         QCOMPARE(offers, QStringList{AppMessages::lookup(language, "study_commentary_download_title")});
-        const auto walk = [&] { return language == "am" ? testsupport::foreignInterfaceTexts(h.view.contentItem()) : QStringList(); };
-        QCOMPARE(walk().join(u'\n'), QString());
+        const auto walk = [&] { return language == "am" ? h.foreignTexts() : QString(); };
+        QCOMPARE(walk(), QString());
         QCOMPARE(findItem(h.find("studyCommentaryTab"), "studyTabRetry", ItemState::Shown)->property("text").toString(),
                  retry);
         install = readFile(testDataPath("study/commentaries.json"));
@@ -299,7 +298,7 @@ private slots:
         QTRY_COMPARE(state->commentaryCount(), 3);
         QCOMPARE(state->commentaryError(), QString());
         QTRY_COMPARE(h.findAll("studyCommentaryCard").size(), 3);
-        QCOMPARE(walk().join(u'\n'), QString());
+        QCOMPARE(walk(), QString());
         QCOMPARE(offers.size(), 2);
         QVERIFY(h.find("studyCommentaryFilter")); // three quotations: a filter
         QCOMPARE(findItem(h.findAll("studyCommentaryCard").at(0), "studyCommentaryLetter")->property("text").toString(), QString("A"));
@@ -338,7 +337,7 @@ private slots:
         QTRY_COMPARE(state->selectedStrongId(), QString("G25"));
         QTRY_COMPARE(h.text("strongsEntryHeading").left(3), QString("G25"));
         QTRY_VERIFY(h.find("strongsChip_G25")->property("selected").toBool());
-        QCOMPARE(walk().join(u'\n'), QString());
+        QCOMPARE(walk(), QString());
 
         // Refs: the passage's text from the Amharic version, the other unavailable; a tap in the
         // embedded sheet moves the reader and keeps the sheet.
@@ -351,7 +350,7 @@ private slots:
         QVERIFY(findItem(cards.at(0), "studyReferenceText")->property("text").toString().startsWith("1. "));
         QCOMPARE(findItem(cards.at(1), "studyReferenceText")->property("text").toString(),
                  AppMessages::lookup(language, "study_ref_unavailable"));
-        QCOMPARE(walk().join(u'\n'), QString());
+        QCOMPARE(walk(), QString());
         QTRY_VERIFY(h.inside(cards.at(0)));
         clickItem(&h.view, cards.at(0));
         QTRY_COMPARE(h.root()->property("navigated").toStringList(), QStringList{"Gen.1.1-Gen.1.2"});

@@ -6,6 +6,7 @@
 
 class QQuickItem;
 class QQuickView;
+class QQuickWindow;
 class QWindow;
 
 namespace testsupport {
@@ -18,6 +19,11 @@ QQuickItem *findItem(QQuickItem *from, const QString &objectName, ItemState stat
 
 // A left click at the centre of the item.
 void clickItem(QWindow *window, QQuickItem *item);
+
+// Turns the mouse wheel over the item's nearest flickable (as a person scrolls a page to what lies
+// below the fold) until the item's centre rests inside what the flickable shows and inside the window;
+// false when it never gets there.
+bool wheelIntoView(QQuickWindow *window, QQuickItem *item);
 
 // Loads the QML file `harness` of the test data folder into `view` (the application module importable,
 // the root sized to the window), logs its errors and shows it; true once the window is exposed.

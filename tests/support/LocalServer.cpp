@@ -12,6 +12,9 @@
 #include <QThread>
 #include <QtTest/QtTest>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace testsupport {
 
 QByteArray RecordedRequest::header(QByteArrayView name) const
@@ -75,6 +78,9 @@ LocalServer::LocalServer(const QString &filesDir, const QStringList &arguments)
     }
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_dir.filePath(QStringLiteral("server.log")));
+    // A test killed on a timeout or a crash must not leave its server running (and holding whatever
+    // the test run inherited).
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start(program, QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
                                          QStringLiteral("0"), QStringLiteral("--state"), stateDir(),
                                          QStringLiteral("--files"), m_filesDir}

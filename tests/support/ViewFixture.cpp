@@ -1,5 +1,6 @@
 #include "ViewFixture.h"
 
+#include "InterfaceTextWalk.h"
 #include "ItemFinder.h"
 #include "TestSupport.h"
 #include "main/AppEntry.h"
@@ -242,6 +243,11 @@ bool ViewWindow::inside(QQuickItem *item) const
 {
     const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     return QRectF(0, 0, view.width(), view.height()).contains(box);
+}
+
+QString ViewWindow::foreignTexts() const
+{
+    return foreignInterfaceTexts(view.contentItem()).join(QLatin1Char('\n'));
 }
 
 } // namespace testsupport

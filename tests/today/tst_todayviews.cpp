@@ -117,6 +117,8 @@ private slots:
         // With a plan the session counts four steps.
         QCOMPARE(w.text("todaySessionHint"), AppMessages::instance().text("today_session_card_hint", {{"done", "0"}, {"total", "4"}}));
         QCOMPARE(w.text("todayStreakCardSubtitle"), AppMessages::instance().text("today_streak_empty"));
+        if (language == QStringLiteral("am"))
+            QCOMPARE(w.foreignTexts(), QString());
     }
 
     void emptyAndCountedActivity_data()

@@ -12,6 +12,7 @@
 #include "widgets/versions/VersionSheetState.h"
 
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QtTest/QtTest>
 
 using namespace std::chrono_literals;
@@ -104,11 +105,15 @@ private slots:
     {
         Scene scene;
         scene.fonts->setUseGeezNumbers(true);
+        // The Amharic interface shows no text of the other language.
+        scene.colors->setAppLanguage("am");
+        const auto english = qScopeGuard([&] { scene.colors->setAppLanguage("en"); });
         QVERIFY(scene.show(420, 760));
         scene.main->setCurrentVerse(std::nullopt);
         QTRY_COMPARE(scene.text("bookChapterText"), QString("ኦሪት ዘፍጥረት ፩"));
         QCOMPARE(scene.text("versionPillText"), QString("አማርኛ መጽሐፍ ቅዱስ"));
         QCOMPARE(scene.text("searchPillText"), QString("ፍለጋ"));
+        QCOMPARE(scene.window->foreignTexts(), QString());
         QVERIFY(scene.find("readerSecondRow"));
         QCOMPARE(scene.find("appBar")->height(), 77.0);
         scene.root()->findChild<QQuickItem *>("appBar")->setProperty("expanded", false);

@@ -18,7 +18,7 @@ const std::vector<AppMessages::Row> &AppMessages::rows()
             shellMessages(),   readerMessages(),  versionMessages(), searchMessages(),
             studyMessages(),   recordsMessages(), accountMessages(), profileSyncMessages(),
             studioMessages(),  streakMessages(),  planMessages(),    safetyMessages(),
-            assistantMessages(), upcomingScreenMessages(), supportMessages(), guidanceMessages(),
+            assistantMessages(), settingsMessages(), upcomingScreenMessages(), supportMessages(), guidanceMessages(),
             communityMessages(), communityViewMessages(),
         };
         for (const auto table : tables)

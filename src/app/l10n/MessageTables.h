@@ -38,6 +38,8 @@ std::span<const AppMessages::Row> planMessages();
 std::span<const AppMessages::Row> safetyMessages();
 // The assistant chat: its client, chat page and question history (l10n/AssistantMessages.cpp).
 std::span<const AppMessages::Row> assistantMessages();
+// The settings hub and its sheets (l10n/SettingsMessages.cpp).
+std::span<const AppMessages::Row> settingsMessages();
 // The update sheet, the rating prompt, the support sheet and the supporter prompts
 // (l10n/SupportMessages.cpp).
 std::span<const AppMessages::Row> supportMessages();

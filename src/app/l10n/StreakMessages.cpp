@@ -1,7 +1,7 @@
 // The interface strings of the reading streak: its summary card, restore dialog, statistics page and
-// share card. The design gives them in English for both interface languages. The streak texts the
-// shell already has (the "Reading Streak" title, "@count days", "days") come from the core table; the
-// verse the views quote in Amharic is Scripture, not an interface text (StreakStatsPageState).
+// share card. The design gives them in English for both interface languages, but for the page's title.
+// The streak texts the shell already has ("@count days", "days") come from the core table; the verse
+// the views quote in Amharic is Scripture, not an interface text (StreakStatsPageState).
 
 #include "l10n/MessageTables.h"
 
@@ -11,6 +11,7 @@ std::span<const AppMessages::Row> streakMessages()
     // key, English, Amharic
     static const AppMessages::Row table[] = {
         // Summary card and statistics page.
+        {"reading_streak", "Reading Streak", "የንባብ ተከታታይነት"},
         {"streak_current_streak", "Current Streak", english},
         {"streak_current", "Current", english},
         {"streak_longest", "Longest", english},

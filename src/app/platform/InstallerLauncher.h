@@ -2,7 +2,9 @@
 // Starts a verified update installer.
 //
 // Windows runs it elevated through PowerShell ("Start-Process … -Verb RunAs" with the switches that
-// close and restart the application), the path passed only in the variable BIBLE_UPDATE_INSTALLER.
+// close and restart the application), the path passed only in the variable BIBLE_UPDATE_INSTALLER:
+// host::startInstaller (src/host/platform/win32/InstallerStart.h) does that, holding the file against
+// writes while it checks size, digest, signature and publisher, until PowerShell has exited.
 // This desktop (Linux) cannot run a Windows installer: the launcher opens the installer's folder in
 // the file manager instead, and says so through its failure when no application took the folder.
 // Tests install a recording launcher with setInstance.

@@ -7,9 +7,24 @@
 #include <QPointer>
 #include <QCoro/QCoroSignal>
 
-MediaPlayerBackend::MediaPlayerBackend(QObject *parent)
-    : AudioBackend(parent), m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this))
+MediaPlayerBackend::MediaPlayerBackend(QObject *parent) : AudioBackend(parent) {}
+
+MediaPlayerBackend::~MediaPlayerBackend()
 {
+    if (!m_player)
+        return;
+    m_player->disconnect(this);
+    m_player->stop();
+}
+
+// Made with the first recording: Qt Multimedia's back end reaches for the sound server when it is
+// made, which a start that plays nothing need not wait for.
+QMediaPlayer *MediaPlayerBackend::player()
+{
+    if (m_player)
+        return m_player;
+    m_player = new QMediaPlayer(this);
+    m_output = new QAudioOutput(this);
     m_player->setAudioOutput(m_output);
     connect(m_player, &QMediaPlayer::positionChanged, this, &AudioBackend::positionChanged);
     connect(m_player, &QMediaPlayer::durationChanged, this, &AudioBackend::durationChanged);
@@ -20,12 +35,7 @@ MediaPlayerBackend::MediaPlayerBackend(QObject *parent)
     connect(m_player, &QMediaPlayer::bufferProgressChanged, this, &AudioBackend::playbackEvent);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &MediaPlayerBackend::onMediaStatus);
     connect(m_player, &QMediaPlayer::errorOccurred, this, &MediaPlayerBackend::onError);
-}
-
-MediaPlayerBackend::~MediaPlayerBackend()
-{
-    m_player->disconnect(this);
-    m_player->stop();
+    return m_player;
 }
 
 QCoro::Task<> MediaPlayerBackend::setFileSource(QString path)
@@ -46,6 +56,7 @@ QCoro::Task<> MediaPlayerBackend::takeSource(QUrl url)
     m_awaitingSource = true;
     m_errorReported = false;
     m_sourceResult.reset();
+    player();
     if (m_player->source() == url)
         m_player->setSource(QUrl()); // the same address again would be ignored
     m_player->setSource(url); // may settle at once
@@ -77,7 +88,7 @@ void MediaPlayerBackend::settle(const QString &error)
 
 QCoro::Task<> MediaPlayerBackend::play()
 {
-    if (m_player->source().isEmpty())
+    if (!m_player || m_player->source().isEmpty())
         throw AppError(QStringLiteral("No recording to play"));
     if (m_player->mediaStatus() == QMediaPlayer::InvalidMedia)
         throw AppError(describeError(m_player->error(), m_player->errorString()));
@@ -87,23 +98,25 @@ QCoro::Task<> MediaPlayerBackend::play()
 
 void MediaPlayerBackend::pause()
 {
-    m_player->pause();
+    if (m_player)
+        m_player->pause();
 }
 
 QCoro::Task<> MediaPlayerBackend::seek(qint64 positionMs)
 {
-    m_player->setPosition(positionMs);
+    if (m_player)
+        m_player->setPosition(positionMs);
     co_return;
 }
 
 qint64 MediaPlayerBackend::position() const
 {
-    return m_player->position();
+    return m_player ? m_player->position() : 0;
 }
 
 std::optional<qint64> MediaPlayerBackend::duration() const
 {
-    const qint64 duration = m_player->duration();
+    const qint64 duration = m_player ? m_player->duration() : 0;
     if (duration <= 0)
         return std::nullopt;
     return duration;
@@ -111,12 +124,12 @@ std::optional<qint64> MediaPlayerBackend::duration() const
 
 bool MediaPlayerBackend::isPlaying() const
 {
-    return m_player->playbackState() == QMediaPlayer::PlayingState;
+    return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
 }
 
 AudioBackend::ProcessingState MediaPlayerBackend::processingState() const
 {
-    switch (m_player->mediaStatus()) {
+    switch (m_player ? m_player->mediaStatus() : QMediaPlayer::NoMedia) {
     case QMediaPlayer::LoadingMedia:
         return ProcessingState::Loading;
     case QMediaPlayer::StalledMedia:

@@ -42,10 +42,11 @@ private:
     void onMediaStatus(QMediaPlayer::MediaStatus status);
     void onError(QMediaPlayer::Error error, const QString &text);
     QString describeError(QMediaPlayer::Error error, const QString &text) const;
+    QMediaPlayer *player();
     void settle(const QString &error);
 
-    QMediaPlayer *m_player;
-    QAudioOutput *m_output;
+    QMediaPlayer *m_player = nullptr; // made with the first recording
+    QAudioOutput *m_output = nullptr;
     std::chrono::milliseconds m_noDataLimit{30000};
     int m_generation = 0;      // of the latest source
     bool m_awaitingSource = false;

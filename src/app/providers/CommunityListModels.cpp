@@ -17,15 +17,15 @@ RowListModel<CommunityCircle> *newCommunityCircleModel(QObject *parent)
 {
     using C = CommunityCircle;
     return new RowListModel<C>({
-        {"id", [](const C &c) { return QVariant(c.id); }},
-        {"kind", [](const C &c) { return QVariant(c.kind); }},
-        {"name", [](const C &c) { return QVariant(c.name); }},
-        {"description", [](const C &c) { return QVariant(c.description); }},
+        {"id", &C::id},
+        {"kind", &C::kind},
+        {"name", &C::name},
+        {"description", &C::description},
         {"avatarUrl", [](const C &c) { return QVariant(c.avatarUrl.value_or(QString())); }},
-        {"isPrivate", [](const C &c) { return QVariant(c.isPrivate); }},
-        {"isOwner", [](const C &c) { return QVariant(c.isOwner); }},
-        {"isMember", [](const C &c) { return QVariant(c.isMember); }},
-        {"memberCount", [](const C &c) { return QVariant(c.memberCount); }},
+        {"isPrivate", &C::isPrivate},
+        {"isOwner", &C::isOwner},
+        {"isMember", &C::isMember},
+        {"memberCount", &C::memberCount},
     }, parent);
 }
 
@@ -33,30 +33,30 @@ RowListModel<CommunityPost> *newCommunityPostModel(QObject *parent)
 {
     using P = CommunityPost;
     return new RowListModel<P>({
-        {"id", [](const P &p) { return QVariant(p.id); }},
-        {"authorId", [](const P &p) { return QVariant(p.authorId); }},
-        {"authorName", [](const P &p) { return QVariant(p.authorName); }},
-        {"authorAvatarUrl", [](const P &p) { return QVariant(p.authorAvatarUrl); }},
+        {"id", &P::id},
+        {"authorId", &P::authorId},
+        {"authorName", &P::authorName},
+        {"authorAvatarUrl", &P::authorAvatarUrl},
         {"authorRole", [](const P &p) { return QVariant(CommunityRole::name(p.authorRole)); }},
-        {"content", [](const P &p) { return QVariant(p.content); }},
+        {"content", &P::content},
         {"attachedPassage",
          [](const P &p) {
              return p.attachedPassage ? QJsonDocument::fromJson(Json::dump(*p.attachedPassage)).toVariant() : QVariant();
          }},
         {"verseRef", [](const P &p) { return optionalTextRole(p.verseRef); }},
         {"verseText", [](const P &p) { return optionalTextRole(p.verseText); }},
-        {"category", [](const P &p) { return QVariant(p.category); }},
-        {"isPinned", [](const P &p) { return QVariant(p.isPinned); }},
-        {"createdAt", [](const P &p) { return QVariant(p.createdAt); }},
-        {"likesCount", [](const P &p) { return QVariant(p.likesCount); }},
-        {"amenCount", [](const P &p) { return QVariant(p.amenCount); }},
+        {"category", &P::category},
+        {"isPinned", &P::isPinned},
+        {"createdAt", &P::createdAt},
+        {"likesCount", &P::likesCount},
+        {"amenCount", &P::amenCount},
         {"myReaction", [](const P &p) { return optionalTextRole(p.myReaction); }},
-        {"isLiked", [](const P &p) { return QVariant(p.isLiked); }},
-        {"isAmened", [](const P &p) { return QVariant(p.isAmened); }},
-        {"commentsCount", [](const P &p) { return QVariant(p.commentsCount); }},
-        {"canDelete", [](const P &p) { return QVariant(p.canDelete); }},
-        {"communityId", [](const P &p) { return QVariant(p.communityId); }},
-        {"communityName", [](const P &p) { return QVariant(p.communityName); }},
+        {"isLiked", &P::isLiked},
+        {"isAmened", &P::isAmened},
+        {"commentsCount", &P::commentsCount},
+        {"canDelete", &P::canDelete},
+        {"communityId", &P::communityId},
+        {"communityName", &P::communityName},
     }, parent);
 }
 
@@ -64,18 +64,18 @@ RowListModel<CommunityUser> *newCommunityUserModel(QObject *parent)
 {
     using U = CommunityUser;
     return new RowListModel<U>({
-        {"id", [](const U &u) { return QVariant(u.id); }},
-        {"name", [](const U &u) { return QVariant(u.name); }},
-        {"handle", [](const U &u) { return QVariant(u.handle); }},
-        {"bio", [](const U &u) { return QVariant(u.bio); }},
-        {"avatarUrl", [](const U &u) { return QVariant(u.avatarUrl); }},
+        {"id", &U::id},
+        {"name", &U::name},
+        {"handle", &U::handle},
+        {"bio", &U::bio},
+        {"avatarUrl", &U::avatarUrl},
         {"role", [](const U &u) { return QVariant(CommunityRole::name(u.role)); }},
-        {"isVisible", [](const U &u) { return QVariant(u.isVisible); }},
-        {"isTeacher", [](const U &u) { return QVariant(u.isTeacher); }},
-        {"followersCount", [](const U &u) { return QVariant(u.followersCount); }},
-        {"followingCount", [](const U &u) { return QVariant(u.followingCount); }},
-        {"isFriend", [](const U &u) { return QVariant(u.isFriend); }},
-        {"isFollowing", [](const U &u) { return QVariant(u.isFollowing); }},
+        {"isVisible", &U::isVisible},
+        {"isTeacher", &U::isTeacher},
+        {"followersCount", &U::followersCount},
+        {"followingCount", &U::followingCount},
+        {"isFriend", &U::isFriend},
+        {"isFollowing", &U::isFollowing},
     }, parent);
 }
 
@@ -83,14 +83,14 @@ RowListModel<CommunityGroupPlan> *newCommunityGroupPlanModel(QObject *parent)
 {
     using G = CommunityGroupPlan;
     return new RowListModel<G>({
-        {"id", [](const G &g) { return QVariant(g.id); }},
-        {"planId", [](const G &g) { return QVariant(g.planId); }},
-        {"planTitle", [](const G &g) { return QVariant(g.planTitle); }},
-        {"creatorName", [](const G &g) { return QVariant(g.creatorName); }},
-        {"memberNames", [](const G &g) { return QVariant(g.memberNames); }},
-        {"totalDays", [](const G &g) { return QVariant(g.totalDays); }},
-        {"completedDays", [](const G &g) { return QVariant(g.completedDays); }},
-        {"type", [](const G &g) { return QVariant(g.type); }},
+        {"id", &G::id},
+        {"planId", &G::planId},
+        {"planTitle", &G::planTitle},
+        {"creatorName", &G::creatorName},
+        {"memberNames", &G::memberNames},
+        {"totalDays", &G::totalDays},
+        {"completedDays", &G::completedDays},
+        {"type", &G::type},
     }, parent);
 }
 
@@ -112,13 +112,13 @@ RowListModel<CommunityCircle> *newCommunityDirectoryCardModel(QObject *parent)
 {
     using C = CommunityCircle;
     return new RowListModel<C>({
-        {"id", [](const C &c) { return QVariant(c.id); }},
-        {"name", [](const C &c) { return QVariant(c.name); }},
-        {"description", [](const C &c) { return QVariant(c.description); }},
+        {"id", &C::id},
+        {"name", &C::name},
+        {"description", &C::description},
         {"isChannel", [](const C &c) { return QVariant(c.kind == QLatin1String("channel")); }},
-        {"isPrivate", [](const C &c) { return QVariant(c.isPrivate); }},
-        {"isOwner", [](const C &c) { return QVariant(c.isOwner); }},
-        {"isMember", [](const C &c) { return QVariant(c.isMember); }},
+        {"isPrivate", &C::isPrivate},
+        {"isOwner", &C::isOwner},
+        {"isMember", &C::isMember},
         {"avatarSource", [](const C &c) { return QVariant(communityImageSource(c.avatarUrl)); }},
         {"line",
          [](const C &c) {

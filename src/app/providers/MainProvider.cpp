@@ -36,18 +36,28 @@ void MainProvider::notify()
 ChapterMap MainProvider::groupVersesByChapter(const QList<Verse> &verses)
 {
     ChapterMap map;
+    // A version lists the verses of a chapter together: the chapter's key is made and looked up once
+    // for each run of verses of one chapter. (The pointer into the hash is taken again after every
+    // insertion, which may move the values.)
+    QList<Verse> *run = nullptr;
+    const Verse *runStart = nullptr;
     for (const Verse &verse : verses) {
-        const QString key = verse.chapterKey();
-        auto it = map.chapters.find(key);
-        if (it == map.chapters.end()) {
-            map.keys.append(key);
-            it = map.chapters.insert(key, {});
+        if (!run || verse.chapter() != runStart->chapter() || verse.book() != runStart->book()) {
+            const QString key = verse.chapterKey();
+            auto it = map.chapters.find(key);
+            if (it == map.chapters.end()) {
+                map.keys.append(key);
+                it = map.chapters.insert(key, {});
+            }
+            run = &*it;
+            runStart = &verse;
         }
-        it->append(verse);
+        run->append(verse);
     }
+    const auto byVerse = [](const Verse &a, const Verse &b) { return a.verse() < b.verse(); };
     for (QList<Verse> &chapter : map.chapters)
-        std::stable_sort(chapter.begin(), chapter.end(),
-                         [](const Verse &a, const Verse &b) { return a.verse() < b.verse(); });
+        if (!std::is_sorted(chapter.cbegin(), chapter.cend(), byVerse))
+            std::stable_sort(chapter.begin(), chapter.end(), byVerse);
     return map;
 }
 
@@ -127,8 +137,12 @@ void MainProvider::storeWholeVersion(const QString &versionId, const QList<Verse
     // Every book of a version loaded whole is loaded: merging one of them again would only replace
     // it with an equal copy.
     QSet<QString> books;
-    for (const Verse &verse : verses)
-        books.insert(verse.book());
+    const QString *lastBook = nullptr;
+    for (const Verse &verse : verses) {
+        if (!lastBook || verse.book() != *lastBook)
+            books.insert(verse.book());
+        lastBook = &verse.book();
+    }
     m_loadedBooks.insert(versionId, books);
     notify();
 }

@@ -7,6 +7,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTimer>
 #include <QCoro/QCoroSignal>
 
 QCoro::Task<> AppUpdateService::showUpdateDialog(QQuickItem *context, AppUpdateInfo info)
@@ -21,9 +22,18 @@ QCoro::Task<> AppUpdateService::showUpdateDialog(QQuickItem *context, AppUpdateI
         co_return;
     }
     made->setParent(context); // the sheet finds its window through the page
-    made->setProperty("release", UpdateSheetState::toMap(info));
+    // The sheet destroys itself once closed, which QML refuses for an object C++ owns.
+    QQmlEngine::setObjectOwnership(made, QQmlEngine::JavaScriptOwnership);
+    // An initial property: a value set by setProperty before completeCreate would give way to the
+    // sheet's own initial value of "release".
+    component.setInitialProperties(made, {{QStringLiteral("release"), UpdateSheetState::toMap(info)}});
     component.completeCreate();
     QMetaObject::invokeMethod(made, "open");
-    // The sheet destroys itself once closed.
-    co_await qCoro(made, &QObject::destroyed);
+    // The sheet destroys itself once closed. Its own destroyed() cannot be awaited (a signal is
+    // awaited through a queued call to its sender, dropped once the sender is gone): a timer of this
+    // frame passes it on.
+    QTimer gone;
+    gone.setSingleShot(true);
+    QObject::connect(made, &QObject::destroyed, &gone, [&gone] { gone.start(0); });
+    co_await qCoro(&gone, &QTimer::timeout);
 }

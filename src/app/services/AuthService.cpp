@@ -217,6 +217,12 @@ QCoro::Task<> AuthService::init()
         // A sign-in that finished meanwhile has the newer token.
         if (!m_token)
             m_token = stored;
+        // The stored session answers the account gate at once: the application starts while the
+        // session is checked beside it, and a session the server rejects ends as a lost one does.
+        if (!m_isInitialized) {
+            m_isInitialized = true;
+            emit changed();
+        }
         co_await ensureGoogleInitialized();
         if (self && m_token) {
             const QString token = *m_token;

@@ -118,8 +118,9 @@ public:
     // The session's token could not be stored: it ends when the application does.
     bool sessionForThisRunOnly() const { return m_sessionForThisRunOnly; }
 
-    // Restores the stored session and checks it with the server. Ends with isInitialized set and one
-    // notification, also after a failure, which it then passes on.
+    // Restores the stored session and checks it with the server. Sets isInitialized and notifies once
+    // the stored session is read (the check runs on after it), and notifies again at the end, also
+    // after a failure, which it then passes on.
     QCoro::Task<> init();
 
     QCoro::Task<std::optional<QString>> signInWithEmail(QString email, QString password);

@@ -154,14 +154,14 @@ QCoro::Task<bool> NotificationService::schedulePlanReminder(bool enabled, int ho
     co_return true;
 }
 
-QCoro::Task<> NotificationService::showTestNotification(MainProvider *provider)
+QCoro::Task<bool> NotificationService::showTestNotification(MainProvider *provider)
 {
     try {
         debugLog(QStringLiteral("Showing test notification..."));
         const std::optional<Verse> verse = getRandomVerse(provider);
         if (!verse) {
             debugLog(QStringLiteral("No verses available for notification"));
-            co_return;
+            co_return false;
         }
         const QString reference = referenceOf(*verse);
         LocalNotification notification{
@@ -171,9 +171,11 @@ QCoro::Task<> NotificationService::showTestNotification(MainProvider *provider)
         debugLog(QStringLiteral("Sending test notification: ") + reference);
         co_await m_layer->show(std::move(notification));
         debugLog(QStringLiteral("Test notification sent successfully"));
+        co_return true;
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Error showing test notification: ") + errorText(e));
     }
+    co_return false;
 }
 
 std::optional<Verse> NotificationService::getRandomVerse(MainProvider *provider) const

@@ -45,8 +45,8 @@ public:
     // Cancels the plan reminder and, when enabled and permitted, schedules it every day at hour:minute.
     // True when scheduled. Throws what the layer throws.
     QCoro::Task<bool> schedulePlanReminder(bool enabled, int hour, int minute);
-    // A random loaded verse of the selected version at once. Never fails.
-    QCoro::Task<> showTestNotification(MainProvider *provider);
+    // A random loaded verse of the selected version at once. Never fails: true when one was shown.
+    QCoro::Task<bool> showTestNotification(MainProvider *provider);
     std::optional<Verse> getRandomVerse(MainProvider *provider) const;
     // Pushes the reading plans on the root navigator, trying every 250 ms while it is not there yet
     // (at most 20 more tries).

@@ -3,9 +3,11 @@
 //   registry   the URL-scheme keys written by the host and by Veltrane.exe (also after it moved)
 //   window     Veltrane.exe with the stand-in engine: first frame, geometry, messages, exit codes
 //   resources  the icon group, manifest and version block of Veltrane.exe
+//   installer  the update installer's start: held file, digest, signature and publisher, PowerShell
 // With VELTRANE_PRINT_ARGUMENTS set it only prints its own command-line arguments as the host
 // converts them. Ends with "N passed, N failed"; exit code 77 means skipped.
 
+#include "InstallerStart.h"
 #include "RunnerMain.h"
 #include "UrlScheme.h"
 #include "Utf8.h"
@@ -14,6 +16,11 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+#include <wincrypt.h>
+
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -443,6 +450,239 @@ void testResources()
     }
 }
 
+// ---- installer ---------------------------------------------------------------------------------
+
+std::vector<std::string> readLines(const std::wstring &path)
+{
+    std::vector<std::string> lines;
+    std::istringstream text(readText(path));
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string trimmed(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+std::uint64_t fileSize(const std::wstring &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+std::string upper(std::string text)
+{
+    for (char &c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The test root certificate in the user's root store while the group runs. (Wine 8 accepts the test
+// signatures without it, and checks no revocation: chain trust and revocation show only on Windows.)
+class TestRoot
+{
+public:
+    explicit TestRoot(const std::string &der)
+    {
+        store_ = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
+        if (store_)
+            CertAddEncodedCertificateToStore(store_, X509_ASN_ENCODING,
+                                             reinterpret_cast<const BYTE *>(der.data()), DWORD(der.size()),
+                                             CERT_STORE_ADD_REPLACE_EXISTING, &certificate_);
+    }
+    ~TestRoot()
+    {
+        if (certificate_)
+            CertDeleteCertificateFromStore(certificate_);
+        if (store_)
+            CertCloseStore(store_, 0);
+    }
+    bool added() const { return certificate_ != nullptr; }
+
+private:
+    HCERTSTORE store_ = nullptr;
+    PCCERT_CONTEXT certificate_ = nullptr;
+};
+
+void testInstallerArguments()
+{
+    // Each argument comes back whole from the command-line parser, whatever it holds.
+    const std::vector<std::wstring> arguments = {L"", L"a", L"b c", L"say \"hi\"", L"C:\\Program Files\\",
+                                                 L"a\\\\b\\\"c", L"\\\"", L"tab\there", L"'$x; & [y]'"};
+    for (const std::wstring &argument : arguments) {
+        int count = 0;
+        wchar_t **parsed = CommandLineToArgvW((L"program.exe " + host::quotedArgument(argument)).c_str(), &count);
+        CHECK(count == 2 && parsed[1] == argument);
+        LocalFree(parsed);
+    }
+
+    const wchar_t environment[] = L"Path=C:\\x\0bible_update_installer=C:\\old.exe\0=C:=C:\\\0A=1\0";
+    const std::vector<wchar_t> block = host::environmentWith(environment, host::installerVariable, L"C:\\new one.exe");
+    std::vector<std::string> entries;
+    for (const wchar_t *entry = block.data(); *entry; entry += wcslen(entry) + 1)
+        entries.push_back(host::toUtf8(entry));
+    CHECK_EQUAL(entries, (std::vector<std::string>{"=C:=C:\\", "A=1", "BIBLE_UPDATE_INSTALLER=C:\\new one.exe",
+                                                   "Path=C:\\x"}));
+}
+
+void testHeldInstaller(const std::wstring &path)
+{
+    {
+        const host::HeldInstaller held(path);
+        CHECK(held.isOpen());
+        HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CHECK(writer == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION);
+        if (writer != INVALID_HANDLE_VALUE)
+            CloseHandle(writer);
+        CHECK(!DeleteFileW(path.c_str()));
+        CHECK(!MoveFileW(path.c_str(), (path + L".moved").c_str()));
+        // Reading stays allowed, and the path it reports is the file's.
+        HANDLE reader = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        CHECK(reader != INVALID_HANDLE_VALUE);
+        CloseHandle(reader);
+        CHECK(CompareStringOrdinal(held.finalPath().c_str(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL);
+    }
+    // Released: writable again.
+    HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    CHECK(writer != INVALID_HANDLE_VALUE);
+    CloseHandle(writer);
+
+    const host::HeldInstaller missing(path + L".missing");
+    CHECK(!missing.isOpen() && missing.openError() == ERROR_FILE_NOT_FOUND);
+}
+
+void testInstaller()
+{
+    testInstallerArguments();
+
+    const std::wstring fixtures = ownFolder() + L"\\installers";
+    const TestRoot root(readText(fixtures + L"\\root.cer"));
+    CHECK(root.added());
+
+    // The copies lie in a folder whose name would change a command line built as text.
+    const std::wstring folder = temporaryFolder(L"installer\\it's $x; & [y] (update)");
+    struct Fixture
+    {
+        std::wstring path;
+        std::uint64_t size;
+        std::string sha256;
+    };
+    const auto fixture = [&](const std::wstring &name) {
+        const std::wstring path = folder + L"\\" + name + L".exe";
+        CopyFileW((fixtures + L"\\" + name + L".exe").c_str(), path.c_str(), FALSE);
+        return Fixture{path, fileSize(path), trimmed(readText(fixtures + L"\\" + name + L".sha256"))};
+    };
+    const Fixture signedFile = fixture(L"signed");
+    const Fixture other = fixture(L"other");
+    const Fixture unsignedFile = fixture(L"unsigned");
+    CHECK(signedFile.size > 0 && signedFile.sha256.size() == 64);
+
+    testHeldInstaller(unsignedFile.path);
+
+    // The signed installer with one byte of its code changed, announced with its new digest.
+    Fixture altered = fixture(L"signed");
+    altered.path = folder + L"\\altered.exe";
+    CopyFileW(signedFile.path.c_str(), altered.path.c_str(), FALSE);
+    {
+        HANDLE file = CreateFileW(altered.path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        char byte = 0;
+        DWORD done = 0;
+        SetFilePointer(file, 0x600, nullptr, FILE_BEGIN);
+        ReadFile(file, &byte, 1, &done, nullptr);
+        byte = char(byte ^ 0x5A);
+        SetFilePointer(file, 0x600, nullptr, FILE_BEGIN);
+        WriteFile(file, &byte, 1, &done, nullptr);
+        CloseHandle(file);
+        const host::HeldInstaller held(altered.path);
+        altered.sha256 = host::sha256Hex(held);
+        CHECK(altered.sha256.size() == 64 && altered.sha256 != signedFile.sha256);
+    }
+
+    const std::wstring publisher = L"Veltrane Test Publisher";
+    const std::string damaged = "The update download is incomplete or damaged. Please retry.";
+    const std::string notOpened = "Windows Setup was not opened.";
+    using Outcome = host::InstallerStartResult::Outcome;
+    struct Case
+    {
+        const char *name;
+        Fixture file;
+        std::wstring publisher;
+        const wchar_t *exitCode;
+        Outcome outcome;
+        bool powerShellRuns;
+    };
+    Fixture missing = signedFile;
+    missing.path = folder + L"\\missing.exe";
+    Fixture longer = signedFile;
+    ++longer.size;
+    Fixture wrongDigest = signedFile;
+    wrongDigest.sha256[10] = wrongDigest.sha256[10] == '0' ? '1' : '0';
+    Fixture upperDigest = signedFile;
+    upperDigest.sha256 = upper(upperDigest.sha256);
+    const std::vector<Case> cases = {
+        {"missing file", missing, publisher, L"0", Outcome::Damaged, false},
+        {"size differs", longer, publisher, L"0", Outcome::Damaged, false},
+        {"digest differs", wrongDigest, publisher, L"0", Outcome::Damaged, false},
+        {"unsigned", unsignedFile, publisher, L"0", Outcome::NotOpened, false},
+        {"altered after signing", altered, publisher, L"0", Outcome::NotOpened, false},
+        {"another publisher", other, publisher, L"0", Outcome::NotOpened, false},
+        {"no publisher set", signedFile, L"", L"0", Outcome::NotOpened, false},
+        {"publisher differs in case", signedFile, L"veltrane test publisher", L"0", Outcome::NotOpened, false},
+        {"signed, Setup opened", signedFile, publisher, L"0", Outcome::Started, true},
+        {"signed, digest in capitals", upperDigest, publisher, L"0", Outcome::Started, true},
+        {"signed, consent declined", signedFile, publisher, L"1", Outcome::NotOpened, true},
+    };
+    const std::wstring record = folder + L"\\powershell-record.txt";
+    host::InstallerStartSettings settings;
+    // This build sets no publisher: no installer would be started.
+    CHECK(settings.publisher.empty() && host::updatePublisher().empty());
+    settings.powerShell = ownFolder() + L"\\stand-in-powershell\\powershell.exe";
+    for (const Case &c : cases) {
+        DeleteFileW(record.c_str());
+        SetEnvironmentVariableW(L"VELTRANE_RECORD", record.c_str());
+        SetEnvironmentVariableW(L"VELTRANE_EXIT_CODE", c.exitCode);
+        settings.publisher = c.publisher;
+        const host::InstallerStartResult result =
+            host::startInstaller({c.file.path, c.file.size, c.file.sha256}, settings);
+        const std::string name = std::string(c.name) + " (" + result.detail + ")";
+        check(result.outcome == c.outcome, "outcome", __LINE__, name);
+        const std::string expectedMessage = c.outcome == Outcome::Started ? std::string()
+            : c.outcome == Outcome::Damaged                               ? damaged
+                                                                          : notOpened;
+        check(result.message == expectedMessage, "message", __LINE__, name + " [" + result.message + "]");
+        const std::vector<std::string> lines = readLines(record);
+        check(lines.empty() != c.powerShellRuns, "PowerShell started", __LINE__, name);
+        if (c.powerShellRuns) {
+            const std::vector<std::string> expected = {
+                "arguments: 4",
+                "[-NoProfile]",
+                "[-NonInteractive]",
+                "[-Command]",
+                "[$ErrorActionPreference = 'Stop'; Start-Process -FilePath $env:BIBLE_UPDATE_INSTALLER "
+                "-ArgumentList '/SP-','/CLOSEAPPLICATIONS','/RESTARTAPPLICATIONS' -Verb RunAs]",
+                "installer: " + toText(c.file.path),
+                "write: refused",
+                "rename: refused",
+            };
+            CHECK_EQUAL(lines, expected);
+        }
+    }
+    // Nothing was changed or moved by any of it.
+    const host::HeldInstaller after(signedFile.path);
+    CHECK_EQUAL(host::sha256Hex(after), signedFile.sha256);
+    SetEnvironmentVariableW(L"VELTRANE_RECORD", nullptr);
+    SetEnvironmentVariableW(L"VELTRANE_EXIT_CODE", nullptr);
+}
+
 } // namespace
 
 int main()
@@ -467,8 +707,10 @@ int main()
             testWindow();
     } else if (group == "resources") {
         testResources();
+    } else if (group == "installer") {
+        testInstaller();
     } else {
-        std::printf("usage: tst_hostwin logic|registry|window|resources\n");
+        std::printf("usage: tst_hostwin logic|registry|window|resources|installer\n");
         return 2;
     }
     std::printf("%d passed, %d failed\n", passed, failed);

@@ -2,6 +2,8 @@
 
 #include "l10n/AppMessages.h"
 
+#include <variant>
+
 namespace {
 
 // The name of a person whose row has none.
@@ -32,40 +34,6 @@ std::optional<QString> optionalRecordText(const OJson &row, const char *key)
     return Json::toQ(value->get_ref<const std::string &>());
 }
 
-QString recordText(const OJson &row, const char *key, const QString &fallback = QString())
-{
-    return optionalRecordText(row, key).value_or(fallback);
-}
-
-QString requiredRecordText(const OJson &row, const char *key)
-{
-    const std::optional<QString> value = optionalRecordText(row, key);
-    if (!value)
-        throw CommunityFormatError(QStringLiteral("community row without \"%1\"").arg(QLatin1String(key)));
-    return *value;
-}
-
-bool recordFlag(const OJson &row, const char *key, bool fallback)
-{
-    const OJson *value = presentMember(row, key);
-    if (!value)
-        return fallback;
-    if (!value->is_boolean())
-        wrongType(key, "true or false");
-    return value->get<bool>();
-}
-
-qint64 recordCount(const OJson &row, const char *key)
-{
-    const OJson *value = presentMember(row, key);
-    if (!value)
-        return 0;
-    const std::optional<qint64> number = Json::intOf(*value);
-    if (!number)
-        wrongType(key, "a whole number");
-    return *number;
-}
-
 std::optional<QDateTime> parseTime(const QString &text)
 {
     QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
@@ -74,13 +42,105 @@ std::optional<QDateTime> parseTime(const QString &text)
     return time;
 }
 
-QDateTime requiredRecordTime(const OJson &row, const char *key)
+// How a record field takes a row without its member.
+enum class RowNeed { Optional, Required };
+
+// A field of a record and the key of the row it is read from. A member the row lacks (or gives as
+// null) leaves the field as it was, unless the field is required.
+template<typename Record>
+struct RecordField
 {
-    const QString text = requiredRecordText(row, key);
-    const std::optional<QDateTime> time = parseTime(text);
+    const char *key;
+    std::variant<QString Record::*, std::optional<QString> Record::*, bool Record::*, qint64 Record::*, QDateTime Record::*,
+                 UserRole Record::*, QStringList Record::*>
+        member;
+    RowNeed need = RowNeed::Optional;
+};
+
+// One reader per field type; each is strict about the member's type.
+void readField(const OJson &row, const char *key, std::optional<QString> &field)
+{
+    field = optionalRecordText(row, key);
+}
+
+void readField(const OJson &row, const char *key, QString &field)
+{
+    if (std::optional<QString> text = optionalRecordText(row, key))
+        field = std::move(*text);
+}
+
+void readField(const OJson &row, const char *key, bool &field)
+{
+    const OJson *value = presentMember(row, key);
+    if (!value)
+        return;
+    if (!value->is_boolean())
+        wrongType(key, "true or false");
+    field = value->get<bool>();
+}
+
+void readField(const OJson &row, const char *key, qint64 &field)
+{
+    const OJson *value = presentMember(row, key);
+    if (!value)
+        return;
+    const std::optional<qint64> number = Json::intOf(*value);
+    if (!number)
+        wrongType(key, "a whole number");
+    field = *number;
+}
+
+void readField(const OJson &row, const char *key, QDateTime &field)
+{
+    const std::optional<QString> text = optionalRecordText(row, key);
+    if (!text)
+        return;
+    const std::optional<QDateTime> time = parseTime(*text);
     if (!time)
-        throw CommunityFormatError(QStringLiteral("community row: \"%1\" is not a time").arg(QLatin1String(key)));
-    return *time;
+        wrongType(key, "a time");
+    field = *time;
+}
+
+// Exactly "member", "moderator" or "admin"; anything else is a member.
+void readField(const OJson &row, const char *key, UserRole &field)
+{
+    field = CommunityRole::fromJson(presentMember(row, key));
+}
+
+void readField(const OJson &row, const char *key, QStringList &field)
+{
+    const OJson *list = presentMember(row, key);
+    if (!list)
+        return;
+    if (!list->is_array())
+        wrongType(key, "a list");
+    field.clear();
+    for (const OJson &item : *list) {
+        if (!item.is_string())
+            wrongType(key, "a list of texts");
+        field.append(Json::toQ(item.get_ref<const std::string &>()));
+    }
+}
+
+// Reads the fields of a record from a row of the community action (`what` names the row in errors).
+template<typename Record>
+void readRecordRow(const OJson &row, const char *what, Record &record, std::initializer_list<RecordField<Record>> fields)
+{
+    if (!row.is_object())
+        throw CommunityFormatError(QStringLiteral("%1 row is not an object").arg(QLatin1String(what)));
+    for (const RecordField<Record> &field : fields) {
+        if (field.need == RowNeed::Required && !presentMember(row, field.key))
+            throw CommunityFormatError(QStringLiteral("community row without \"%1\"").arg(QLatin1String(field.key)));
+        std::visit([&](auto member) { readField(row, field.key, record.*member); }, field.member);
+    }
+}
+
+// A change of copyWith: the field takes it when it is given.
+template<typename T>
+void takeChange(T &field, const std::optional<T> &change)
+{
+    if (change)
+        field = *change;
 }
 
 OJson timeJson(const std::optional<QDateTime> &time)
@@ -120,23 +180,24 @@ UserRole CommunityRole::fromJson(const OJson *value)
 
 CommunityCircle CommunityCircle::fromJson(const OJson &row)
 {
-    if (!row.is_object())
-        throw CommunityFormatError(QStringLiteral("community row is not an object"));
+    using C = CommunityCircle;
     CommunityCircle circle;
-    circle.kind = recordText(row, "kind", QStringLiteral("group"));
-    circle.id = recordText(row, "id");
-    circle.name = recordText(row, "name");
-    circle.description = recordText(row, "description");
+    readRecordRow<C>(row, "community", circle,
+                     {{"kind", &C::kind},
+                      {"id", &C::id},
+                      {"name", &C::name},
+                      {"description", &C::description},
+                      {"is_private", &C::isPrivate},
+                      {"is_owner", &C::isOwner},
+                      {"is_member", &C::isMember},
+                      {"member_count", &C::memberCount}});
     for (const char *key : {"avatar_url", "picture_url", "avatarUrl"}) {
         if (std::optional<QString> avatar = optionalRecordText(row, key)) {
             circle.avatarUrl = std::move(avatar);
             break;
         }
     }
-    circle.isPrivate = recordFlag(row, "is_private", false);
-    circle.isOwner = recordFlag(row, "is_owner", false);
-    circle.isMember = recordFlag(row, "is_member", false);
-    circle.memberCount = recordCount(row, "member_count");
+    // A creation time that does not parse is none.
     if (const std::optional<QString> created = optionalRecordText(row, "created_at"))
         circle.createdAt = parseTime(*created);
     return circle;
@@ -159,16 +220,11 @@ OJson CommunityCircle::toJson() const
 CommunityCircle CommunityCircle::copyWith(const Changes &changes) const
 {
     CommunityCircle copy = *this;
-    if (changes.name)
-        copy.name = *changes.name;
-    if (changes.description)
-        copy.description = *changes.description;
-    if (changes.avatarUrl)
-        copy.avatarUrl = *changes.avatarUrl;
-    if (changes.isMember)
-        copy.isMember = *changes.isMember;
-    if (changes.memberCount)
-        copy.memberCount = *changes.memberCount;
+    takeChange(copy.name, changes.name);
+    takeChange(copy.description, changes.description);
+    takeChange(copy.avatarUrl, changes.avatarUrl);
+    takeChange(copy.isMember, changes.isMember);
+    takeChange(copy.memberCount, changes.memberCount);
     return copy;
 }
 
@@ -176,33 +232,31 @@ CommunityCircle CommunityCircle::copyWith(const Changes &changes) const
 
 CommunityUser CommunityUser::fromJson(const OJson &row)
 {
-    if (!row.is_object())
-        throw CommunityFormatError(QStringLiteral("person row is not an object"));
+    using U = CommunityUser;
     CommunityUser user;
-    user.id = recordText(row, "id");
-    user.name = recordText(row, "name");
-    user.handle = recordText(row, "handle");
-    user.bio = recordText(row, "bio");
-    user.avatarUrl = recordText(row, "avatarUrl");
-    user.role = CommunityRole::fromJson(presentMember(row, "role"));
-    user.isVisible = recordFlag(row, "isVisible", true);
-    user.isTeacher = recordFlag(row, "isTeacher", false);
-    user.followersCount = recordCount(row, "followersCount");
-    user.followingCount = recordCount(row, "followingCount");
-    user.isFriend = recordFlag(row, "isFriend", false);
-    user.isFollowing = recordFlag(row, "isFollowing", false);
+    readRecordRow<U>(row, "person", user,
+                     {{"id", &U::id},
+                      {"name", &U::name},
+                      {"handle", &U::handle},
+                      {"bio", &U::bio},
+                      {"avatarUrl", &U::avatarUrl},
+                      {"role", &U::role},
+                      {"isVisible", &U::isVisible},
+                      {"isTeacher", &U::isTeacher},
+                      {"followersCount", &U::followersCount},
+                      {"followingCount", &U::followingCount},
+                      {"isFriend", &U::isFriend},
+                      {"isFollowing", &U::isFollowing}});
     return user;
 }
 
 CommunityUser CommunityUser::fromMemberRow(const OJson &row, bool isFriend)
 {
-    if (!row.is_object())
-        throw CommunityFormatError(QStringLiteral("member row is not an object"));
+    using U = CommunityUser;
     CommunityUser user;
-    user.id = requiredRecordText(row, "id");
-    user.name = recordText(row, "name", defaultPersonName());
-    user.avatarUrl = recordText(row, "picture");
-    user.role = CommunityRole::fromJson(presentMember(row, "role"));
+    user.name = defaultPersonName();
+    readRecordRow<U>(row, "member", user,
+                     {{"id", &U::id, RowNeed::Required}, {"name", &U::name}, {"picture", &U::avatarUrl}, {"role", &U::role}});
     user.isFriend = isFriend;
     return user;
 }
@@ -235,17 +289,19 @@ CommunityUser CommunityUser::copyWith(qint64 newFollowersCount, bool newIsFollow
 
 CommunityComment CommunityComment::fromJson(const OJson &row, bool canModerate)
 {
-    if (!row.is_object())
-        throw CommunityFormatError(QStringLiteral("comment row is not an object"));
+    using C = CommunityComment;
     CommunityComment comment;
-    comment.id = requiredRecordText(row, "id");
-    comment.authorId = requiredRecordText(row, "author_id");
-    comment.authorName = recordText(row, "author_name", defaultPersonName());
-    comment.authorPicture = recordText(row, "author_picture");
-    comment.text = requiredRecordText(row, "body");
-    comment.timestamp = requiredRecordTime(row, "created_at");
-    comment.canEdit = recordFlag(row, "can_edit", false);
-    comment.canDelete = recordFlag(row, "can_delete", false) || canModerate;
+    comment.authorName = defaultPersonName();
+    readRecordRow<C>(row, "comment", comment,
+                     {{"id", &C::id, RowNeed::Required},
+                      {"author_id", &C::authorId, RowNeed::Required},
+                      {"author_name", &C::authorName},
+                      {"author_picture", &C::authorPicture},
+                      {"body", &C::text, RowNeed::Required},
+                      {"created_at", &C::timestamp, RowNeed::Required},
+                      {"can_edit", &C::canEdit},
+                      {"can_delete", &C::canDelete}});
+    comment.canDelete = comment.canDelete || canModerate;
     return comment;
 }
 
@@ -265,15 +321,24 @@ OJson CommunityComment::toJson() const
 
 CommunityPost CommunityPost::fromJson(const OJson &row)
 {
-    if (!row.is_object())
-        throw CommunityFormatError(QStringLiteral("post row is not an object"));
+    using P = CommunityPost;
     CommunityPost post;
-    post.id = requiredRecordText(row, "id");
-    post.authorId = requiredRecordText(row, "author_id");
-    post.authorName = recordText(row, "author_name", defaultPersonName());
-    post.authorAvatarUrl = recordText(row, "author_picture");
-    post.authorRole = CommunityRole::fromJson(presentMember(row, "author_role"));
-    post.content = recordText(row, "body");
+    post.authorName = defaultPersonName();
+    readRecordRow<P>(row, "post", post,
+                     {{"id", &P::id, RowNeed::Required},
+                      {"author_id", &P::authorId, RowNeed::Required},
+                      {"author_name", &P::authorName},
+                      {"author_picture", &P::authorAvatarUrl},
+                      {"author_role", &P::authorRole},
+                      {"body", &P::content},
+                      {"category", &P::category},
+                      {"is_pinned", &P::isPinned},
+                      {"created_at", &P::createdAt, RowNeed::Required},
+                      {"my_reaction", &P::myReaction},
+                      {"comment_count", &P::commentsCount},
+                      {"can_delete", &P::canDelete},
+                      {"community_id", &P::communityId},
+                      {"community_name", &P::communityName}});
     if (const OJson *passage = presentMember(row, "passage"); passage && passage->is_object()) {
         OJson copy = *passage;
         if (const std::optional<QString> card = optionalRecordText(row, "card_url"))
@@ -282,9 +347,6 @@ CommunityPost CommunityPost::fromJson(const OJson &row)
         post.verseText = optionalRecordText(copy, "text");
         post.attachedPassage = std::move(copy);
     }
-    post.category = recordText(row, "category", QStringLiteral("general"));
-    post.isPinned = recordFlag(row, "is_pinned", false);
-    post.createdAt = requiredRecordTime(row, "created_at");
     if (const OJson *reactions = presentMember(row, "reactions")) {
         if (!reactions->is_object())
             wrongType("reactions", "an object");
@@ -297,13 +359,8 @@ CommunityPost CommunityPost::fromJson(const OJson &row)
     }
     post.likesCount = post.reactions.value(QStringLiteral("love"));
     post.amenCount = post.reactions.value(QStringLiteral("amen"));
-    post.myReaction = optionalRecordText(row, "my_reaction");
     post.isLiked = post.myReaction == QStringLiteral("love");
     post.isAmened = post.myReaction == QStringLiteral("amen");
-    post.commentsCount = recordCount(row, "comment_count");
-    post.canDelete = recordFlag(row, "can_delete", false);
-    post.communityId = recordText(row, "community_id");
-    post.communityName = recordText(row, "community_name");
     return post;
 }
 
@@ -345,22 +402,14 @@ OJson CommunityPost::toJson() const
 CommunityPost CommunityPost::copyWith(const Changes &changes) const
 {
     CommunityPost copy = *this;
-    if (changes.likesCount)
-        copy.likesCount = *changes.likesCount;
-    if (changes.amenCount)
-        copy.amenCount = *changes.amenCount;
-    if (changes.isLiked)
-        copy.isLiked = *changes.isLiked;
-    if (changes.isAmened)
-        copy.isAmened = *changes.isAmened;
-    if (changes.myReaction)
-        copy.myReaction = *changes.myReaction;
-    if (changes.reactions)
-        copy.reactions = *changes.reactions;
-    if (changes.commentsCount)
-        copy.commentsCount = *changes.commentsCount;
-    if (changes.communityName)
-        copy.communityName = *changes.communityName;
+    takeChange(copy.likesCount, changes.likesCount);
+    takeChange(copy.amenCount, changes.amenCount);
+    takeChange(copy.isLiked, changes.isLiked);
+    takeChange(copy.isAmened, changes.isAmened);
+    takeChange(copy.myReaction, changes.myReaction);
+    takeChange(copy.reactions, changes.reactions);
+    takeChange(copy.commentsCount, changes.commentsCount);
+    takeChange(copy.communityName, changes.communityName);
     return copy;
 }
 
@@ -368,25 +417,17 @@ CommunityPost CommunityPost::copyWith(const Changes &changes) const
 
 CommunityGroupPlan CommunityGroupPlan::fromJson(const OJson &row)
 {
-    if (!row.is_object())
-        throw CommunityFormatError(QStringLiteral("group plan row is not an object"));
+    using G = CommunityGroupPlan;
     CommunityGroupPlan plan;
-    plan.id = recordText(row, "id");
-    plan.planId = recordText(row, "planId");
-    plan.planTitle = recordText(row, "planTitle");
-    plan.creatorName = recordText(row, "creatorName");
-    if (const OJson *names = presentMember(row, "memberNames")) {
-        if (!names->is_array())
-            wrongType("memberNames", "a list");
-        for (const OJson &name : *names) {
-            if (!name.is_string())
-                wrongType("memberNames", "a list of texts");
-            plan.memberNames.append(Json::toQ(name.get_ref<const std::string &>()));
-        }
-    }
-    plan.totalDays = recordCount(row, "totalDays");
-    plan.completedDays = recordCount(row, "completedDays");
-    plan.type = recordText(row, "type", QStringLiteral("friends"));
+    readRecordRow<G>(row, "group plan", plan,
+                     {{"id", &G::id},
+                      {"planId", &G::planId},
+                      {"planTitle", &G::planTitle},
+                      {"creatorName", &G::creatorName},
+                      {"memberNames", &G::memberNames},
+                      {"totalDays", &G::totalDays},
+                      {"completedDays", &G::completedDays},
+                      {"type", &G::type}});
     return plan;
 }
 

@@ -307,17 +307,28 @@ Item {
                     y: 12
                     width: suggestions.width - 24
                     spacing: 8
-                    RowLayout {
+                    // Anchored rather than a RowLayout: a row keeps the wrapped label's height from
+                    // the first pass at zero width and centres the button on it, far below the line.
+                    Item {
                         Layout.fillWidth: true
+                        implicitHeight: Math.max(chooseLabel.implicitHeight, addQuestionButton.implicitHeight)
                         Label {
-                            Layout.fillWidth: true
+                            id: chooseLabel
+                            objectName: "aiChooseQuestionLabel"
+                            anchors.left: parent.left
+                            anchors.right: addQuestionButton.left
+                            anchors.rightMargin: 8
+                            anchors.verticalCenter: parent.verticalCenter
                             text: page.t("ai_choose_question")
                             wrapMode: Text.Wrap
                             font.pixelSize: 13
                             color: AppTheme.colors.onSurfaceVariant
                         }
                         AppDialogButton {
+                            id: addQuestionButton
                             objectName: "aiAddQuestionButton"
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
                             text: page.t("ai_add_question_button")
                             onClicked: addDialog.openDialog()
                         }
@@ -385,6 +396,8 @@ Item {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
+                onMovementStarted: scroller.following = false
+                onContentHeightChanged: if (scroller.following) Qt.callLater(scroller.run)
                 delegate: AiMessageBubble {
                     width: messageList.width
                     listWidth: messageList.width
@@ -424,10 +437,16 @@ Item {
                 }
             }
 
-            // To the end of the conversation once the next frame is drawn, over 300 ms.
+            // To the end of the conversation once the next frame is drawn, over 300 ms. It keeps to the
+            // end while the last bubble grows (its answer is laid out after the scroll began) until the
+            // reader moves the list.
             QtObject {
                 id: scroller
-                function request() { Qt.callLater(scroller.run) }
+                property bool following: false
+                function request() {
+                    following = true
+                    Qt.callLater(scroller.run)
+                }
                 function run() {
                     if (!messageList.visible)
                         return

@@ -96,14 +96,9 @@ Drawer {
                 height: 112
                 Accessible.name: modelData.name
                 readonly property color ink: modelData.isLight ? "#1C1B1F" : "white"
-                background: Rectangle {
+                background: DiagonalGradientBox {
                     radius: 14
-                    gradient: Gradient {
-                        orientation: Gradient.Vertical
-                        GradientStop { position: 0; color: tile.modelData.colors[0] }
-                        GradientStop { position: 0.6; color: tile.modelData.colors[1] }
-                        GradientStop { position: 1; color: tile.modelData.colors[2] }
-                    }
+                    colors: tile.modelData.colors
                 }
                 contentItem: Column {
                     topPadding: 30

@@ -43,6 +43,11 @@ void HistorySheetContentState::setHistory(const QStringList &history)
     filterHistory(m_searchText);
 }
 
+void HistorySheetContentState::takeSelectedVersionHistory()
+{
+    setHistory(m_provider ? m_provider->getRecentHistory(m_provider->selectedVersion()) : QStringList());
+}
+
 QString HistorySheetContentState::resultCountText() const
 {
     if (m_history.isEmpty() || m_searchText.isEmpty())
@@ -92,21 +97,39 @@ void HistorySheetContentState::rebuildEntries()
     m_entries->setRows(std::move(entries));
 }
 
+namespace {
+void showChapterNotFound(const QString &chapterKey)
+{
+    MessageHost::instance().showSnackBar(
+        AppMessages::instance().text(QStringLiteral("history_chapter_not_found"), {{QStringLiteral("chapter"), chapterKey}}),
+        MessageHost::feedbackDurationMs, MessageHost::Error);
+}
+} // namespace
+
 bool HistorySheetContentState::openEntry(const QString &chapterKey)
 {
     if (!m_provider)
         return false;
     const int index = int(m_provider->chapterKeys().indexOf(chapterKey));
     if (index < 0) {
-        MessageHost::instance().showSnackBar(
-            AppMessages::instance().text(QStringLiteral("history_chapter_not_found"), {{QStringLiteral("chapter"), chapterKey}}),
-            MessageHost::feedbackDurationMs, MessageHost::Error);
+        showChapterNotFound(chapterKey);
         return false;
     }
     emit closeRequested();
     NavigationService::navigateToChapter(*m_provider, index, chapterKey,
                                          m_pageController ? m_pageController.data() : m_provider->pageController());
     return true;
+}
+
+QVariantMap HistorySheetContentState::entryToOpen(const QString &chapterKey)
+{
+    if (!m_provider || !m_provider->chapterKeys().contains(chapterKey)) {
+        showChapterNotFound(chapterKey);
+        return {{QStringLiteral("found"), false}};
+    }
+    const QList<Verse> verses = m_provider->versesByChapter().value(chapterKey);
+    return {{QStringLiteral("found"), true},
+            {QStringLiteral("verse"), verses.isEmpty() ? QVariant() : QVariant::fromValue(verses.first())}};
 }
 
 void HistorySheetContentState::clearHistory()

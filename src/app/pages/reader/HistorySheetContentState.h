@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class MainProvider;
@@ -69,11 +70,18 @@ public:
     // "Just now", "Recently", "A while ago", "Earlier" or "Long ago" for a place in the history.
     static QString lastReadLabel(qsizetype position);
 
+    // The history of the provider's selected version as it stands now (the settings hub's sheet reads it
+    // when its row is tapped).
+    Q_INVOKABLE void takeSelectedVersionHistory();
     // The entries of the history whose lower-case form holds the lower-case text (not trimmed).
     Q_INVOKABLE void filterHistory(const QString &text);
     // A tap on an entry: the reader goes to it and the sheet closes; a key that is no longer a
     // chapter of the version shows "Chapter not found: <key>" and the sheet stays.
     Q_INVOKABLE bool openEntry(const QString &chapterKey);
+    // A tap on an entry of the settings hub's sheet, which opens a new reader page: the chapter's first
+    // loaded verse ({found: true, verse}, verse undefined when the chapter is not loaded), or, for a key
+    // that is no longer a chapter of the version, "Chapter not found: <key>" and {found: false}.
+    Q_INVOKABLE QVariantMap entryToOpen(const QString &chapterKey);
     // "Clear History" confirmed: the history of the selected version is cleared and the sheet closes.
     Q_INVOKABLE void clearHistory();
     // "Start Reading" of the empty state.

@@ -44,11 +44,22 @@ AppExitScope {
     }
     // Shown again (another destination was current): the keys are the reader's.
     onVisibleChanged: if (visible) forceActiveFocus()
+    // The keys fell to nothing (the sign-in field, the tour or a prompt that held them is gone): the
+    // reader shown takes them.
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() {
+            const window = page.Window.window
+            if (page.visible && window && (!window.activeFocusItem || window.activeFocusItem === window.contentItem))
+                page.forceActiveFocus()
+        }
+    }
 
-    // The supporter and rating prompts, once the initial load has finished.
+    // The supporter and rating prompts, once the initial load has finished and the tour has ended.
     ReaderPromptsLayer {
         id: promptsLayer
         page: page
+        held: readerState.tourPending
     }
     Connections {
         target: readerState

@@ -59,6 +59,9 @@ class HomePageState : public QObject
     // reader's controls carry their tour keys and the tour lies over the page.
     Q_PROPERTY(TourController *tourController READ tourController NOTIFY changed)
     Q_PROPERTY(bool tourActive READ tourActive NOTIFY changed)
+    // The page asked for the tour and it has not ended yet (it shows after the next frame): the
+    // reader's prompts wait meanwhile.
+    Q_PROPERTY(bool tourPending READ tourPending NOTIFY changed)
     // The reader's page controller (the version sheet switches the reader through it).
     Q_PROPERTY(PageController *pageController READ pageController CONSTANT)
 
@@ -109,6 +112,7 @@ public:
     bool tourRequested() const { return m_tourRequested; }
     TourController *tourController() const { return m_tourController; }
     bool tourActive() const;
+    bool tourPending() const { return m_tourRequested && (!m_tourController || tourActive()); }
     int streakChecksStarted() const { return m_streakChecks; }
     int bookLoadsStarted() const { return m_bookLoads; }
 

@@ -29,22 +29,20 @@ AbstractButton {
             visible: tile.selected
             color: BibleGlass.withOpacity(tile.custom ? tile.fillColor : "black", 0.18)
         }
+        DiagonalGradientBox {
+            anchors.fill: parent
+            radius: 18
+            visible: !tile.custom
+            colors: tile.colors
+        }
         Rectangle {
             anchors.fill: parent
             radius: 18
-            // Not transparent under the gradient: a transparent borderless rectangle is not drawn at all.
-            color: tile.custom ? tile.fillColor : (tile.colors.length > 0 ? tile.colors[0] : "transparent")
-            gradient: tile.custom ? null : presetGradient
+            // Over a preset's gradient only the border shows.
+            color: tile.custom ? tile.fillColor : "transparent"
             border.width: tile.selected ? 2.5 : (tile.custom ? 1 : 0)
             border.color: tile.selected ? AppTheme.colors.primary : BibleGlass.withOpacity(AppTheme.colors.onSurface, 0.15)
             Behavior on border.width { NumberAnimation { duration: 200 } }
-        }
-        Gradient {
-            id: presetGradient
-            orientation: Gradient.Vertical
-            GradientStop { position: 0; color: tile.colors.length > 0 ? tile.colors[0] : "transparent" }
-            GradientStop { position: 0.6; color: tile.colors.length > 1 ? tile.colors[1] : "transparent" }
-            GradientStop { position: 1; color: tile.colors.length > 2 ? tile.colors[2] : "transparent" }
         }
         Rectangle {
             visible: tile.selected

@@ -25,6 +25,9 @@ Item {
     property int currentIndex: selectedIndex
     property bool isNavigating: false
     onSelectedIndexChanged: currentIndex = selectedIndex
+    // Shown again after a pick took the workspace to another destination and back: the highlight is
+    // the page's own again (a stale one would also swallow the next pick of that tab).
+    onVisibleChanged: if (visible && !isNavigating) currentIndex = selectedIndex
 
     readonly property bool glass: ColorProvider.glassUiEnabled
     readonly property bool dark: AppTheme.isDark

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import QtQuick.Layouts
 import Veltrane
 
@@ -13,7 +12,6 @@ ColumnLayout {
     property Item panel
 
     spacing: 12
-
 
     RowLayout {
         Layout.fillWidth: true
@@ -40,59 +38,9 @@ ColumnLayout {
         }
     }
 
-    ComboBox {
-        id: box
-        objectName: "fontFamilyBox"
+    FontFamilyBox {
         Layout.fillWidth: true
-        model: FontProvider.fonts
-        textRole: "displayName"
-        valueRole: "name"
-        currentIndex: FontProvider.selectedFontIndex
-        displayText: currentIndex >= 0 ? FontProvider.fontFamily : ""
-        font: currentIndex >= 0 && FontProvider.isLoaded ? FontProvider.fontStyle.fontWith(16, 0) : AppTheme.text.bodyLarge.font
-        onActivated: index => {
-            if (index >= 0 && index < count)
-                FontProvider.setFont(valueAt(index))
-        }
-        background: Rectangle {
-            implicitHeight: 52
-            radius: 12
-            color: "transparent"
-            border.width: 1
-            border.color: box.activeFocus ? AppTheme.colors.primary : AppTheme.colors.outline
-        }
-        delegate: ItemDelegate {
-            id: entry
-            required property string name
-            required property string displayName
-            required property var style
-            required property bool isCustom
-            required property int index
-            objectName: "fontEntry-" + name
-            width: box.width
-            highlighted: box.highlightedIndex === index
-            contentItem: RowLayout {
-                Label {
-                    Layout.fillWidth: true
-                    text: entry.displayName
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font: entry.style.fontWith(16, 0)
-                    color: AppTheme.colors.onSurface
-                }
-                ToolButton {
-                    objectName: "removeFont-" + entry.name
-                    visible: entry.isCustom
-                    Accessible.name: AppMessages.t("font_remove_named", { font: entry.name })
-                    contentItem: AppIcon { name: "delete"; size: 20; color: AppTheme.colors.error }
-                    onClicked: {
-                        box.popup.close()
-                        removeDialog.fontName = entry.name
-                        removeDialog.open()
-                    }
-                }
-            }
-        }
+        onRemoved: if (section.panel) section.panel.showMessage(AppMessages.t("font_removed"), 4000)
     }
 
     Label {
@@ -117,41 +65,5 @@ ColumnLayout {
     function showOutcome(outcome) {
         if (section.panel)
             section.panel.showMessage(outcome.message, outcome.durationMs)
-    }
-
-    Dialog {
-        id: removeDialog
-        objectName: "removeFontDialog"
-        property string fontName
-        parent: T.Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        // Fixed while closed: a closed dialog whose wrapped message reflows loops on its height.
-        width: visible && parent ? Math.min(parent.width - 48, 400) : 400
-        title: AppMessages.t("font_remove_title")
-        Label {
-            width: removeDialog.availableWidth
-            wrapMode: Text.Wrap
-            text: AppMessages.t("font_remove_question", { font: removeDialog.fontName })
-            color: AppTheme.colors.onSurfaceVariant
-        }
-        footer: DialogButtonBox {
-            Button {
-                text: AppMessages.t("common_cancel")
-                flat: true
-                onClicked: removeDialog.reject()
-            }
-            Button {
-                objectName: "confirmRemoveFont"
-                text: AppMessages.t("common_remove")
-                highlighted: true
-                onClicked: removeDialog.accept()
-            }
-        }
-        onAccepted: {
-            FontProvider.removeCustomFont(fontName)
-            if (section.panel)
-                section.panel.showMessage(AppMessages.t("font_removed"), 4000)
-        }
     }
 }

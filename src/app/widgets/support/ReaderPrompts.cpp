@@ -36,8 +36,18 @@ QString badgeColor(const QString &tier)
 }
 } // namespace
 
+// Resumes once the prompts are no longer held; false when they have gone meanwhile.
+QCoro::Task<bool> waitWhileHeld(QPointer<ReaderPrompts> prompts)
+{
+    while (prompts && prompts->m_held)
+        co_await qCoro(prompts.data(), &ReaderPrompts::heldChanged);
+    co_return !prompts.isNull();
+}
+
 QCoro::Task<> runReaderPrompts(QPointer<ReaderPrompts> prompts)
 {
+    if (!co_await waitWhileHeld(prompts))
+        co_return;
     // 1. The thank-you, when the server holds a popup.
     const AuthService *auth = ProvidedInstance<AuthService>::get();
     const QString email = auth && auth->email() ? auth->email()->trimmed() : QString();
@@ -45,6 +55,8 @@ QCoro::Task<> runReaderPrompts(QPointer<ReaderPrompts> prompts)
     if (!prompts || !prompts->pageStillThere())
         co_return;
     if (popup) {
+        if (!co_await waitWhileHeld(prompts))
+            co_return;
         emit prompts->thankYouRequested(ReaderPrompts::popupView(*popup));
         co_await qCoro(prompts.data(), &ReaderPrompts::dialogClosed);
         if (!prompts)
@@ -56,6 +68,8 @@ QCoro::Task<> runReaderPrompts(QPointer<ReaderPrompts> prompts)
     pause.start(pauseOverride().value_or(std::chrono::milliseconds(2000)));
     co_await pause;
     if (!prompts || !prompts->pageStillThere())
+        co_return;
+    if (!co_await waitWhileHeld(prompts))
         co_return;
     // 3. The invitation (the visit counts even when it is not shown).
     bool invited = false;
@@ -119,6 +133,14 @@ QVariantMap ReaderPrompts::popupView(const SupportPopupData &popup)
             {QStringLiteral("badge"), messages.text(QStringLiteral("thanks_tier_") + tier)},
             {QStringLiteral("badgeColor"), badgeColor(tier)},
             {QStringLiteral("message"), popup.thankYouMessage}};
+}
+
+void ReaderPrompts::setHeld(bool held)
+{
+    if (held == m_held)
+        return;
+    m_held = held;
+    emit heldChanged();
 }
 
 void ReaderPrompts::run()

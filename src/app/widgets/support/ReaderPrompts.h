@@ -5,6 +5,9 @@
 // dialogs (the request signals) and answers when each has closed; nothing follows once the page has
 // gone.
 //
+// While `held` (the reader's interactive tour is pending or shows), the sequence does not start and no
+// dialog opens; it goes on once the hold ends.
+//
 // The page provides `isReaderOnTop()`: the invitation is shown only while no other page or dialog
 // lies over the reader.
 
@@ -22,12 +25,15 @@ class ReaderPrompts : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickItem *page READ page WRITE setPage NOTIFY pageChanged)
+    Q_PROPERTY(bool held READ held WRITE setHeld NOTIFY heldChanged)
 
 public:
     explicit ReaderPrompts(QObject *parent = nullptr);
 
     QQuickItem *page() const { return m_page; }
     void setPage(QQuickItem *page);
+    bool held() const { return m_held; }
+    void setHeld(bool held);
 
     // The certificate's view of a popup: {id, donorName, amountLine ("" without an amount), tier,
     // badge, badgeColor, message}.
@@ -51,6 +57,7 @@ public:
 
 signals:
     void pageChanged();
+    void heldChanged();
     void thankYouRequested(const QVariantMap &popup);
     void invitationRequested();
     void ratingRequested();
@@ -68,6 +75,8 @@ private:
 
     QPointer<QQuickItem> m_page;
     bool m_started = false;
+    bool m_held = false;
     bool m_invitationAnswer = false;
     friend QCoro::Task<> runReaderPrompts(QPointer<ReaderPrompts> prompts);
+    friend QCoro::Task<bool> waitWhileHeld(QPointer<ReaderPrompts> prompts);
 };

@@ -10,6 +10,8 @@ Item {
 
     // The reader page; its navigator tells whether the reader is the route on top.
     property Item page: null
+    // The prompts wait while this holds (the reader's tour).
+    property bool held: false
     readonly property alias prompts: prompts
 
     // No other route over the reader, and no dialog or sheet open over it.
@@ -31,6 +33,7 @@ Item {
     ReaderPrompts {
         id: prompts
         page: layer
+        held: layer.held
         onThankYouRequested: popup => {
             thankYou.popup = popup
             thankYou.open()

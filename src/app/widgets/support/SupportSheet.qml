@@ -6,7 +6,7 @@ import Veltrane
 
 // "Support this App": the Ethiopian giving channels on cards (when the build has them), the
 // international links (when it has them), other ways to help (rate, share, pray, feedback), the
-// Telegram bot and the closing verse. A tap beside it or the close button closes it. Made for one
+// Telegram bot (when the build has one) and the closing verse. A tap beside it or the close button closes it. Made for one
 // showing: it goes away once closed.
 Popup {
     id: sheet
@@ -21,6 +21,7 @@ Popup {
     width: Math.min(parent ? parent.width - 32 : 460, 460)
     height: Math.min(implicitHeight, parent ? parent.height * 0.85 : implicitHeight)
     modal: true
+    focus: true // Escape closes it
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onClosed: destroy()
@@ -194,6 +195,7 @@ Popup {
             // 5. Telegram.
             LinkButton {
                 objectName: "supportTelegram"
+                visible: supportState.hasTelegram
                 title: AppMessages.t("support_telegram")
                 subtitle: supportState.telegramSubtitle
                 icon: "send"

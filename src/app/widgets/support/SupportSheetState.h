@@ -22,6 +22,7 @@ class SupportSheetState : public QObject
     Q_PROPERTY(QString telebirrNumber READ telebirrNumber CONSTANT)
     Q_PROPERTY(QString bankAccountNumber READ bankAccountNumber CONSTANT)
     Q_PROPERTY(QString accountHolderName READ accountHolderName CONSTANT)
+    Q_PROPERTY(bool hasTelegram READ hasTelegram CONSTANT)
     Q_PROPERTY(QString telegramSubtitle READ telegramSubtitle CONSTANT)
 
 public:
@@ -38,6 +39,7 @@ public:
     QString telebirrNumber() const { return m_config.telebirrNumber; }
     QString bankAccountNumber() const { return m_config.bankAccountNumber; }
     QString accountHolderName() const { return m_config.accountHolderName.trimmed(); }
+    bool hasTelegram() const { return !m_config.telegramBot.isEmpty(); }
     QString telegramSubtitle() const;
 
     // "••••" for 4 characters or fewer; else a "•" for each character but the last four.

@@ -182,15 +182,74 @@ QFont VerseCardRenderer::cardFont(double size, int weight, double letterSpacing)
     return font;
 }
 
+QString VerseCardRenderer::headingLabel() const
+{
+    return AppMessages::instance().text(isAmharicVerse(m_content.text) ? QStringLiteral("studio_card_heading_ethiopic")
+                                                                       : QStringLiteral("studio_card_heading"));
+}
+
+AutoFitText::Block VerseCardRenderer::headingBlock(double width) const
+{
+    const bool amharic = isAmharicVerse(m_content.text);
+    return AutoFitText::Block(headingLabel(), cardFont(0, 900, amharic ? 0 : 2.6), amharic ? 12 : 10, 0, width,
+                              AutoFitText::Align::Left);
+}
+
+namespace {
+constexpr double ornamentClearance = 3;
+
+// How far `rect` has to move down (downwards) or up to meet none of the ornaments; 0 when that would
+// take it off the poster (a card too small for its ornaments keeps the plain layout).
+double shiftClearOf(QRectF rect, const QList<QRectF> &ornaments, bool downwards, const QSizeF &poster)
+{
+    const double start = rect.top();
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QRectF &ornament : ornaments) {
+            if (!rect.intersects(ornament))
+                continue;
+            rect.moveTop(downwards ? ornament.bottom() + ornamentClearance
+                                   : ornament.top() - ornamentClearance - rect.height());
+            moved = true;
+        }
+        if (rect.top() < 0 || rect.bottom() > poster.height())
+            return 0;
+    }
+    return rect.top() - start;
+}
+
+// `area` shrunk from the top or the bottom, whichever is nearer, until it meets none of the ornaments.
+QRectF shrinkClearOf(QRectF area, const QList<QRectF> &ornaments)
+{
+    for (bool moved = true; moved && area.height() > 0;) {
+        moved = false;
+        for (const QRectF &ornament : ornaments) {
+            if (area.height() <= 0 || !area.intersects(ornament))
+                continue;
+            if (ornament.center().y() < area.center().y())
+                area.setTop(ornament.bottom() + ornamentClearance);
+            else
+                area.setBottom(ornament.top() - ornamentClearance);
+            moved = true;
+        }
+    }
+    if (area.height() < 0)
+        area.setHeight(0);
+    return area;
+}
+} // namespace
+
 void VerseCardRenderer::computeLayout()
 {
     const VerseCardDesign &design = m_content.design;
     const double w = m_poster.width();
     const double h = m_poster.height();
     const bool lalibela = design.isLalibelaStyle();
-    const bool amharic = isAmharicVerse(m_content.text);
     const double left = 24;
     const double contentWidth = std::max(0.0, w - 48);
+    // The column keeps its text (and the badge) clear of the motif's ornaments: an item that would meet
+    // one moves past it, the verse area shrinks away from it.
+    const QList<QRectF> ornaments = VersePosterPainters::ornamentBounds(m_poster, design.presetName());
     double y = 16;
 
     m_layout.verseFontSize = std::clamp((h > 1.1 * w ? 0.11 : 0.095) * w, 18.0, 48.0) * design.textScale;
@@ -198,20 +257,22 @@ void VerseCardRenderer::computeLayout()
     if (lalibela) {
         const double badge = std::clamp(0.085 * w, 26.0, 40.0);
         m_badge = QRectF((w - badge) / 2, y, badge, badge);
-        y += badge + 0.002 * h;
+        m_badge.translate(0, shiftClearOf(m_badge, ornaments, true, m_poster));
+        m_layout.badge = m_badge;
+        y = m_badge.bottom() + 0.002 * h;
     }
     if (design.showHeading) {
-        const double headingHeight = AutoFitText::Block(QStringLiteral("X"), cardFont(0, 900), amharic ? 12 : 10, 0,
-                                                        contentWidth, AutoFitText::Align::Left)
-                                         .size()
-                                         .height();
-        m_heading = QRectF(left, y, contentWidth, headingHeight);
-        y += headingHeight + 5 + VersePosterPainters::ornamentLineHeight;
+        const QSizeF label = headingBlock(contentWidth).size();
+        QRectF text(left, y, std::min(label.width(), contentWidth), label.height());
+        text.translate(0, shiftClearOf(text, ornaments, true, m_poster));
+        m_layout.heading = text;
+        m_heading = QRectF(left, text.top(), contentWidth, text.height());
+        y = m_heading.bottom() + 5 + VersePosterPainters::ornamentLineHeight;
         y += (lalibela ? 0.026 : 0.052) * h;
     }
 
     // The footer: laurels beside the reference pill, the pill's line scaled down to fit between them.
-    double footerHeight = 0;
+    double footerTop = h - 22;
     m_laurelWidth = lalibela ? 22 : 28;
     m_laurelHeight = lalibela ? 27 : 34;
     if (!m_content.reference.isEmpty()) {
@@ -221,20 +282,26 @@ void VerseCardRenderer::computeLayout()
         const double room = std::max(0.0, contentWidth - 2 * m_laurelWidth - 20 - 32);
         m_referenceScale = line.width() > room ? room / line.width() : 1.0;
         const QSizeF pill(line.width() * m_referenceScale + 32, line.height() * m_referenceScale + 10);
-        footerHeight = std::max(m_laurelHeight, pill.height());
+        const double footerHeight = std::max(m_laurelHeight, pill.height());
         const double rowWidth = 2 * m_laurelWidth + 20 + pill.width();
-        const double footerTop = h - 22 - footerHeight;
+        footerTop = h - 22 - footerHeight;
         m_layout.footer = QRectF(left + (contentWidth - rowWidth) / 2, footerTop, rowWidth, footerHeight);
         m_pill = QRectF(m_layout.footer.left() + m_laurelWidth + 10, footerTop + (footerHeight - pill.height()) / 2,
                         pill.width(), pill.height());
+        const double lift = shiftClearOf(m_pill, ornaments, false, m_poster);
+        m_pill.translate(0, lift);
+        m_layout.footer.translate(0, lift);
+        m_layout.pill = m_pill;
+        footerTop = m_layout.footer.top();
     }
 
     // The verse area takes the rest, padded.
-    const double areaBottom = h - 22 - footerHeight - (lalibela ? 0.02 : 0.04) * h;
+    const double areaBottom = footerTop - (lalibela ? 0.02 : 0.04) * h;
     const double padX = std::clamp(0.065 * w, 18.0, 30.0);
     const double padY = lalibela ? std::clamp(0.01 * h, 5.0, 10.0) : std::clamp(0.028 * h, 10.0, 20.0);
-    const QRectF padded(left + padX, y + padY, std::max(0.0, contentWidth - 2 * padX),
-                        std::max(0.0, areaBottom - y - 2 * padY));
+    const QRectF padded = shrinkClearOf(QRectF(left + padX, y + padY, std::max(0.0, contentWidth - 2 * padX),
+                                               std::max(0.0, areaBottom - y - 2 * padY)),
+                                        ornaments);
     m_quoteSize = std::clamp(0.18 * w, 48.0, 82.0);
     m_quoteAt = padded.topLeft() + QPointF(-6, -20);
     const double topInset = (lalibela ? 0.004 : 0.02) * h;
@@ -254,7 +321,6 @@ void VerseCardRenderer::paintPoster(QPainter *painter, double deviceScale, bool 
     const bool light = design.isLightBg();
     const QColor accent = design.accentColor();
     const QColor text = design.textColor();
-    const bool amharic = isAmharicVerse(m_content.text);
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -305,10 +371,7 @@ void VerseCardRenderer::paintPoster(QPainter *painter, double deviceScale, bool 
 
     // Heading and ornament line.
     if (!m_heading.isEmpty()) {
-        const QString label = AppMessages::instance().text(amharic ? QStringLiteral("studio_card_heading_ethiopic")
-                                                                   : QStringLiteral("studio_card_heading"));
-        const AutoFitText::Block heading(label, cardFont(0, 900, amharic ? 0 : 2.6), amharic ? 12 : 10, 0,
-                                         m_heading.width(), AutoFitText::Align::Left);
+        const AutoFitText::Block heading = headingBlock(m_heading.width());
         painter->setPen(withOpacity(accent, light ? 0.86 : 0.92));
         heading.draw(painter, m_heading.topLeft());
         VersePosterPainters::paintOrnamentLine(painter, QPointF(m_heading.left(), m_heading.bottom() + 5), accent, 0.22 * w);

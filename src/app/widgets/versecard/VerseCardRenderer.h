@@ -47,6 +47,10 @@ public:
         QRectF verseArea;         // the padded area the verse is fitted into (below its top inset)
         double fittedSize = 0;    // the verse's fitted size
         QRectF footer;            // empty without a reference
+        // The text and badge, clear of the motif's ornaments (empty when not shown).
+        QRectF badge;
+        QRectF heading; // the heading's line of text
+        QRectF pill;    // the reference's pill
     };
 
     VerseCardRenderer(VerseCardContent content, QSizeF poster);
@@ -67,6 +71,8 @@ public:
 private:
     void computeLayout();
     QFont cardFont(double size, int weight, double letterSpacing = 0) const;
+    QString headingLabel() const;
+    AutoFitText::Block headingBlock(double width) const;
 
     VerseCardContent m_content;
     QSizeF m_poster;

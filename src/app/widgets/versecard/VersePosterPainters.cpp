@@ -2,8 +2,10 @@
 
 #include "styles/ColorMath.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QRadialGradient>
+#include <array>
 #include <cmath>
 
 using ColorMath::withOpacity;
@@ -24,10 +26,27 @@ void line(QPainter *painter, const QColor &color, double width, QPointF from, QP
     painter->drawLine(from, to);
 }
 
+// Diagonal hatching: lines from (x, h) to (x + h, 0) for x = -h, -h + 28, ... while x < w, that is every
+// line x + y = 28k that crosses the card. Forty long antialiased strokes cost a card change most of
+// its time, so one 28 x 28 tile of the pattern, at the painter's resolution, fills the card instead.
 void paintCharcoal(QPainter *p, double w, double h, const QColor &a)
 {
-    for (double x = -h; x < w; x += 28)
-        line(p, withOpacity(a, 0.12), 1.2, {x, h}, {x + h, 0});
+    const QTransform device = p->deviceTransform();
+    const double scale = std::max(1.0, std::hypot(device.m11(), device.m12()));
+    const int side = std::max(1, int(std::lround(28 * scale)));
+    QImage tile(side, side, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    {
+        QPainter tilePainter(&tile);
+        tilePainter.setRenderHint(QPainter::Antialiasing);
+        tilePainter.scale(side / 28.0, side / 28.0);
+        tilePainter.setPen(strokePen(withOpacity(a, 0.12), 1.2));
+        for (const double k : {0.0, 28.0, 56.0}) // x + y = k, past the tile's edges
+            tilePainter.drawLine(QPointF(k + 2, -2), QPointF(-2, k + 2));
+    }
+    QBrush hatching(tile);
+    hatching.setTransform(QTransform::fromScale(28.0 / side, 28.0 / side));
+    p->fillRect(QRectF(0, 0, w, h), hatching);
 }
 
 void paintOcean(QPainter *p, double w, double h, const QColor &a)
@@ -122,6 +141,28 @@ void paintCathedral(QPainter *p, double w, double h, const QColor &a)
         line(p, withOpacity(Qt::white, 0.10), 1.0, {i * w / 4, 0}, {i * w / 4 - 38, h});
 }
 
+// The Lalibela card's gold rules (height y, half-width r about the middle) and its branches (side s,
+// stem at x0, base height y0): the painter and the layout's keep-clear bounds share them.
+struct LalibelaRule
+{
+    double y;
+    double r;
+};
+struct LalibelaBranch
+{
+    double s;
+    double x0;
+    double y0;
+};
+std::array<LalibelaRule, 2> lalibelaRules(double w, double h)
+{
+    return {{{0.16 * h, 0.26 * w}, {0.86 * h, 0.2 * w}}};
+}
+std::array<LalibelaBranch, 2> lalibelaBranches(double w, double h)
+{
+    return {{{-1.0, 0.25 * w, 0.78 * h}, {1.0, 0.75 * w, 0.78 * h}}};
+}
+
 void paintLalibelaLuxury(QPainter *p, double w, double h)
 {
     const QColor gold = QColor::fromRgba(0xFFD4A843);
@@ -140,7 +181,7 @@ void paintLalibelaLuxury(QPainter *p, double w, double h)
     const QPen linePen = strokePen(withOpacity(gold, 0.62), 1.2);
     const QPen leafPen = strokePen(withOpacity(gold, 0.20), 0.8);
     const double x = w / 2;
-    for (const auto [y, r] : {std::pair(0.16 * h, 0.26 * w), std::pair(0.86 * h, 0.2 * w)}) {
+    for (const auto [y, r] : lalibelaRules(w, h)) {
         p->setPen(linePen);
         p->drawLine(QPointF(x - r, y), QPointF(x - 22, y));
         p->drawLine(QPointF(x + 22, y), QPointF(x + r, y));
@@ -151,8 +192,7 @@ void paintLalibelaLuxury(QPainter *p, double w, double h)
         diamond.closeSubpath();
         p->fillPath(diamond, gold);
     }
-    const double y0 = 0.78 * h;
-    for (const auto [s, x0] : {std::pair(-1.0, 0.25 * w), std::pair(1.0, 0.75 * w)}) {
+    for (const auto [s, x0, y0] : lalibelaBranches(w, h)) {
         QPainterPath stem({x0, y0 + 42});
         stem.quadTo({x0 - 18 * s, y0 + 12}, {x0 - 2 * s, y0 - 18});
         p->setPen(linePen);
@@ -215,6 +255,33 @@ void paintMotif(QPainter *painter, const QSizeF &size, const QColor &accent, con
     else
         paintCharcoal(painter, w, h, accent);
     painter->restore();
+}
+
+QList<QRectF> ornamentBounds(const QSizeF &size, const QString &presetName)
+{
+    if (presetName != QLatin1String("Lalibela"))
+        return {};
+    const double w = size.width();
+    const double h = size.height();
+    QList<QRectF> bounds;
+    // A rule: its two lines (the stroke's half width around y) and the diamond between them.
+    for (const auto [y, r] : lalibelaRules(w, h)) {
+        const double x = w / 2;
+        if (r > 22) {
+            bounds.append(QRectF(QPointF(x - r, y - 0.6), QPointF(x - 22, y + 0.6)));
+            bounds.append(QRectF(QPointF(x + 22, y - 0.6), QPointF(x + r, y + 0.6)));
+        }
+        bounds.append(QRectF(x - 6, y - 6, 12, 12));
+    }
+    // A branch, with the strokes' half widths: the stem from (x0, y0 + 42) to (x0 - 2s, y0 - 18), bowing
+    // up to 9.6 towards the middle, and the leaves (7 x 18) centred 8 to 14 towards the middle, the
+    // highest at y0 - 14.
+    for (const auto [s, x0, y0] : lalibelaBranches(w, h)) {
+        const double outer = x0 + 0.6 * s;
+        const double inner = x0 - (14 + 3.5 + 0.4) * s;
+        bounds.append(QRectF(QPointF(std::min(outer, inner), y0 - 23.4), QPointF(std::max(outer, inner), y0 + 42.6)));
+    }
+    return bounds;
 }
 
 void paintLaurel(QPainter *painter, const QRectF &rect, const QColor &color, bool mirrored)

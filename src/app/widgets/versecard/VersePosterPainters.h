@@ -5,6 +5,7 @@
 // colour to transparent black.
 
 #include <QColor>
+#include <QList>
 #include <QPainterPath>
 #include <QRectF>
 #include <QSizeF>
@@ -17,6 +18,10 @@ namespace VersePosterPainters {
 void paintBackground(QPainter *painter, const QSizeF &size, const QColor &accent, bool isLight, const QString &presetName);
 // The motif alone, chosen by the preset's name ("Custom" and "Monolith": charcoal hatching).
 void paintMotif(QPainter *painter, const QSizeF &size, const QColor &accent, const QString &presetName);
+// The bounds of the motif's ornaments that text must keep clear of: the Lalibela card's two gold
+// rules with their diamonds and its two branches (the other motifs are faint textures meant to lie
+// behind text, so none).
+QList<QRectF> ornamentBounds(const QSizeF &size, const QString &presetName);
 // One laurel branch filling `rect`; mirrored: flipped left to right (the right-hand branch).
 void paintLaurel(QPainter *painter, const QRectF &rect, const QColor &color, bool mirrored);
 // The ribbon's band with a V notch 9 deep in its lower edge.

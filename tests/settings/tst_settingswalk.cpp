@@ -1,0 +1,392 @@
+// The settings hub in the whole application against the local server, as a reader uses it: the hub
+// from the bottom bar, the language sheet switching every screen at once and back, the one store (what
+// the hub's sheets set shows at once in the reader and its reading settings, and the other way), the
+// screen wake lock on a private session bus, the downloaded-content sheet, the hub's reading history,
+// the wide window, and a restart on the same folders that keeps it all.
+
+#include "FakeScreenSaver.h"
+#include "ItemFinder.h"
+#include "ViewFixture.h"
+#include "../readerpage/ReaderPageFixture.h"
+#include "db/StudyDatabase.h"
+#include "l10n/AppMessages.h"
+#include "platform/CredentialStore.h"
+#include "platform/PreferenceStore.h"
+#include "platform/ProvidedInstance.h"
+#include "platform/WakeLock.h"
+#include "providers/ColorProvider.h"
+#include "providers/FontProvider.h"
+#include "providers/MainProvider.h"
+#include "services/AuthService.h"
+#include "widgets/navigation/Destinations.h"
+
+#include <QDBusConnection>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QtTest/QtTest>
+
+using namespace testsupport;
+
+namespace {
+// What a process keeps for its whole run, forgotten as a new run would start without it.
+void forgetTheSettingsRun()
+{
+    FetchVerses::resetForTests();
+    ProtectedBibleAsset::resetForTests();
+    VersionService::resetForTests();
+    StrongsServiceSqlite::resetForTests();
+    DownloadService::resetForTests();
+    StudyDatabase::resetSharedForTests();
+    MessageHost::instance().resetForTests();
+    PreferenceStore::resetInstanceForTests();
+}
+
+class SettingsApp : public ViewWindow
+{
+public:
+    SettingsApp(int width, int height) : ViewWindow(WholeApplication{}, width, height) {}
+
+    ColorProvider *colors() const { return ProvidedInstance<ColorProvider>::get(); }
+    FontProvider *fonts() const { return ProvidedInstance<FontProvider>::get(); }
+    MainProvider *reading() const { return ProvidedInstance<MainProvider>::get(); }
+
+    // A destination of the desktop sidebar (the wide window).
+    bool openDestination(const QString &button, const QString &page)
+    {
+        return click(button) && QTest::qWaitFor([&] { return find(page) != nullptr; }, 20000);
+    }
+    bool openHub()
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (openDestination(QStringLiteral("sidebar-button-Your account"), QStringLiteral("moreOptionsPage")))
+                return true;
+        return false;
+    }
+    // The reading settings of the sidebar.
+    bool openReadingSettings()
+    {
+        return click(QStringLiteral("sidebar-button-") + AppMessages::instance().text(QStringLiteral("sidebar_reading_settings")))
+               && QTest::qWaitFor([&] { return find(QStringLiteral("fontSizeSlider")) != nullptr; }, 10000);
+    }
+    // Whatever sheet or popup a step left open is closed.
+    void closeAll()
+    {
+        for (int i = 0; i < 3; ++i) {
+            key(Qt::Key_Escape);
+            settle();
+        }
+    }
+    bool openReader()
+    {
+        return openDestination(QStringLiteral("sidebar-button-") + Destinations::sidebarLabel(1), QStringLiteral("chapterView"));
+    }
+
+    // A hub row, scrolled into view first.
+    bool clickRow(const QString &action)
+    {
+        const QString name = QStringLiteral("settingsRow-") + action;
+        QQuickItem *row = find(name);
+        return row && wheelIntoView(&view, row) && click(name);
+    }
+    bool sheetShown(const QString &name) { return QTest::qWaitFor([&] { return find(name) != nullptr; }, 10000); }
+    bool sheetGone(const QString &name) { return QTest::qWaitFor([&] { return find(name) == nullptr; }, 10000); }
+    // The sheet's close button where it is in view (a scrolled sheet has it above), else Escape.
+    bool closeSheet(const QString &name)
+    {
+        QQuickItem *close = find(QStringLiteral("sheetCloseButton"));
+        if (close && shownArea(close).width() > 10)
+            click(close);
+        else
+            key(Qt::Key_Escape);
+        return sheetGone(name);
+    }
+};
+} // namespace
+
+class TestSettingsWalk : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<readerpage::Fixture> m_data;
+    std::unique_ptr<LocalServer> m_server;
+    std::unique_ptr<MemoryCredentialStore> m_credentials;
+    std::unique_ptr<FakeScreenSaver> m_saver;
+    std::unique_ptr<SettingsApp> m_app;
+
+    bool start(int width, int height)
+    {
+        m_app = std::make_unique<SettingsApp>(width, height);
+        if (!m_app->exposed) {
+            QQmlComponent probe(m_app->view.engine(), QUrl(QStringLiteral("qrc:/qt/qml/Veltrane/main/MainApp.qml")));
+            qWarning() << "the application's window was not shown:" << probe.errorString();
+        }
+        return m_app->exposed
+               && QTest::qWaitFor([this] { return m_app->reading() && m_app->reading()->isInitialized()
+                                                  && m_app->find(QStringLiteral("chapterView")); }, 60000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        VELTRANE_SKIP_ON_AMHARIC_SAMPLE();
+        if (dataStepFile(QStringLiteral("kjv.json")).isEmpty())
+            QSKIP("the data step made no KJV");
+        m_data = std::make_unique<readerpage::Fixture>();
+        m_server = std::make_unique<LocalServer>(qEnvironmentVariable("VELTRANE_SERVER_FILES"));
+        QVERIFY2(m_server->isReady(), qPrintable(m_server->errorText()));
+        const QByteArray base = m_server->baseUrl().toString().toUtf8();
+        qputenv("VELTRANE_ACCOUNT_SERVER_BASE", base);
+        qputenv("VELTRANE_RELEASE_ASSET_BASE", base + "/veltrane/bible-data");
+        qputenv("VELTRANE_OUTSIDE_AUDIO_BASE", base);
+        m_credentials = std::make_unique<MemoryCredentialStore>();
+        CredentialStore::setInstance(m_credentials.get());
+        const OJson reader = {{"email", "reader@example.com"}};
+        QVERIFY(!m_server->control("POST", QStringLiteral("/control/account/seed"), reader).is_null());
+        const OJson session = m_server->control("POST", QStringLiteral("/control/account/session"), reader);
+        QVERIFY(session.is_object());
+        testsupport::waitFor(m_credentials->write(AuthService::tokenKey, QString::fromStdString(session.value("token", ""))));
+        QVERIFY(installDataStepFile(QStringLiteral("kjv.json")));
+        // A returning reader: the first-run tour was seen.
+        PreferenceStore::instance().setBool(QStringLiteral("has_seen_tutorial"), true);
+        if (QDBusConnection::sessionBus().isConnected()) {
+            m_saver = std::make_unique<FakeScreenSaver>();
+            QVERIFY(m_saver->publish());
+        }
+        QVERIFY(start(1280, 800));
+    }
+    void init()
+    {
+        if (m_app)
+            m_app->closeAll();
+    }
+    void cleanupTestCase()
+    {
+        m_app.reset();
+        WakeLock::setEnabled(false);
+        m_saver.reset();
+        CredentialStore::setInstance(nullptr);
+        m_credentials.reset();
+        m_server.reset();
+        m_data.reset();
+        forgetTheSettingsRun();
+    }
+
+    // The language sheet is the control that switches the interface language: the hub, the bottom bar
+    // and the reader follow at once, the sheet closes, and English comes back the same way.
+    void languageSheetSwitchesEveryScreen()
+    {
+        QVERIFY(m_app->openHub());
+        QCOMPARE(m_app->text(QStringLiteral("settingsTitle")), QStringLiteral("Profile"));
+        QVERIFY(m_app->clickRow(QStringLiteral("language")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("languageSettingsSheet")));
+        QVERIFY(m_app->find(QStringLiteral("languageCheck-en")));
+        QVERIFY(m_app->click(QStringLiteral("languageTile-am")));
+        QVERIFY(m_app->sheetGone(QStringLiteral("languageSettingsSheet")));
+        QCOMPARE(m_app->colors()->appLanguage(), QStringLiteral("am"));
+        QCOMPARE(PreferenceStore::instance().getString(QStringLiteral("appLanguage")), QStringLiteral("am"));
+        QTRY_COMPARE(m_app->text(QStringLiteral("settingsTitle")), QStringLiteral("መለያ"));
+        QCOMPARE(m_app->text(QStringLiteral("settingsRow-reading_historyTitle")), QStringLiteral("የንባብ ታሪክ"));
+        QCOMPARE(m_app->text(QStringLiteral("settingsRow-downloaded_contentTitle")), QStringLiteral("Downloaded Content"));
+        QCOMPARE(m_app->text(QStringLiteral("settingsRow-bible_communitiesTitle")), QStringLiteral("Bible Communities"));
+
+        // Reopened, the sheet marks Amharic.
+        QVERIFY(m_app->clickRow(QStringLiteral("language")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("languageSettingsSheet")));
+        QVERIFY(m_app->find(QStringLiteral("languageCheck-am")));
+        QVERIFY(!m_app->find(QStringLiteral("languageCheck-en")));
+        QVERIFY(m_app->closeSheet(QStringLiteral("languageSettingsSheet")));
+
+        // The reader speaks Amharic too.
+        QVERIFY(m_app->openReader());
+        QCOMPARE(AppMessages::instance().language(), QStringLiteral("am"));
+
+        QVERIFY(m_app->openHub());
+        QVERIFY(m_app->clickRow(QStringLiteral("language")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("languageSettingsSheet")));
+        QVERIFY(m_app->click(QStringLiteral("languageTile-en")));
+        QVERIFY(m_app->sheetGone(QStringLiteral("languageSettingsSheet")));
+        QTRY_COMPARE(m_app->text(QStringLiteral("settingsTitle")), QStringLiteral("Profile"));
+        QCOMPARE(m_app->text(QStringLiteral("settingsRow-reading_historyTitle")), QStringLiteral("Reading History"));
+    }
+
+    // One store: the font sheet's size and spacing are the reader's and the reading settings'.
+    void fontSheetIsTheReadersSettings()
+    {
+        QVERIFY(m_app->openHub());
+        QVERIFY(m_app->clickRow(QStringLiteral("font_settings")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("fontSettingsSheet")));
+        QVERIFY(m_app->click(QStringLiteral("hubFontSizeSlider"))); // the middle of 8..40
+        QTRY_COMPARE(m_app->colors()->fontSize(), 24.0);
+        QCOMPARE(m_app->text(QStringLiteral("hubFontSizeValue")), QStringLiteral("24"));
+        QVERIFY(m_app->click(QStringLiteral("hubLineSpacingSlider"))); // the middle of 1.0..2.5
+        QTRY_VERIFY(std::abs(m_app->colors()->lineSpacing() - 1.8) < 0.051 || std::abs(m_app->colors()->lineSpacing() - 1.7) < 0.051);
+        const double spacing = m_app->colors()->lineSpacing();
+        QCOMPARE(PreferenceStore::instance().getNumber(QStringLiteral("fontSize")), 24.0);
+        QVERIFY(m_app->closeSheet(QStringLiteral("fontSettingsSheet")));
+
+        // The reader shows them, and its reading settings hold them.
+        QVERIFY(m_app->openReader());
+        QQuickItem *chapter = m_app->find(QStringLiteral("chapterView"));
+        QTRY_COMPARE(chapter->property("fontSize").toDouble(), 24.0);
+        QCOMPARE(chapter->property("lineSpacing").toDouble(), spacing);
+        QVERIFY(m_app->openReadingSettings());
+        QCOMPARE(m_app->find(QStringLiteral("fontSizeSlider"))->property("value").toDouble(), 24.0);
+        // Set back there: the hub's sheet follows.
+        m_app->colors()->setFontSize(22);
+        m_app->key(Qt::Key_Escape);
+        QVERIFY(m_app->openHub());
+        QVERIFY(m_app->clickRow(QStringLiteral("font_settings")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("fontSettingsSheet")));
+        QCOMPARE(m_app->text(QStringLiteral("hubFontSizeValue")), QStringLiteral("22"));
+        QVERIFY(m_app->closeSheet(QStringLiteral("fontSettingsSheet")));
+    }
+
+    // The theme sheet: a preset, the marked-verse style and red letters are ColorProvider's own;
+    // Day/Night alone changes nothing.
+    void themeSheetChangesTheOneStore()
+    {
+        QVERIFY(m_app->openHub());
+        QVERIFY(m_app->clickRow(QStringLiteral("theme_colors")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("themeSettingsSheet")));
+        QVERIFY(m_app->click(QStringLiteral("backgroundTabBar-night")));
+        QVERIFY(m_app->find(QStringLiteral("backgroundSwatch-night-0")));
+        QCOMPARE(m_app->colors()->themeMode(), Appearance::ThemeMode::Light);
+        QVERIFY(m_app->click(QStringLiteral("backgroundTabBar-day")));
+
+        QQuickItem *scroll = m_app->find(QStringLiteral("sheetScroll"));
+        QVERIFY(scroll);
+        auto reveal = [&](const QString &name) {
+            QQuickItem *item = m_app->findAnywhere(name);
+            if (!item)
+                return false;
+            const QPointF at = item->mapToItem(qvariant_cast<QQuickItem *>(scroll->property("contentItem")), QPointF(0, 0));
+            const qreal most = std::max<qreal>(0, scroll->property("contentHeight").toReal() - scroll->height());
+            scroll->setProperty("contentY", std::clamp<qreal>(at.y() - scroll->height() / 3, 0, most));
+            m_app->settle();
+            return m_app->click(name);
+        };
+        QVERIFY(reveal(QStringLiteral("preset-6"))); // Midnight OLED
+        QTRY_COMPARE(m_app->colors()->themeMode(), Appearance::ThemeMode::Dark);
+        QCOMPARE(m_app->colors()->darkBgIndex(), 1);
+        QCOMPARE(m_app->colors()->lineSpacing(), 1.5);
+        QVERIFY(m_app->find(QStringLiteral("backgroundSwatch-night-1"))); // the Night tab follows
+        QVERIFY(reveal(QStringLiteral("markedStyle-rounded")));
+        QTRY_COMPARE(m_app->colors()->markedVerseStyle(), Appearance::MarkedVerseStyle::Rounded);
+        QVERIFY(reveal(QStringLiteral("themeSwitch-redLetter-switch")));
+        QTRY_VERIFY(m_app->colors()->redLetterEnabled());
+        QVERIFY(m_app->closeSheet(QStringLiteral("themeSettingsSheet")));
+
+        // The reader's reading settings show the same.
+        QVERIFY(m_app->openReader());
+        QVERIFY(m_app->openReadingSettings());
+        QVERIFY(m_app->find(QStringLiteral("darkModeRow"))->property("checked").toBool());
+        QVERIFY(m_app->findAnywhere(QStringLiteral("readingSwitch-redLetterEnabled"))->property("checked").toBool());
+        m_app->key(Qt::Key_Escape);
+    }
+
+    // Keep screen on: the switch holds the screen saver's inhibition, off releases that cookie.
+    void keepScreenOnHoldsTheWakeLock()
+    {
+        QVERIFY(m_app->openHub());
+        QVERIFY(m_app->clickRow(QStringLiteral("keep_screen_on")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("keepScreenOnSheet")));
+        QVERIFY(m_app->click(QStringLiteral("keepScreenOnSwitch-switch")));
+        QTRY_VERIFY(m_app->colors()->keepScreenOn());
+        QVERIFY(WakeLock::isEnabled());
+        if (m_saver) {
+            QTRY_COMPARE(m_saver->held.size(), 1);
+            const uint cookie = *m_saver->held.begin();
+            QVERIFY(m_app->click(QStringLiteral("keepScreenOnSwitch-switch")));
+            QTRY_VERIFY(m_saver->held.isEmpty());
+            QVERIFY(m_saver->calls.contains(QStringLiteral("UnInhibit ") + QString::number(cookie)));
+            QVERIFY(m_app->click(QStringLiteral("keepScreenOnSwitch-switch"))); // on again for the restart
+            QTRY_COMPARE(m_saver->held.size(), 1);
+        }
+        QVERIFY(m_app->closeSheet(QStringLiteral("keepScreenOnSheet")));
+    }
+
+    // "Downloaded Content" is the reader's version sheet: choosing a version closes it once; the hub stays.
+    void downloadedContentClosesOnce()
+    {
+        QVERIFY(m_app->openHub());
+        QVERIFY(m_app->clickRow(QStringLiteral("downloaded_content")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("versionPickerSurface")));
+        QTRY_VERIFY(m_app->find(QStringLiteral("versionRow_KJV")));
+        QVERIFY(m_app->click(QStringLiteral("versionRow_KJV")));
+        QVERIFY(m_app->sheetGone(QStringLiteral("versionPickerSurface")));
+        QVERIFY(m_app->find(QStringLiteral("moreOptionsPage")));
+    }
+
+    // "How to Use the App" opens the tutorial; its back button returns to the hub.
+    void howToUseOpensTheTutorial()
+    {
+        QVERIFY(m_app->openHub());
+        QVERIFY(m_app->clickRow(QStringLiteral("how_to_use_app")));
+        QTRY_VERIFY(m_app->find(QStringLiteral("tutorialPage")));
+        // A tap while the push still moves is not taken: wait until the page stack lies still.
+        QQuickItem *stack = m_app->find(QStringLiteral("tutorialPage"));
+        while (stack && !stack->inherits("QQuickStackView"))
+            stack = stack->parentItem();
+        QVERIFY(stack);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QVERIFY(m_app->click(QStringLiteral("tutorialBack")));
+        QTRY_VERIFY(!m_app->find(QStringLiteral("tutorialPage")));
+        QVERIFY(m_app->find(QStringLiteral("moreOptionsPage")));
+    }
+
+    // The hub's reading history: a search, and a tap that opens the reader at that chapter.
+    void historyOpensTheReader()
+    {
+        MainProvider *reading = m_app->reading();
+        const QStringList history = reading->getRecentHistory(reading->selectedVersion());
+        QVERIFY(!history.isEmpty());
+        QVERIFY(m_app->openHub());
+        QVERIFY(m_app->clickRow(QStringLiteral("reading_history")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("settingsHistorySheet")));
+        QVERIFY(m_app->type(QStringLiteral("settingsHistorySearch"), QStringLiteral("no such chapter")));
+        QTRY_VERIFY(m_app->find(QStringLiteral("settingsHistoryNoResults")));
+        QVERIFY(m_app->click(QStringLiteral("settingsHistorySearchClear")));
+        const QString key = history.constFirst();
+        QTRY_VERIFY(m_app->find(QStringLiteral("settingsHistoryEntry-") + key));
+        QVERIFY(m_app->click(QStringLiteral("settingsHistoryEntry-") + key));
+        QVERIFY(m_app->sheetGone(QStringLiteral("settingsHistorySheet")));
+        QTRY_VERIFY(m_app->find(QStringLiteral("chapterView")));
+        QVERIFY(!m_app->find(QStringLiteral("moreOptionsPage")));
+    }
+
+    // A restart on the same folders keeps what the hub set; the screen wake lock is taken again.
+    void aRestartKeepsTheSettings()
+    {
+        QVERIFY(m_app->openHub());
+        QVERIFY(m_app->clickRow(QStringLiteral("language")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("languageSettingsSheet")));
+        QVERIFY(m_app->click(QStringLiteral("languageTile-am")));
+        QVERIFY(m_app->sheetGone(QStringLiteral("languageSettingsSheet")));
+        m_app.reset();
+        // The end of the process ends its inhibition with it.
+        WakeLock::setEnabled(false);
+        if (m_saver)
+            QTRY_VERIFY(m_saver->held.isEmpty());
+        forgetTheSettingsRun();
+        QVERIFY(start(1280, 800));
+        ColorProvider *colors = m_app->colors();
+        QTRY_VERIFY(colors->isInitialized());
+        QCOMPARE(colors->appLanguage(), QStringLiteral("am"));
+        QCOMPARE(AppMessages::instance().language(), QStringLiteral("am"));
+        QCOMPARE(colors->themeMode(), Appearance::ThemeMode::Dark);
+        QCOMPARE(colors->darkBgIndex(), 1);
+        QCOMPARE(colors->markedVerseStyle(), Appearance::MarkedVerseStyle::Rounded);
+        QVERIFY(colors->redLetterEnabled());
+        QVERIFY(colors->keepScreenOn());
+        if (m_saver)
+            QTRY_COMPARE(m_saver->held.size(), 1);
+
+        // Wide: the hub without its bottom bar, in Amharic.
+        QVERIFY(m_app->openHub());
+        QVERIFY(!m_app->find(QStringLiteral("bottomNavigationBar")));
+        QTRY_COMPARE(m_app->text(QStringLiteral("settingsRow-reading_historyTitle")), QStringLiteral("የንባብ ታሪክ"));
+    }
+};
+
+VELTRANE_TEST_MAIN(TestSettingsWalk)
+#include "tst_settingswalk.moc"
