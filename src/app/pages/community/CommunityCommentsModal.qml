@@ -23,6 +23,7 @@ Drawer {
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 20; color: parent.color }
     }
     onOpened: comments.startReload()
+    onClosed: destroy()
 
     CommunityCommentsState {
         id: comments
@@ -82,10 +83,10 @@ Drawer {
                 model: comments.comments
                 delegate: ItemDelegate {
                     id: row
-                    required property var model
-                    readonly property string rowId: model.id
+                    required property string commentId
                     required property string authorName
-                                        required property bool canEdit
+                    required property string body
+                    required property bool canEdit
                     required property bool canDelete
                     required property int index
                     readonly property bool mayEdit: canEdit && comments.canComment
@@ -107,7 +108,7 @@ Drawer {
                             Label {
                                 objectName: "commentText" + row.index
                                 Layout.fillWidth: true
-                                text: row.model.body
+                                text: row.body
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 color: AppTheme.colors.onSurface
@@ -128,7 +129,7 @@ Drawer {
                                     height: visible ? implicitHeight : 0
                                     text: AppMessages.t("community_comment_edit")
                                     onTriggered: {
-                                        editor.text = comments.startEditing(row.rowId)
+                                        editor.text = comments.startEditing(row.commentId)
                                         editor.cursorPosition = editor.text.length
                                         editor.forceActiveFocus()
                                     }
@@ -138,7 +139,7 @@ Drawer {
                                     visible: row.canDelete
                                     height: visible ? implicitHeight : 0
                                     text: AppMessages.t("community_comment_delete")
-                                    onTriggered: comments.startRemove(row.rowId)
+                                    onTriggered: comments.startRemove(row.commentId)
                                 }
                             }
                         }

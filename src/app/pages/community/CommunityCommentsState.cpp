@@ -3,16 +3,9 @@
 #include "platform/AppError.h"
 #include "providers/CommunityProvider.h"
 
-namespace {
-QCoro::Task<> withoutResult(QCoro::Task<bool> task)
-{
-    co_await std::move(task);
-}
-} // namespace
-
 CommunityCommentsState::CommunityCommentsState(QObject *parent)
     : QObject(parent),
-      m_comments(new RowListModel<CommentRow>({{"id", [](const CommentRow &r) { return QVariant(r.comment.id); }},
+      m_comments(new RowListModel<CommentRow>({{"commentId", [](const CommentRow &r) { return QVariant(r.comment.id); }},
                                                {"authorName", [](const CommentRow &r) { return QVariant(r.comment.authorName); }},
                                                {"body", [](const CommentRow &r) { return QVariant(r.comment.text); }},
                                                {"canEdit", [](const CommentRow &r) { return QVariant(r.comment.canEdit); }},
@@ -65,9 +58,12 @@ QCoro::Task<> CommunityCommentsState::reload()
     m_loadFailed = false;
     m_error.clear();
     emit changed();
+    const QString postId = m_postId;
+    const std::optional<QString> communityId = m_communityId.isEmpty() ? std::nullopt : std::optional(m_communityId);
     std::optional<QList<CommunityComment>> loaded;
     try {
-        loaded = co_await community->fetchComments(m_postId, m_communityId.isEmpty() ? std::nullopt : std::optional(m_communityId));
+        QCoro::Task<QList<CommunityComment>> fetching = community->fetchComments(postId, communityId);
+        loaded = co_await std::move(fetching);
     } catch (const std::exception &) {
     }
     if (!self || generation != m_loadGeneration)
@@ -88,48 +84,59 @@ void CommunityCommentsState::startReload()
     reload();
 }
 
-QCoro::Task<bool> CommunityCommentsState::run(std::function<QCoro::Task<>()> operation, bool clear)
+void CommunityCommentsState::beginChange()
 {
-    QPointer<CommunityCommentsState> self(this);
     m_busy = true;
     m_error.clear();
     emit changed();
-    std::optional<QString> failure;
-    try {
-        co_await operation();
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!self)
-        co_return false;
+}
+
+bool CommunityCommentsState::endChange(const std::optional<QString> &failure, bool clear)
+{
     m_busy = false;
     if (failure) {
         m_error = *failure;
         emit changed();
-        co_return false;
+        return false;
     }
     if (clear) {
         m_editingId.clear();
         emit clearEditor();
     }
     emit changed();
-    co_await reload();
-    co_return true;
+    return true;
 }
 
+// Every value a write passes lives in a named local of the coroutine: a temporary (a lambda, a
+// std::function) inside a co_await expression is destroyed twice by this compiler, which took a
+// reference too many from the texts it held.
 QCoro::Task<bool> CommunityCommentsState::send(QString text)
 {
     const QString body = text.trimmed();
     if (body.isEmpty() || m_busy || !m_community)
         co_return false;
-    CommunityProvider *c = m_community;
+    QPointer<CommunityCommentsState> self(this);
+    QPointer<CommunityProvider> community = m_community;
     const QString postId = m_postId;
-    const std::optional<QString> communityId = m_communityId.isEmpty() ? std::nullopt : std::optional(m_communityId);
-    if (m_editingId.isEmpty())
-        co_return co_await run([c, postId, body, communityId] { return withoutResult(c->addComment(postId, body, communityId)); }, true);
     const QString commentId = m_editingId;
-    co_return co_await run([c, commentId, postId, body, communityId] { return c->editComment(commentId, postId, body, communityId); },
-                           true);
+    const std::optional<QString> communityId = m_communityId.isEmpty() ? std::nullopt : std::optional(m_communityId);
+    beginChange();
+    std::optional<QString> failure;
+    try {
+        if (commentId.isEmpty()) {
+            QCoro::Task<bool> adding = community->addComment(postId, body, communityId);
+            co_await std::move(adding);
+        } else {
+            QCoro::Task<> editing = community->editComment(commentId, postId, body, communityId);
+            co_await std::move(editing);
+        }
+    } catch (const std::exception &e) {
+        failure = errorText(e);
+    }
+    if (!self || !endChange(failure, true))
+        co_return false;
+    co_await reload();
+    co_return true;
 }
 
 void CommunityCommentsState::startSend(const QString &text)
@@ -163,17 +170,21 @@ QCoro::Task<bool> CommunityCommentsState::remove(QString commentId)
     if (m_busy || !m_community)
         co_return false;
     QPointer<CommunityCommentsState> self(this);
-    CommunityProvider *c = m_community;
+    QPointer<CommunityProvider> community = m_community;
     const QString postId = m_postId;
     const std::optional<QString> communityId = m_communityId.isEmpty() ? std::nullopt : std::optional(m_communityId);
-    const bool done = co_await run([c, commentId, postId, communityId] { return withoutResult(c->deleteComment(commentId, postId, communityId)); },
-                                   false);
-    if (done && self && m_editingId == commentId) {
-        m_editingId.clear();
-        emit changed();
-        emit clearEditor();
+    beginChange();
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<bool> deleting = community->deleteComment(commentId, postId, communityId);
+        co_await std::move(deleting);
+    } catch (const std::exception &e) {
+        failure = errorText(e);
     }
-    co_return done;
+    if (!self || !endChange(failure, m_editingId == commentId))
+        co_return false;
+    co_await reload();
+    co_return true;
 }
 
 void CommunityCommentsState::startRemove(const QString &commentId)

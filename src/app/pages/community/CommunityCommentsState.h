@@ -37,7 +37,7 @@ class CommunityCommentsState : public QObject
     // The comment being edited; empty when none.
     Q_PROPERTY(QString editingId READ editingId NOTIFY changed)
     Q_PROPERTY(bool canComment READ canComment NOTIFY changed)
-    // Roles: id, authorName, body, canEdit, canDelete.
+    // Roles: commentId, authorName, body, canEdit, canDelete.
     Q_PROPERTY(CountedListModel *comments READ comments CONSTANT)
 
 public:
@@ -78,7 +78,9 @@ signals:
     void clearEditor();
 
 private:
-    QCoro::Task<bool> run(std::function<QCoro::Task<>()> operation, bool clear);
+    void beginChange();
+    // The end of a write: its failure shown, or (clear) the editor emptied; false when it failed.
+    bool endChange(const std::optional<QString> &failure, bool clear);
 
     QPointer<CommunityProvider> m_community;
     QString m_postId;

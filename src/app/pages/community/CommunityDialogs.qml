@@ -54,10 +54,9 @@ Item {
     // The followers or following sheet of the signed-in user.
     function showUserList(source) {
         const sheet = userListSheet.createObject(dialogs.page, {
-            title: AppMessages.t(source === "following" ? "community_sheet_title_following" : "community_sheet_title_followers"),
+            title: source === "following" ? AppMessages.t("community_sheet_title_following") : AppMessages.t("community_sheet_title_followers"),
             source: source, links: dialogs.page.links
         })
-        sheet.closed.connect(sheet.destroy)
         sheet.open()
     }
 

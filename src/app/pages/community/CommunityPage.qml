@@ -56,9 +56,8 @@ AppExitScope {
     Component { id: commentsSheet; CommunityCommentsModal {} }
 
     function openSheet(component, properties) {
+        // Each sheet goes when it closes (its own onClosed), also when the page goes while it is open.
         const sheet = component.createObject(page, properties)
-        // The composer steps aside while the studio is shown.
-        sheet.closed.connect(() => { if (sheet.designing !== true) sheet.destroy() })
         sheet.open()
         return sheet
     }

@@ -193,7 +193,7 @@ QCoro::Task<bool> CommunityPersonPageState::toggleFollow()
     const QString op = m_person.isFollowing ? QStringLiteral("social_unfollow") : QStringLiteral("social_follow");
     const QString id = m_person.id;
     setBusy(true);
-    const bool done = co_await run([community, op, id]() -> QCoro::Task<> {
+    QCoro::Task<bool> running = run([community, op, id]() -> QCoro::Task<> {
         return [](QPointer<CommunityProvider> community, QString op, QString id) -> QCoro::Task<> {
             const std::shared_ptr<CommunityService> service = community ? community->service() : nullptr;
             if (!service || !service->token())
@@ -204,6 +204,7 @@ QCoro::Task<bool> CommunityPersonPageState::toggleFollow()
                 co_await community->refreshSocial();
         }(community, op, id);
     });
+    const bool done = co_await std::move(running);
     if (!self)
         co_return done;
     if (done)
@@ -225,7 +226,8 @@ void CommunityPersonPageState::addToCommunity(const QString &communityId)
     [](QPointer<CommunityPersonPageState> self, QPointer<CommunityProvider> community, QString userId,
        QString communityId) -> QCoro::Task<> {
         self->setBusy(true);
-        const bool done = co_await self->run([community, userId, communityId] { return community->addMember(userId, communityId); });
+        QCoro::Task<bool> running = self->run([community, userId, communityId] { return community->addMember(userId, communityId); });
+        const bool done = co_await std::move(running);
         if (!self)
             co_return;
         self->setBusy(false);
@@ -287,12 +289,13 @@ void CommunityMembersPageState::createInvitation()
         return;
     [](QPointer<CommunityMembersPageState> self, QPointer<CommunityProvider> community, QString id) -> QCoro::Task<> {
         auto code = std::make_shared<QString>();
-        const bool done = co_await self->run([community, id, code]() -> QCoro::Task<> {
+        QCoro::Task<bool> running = self->run([community, id, code]() -> QCoro::Task<> {
             return [](QPointer<CommunityProvider> community, QString id, std::shared_ptr<QString> code) -> QCoro::Task<> {
                 const std::optional<QString> answer = co_await community->generateInviteCode(id);
                 *code = answer.value_or(QString());
             }(community, id, code);
         });
+        const bool done = co_await std::move(running);
         if (self && done)
             emit self->invitationReady(*code);
     }(this, m_community, m_community->selectedCircle()->id);
@@ -477,7 +480,7 @@ QCoro::Task<bool> CommunityGroupPlanPageState::join()
     CommunityProvider *community = m_community;
     ReadingPlanProvider *plans = m_plans;
     const QString id = m_groupId;
-    const bool done = co_await run([self, community, plans, id]() -> QCoro::Task<> {
+    QCoro::Task<bool> running = run([self, community, plans, id]() -> QCoro::Task<> {
         return [](QPointer<CommunityGroupPlanPageState> self, CommunityProvider *community, ReadingPlanProvider *plans,
                   QString id) -> QCoro::Task<> {
             const OJson answer = co_await community->joinGroup(id);
@@ -486,6 +489,7 @@ QCoro::Task<bool> CommunityGroupPlanPageState::join()
             co_await community->refreshSocial();
         }(self, community, plans, id);
     });
+    const bool done = co_await std::move(running);
     if (done && self)
         co_await load();
     if (self)
@@ -507,7 +511,7 @@ QCoro::Task<bool> CommunityGroupPlanPageState::markDay(int day, bool complete)
     CommunityProvider *community = m_community;
     QPointer<ReadingPlanProvider> plans = m_plans;
     const QString id = m_groupId;
-    const bool done = co_await run([self, community, plans, id, day, complete]() -> QCoro::Task<> {
+    QCoro::Task<bool> running = run([self, community, plans, id, day, complete]() -> QCoro::Task<> {
         return [](QPointer<CommunityGroupPlanPageState> self, CommunityProvider *community, QPointer<ReadingPlanProvider> plans,
                   QString id, int day, bool complete) -> QCoro::Task<> {
             co_await community->markGroupDay(id, day, complete);
@@ -516,6 +520,7 @@ QCoro::Task<bool> CommunityGroupPlanPageState::markDay(int day, bool complete)
                 co_await self->importInto(plans, fresh);
         }(self, community, plans, id, day, complete);
     });
+    const bool done = co_await std::move(running);
     if (done && self)
         co_await load();
     if (self)
@@ -533,12 +538,13 @@ void CommunityGroupPlanPageState::openInPlans()
     if (!m_plans || !m_detail)
         return;
     [](QPointer<CommunityGroupPlanPageState> self, ReadingPlanProvider *plans, OJson detail) -> QCoro::Task<> {
-        const bool done = co_await self->run([self, plans, detail]() -> QCoro::Task<> {
+        QCoro::Task<bool> running = self->run([self, plans, detail]() -> QCoro::Task<> {
             return [](QPointer<CommunityGroupPlanPageState> self, ReadingPlanProvider *plans, OJson detail) -> QCoro::Task<> {
                 if (self)
                     co_await self->importInto(plans, detail);
             }(self, plans, detail);
         });
+        const bool done = co_await std::move(running);
         if (done && self)
             emit self->openPlans();
     }(this, m_plans, *m_detail);
@@ -661,7 +667,8 @@ QCoro::Task<bool> CommunityUserListState::toggleFollow(QString id)
     const bool wasFollowing = isFollowed(id);
     m_pending.insert(id);
     emit changed();
-    const bool done = co_await run([community, id] { return community->toggleFollow(id); });
+    QCoro::Task<bool> running = run([community, id] { return community->toggleFollow(id); });
+    const bool done = co_await std::move(running);
     if (!self)
         co_return done;
     m_pending.remove(id);

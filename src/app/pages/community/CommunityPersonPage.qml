@@ -35,7 +35,6 @@ CommunitySubpage {
         const sheet = userListSheet.createObject(page, {
             title: AppMessages.t(titleKey, { name: personState.name }), source: source, userId: personState.userId, links: page.links
         })
-        sheet.closed.connect(sheet.destroy)
         sheet.open()
     }
 

@@ -34,7 +34,6 @@ QtObject {
 
     function showComments(postId, communityId) {
         const sheet = commentsSheet.createObject(host, { postId: postId, communityId: communityId })
-        sheet.closed.connect(sheet.destroy)
         sheet.open()
     }
     function confirmDelete(postId) {

@@ -27,6 +27,7 @@ Drawer {
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 20; color: parent.color }
     }
     onOpened: listState.startLoad()
+    onClosed: destroy()
 
     CommunityUserListState {
         id: listState

@@ -41,6 +41,7 @@ Drawer {
 
     // While the studio is shown the sheet steps aside; it comes back when the studio closes.
     property bool designing: false
+    onClosed: if (!designing) destroy()
     property int depthBefore: 0
     function designCard() {
         if (!navigator || !passage)

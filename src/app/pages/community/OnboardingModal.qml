@@ -17,6 +17,7 @@ Drawer {
 
     signal saved()
 
+    onClosed: destroy()
     edge: Qt.BottomEdge
     width: parent ? parent.width : 0
     modal: true

@@ -38,10 +38,9 @@ Item {
     // The signed-in user's followers or following ("followers", "following").
     function showUserList(source) {
         const sheet = userListSheet.createObject(header.Window.contentItem, {
-            title: AppMessages.t(source === "following" ? "community_sheet_title_following" : "community_sheet_title_followers"),
+            title: source === "following" ? AppMessages.t("community_sheet_title_following") : AppMessages.t("community_sheet_title_followers"),
             source: source, links: communityLinks
         })
-        sheet.closed.connect(sheet.destroy)
         sheet.open()
     }
 
