@@ -6,6 +6,7 @@
 #include "ViewFixture.h"
 #include "pages/splash/SplashScreenState.h"
 #include "platform/PreferenceStore.h"
+#include "providers/CommunityProvider.h"
 #include "providers/ColorProvider.h"
 #include "providers/FontProvider.h"
 #include "widgets/common/MessageHost.h"
@@ -14,12 +15,15 @@
 #include <QtTest/QtTest>
 
 namespace {
-// Fresh folders and the appearance objects the views read, provided.
+// Fresh folders and the appearance objects the views read, provided; the community page reads a
+// community state (signed out).
 struct Providers
 {
     testsupport::TestFolders folders;
     testsupport::ViewWorld views;
     ColorProvider &colors = views.colors();
+    CommunityProvider community{nullptr};
+    Providers() { views.provide(&community); }
 };
 
 class Harness : public testsupport::ViewWindow

@@ -107,7 +107,7 @@ QList<QmlSingleton> moduleSingletons()
 
 // The singletons the engine makes itself: helpers without state of their own, or with process-wide
 // state that is not made by the start-up. Every other singleton must be an object the start-up provides.
-const QStringList madeByTheEngine{"AppFeedback", "AppIcons", "AppMessages", "BibleGlass", "CommentaryCardActions",
+const QStringList madeByTheEngine{"AppFeedback", "AppIcons", "AppMessages", "BibleGlass", "CommentaryCardActions", "CommunityActions", "CommunityFormat",
                                   "DesktopLayout", "ProfileInitial",
                                   "Destinations", "FontImportFlow", "MessageHost", "PlanReadings", "VerseNavigation",
                                   "VerseRowLook", "VerseToolbarService"};

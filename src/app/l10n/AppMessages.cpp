@@ -19,7 +19,7 @@ const std::vector<AppMessages::Row> &AppMessages::rows()
             studyMessages(),   recordsMessages(), accountMessages(), profileSyncMessages(),
             studioMessages(),  streakMessages(),  planMessages(),    safetyMessages(),
             assistantMessages(), settingsMessages(), upcomingScreenMessages(), supportMessages(), guidanceMessages(),
-            communityMessages(),
+            communityMessages(), communityViewMessages(),
         };
         for (const auto table : tables)
             rows.insert(rows.end(), table.begin(), table.end());

@@ -54,3 +54,5 @@ std::span<const AppMessages::LanguageRow> versionLanguageMessages();
 std::span<const AppMessages::Row> guidanceMessages();
 // The communities: the failures of their operations and the directory (l10n/CommunityMessages.cpp).
 std::span<const AppMessages::Row> communityMessages();
+// The community screens: page, cards, sheets, dialogs and pages (l10n/CommunityViewMessages.cpp).
+std::span<const AppMessages::Row> communityViewMessages();

@@ -119,7 +119,8 @@ Item {
     }
     // The community page with a passage to post ({book, chapter, verse, version, reference, text}).
     function openCommunityPage(passage) {
-        notAvailable("placeholder_community_sharing")
+        if (navigator && navigator.pages)
+            navigator.pushPage(navigator.pages.routePage(3), { initialPassage: passage })
     }
     // The error-report dialog for a verse ({book, chapter, verse, verseEnd, text}) of the version.
     function showReportDialog(verse, versionId) {

@@ -27,7 +27,6 @@ AppExitScope {
     Component { id: markedPage; MarkedVersesPage { embedded: false; showOwnBottomBar: true } }
     Component { id: memorizationPage; MemorizationPage {} }
     Component { id: prayerPage; PrayerJournalPage { embedded: false } }
-    Component { id: communityPage; CommunityPage { initialTab: 0 } }
     Component { id: tutorialPage; TutorialPage {} }
     Component { id: sheetHost; SettingsSheetHost {} }
     Component { id: fontSheet; FontSettingsSheet {} }
@@ -100,7 +99,7 @@ AppExitScope {
         case "reading_history": showReadingHistory(); break
         case "marked_verses": push(markedPage); break
         case "notes": openSheet(notesSheet, {}, 0.8, 0.5, 0.9); break
-        case "bible_communities": push(communityPage); break
+        case "bible_communities": if (page.navigator && page.navigator.pages) push(page.navigator.pages.routePage(3)); break
         case "reading_plans": if (page.navigator) page.navigator.openReadingPlans(); break
         case "downloaded_content": showDownloadedContent(); break
         case "verse_memorization": push(memorizationPage); break

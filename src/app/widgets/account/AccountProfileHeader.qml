@@ -32,7 +32,17 @@ Item {
     implicitWidth: 320
 
     Component { id: editProfilePage; EditAccountProfilePage {} }
-    Component { id: communityPage; CommunityPage {} }
+    Component { id: userListSheet; CommunityUserListSheet {} }
+    CommunityPageLinks { id: communityLinks; navigator: header.navigator }
+
+    // The signed-in user's followers or following ("followers", "following").
+    function showUserList(source) {
+        const sheet = userListSheet.createObject(header.Window.contentItem, {
+            title: source === "following" ? AppMessages.t("community_sheet_title_following") : AppMessages.t("community_sheet_title_followers"),
+            source: source, links: communityLinks
+        })
+        sheet.open()
+    }
 
     RowLayout {
         id: signedOutRow
@@ -137,8 +147,8 @@ Item {
                 label: AppMessages.t("profile_followers")
                 value: header.countsKnown ? String(header.community.followersCount) : AppMessages.t("profile_count_unknown")
                 color: header.foregroundColor
-                // The followers sheet comes with the community pages; until then the tile is inert.
-                enabled: false
+                enabled: header.community !== null
+                onClicked: header.showUserList("followers")
             }
             ProfileConnection {
                 objectName: "followingTile"
@@ -147,7 +157,8 @@ Item {
                 label: AppMessages.t("profile_following")
                 value: header.countsKnown ? String(header.community.followingCount) : AppMessages.t("profile_count_unknown")
                 color: header.foregroundColor
-                enabled: false
+                enabled: header.community !== null
+                onClicked: header.showUserList("following")
             }
             ProfileConnection {
                 objectName: "communitiesTile"
@@ -157,7 +168,7 @@ Item {
                 value: header.countsKnown ? String(header.community.joinedCircleCount) : AppMessages.t("profile_count_unknown")
                 color: header.foregroundColor
                 enabled: header.community !== null && header.navigator !== null
-                onClicked: header.navigator.pushPage(communityPage, {})
+                onClicked: if (header.navigator.pages) header.navigator.pushPage(header.navigator.pages.routePage(3), {})
             }
         }
 

@@ -75,6 +75,12 @@ const QHash<QString, char16_t> &codepoints()
         {"person_add", 0xe7fe}, {"light_mode", 0xe518}, {"phone_android", 0xe324}, {"warning", 0xe002},
         {"clear_all", 0xe0b8}, {"history_toggle_off", 0xf17d}, {"error_outline", 0xe001},
         {"radio_button_unchecked", 0xe836},
+        // The community.
+        {"thumb_up", 0xe8dc}, {"thumb_up_off_alt", 0xe9f3}, {"repeat", 0xe040}, {"style", 0xe41d},
+        {"push_pin", 0xf10d}, {"forum", 0xe0bf}, {"dynamic_feed", 0xea14}, {"manage_accounts", 0xf02e},
+        {"account_circle", 0xe853}, {"post_add", 0xea20}, {"all_inclusive", 0xeb3d}, {"chat", 0xe0b7},
+        {"key", 0xe73c}, {"exit_to_app", 0xe879}, {"group_add", 0xe7f0}, {"filter_alt_off", 0xeb32},
+        {"delete_forever", 0xe92b}, {"photo_camera", 0xe412}, {"cloud_sync", 0xeb5a},
     };
     return table;
 }

@@ -1,0 +1,193 @@
+#include "pages/community/CommunityCommentsState.h"
+
+#include "platform/AppError.h"
+#include "providers/CommunityProvider.h"
+
+CommunityCommentsState::CommunityCommentsState(QObject *parent)
+    : QObject(parent),
+      m_comments(new RowListModel<CommentRow>({{"commentId", [](const CommentRow &r) { return QVariant(r.comment.id); }},
+                                               {"authorName", [](const CommentRow &r) { return QVariant(r.comment.authorName); }},
+                                               {"body", [](const CommentRow &r) { return QVariant(r.comment.text); }},
+                                               {"canEdit", [](const CommentRow &r) { return QVariant(r.comment.canEdit); }},
+                                               {"canDelete", [](const CommentRow &r) { return QVariant(r.comment.canDelete); }}},
+                                              this))
+{
+}
+
+void CommunityCommentsState::setCommunity(CommunityProvider *community)
+{
+    if (community == m_community)
+        return;
+    if (m_community)
+        disconnect(m_community, nullptr, this, nullptr);
+    m_community = community;
+    if (community)
+        connect(community, &CommunityProvider::changed, this, &CommunityCommentsState::changed);
+    emit changed();
+}
+
+void CommunityCommentsState::setPostId(const QString &id)
+{
+    if (id == m_postId)
+        return;
+    m_postId = id;
+    emit changed();
+}
+
+void CommunityCommentsState::setCommunityId(const QString &id)
+{
+    if (id == m_communityId)
+        return;
+    m_communityId = id;
+    emit changed();
+}
+
+bool CommunityCommentsState::canComment() const
+{
+    return m_community && m_community->canComment();
+}
+
+QCoro::Task<> CommunityCommentsState::reload()
+{
+    QPointer<CommunityCommentsState> self(this);
+    QPointer<CommunityProvider> community = m_community;
+    if (!community || m_postId.isEmpty())
+        co_return;
+    const int generation = ++m_loadGeneration;
+    m_loading = true;
+    m_loadFailed = false;
+    m_error.clear();
+    emit changed();
+    const QString postId = m_postId;
+    const std::optional<QString> communityId = m_communityId.isEmpty() ? std::nullopt : std::optional(m_communityId);
+    std::optional<QList<CommunityComment>> loaded;
+    try {
+        QCoro::Task<QList<CommunityComment>> fetching = community->fetchComments(postId, communityId);
+        loaded = co_await std::move(fetching);
+    } catch (const std::exception &) {
+    }
+    if (!self || generation != m_loadGeneration)
+        co_return;
+    m_loading = false;
+    m_loadFailed = !loaded;
+    if (loaded) {
+        QList<CommentRow> rows;
+        for (const CommunityComment &comment : *loaded)
+            rows.append({comment});
+        m_comments->setRows(rows);
+    }
+    emit changed();
+}
+
+void CommunityCommentsState::startReload()
+{
+    reload();
+}
+
+void CommunityCommentsState::beginChange()
+{
+    m_busy = true;
+    m_error.clear();
+    emit changed();
+}
+
+bool CommunityCommentsState::endChange(const std::optional<QString> &failure, bool clear)
+{
+    m_busy = false;
+    if (failure) {
+        m_error = *failure;
+        emit changed();
+        return false;
+    }
+    if (clear) {
+        m_editingId.clear();
+        emit clearEditor();
+    }
+    emit changed();
+    return true;
+}
+
+// Every value a write passes lives in a named local of the coroutine: a temporary (a lambda, a
+// std::function) inside a co_await expression is destroyed twice by this compiler, which took a
+// reference too many from the texts it held.
+QCoro::Task<bool> CommunityCommentsState::send(QString text)
+{
+    const QString body = text.trimmed();
+    if (body.isEmpty() || m_busy || !m_community)
+        co_return false;
+    QPointer<CommunityCommentsState> self(this);
+    QPointer<CommunityProvider> community = m_community;
+    const QString postId = m_postId;
+    const QString commentId = m_editingId;
+    const std::optional<QString> communityId = m_communityId.isEmpty() ? std::nullopt : std::optional(m_communityId);
+    beginChange();
+    std::optional<QString> failure;
+    try {
+        if (commentId.isEmpty()) {
+            QCoro::Task<bool> adding = community->addComment(postId, body, communityId);
+            co_await std::move(adding);
+        } else {
+            QCoro::Task<> editing = community->editComment(commentId, postId, body, communityId);
+            co_await std::move(editing);
+        }
+    } catch (const std::exception &e) {
+        failure = errorText(e);
+    }
+    if (!self || !endChange(failure, true))
+        co_return false;
+    co_await reload();
+    co_return true;
+}
+
+void CommunityCommentsState::startSend(const QString &text)
+{
+    send(text);
+}
+
+QString CommunityCommentsState::startEditing(const QString &commentId)
+{
+    for (const CommentRow &row : m_comments->rows()) {
+        if (row.comment.id == commentId) {
+            m_editingId = commentId;
+            m_error.clear();
+            emit changed();
+            return row.comment.text;
+        }
+    }
+    return QString();
+}
+
+void CommunityCommentsState::cancelEditing()
+{
+    m_editingId.clear();
+    m_error.clear();
+    emit changed();
+    emit clearEditor();
+}
+
+QCoro::Task<bool> CommunityCommentsState::remove(QString commentId)
+{
+    if (m_busy || !m_community)
+        co_return false;
+    QPointer<CommunityCommentsState> self(this);
+    QPointer<CommunityProvider> community = m_community;
+    const QString postId = m_postId;
+    const std::optional<QString> communityId = m_communityId.isEmpty() ? std::nullopt : std::optional(m_communityId);
+    beginChange();
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<bool> deleting = community->deleteComment(commentId, postId, communityId);
+        co_await std::move(deleting);
+    } catch (const std::exception &e) {
+        failure = errorText(e);
+    }
+    if (!self || !endChange(failure, m_editingId == commentId))
+        co_return false;
+    co_await reload();
+    co_return true;
+}
+
+void CommunityCommentsState::startRemove(const QString &commentId)
+{
+    remove(commentId);
+}

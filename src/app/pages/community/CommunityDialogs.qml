@@ -1,0 +1,414 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import QtQuick.Layouts
+import Veltrane
+
+// The community page's dialogs: the management sheet of the selected community, its settings (with
+// the delete confirmation), joining by invitation code, the leave confirmation, the own profile with
+// its counts, and the visibility choice.
+Item {
+    id: dialogs
+
+    property Item page
+    property CommunityPageState pageState
+    anchors.fill: parent
+
+    readonly property var selected: pageState.selectedCircle
+    readonly property bool hasSelection: selected.id !== undefined
+    readonly property bool manages: hasSelection && (selected.isOwner || CommunityProvider.myRole === "admin")
+
+    Component { id: settingsDialog; CommunitySettingsDialog {} }
+    Component { id: createDialog; CreateCommunityDialog {} }
+    Component { id: userListSheet; CommunityUserListSheet {} }
+
+    function showManagementSheet() { managementSheet.open() }
+    function showSettingsDialog() {
+        const dialog = settingsDialog.createObject(dialogs.page)
+        dialog.closed.connect(dialog.destroy)
+        dialog.open()
+    }
+    function showCreateCommunity() {
+        const dialog = createDialog.createObject(dialogs.page)
+        dialog.closed.connect(dialog.destroy)
+        dialog.open()
+    }
+    function showJoinByCode() {
+        codeField.text = ""
+        joinDialog.open()
+    }
+    function confirmLeave(id, name) {
+        if (!id)
+            return
+        leaveDialog.circleId = id
+        leaveDialog.circleName = name
+        leaveDialog.open()
+    }
+    function showProfileDialog() {
+        profileDialog.followers = CommunityProvider.followersCount
+        profileDialog.following = CommunityProvider.followingCount
+        profileDialog.posts = pageState.myPostCount
+        profileDialog.open()
+    }
+    function showVisibilityDialog() { visibilityDialog.open() }
+    // The followers or following sheet of the signed-in user.
+    function showUserList(source) {
+        const sheet = userListSheet.createObject(dialogs.page, {
+            title: source === "following" ? AppMessages.t("community_sheet_title_following") : AppMessages.t("community_sheet_title_followers"),
+            source: source, links: dialogs.page.links
+        })
+        sheet.open()
+    }
+
+    Drawer {
+        id: managementSheet
+        objectName: "communityManagementSheet"
+        edge: Qt.BottomEdge
+        width: dialogs.page.width
+        modal: true
+        background: Rectangle { radius: 20; color: AppTheme.colors.surface }
+        contentItem: ColumnLayout {
+            spacing: 16
+            ColumnLayout {
+                Layout.margins: 16
+                Layout.fillWidth: true
+                spacing: 12
+                CommunityIntro {
+                    Layout.fillWidth: true
+                    visible: !dialogs.hasSelection
+                    icon: "people"
+                    eyebrow: AppMessages.t("community_manage_eyebrow")
+                    title: AppMessages.t("community_manage_title")
+                    message: AppMessages.t("community_manage_message")
+                    action: Component {
+                        RowLayout {
+                            Button {
+                                objectName: "manageBrowseAll"
+                                text: AppMessages.t("community_browse_all")
+                                onClicked: { managementSheet.close(); dialogs.page.openDirectory() }
+                            }
+                            Button {
+                                objectName: "manageCreate"
+                                visible: CommunityProvider.isSignedIn
+                                text: AppMessages.t("community_create")
+                                onClicked: { managementSheet.close(); dialogs.showCreateCommunity() }
+                            }
+                        }
+                    }
+                }
+                Rectangle {
+                    objectName: "manageCard"
+                    Layout.fillWidth: true
+                    visible: dialogs.hasSelection
+                    implicitHeight: manageColumn.implicitHeight + 28
+                    radius: 20
+                    color: AppTheme.colors.surfaceContainerLow
+                    border.width: 1
+                    border.color: BibleGlass.withOpacity(AppTheme.colors.outlineVariant, 0.5)
+                    ColumnLayout {
+                        id: manageColumn
+                        x: 14
+                        y: 14
+                        width: parent.width - 28
+                        spacing: 10
+                        RowLayout {
+                            spacing: 10
+                            CommunityAvatar {
+                                size: 40
+                                picture: dialogs.hasSelection ? dialogs.selected.avatarUrl : ""
+                                name: dialogs.hasSelection ? dialogs.selected.name : ""
+                                icon: dialogs.selected.isChannel ? "campaign" : "groups"
+                            }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 2
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: dialogs.hasSelection ? dialogs.selected.name : ""
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    font: AppTheme.text.titleSmall.fontWith(0, 700)
+                                    color: AppTheme.colors.onSurface
+                                }
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: dialogs.hasSelection ? AppMessages.t("community_kind_line", {
+                                        count: String(dialogs.selected.memberCount),
+                                        privacy: AppMessages.t(dialogs.selected.isPrivate ? "community_private_label" : "community_public"),
+                                        kind: AppMessages.t(dialogs.selected.isChannel ? "community_channel" : "community_group")
+                                    }) : ""
+                                    elide: Text.ElideRight
+                                    font: AppTheme.text.bodySmall.font
+                                    color: AppTheme.colors.onSurfaceVariant
+                                }
+                            }
+                            AppIconButton {
+                                objectName: "manageInviteCode"
+                                visible: CommunityProvider.isSignedIn
+                                iconName: "key"
+                                tip: AppMessages.t("community_invite_code_tip")
+                                onClicked: { managementSheet.close(); dialogs.showJoinByCode() }
+                            }
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            visible: dialogs.hasSelection && dialogs.selected.description.length > 0
+                            text: dialogs.hasSelection ? dialogs.selected.description : ""
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            opacity: 0.85
+                            color: AppTheme.colors.onSurface
+                        }
+                        Flow {
+                            Layout.fillWidth: true
+                            spacing: 8
+                            Label {
+                                visible: dialogs.manages
+                                text: AppMessages.t(dialogs.selected.isOwner ? "community_owner_chip" : "community_admin_chip")
+                                font: AppTheme.text.labelMedium.fontWith(0, 700)
+                                color: AppTheme.colors.primary
+                                padding: 8
+                            }
+                            Button {
+                                objectName: "manageSettings"
+                                visible: dialogs.manages
+                                text: AppMessages.t("community_settings")
+                                onClicked: { managementSheet.close(); dialogs.showSettingsDialog() }
+                            }
+                            Label {
+                                visible: !dialogs.manages && dialogs.selected.isMember === true
+                                text: AppMessages.t("community_joined_chip")
+                                font: AppTheme.text.labelMedium.fontWith(0, 700)
+                                color: AppTheme.colors.primary
+                                padding: 8
+                            }
+                            Button {
+                                objectName: "manageJoin"
+                                visible: CommunityProvider.isSignedIn && dialogs.selected.isMember !== true
+                                enabled: !dialogs.pageState.actionBusy
+                                highlighted: true
+                                text: AppMessages.t(dialogs.pageState.actionBusy ? "community_joining" : "community_join_community")
+                                onClicked: dialogs.pageState.joinCircle(dialogs.selected.id)
+                            }
+                            Button {
+                                objectName: "manageSignInToJoin"
+                                visible: !CommunityProvider.isSignedIn
+                                text: AppMessages.t("community_sign_in_to_join")
+                                onClicked: { managementSheet.close(); dialogs.page.promptSignIn() }
+                            }
+                            Button {
+                                objectName: "manageLeave"
+                                visible: dialogs.selected.isMember === true && dialogs.selected.isOwner !== true
+                                enabled: !dialogs.pageState.actionBusy
+                                text: AppMessages.t("community_leave_community")
+                                onClicked: { managementSheet.close(); dialogs.confirmLeave(dialogs.selected.id, dialogs.selected.name) }
+                            }
+                            Button {
+                                objectName: "manageCreateAnother"
+                                visible: CommunityProvider.isSignedIn
+                                text: AppMessages.t("community_create")
+                                onClicked: { managementSheet.close(); dialogs.showCreateCommunity() }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Dialog {
+
+        parent: T.Overlay.overlay
+        id: joinDialog
+        objectName: "joinByCodeDialog"
+        anchors.centerIn: parent
+        width: Math.min(dialogs.page.width - 48, 420)
+        modal: true
+        title: AppMessages.t("community_join_code_title")
+        contentItem: ColumnLayout {
+            Label {
+                Layout.fillWidth: true
+                text: AppMessages.t("community_join_code_message")
+                wrapMode: Text.Wrap
+                font.pixelSize: 13
+                color: AppTheme.colors.onSurfaceVariant
+            }
+            Label { text: AppMessages.t("community_join_code_label"); font: AppTheme.text.labelMedium.font; color: AppTheme.colors.onSurfaceVariant }
+            OutlinedTextField {
+                id: codeField
+                objectName: "joinCodeField"
+                Layout.fillWidth: true
+                placeholderText: AppMessages.t("community_join_code_hint")
+            }
+        }
+        footer: DialogButtonBox {
+            background: null
+            Button { objectName: "joinCodeCancel"; text: AppMessages.t("common_cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button {
+                objectName: "joinCodeJoin"
+                text: AppMessages.t("community_join_circle")
+                onClicked: {
+                    if (codeField.text.trim().length === 0)
+                        return
+                    joinDialog.close()
+                    dialogs.pageState.joinByCode(codeField.text)
+                }
+            }
+        }
+    }
+
+    Dialog {
+
+        parent: T.Overlay.overlay
+        id: leaveDialog
+        objectName: "leaveDialog"
+        property string circleId
+        property string circleName
+        anchors.centerIn: parent
+        width: Math.min(dialogs.page.width - 48, 420)
+        modal: true
+        title: AppMessages.t("community_leave_named", { name: circleName })
+        header: Label {
+            text: parent ? parent.title : ""
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            padding: 20
+            bottomPadding: 0
+            font: AppTheme.text.titleLarge.fontWith(0, 700)
+            color: AppTheme.colors.onSurface
+        }
+        contentItem: Label { wrapMode: Text.Wrap; text: AppMessages.t("community_leave_message") }
+        footer: DialogButtonBox {
+            background: null
+            Button { objectName: "leaveCancel"; text: AppMessages.t("common_cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { objectName: "leaveConfirm"; text: AppMessages.t("community_leave"); DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        }
+        onAccepted: dialogs.pageState.leaveCircle(circleId)
+    }
+
+    Dialog {
+
+        parent: T.Overlay.overlay
+        id: profileDialog
+        objectName: "profileDialog"
+        property real followers: 0
+        property real following: 0
+        property int posts: 0
+        anchors.centerIn: parent
+        width: Math.min(dialogs.page.width - 48, 420)
+        modal: true
+        header: RowLayout {
+            spacing: 10
+            Item { width: 8 }
+            CommunityAvatar { Layout.topMargin: 16; size: 44; name: CommunityProvider.currentUserName }
+            Label {
+                objectName: "profileDialogName"
+                Layout.topMargin: 16
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
+                text: CommunityProvider.currentUserName
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: AppTheme.text.titleMedium.fontWith(0, 700)
+                color: AppTheme.colors.onSurface
+            }
+            RoleBadge { Layout.topMargin: 16; role: CommunityProvider.myRole }
+            Item { Layout.fillWidth: true }
+        }
+        contentItem: ColumnLayout {
+            spacing: 12
+            RowLayout {
+                Layout.fillWidth: true
+                Repeater {
+                    model: [
+                        { name: "profileFollowers", value: profileDialog.followers, key: "profile_followers", source: "followers" },
+                        { name: "profileFollowing", value: profileDialog.following, key: "profile_following", source: "following" },
+                        { name: "profilePosts", value: profileDialog.posts, key: "community_profile_posts", source: "" }
+                    ]
+                    AbstractButton {
+                        required property var modelData
+                        objectName: modelData.name
+                        Layout.fillWidth: true
+                        enabled: modelData.source.length > 0
+                        implicitHeight: statColumn.implicitHeight + 8
+                        onClicked: { profileDialog.close(); dialogs.showUserList(modelData.source) }
+                        contentItem: ColumnLayout {
+                            id: statColumn
+                            spacing: 2
+                            Label { Layout.alignment: Qt.AlignHCenter; text: String(modelData.value); font.pixelSize: 18; font.weight: Font.Bold; color: AppTheme.colors.onSurface }
+                            Label { Layout.alignment: Qt.AlignHCenter; text: AppMessages.t(modelData.key); font.pixelSize: 11; color: AppTheme.colors.onSurfaceVariant }
+                        }
+                    }
+                }
+            }
+            Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.colors.outlineVariant }
+            RowLayout {
+                Layout.fillWidth: true
+                AppIcon {
+                    name: CommunityProvider.isVisible ? "visibility" : "visibility_off"
+                    size: 22
+                    color: CommunityProvider.isVisible ? "#16A34A" : AppTheme.colors.onSurfaceVariant
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    Label { text: AppMessages.t(CommunityProvider.isVisible ? "community_status_public" : "community_status_private"); color: AppTheme.colors.onSurface }
+                    Label {
+                        text: AppMessages.t(CommunityProvider.isVisible ? "community_status_public_detail" : "community_status_private_detail")
+                        font.pixelSize: 11
+                        color: AppTheme.colors.onSurfaceVariant
+                    }
+                }
+                Switch {
+                    objectName: "profileVisibilitySwitch"
+                    checked: CommunityProvider.isVisible
+                    onToggled: dialogs.pageState.setVisibility(checked)
+                }
+            }
+        }
+        footer: DialogButtonBox {
+            background: null
+            Button { objectName: "profileClose"; text: AppMessages.t("common_close"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        }
+        Connections {
+            target: dialogs.pageState
+            function onVisibilitySaved() { profileDialog.close(); visibilityDialog.close() }
+        }
+    }
+
+    Dialog {
+
+        parent: T.Overlay.overlay
+        id: visibilityDialog
+        objectName: "visibilityDialog"
+        anchors.centerIn: parent
+        width: Math.min(dialogs.page.width - 48, 440)
+        modal: true
+        title: AppMessages.t("community_visibility_title")
+        contentItem: ColumnLayout {
+            Label { Layout.fillWidth: true; wrapMode: Text.Wrap; text: AppMessages.t("community_visibility_message"); color: AppTheme.colors.onSurfaceVariant }
+            Repeater {
+                model: [
+                    { value: true, key: "community_visibility_public", detail: "community_visibility_public_detail", name: "visibilityPublic" },
+                    { value: false, key: "community_visibility_private", detail: "community_visibility_private_detail", name: "visibilityPrivate" }
+                ]
+                RadioButton {
+                    required property var modelData
+                    objectName: modelData.name
+                    Layout.fillWidth: true
+                    checked: CommunityProvider.isVisible === modelData.value
+                    onClicked: dialogs.pageState.setVisibility(modelData.value)
+                    contentItem: ColumnLayout {
+                        spacing: 0
+                        Label { Layout.leftMargin: 36; Layout.fillWidth: true; text: AppMessages.t(modelData.key); font: AppTheme.text.titleSmall.font; color: AppTheme.colors.onSurface }
+                        Label { Layout.leftMargin: 36; Layout.fillWidth: true; wrapMode: Text.Wrap; text: AppMessages.t(modelData.detail); font: AppTheme.text.bodySmall.font; color: AppTheme.colors.onSurfaceVariant }
+                    }
+                }
+            }
+        }
+        footer: DialogButtonBox {
+            background: null
+            Button { objectName: "visibilityDone"; text: AppMessages.t("community_done"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        }
+    }
+}

@@ -1,0 +1,692 @@
+#include "pages/community/CommunityPeoplePages.h"
+
+#include "l10n/AppMessages.h"
+#include "platform/AppError.h"
+#include "providers/CommunityListModels.h"
+#include "providers/CommunityProvider.h"
+#include "providers/ReadingPlanProvider.h"
+#include "services/CommunityService.h"
+
+#include <QDateTime>
+#include <algorithm>
+
+namespace {
+
+constexpr int pageMessageMs = 4000;
+
+QString signInFirstText()
+{
+    return CommunityService::signInText();
+}
+
+} // namespace
+
+// ---- shared ----
+
+void CommunitySubpageState::setCommunity(CommunityProvider *community)
+{
+    if (community == m_community)
+        return;
+    if (m_community)
+        disconnect(m_community, nullptr, this, nullptr);
+    m_community = community;
+    if (community)
+        connect(community, &CommunityProvider::changed, this, [this] {
+            communityChanged();
+            emit changed();
+        });
+    communityChanged();
+    emit changed();
+}
+
+void CommunitySubpageState::setBusy(bool busy)
+{
+    m_busy = busy;
+    emit changed();
+}
+
+void CommunitySubpageState::setLoading(bool loading)
+{
+    m_loading = loading;
+    emit changed();
+}
+
+void CommunitySubpageState::setError(const QString &error)
+{
+    m_error = error;
+    emit changed();
+}
+
+QCoro::Task<bool> CommunitySubpageState::run(std::function<QCoro::Task<>()> action)
+{
+    QPointer<CommunitySubpageState> self(this);
+    std::optional<QString> failure;
+    try {
+        co_await action();
+    } catch (const std::exception &e) {
+        failure = errorText(e);
+    }
+    if (failure && self)
+        emit self->message(*failure, pageMessageMs);
+    co_return !failure;
+}
+
+namespace {
+QCoro::Task<> resultDropped(QCoro::Task<bool> task)
+{
+    co_await std::move(task);
+}
+} // namespace
+
+void CommunitySubpageState::like(const QString &postId)
+{
+    if (CommunityProvider *c = m_community)
+        run([c, postId] { return c->toggleLike(postId); });
+}
+
+void CommunitySubpageState::report(const QString &postId)
+{
+    const QString reason = AppMessages::instance().text(QStringLiteral("community_report_reason"));
+    if (CommunityProvider *c = m_community)
+        run([c, postId, reason] { return resultDropped(c->reportPost(postId, reason)); });
+}
+
+void CommunitySubpageState::block(const QString &userId)
+{
+    if (CommunityProvider *c = m_community)
+        run([c, userId] { return resultDropped(c->blockUser(userId)); });
+}
+
+void CommunitySubpageState::deletePost(const QString &postId)
+{
+    if (CommunityProvider *c = m_community)
+        run([c, postId] { return resultDropped(c->deletePost(postId)); });
+}
+
+// ---- person ----
+
+CommunityPersonPageState::CommunityPersonPageState(QObject *parent)
+    : CommunitySubpageState(parent), m_posts(new CommunityPostFilter(this))
+{
+    m_posts->setOrder(CommunityPostFilter::Newest);
+    m_posts->setAuthorId(QStringLiteral("\x01")); // nobody until the person is known
+}
+
+void CommunityPersonPageState::setUserId(const QString &id)
+{
+    if (id == m_person.id)
+        return;
+    m_person.id = id;
+    m_posts->setAuthorId(id.isEmpty() ? QStringLiteral("\x01") : id);
+    communityChanged();
+    emit changed();
+}
+
+void CommunityPersonPageState::setName(const QString &name)
+{
+    if (name == m_person.name)
+        return;
+    m_person.name = name;
+    emit changed();
+}
+
+void CommunityPersonPageState::setRole(const QString &role)
+{
+    const std::string name = role.toStdString();
+    const OJson value = OJson(name);
+    m_person.role = CommunityRole::fromJson(&value);
+    emit changed();
+}
+
+bool CommunityPersonPageState::isSelf() const
+{
+    return m_community && !m_person.id.isEmpty() && m_person.id == m_community->profileId();
+}
+
+void CommunityPersonPageState::communityChanged()
+{
+    m_posts->setCommunity(m_community);
+}
+
+QCoro::Task<> CommunityPersonPageState::load()
+{
+    QPointer<CommunityPersonPageState> self(this);
+    QPointer<CommunityProvider> community = m_community;
+    if (!community)
+        co_return;
+    try {
+        const std::shared_ptr<CommunityService> service = community->service();
+        if (!service || !service->token())
+            throw CommunityException(signInFirstText());
+        const OJson args = OJson{{"user_id", m_person.id.toStdString()}};
+        const OJson data = co_await service->call(QStringLiteral("social_profile"), args);
+        if (!self)
+            co_return;
+        const QString openedName = m_person.name;
+        CommunityUser loaded = CommunityUser::fromJson(data.contains("profile") ? data["profile"] : OJson::object());
+        if (loaded.id.isEmpty())
+            loaded.id = m_person.id;
+        m_person = loaded;
+        if (m_person.name.isEmpty())
+            m_person.name = openedName;
+        m_followsYou = community && community->followerIds().contains(m_person.id);
+        setError(QString());
+    } catch (const std::exception &e) {
+        if (self)
+            setError(errorText(e));
+    }
+}
+
+void CommunityPersonPageState::startLoad()
+{
+    if (m_community)
+        m_followsYou = m_community->followerIds().contains(m_person.id);
+    load();
+}
+
+QCoro::Task<bool> CommunityPersonPageState::toggleFollow()
+{
+    if (busy() || !m_community)
+        co_return false;
+    QPointer<CommunityPersonPageState> self(this);
+    QPointer<CommunityProvider> community = m_community;
+    const QString op = m_person.isFollowing ? QStringLiteral("social_unfollow") : QStringLiteral("social_follow");
+    const QString id = m_person.id;
+    setBusy(true);
+    QCoro::Task<bool> running = run([community, op, id]() -> QCoro::Task<> {
+        return [](QPointer<CommunityProvider> community, QString op, QString id) -> QCoro::Task<> {
+            const std::shared_ptr<CommunityService> service = community ? community->service() : nullptr;
+            if (!service || !service->token())
+                throw CommunityException(signInFirstText());
+            const OJson args = OJson{{"user_id", id.toStdString()}};
+            co_await service->call(op, args);
+            if (community)
+                co_await community->refreshSocial();
+        }(community, op, id);
+    });
+    const bool done = co_await std::move(running);
+    if (!self)
+        co_return done;
+    if (done)
+        co_await load();
+    if (self)
+        setBusy(false);
+    co_return done;
+}
+
+void CommunityPersonPageState::startToggleFollow()
+{
+    toggleFollow();
+}
+
+void CommunityPersonPageState::addToCommunity(const QString &communityId)
+{
+    if (!m_community || busy())
+        return;
+    [](QPointer<CommunityPersonPageState> self, QPointer<CommunityProvider> community, QString userId,
+       QString communityId) -> QCoro::Task<> {
+        self->setBusy(true);
+        QCoro::Task<bool> running = self->run([community, userId, communityId] { return community->addMember(userId, communityId); });
+        const bool done = co_await std::move(running);
+        if (!self)
+            co_return;
+        self->setBusy(false);
+        if (done)
+            emit self->addedToCommunity();
+    }(this, m_community, m_person.id, communityId);
+}
+
+// ---- members ----
+
+bool CommunityMembersPageState::isOwner() const
+{
+    return m_community && m_community->selectedCircle() && m_community->selectedCircle()->isOwner;
+}
+
+QString CommunityMembersPageState::profileId() const
+{
+    return m_community ? m_community->profileId() : QString();
+}
+
+void CommunityMembersPageState::communityChanged() {}
+
+QCoro::Task<> CommunityMembersPageState::load()
+{
+    QPointer<CommunityMembersPageState> self(this);
+    QPointer<CommunityProvider> community = m_community;
+    if (!community)
+        co_return;
+    setLoading(true);
+    try {
+        co_await community->fetchMembers();
+    } catch (const std::exception &e) {
+        if (self)
+            setError(errorText(e));
+    }
+    if (self)
+        setLoading(false);
+}
+
+void CommunityMembersPageState::startLoad()
+{
+    load();
+}
+
+void CommunityMembersPageState::assignRole(const QString &userId, const QString &role)
+{
+    if (!m_community)
+        return;
+    const std::string name = role.toStdString();
+    const OJson value = OJson(name);
+    const UserRole chosen = CommunityRole::fromJson(&value);
+    CommunityProvider *community = m_community;
+    run([community, userId, chosen] { return community->assignRole(userId, chosen); });
+}
+
+void CommunityMembersPageState::createInvitation()
+{
+    if (!m_community || !m_community->selectedCircle())
+        return;
+    [](QPointer<CommunityMembersPageState> self, QPointer<CommunityProvider> community, QString id) -> QCoro::Task<> {
+        auto code = std::make_shared<QString>();
+        QCoro::Task<bool> running = self->run([community, id, code]() -> QCoro::Task<> {
+            return [](QPointer<CommunityProvider> community, QString id, std::shared_ptr<QString> code) -> QCoro::Task<> {
+                const std::optional<QString> answer = co_await community->generateInviteCode(id);
+                *code = answer.value_or(QString());
+            }(community, id, code);
+        });
+        const bool done = co_await std::move(running);
+        if (self && done)
+            emit self->invitationReady(*code);
+    }(this, m_community, m_community->selectedCircle()->id);
+}
+
+// ---- one community's feed ----
+
+CommunityTimelinePageState::CommunityTimelinePageState(QObject *parent)
+    : CommunitySubpageState(parent), m_posts(new CommunityPostFilter(this))
+{
+    m_posts->setOrder(CommunityPostFilter::Newest);
+    m_posts->setCommunityId(QStringLiteral("\x01"));
+    setLoading(true);
+}
+
+void CommunityTimelinePageState::setCommunityId(const QString &id)
+{
+    if (id == m_communityId)
+        return;
+    m_communityId = id;
+    m_posts->setCommunityId(id.isEmpty() ? QStringLiteral("\x01") : id);
+    emit changed();
+}
+
+void CommunityTimelinePageState::communityChanged()
+{
+    m_posts->setCommunity(m_community);
+}
+
+QCoro::Task<> CommunityTimelinePageState::load()
+{
+    QPointer<CommunityTimelinePageState> self(this);
+    QPointer<CommunityProvider> community = m_community;
+    if (!community)
+        co_return;
+    setLoading(true);
+    try {
+        co_await community->selectCircle(m_communityId);
+        if (self)
+            setError(QString());
+    } catch (const std::exception &e) {
+        if (self)
+            setError(errorText(e));
+    }
+    if (self)
+        setLoading(false);
+}
+
+void CommunityTimelinePageState::startLoad()
+{
+    load();
+}
+
+void CommunityTimelinePageState::refresh()
+{
+    if (m_community)
+        [](QPointer<CommunityProvider> community) -> QCoro::Task<> {
+            try {
+                co_await community->fetchFeed(false, true);
+            } catch (const std::exception &) {
+                // A failed load shows in the community state's error.
+            }
+        }(m_community);
+}
+
+// ---- a shared reading plan ----
+
+void CommunityGroupPlanPageState::setPlans(ReadingPlanProvider *plans)
+{
+    if (plans == m_plans)
+        return;
+    m_plans = plans;
+    emit changed();
+}
+
+void CommunityGroupPlanPageState::setGroupId(const QString &id)
+{
+    if (id == m_groupId)
+        return;
+    m_groupId = id;
+    emit changed();
+}
+
+bool CommunityGroupPlanPageState::joined() const
+{
+    return m_detail && m_detail->is_object() && m_detail->value("joined", OJson(false)).is_boolean()
+           && m_detail->value("joined", false);
+}
+
+QList<int> CommunityGroupPlanPageState::completedOf(const OJson &answer)
+{
+    QList<int> days;
+    if (!answer.is_object() || !answer.contains("completed") || !answer["completed"].is_array())
+        return days;
+    for (const OJson &day : answer["completed"])
+        if (day.is_number_integer())
+            days.append(day.get<int>());
+    return days;
+}
+
+std::optional<QDateTime> CommunityGroupPlanPageState::startDateOf(const OJson &answer)
+{
+    if (!answer.is_object() || !answer.contains("start_date") || !answer["start_date"].is_string())
+        return std::nullopt;
+    const QString text = QString::fromStdString(answer["start_date"].get<std::string>());
+    QDateTime date = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!date.isValid())
+        date = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
+    return date.isValid() ? std::optional(date) : std::nullopt;
+}
+
+int CommunityGroupPlanPageState::completedCount() const
+{
+    return m_detail ? int(completedOf(*m_detail).size()) : 0;
+}
+
+int CommunityGroupPlanPageState::dayCount() const
+{
+    if (!m_detail || !m_detail->is_object() || !m_detail->contains("plan") || !(*m_detail)["plan"].is_object())
+        return 0;
+    const OJson &plan = (*m_detail)["plan"];
+    return plan.contains("days") && plan["days"].is_array() ? int(plan["days"].size()) : 0;
+}
+
+QVariantList CommunityGroupPlanPageState::days() const
+{
+    QVariantList list;
+    if (dayCount() == 0)
+        return list;
+    const QList<int> done = completedOf(*m_detail);
+    for (const OJson &entry : (*m_detail)["plan"]["days"]) {
+        if (!entry.is_object())
+            continue;
+        const int day = entry.value("day", OJson(0)).is_number_integer() ? entry.value("day", 0) : 0;
+        QStringList readings;
+        if (entry.contains("readings") && entry["readings"].is_array())
+            for (const OJson &reading : entry["readings"])
+                if (reading.is_string())
+                    readings.append(QString::fromStdString(reading.get<std::string>()));
+        list.append(QVariantMap{{QStringLiteral("day"), day},
+                                {QStringLiteral("readings"), readings.join(QLatin1Char('\n'))},
+                                {QStringLiteral("completed"), done.contains(day)}});
+    }
+    return list;
+}
+
+QCoro::Task<> CommunityGroupPlanPageState::load()
+{
+    QPointer<CommunityGroupPlanPageState> self(this);
+    QPointer<CommunityProvider> community = m_community;
+    if (!community)
+        co_return;
+    try {
+        const OJson detail = co_await community->groupDetail(m_groupId);
+        if (!self)
+            co_return;
+        m_detail = detail;
+        emit changed();
+    } catch (const std::exception &e) {
+        if (self)
+            setError(errorText(e));
+    }
+}
+
+void CommunityGroupPlanPageState::startLoad()
+{
+    load();
+}
+
+QCoro::Task<> CommunityGroupPlanPageState::importInto(ReadingPlanProvider *plans, OJson answer)
+{
+    const OJson plan = answer.is_object() && answer.contains("plan") ? answer["plan"] : OJson::object();
+    co_await plans->importSharedPlan(m_groupId, plan, startDateOf(answer), completedOf(answer));
+}
+
+QCoro::Task<bool> CommunityGroupPlanPageState::join()
+{
+    if (busy() || !m_community || !m_plans)
+        co_return false;
+    QPointer<CommunityGroupPlanPageState> self(this);
+    setBusy(true);
+    CommunityProvider *community = m_community;
+    ReadingPlanProvider *plans = m_plans;
+    const QString id = m_groupId;
+    QCoro::Task<bool> running = run([self, community, plans, id]() -> QCoro::Task<> {
+        return [](QPointer<CommunityGroupPlanPageState> self, CommunityProvider *community, ReadingPlanProvider *plans,
+                  QString id) -> QCoro::Task<> {
+            const OJson answer = co_await community->joinGroup(id);
+            if (self)
+                co_await self->importInto(plans, answer);
+            co_await community->refreshSocial();
+        }(self, community, plans, id);
+    });
+    const bool done = co_await std::move(running);
+    if (done && self)
+        co_await load();
+    if (self)
+        setBusy(false);
+    co_return done;
+}
+
+void CommunityGroupPlanPageState::startJoin()
+{
+    join();
+}
+
+QCoro::Task<bool> CommunityGroupPlanPageState::markDay(int day, bool complete)
+{
+    if (busy() || !m_community || !joined())
+        co_return false;
+    QPointer<CommunityGroupPlanPageState> self(this);
+    setBusy(true);
+    CommunityProvider *community = m_community;
+    QPointer<ReadingPlanProvider> plans = m_plans;
+    const QString id = m_groupId;
+    QCoro::Task<bool> running = run([self, community, plans, id, day, complete]() -> QCoro::Task<> {
+        return [](QPointer<CommunityGroupPlanPageState> self, CommunityProvider *community, QPointer<ReadingPlanProvider> plans,
+                  QString id, int day, bool complete) -> QCoro::Task<> {
+            co_await community->markGroupDay(id, day, complete);
+            const OJson fresh = co_await community->groupDetail(id);
+            if (self && plans && plans->isPlanActive(QStringLiteral("custom_group_") + id))
+                co_await self->importInto(plans, fresh);
+        }(self, community, plans, id, day, complete);
+    });
+    const bool done = co_await std::move(running);
+    if (done && self)
+        co_await load();
+    if (self)
+        setBusy(false);
+    co_return done;
+}
+
+void CommunityGroupPlanPageState::startMarkDay(int day, bool complete)
+{
+    markDay(day, complete);
+}
+
+void CommunityGroupPlanPageState::openInPlans()
+{
+    if (!m_plans || !m_detail)
+        return;
+    [](QPointer<CommunityGroupPlanPageState> self, ReadingPlanProvider *plans, OJson detail) -> QCoro::Task<> {
+        QCoro::Task<bool> running = self->run([self, plans, detail]() -> QCoro::Task<> {
+            return [](QPointer<CommunityGroupPlanPageState> self, ReadingPlanProvider *plans, OJson detail) -> QCoro::Task<> {
+                if (self)
+                    co_await self->importInto(plans, detail);
+            }(self, plans, detail);
+        });
+        const bool done = co_await std::move(running);
+        if (done && self)
+            emit self->openPlans();
+    }(this, m_plans, *m_detail);
+}
+
+// ---- followers and following ----
+
+CommunityUserListState::CommunityUserListState(QObject *parent)
+    : CommunitySubpageState(parent), m_rows(newCommunityUserModel(this)), m_users(new CommunityPeopleFilter(false, this))
+{
+    m_users->setPeople(m_rows);
+    setLoading(true);
+}
+
+void CommunityUserListState::setSource(const QString &source)
+{
+    if (source == m_source)
+        return;
+    m_source = source;
+    emit changed();
+}
+
+void CommunityUserListState::setUserId(const QString &id)
+{
+    if (id == m_userId)
+        return;
+    m_userId = id;
+    emit changed();
+}
+
+void CommunityUserListState::setQuery(const QString &query)
+{
+    const QString lower = query.trimmed().toLower();
+    if (lower == m_query)
+        return;
+    m_query = lower;
+    m_users->setQuery(lower);
+    emit changed();
+}
+
+QString CommunityUserListState::profileId() const
+{
+    return m_community ? m_community->profileId() : QString();
+}
+
+void CommunityUserListState::communityChanged()
+{
+    if (m_community)
+        m_users->setFollowerIds(m_community->followerIds());
+}
+
+bool CommunityUserListState::isFollowed(const QString &id) const
+{
+    return m_community && m_community->followingIds().contains(id);
+}
+
+QStringList CommunityUserListState::followerIdList() const
+{
+    if (!m_community)
+        return {};
+    const QSet<QString> ids = m_community->followerIds();
+    return QStringList(ids.begin(), ids.end());
+}
+
+QStringList CommunityUserListState::followingIdList() const
+{
+    if (!m_community)
+        return {};
+    const QSet<QString> ids = m_community->followingIds();
+    return QStringList(ids.begin(), ids.end());
+}
+
+bool CommunityUserListState::followsMe(const QString &id) const
+{
+    return m_community && m_community->followerIds().contains(id);
+}
+
+QCoro::Task<> CommunityUserListState::loadUsers()
+{
+    QPointer<CommunityUserListState> self(this);
+    QPointer<CommunityProvider> community = m_community;
+    if (!community)
+        co_return;
+    setLoading(true);
+    setError(QString());
+    try {
+        QList<CommunityUser> users;
+        if (m_source == QLatin1String("userFollowers")) {
+            users = co_await community->userFollowers(m_userId);
+        } else if (m_source == QLatin1String("userFollowing")) {
+            users = co_await community->userFollowing(m_userId);
+        } else {
+            co_await community->refreshSocial();
+            if (community)
+                users = m_source == QLatin1String("following") ? community->following() : community->followers();
+        }
+        if (!self)
+            co_return;
+        m_rows->resetRows(users);
+        m_loaded = true;
+    } catch (const std::exception &e) {
+        if (!self)
+            co_return;
+        setError(errorText(e));
+    }
+    setLoading(false);
+}
+
+void CommunityUserListState::startLoad()
+{
+    loadUsers();
+}
+
+QCoro::Task<bool> CommunityUserListState::toggleFollow(QString id)
+{
+    if (m_pending.contains(id) || !m_community)
+        co_return false;
+    QPointer<CommunityUserListState> self(this);
+    CommunityProvider *community = m_community;
+    const bool wasFollowing = isFollowed(id);
+    m_pending.insert(id);
+    emit changed();
+    QCoro::Task<bool> running = run([community, id] { return community->toggleFollow(id); });
+    const bool done = co_await std::move(running);
+    if (!self)
+        co_return done;
+    m_pending.remove(id);
+    if (done) {
+        QList<CommunityUser> rows = m_rows->rows();
+        for (CommunityUser &user : rows) {
+            if (user.id != id)
+                continue;
+            const qint64 count = std::clamp<qint64>(user.followersCount + (wasFollowing ? -1 : 1), 0, CommunityProvider::maxCount);
+            user = user.copyWith(count, !wasFollowing);
+        }
+        m_rows->setRows(rows);
+    }
+    emit changed();
+    co_return done;
+}
+
+void CommunityUserListState::startToggleFollow(const QString &id)
+{
+    toggleFollow(id);
+}

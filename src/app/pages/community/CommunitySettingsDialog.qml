@@ -1,0 +1,122 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import QtQuick.Layouts
+import Veltrane
+
+// "Community Settings" of the selected community: name, description, picture, and "Delete Community"
+// after a confirmation. Everything is disabled while saving; a failure shows in the dialog.
+Dialog {
+    id: dialog
+    objectName: "communitySettingsDialog"
+    parent: T.Overlay.overlay
+
+    anchors.centerIn: parent
+    width: Math.min(parent.width - 48, 460)
+    modal: true
+    closePolicy: settings.saving ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    title: AppMessages.t("community_settings_title")
+
+    CommunitySettingsDialogState {
+        id: settings
+        community: CommunityProvider
+        onDone: dialog.close()
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 10
+        OutlinedTextField {
+            objectName: "settingsName"
+            Layout.fillWidth: true
+            enabled: !settings.saving
+            placeholderText: AppMessages.t("community_settings_name")
+            text: settings.name
+            onTextEdited: settings.name = CommunityFormat.limitText(text, 80)
+        }
+        OutlinedTextField {
+            objectName: "settingsDescription"
+            Layout.fillWidth: true
+            enabled: !settings.saving
+            placeholderText: AppMessages.t("community_settings_description")
+            text: settings.description
+            onTextEdited: settings.description = CommunityFormat.limitText(text, 500)
+        }
+        RowLayout {
+            spacing: 10
+            CommunityAvatar { size: 52; picture: settings.picture; icon: settings.picture.trim().length === 0 ? "groups" : "" }
+            Button {
+                objectName: "settingsUploadPicture"
+                enabled: !settings.saving
+                text: AppMessages.t("community_upload_picture")
+                onClicked: settings.pickPicture()
+            }
+            Button {
+                objectName: "settingsRemovePicture"
+                visible: settings.picture.length > 0
+                enabled: !settings.saving
+                flat: true
+                text: AppMessages.t("community_remove_picture")
+                onClicked: settings.removePicture()
+            }
+        }
+        Label {
+            objectName: "settingsError"
+            Layout.fillWidth: true
+            visible: settings.errorText.length > 0
+            text: settings.errorText
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+            color: AppTheme.colors.error
+        }
+        ProgressBar { Layout.fillWidth: true; visible: settings.saving; indeterminate: true }
+        Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.colors.outlineVariant }
+        ItemDelegate {
+            objectName: "settingsDelete"
+            Layout.fillWidth: true
+            enabled: !settings.saving
+            onClicked: deleteConfirm.open()
+            contentItem: RowLayout {
+                spacing: 10
+                AppIcon { name: "delete_forever"; size: 22; color: AppTheme.colors.error }
+                ColumnLayout {
+                    spacing: 0
+                    Label { text: AppMessages.t("community_delete_community"); font.weight: Font.Bold; color: AppTheme.colors.error }
+                    Label { text: AppMessages.t("community_delete_community_detail"); font.pixelSize: 12; color: AppTheme.colors.onSurfaceVariant }
+                }
+            }
+        }
+    }
+    footer: DialogButtonBox {
+            background: null
+        Button { objectName: "settingsCancel"; enabled: !settings.saving; text: AppMessages.t("common_cancel"); onClicked: dialog.close() }
+        Button { objectName: "settingsSave"; enabled: !settings.saving; text: AppMessages.t("community_save_changes"); onClicked: settings.startSave() }
+    }
+
+    Dialog {
+
+        parent: T.Overlay.overlay
+        id: deleteConfirm
+        objectName: "deleteCommunityDialog"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        modal: true
+        title: AppMessages.t("community_delete_named", { name: settings.name })
+        header: Label {
+            text: parent ? parent.title : ""
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            padding: 20
+            bottomPadding: 0
+            font: AppTheme.text.titleLarge.fontWith(0, 700)
+            color: AppTheme.colors.onSurface
+        }
+        contentItem: Label { wrapMode: Text.Wrap; text: AppMessages.t("community_delete_community_message") }
+        footer: DialogButtonBox {
+            background: null
+            Button { objectName: "deleteCommunityCancel"; text: AppMessages.t("common_cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { objectName: "deleteCommunityConfirm"; text: AppMessages.t("common_delete"); DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        }
+        onAccepted: settings.startDelete()
+    }
+}

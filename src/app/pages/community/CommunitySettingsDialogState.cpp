@@ -1,0 +1,152 @@
+#include "pages/community/CommunitySettingsDialogState.h"
+
+#include "pages/community/CreateCommunityDialogState.h"
+#include "platform/AppError.h"
+#include "providers/CommunityProvider.h"
+
+CommunitySettingsDialogState::CommunitySettingsDialogState(QObject *parent)
+    : QObject(parent), m_picker(new CreateCommunityDialogState(this))
+{
+    // The create dialog's picture rules pick the file; its picture and failure are taken over here.
+    connect(m_picker, &CreateCommunityDialogState::changed, this, &CommunitySettingsDialogState::takePicked);
+}
+
+void CommunitySettingsDialogState::setCommunity(CommunityProvider *community)
+{
+    if (community == m_community)
+        return;
+    m_community = community;
+    if (community && community->selectedCircle()) {
+        const CommunityCircle &circle = *community->selectedCircle();
+        m_id = circle.id;
+        m_name = circle.name;
+        m_description = circle.description;
+        m_picture = circle.avatarUrl.value_or(QString());
+        m_originalPicture = m_picture;
+    }
+    emit changed();
+}
+
+void CommunitySettingsDialogState::setName(const QString &name)
+{
+    if (name == m_name || m_saving)
+        return;
+    m_name = name;
+    emit changed();
+}
+
+void CommunitySettingsDialogState::setDescription(const QString &description)
+{
+    if (description == m_description || m_saving)
+        return;
+    m_description = description;
+    emit changed();
+}
+
+void CommunitySettingsDialogState::takePicked()
+{
+    bool changedHere = false;
+    if (!m_picker->avatar().isEmpty() && m_picker->avatar() != m_picture) {
+        m_picture = m_picker->avatar();
+        m_errorText.clear();
+        changedHere = true;
+    }
+    if (!m_picker->error().isEmpty() && m_picker->error() != m_errorText) {
+        m_errorText = m_picker->error();
+        changedHere = true;
+    }
+    if (changedHere)
+        emit changed();
+}
+
+void CommunitySettingsDialogState::pickPicture()
+{
+    if (!m_saving)
+        m_picker->pickPicture();
+}
+
+void CommunitySettingsDialogState::usePictureFile(const QString &path)
+{
+    m_picker->removePicture();
+    m_picker->usePictureFile(path);
+    takePicked();
+}
+
+void CommunitySettingsDialogState::removePicture()
+{
+    if (m_saving)
+        return;
+    m_picker->removePicture();
+    m_picture.clear();
+    emit changed();
+}
+
+std::optional<QString> CommunitySettingsDialogState::pictureToSend() const
+{
+    const QString trimmed = m_picture.trimmed();
+    if (trimmed.isEmpty() && m_originalPicture.trimmed().isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
+QCoro::Task<bool> CommunitySettingsDialogState::save()
+{
+    if (m_saving || !m_community || m_name.trimmed().isEmpty())
+        co_return false;
+    QPointer<CommunitySettingsDialogState> self(this);
+    m_saving = true;
+    m_errorText.clear();
+    emit changed();
+    std::optional<QString> failure;
+    try {
+        co_await m_community->updateCircle(m_id, m_name, m_description, pictureToSend());
+    } catch (const std::exception &e) {
+        failure = ::errorText(e);
+    }
+    if (!self)
+        co_return !failure;
+    if (failure) {
+        m_saving = false;
+        m_errorText = *failure;
+        emit changed();
+        co_return false;
+    }
+    emit done();
+    co_return true;
+}
+
+void CommunitySettingsDialogState::startSave()
+{
+    save();
+}
+
+QCoro::Task<bool> CommunitySettingsDialogState::deleteCommunity()
+{
+    if (m_saving || !m_community)
+        co_return false;
+    QPointer<CommunitySettingsDialogState> self(this);
+    m_saving = true;
+    m_errorText.clear();
+    emit changed();
+    std::optional<QString> failure;
+    try {
+        co_await m_community->deleteCircle(m_id);
+    } catch (const std::exception &e) {
+        failure = ::errorText(e);
+    }
+    if (!self)
+        co_return !failure;
+    if (failure) {
+        m_saving = false;
+        m_errorText = *failure;
+        emit changed();
+        co_return false;
+    }
+    emit done();
+    co_return true;
+}
+
+void CommunitySettingsDialogState::startDelete()
+{
+    deleteCommunity();
+}

@@ -1,0 +1,157 @@
+#include "widgets/community/CommunityFormat.h"
+
+#include "l10n/AppMessages.h"
+#include "platform/Clock.h"
+
+#include <QHostAddress>
+#include <QUrl>
+#include <QVariantMap>
+
+namespace {
+QString communityText(const char *key, qint64 count = -1)
+{
+    if (count < 0)
+        return AppMessages::instance().text(QString::fromLatin1(key));
+    return AppMessages::instance().text(QString::fromLatin1(key), {{QStringLiteral("count"), QString::number(count)}});
+}
+} // namespace
+
+QString CommunityFormat::timeSince(const QDateTime &createdAt, const QDateTime &now)
+{
+    const qint64 ms = createdAt.isValid() ? createdAt.msecsTo(now) : 0;
+    const qint64 minutes = ms / 60000;
+    if (minutes < 1)
+        return communityText("community_age_now");
+    if (minutes < 60)
+        return communityText("community_age_minutes", minutes);
+    const qint64 hours = ms / 3600000;
+    if (hours < 24)
+        return communityText("community_age_hours", hours);
+    return communityText("community_age_days", ms / 86400000);
+}
+
+QString CommunityFormat::formatTime(const QDateTime &createdAt)
+{
+    return timeSince(createdAt, Clock::now());
+}
+
+QString CommunityFormat::formatCount(qint64 count)
+{
+    if (count < 1000)
+        return QString::number(count);
+    return QString::number(double(count) / 1000.0, 'f', 1) + QLatin1Char('k');
+}
+
+QVariantMap CommunityFormat::categoryBadge(const QString &category)
+{
+    const auto badge = [](const char *key, const char *icon, const char *tone) {
+        return QVariantMap{{QStringLiteral("label"), communityText(key)},
+                           {QStringLiteral("icon"), QString::fromLatin1(icon)},
+                           {QStringLiteral("tone"), QString::fromLatin1(tone)}};
+    };
+    if (category == QLatin1String("announcement"))
+        return badge("community_category_announcement", "campaign", "purple");
+    if (category == QLatin1String("teaching"))
+        return badge("community_category_teaching", "menu_book", "blue");
+    if (category == QLatin1String("card"))
+        return badge("community_category_card", "style", "teal");
+    if (category == QLatin1String("prayer"))
+        return badge("community_category_prayer", "volunteer_activism", "amber");
+    return badge("community_category_reflection", "format_quote", "grey");
+}
+
+QVariantMap CommunityFormat::roleBadge(const QString &role)
+{
+    if (role == QLatin1String("admin"))
+        return {{QStringLiteral("label"), communityText("community_role_admin")}, {QStringLiteral("tone"), QStringLiteral("amber")}};
+    if (role == QLatin1String("moderator"))
+        return {{QStringLiteral("label"), communityText("community_role_moderator")}, {QStringLiteral("tone"), QStringLiteral("blue")}};
+    return {{QStringLiteral("label"), communityText("community_role_member")}, {QStringLiteral("tone"), QStringLiteral("teal")}};
+}
+
+CommunityFormat::FollowButton CommunityFormat::followButton(bool isFollowing, bool followsYou)
+{
+    if (isFollowing)
+        return followsYou ? Friends : Following;
+    return followsYou ? FollowBack : Follow;
+}
+
+QVariantMap CommunityFormat::followButtonOf(bool isFollowing, bool followsYou)
+{
+    switch (followButton(isFollowing, followsYou)) {
+    case Friends:
+        return {{QStringLiteral("label"), communityText("community_follow_friends")}, {QStringLiteral("filled"), false}, {QStringLiteral("icon"), QStringLiteral("people")}};
+    case Following:
+        return {{QStringLiteral("label"), communityText("community_follow_following")}, {QStringLiteral("filled"), false}, {QStringLiteral("icon"), QString()}};
+    case FollowBack:
+        return {{QStringLiteral("label"), communityText("community_follow_back")}, {QStringLiteral("filled"), true}, {QStringLiteral("icon"), QString()}};
+    case Follow:
+        break;
+    }
+    return {{QStringLiteral("label"), communityText("community_follow")}, {QStringLiteral("filled"), true}, {QStringLiteral("icon"), QString()}};
+}
+
+QString CommunityFormat::imageSource(const QString &value)
+{
+    const QString trimmed = value.trimmed();
+    if (trimmed.isEmpty())
+        return QString();
+    if (trimmed.startsWith(QLatin1String("data:image"))) {
+        const QString base64 = trimmed.mid(trimmed.lastIndexOf(QLatin1Char(',')) + 1).trimmed();
+        if (base64.isEmpty() || base64.size() > maxDataUriBase64)
+            return QString();
+        const auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return QString();
+        const QByteArray &bytes = *decoded;
+        const char *type = nullptr;
+        if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+            type = "image/png";
+        else if (bytes.startsWith("\xff\xd8\xff"))
+            type = "image/jpeg";
+        else if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+            type = "image/gif";
+        else if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+            type = "image/webp";
+        if (!type)
+            return QString();
+        return QStringLiteral("data:%1;base64,").arg(QLatin1String(type)) + base64;
+    }
+    const QUrl url(trimmed, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return QString();
+    if (url.scheme() == QLatin1String("https"))
+        return url.toString();
+    if (url.scheme() == QLatin1String("http")) {
+        const QString host = url.host();
+        if (host == QLatin1String("localhost") || QHostAddress(host).isLoopback())
+            return url.toString();
+    }
+    return QString();
+}
+
+QString CommunityFormat::pngSource(const QByteArray &png)
+{
+    return png.isEmpty() ? QString() : QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
+int CommunityFormat::codePoints(const QString &text)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++count)
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+    return count;
+}
+
+QString CommunityFormat::limitText(const QString &text, int maxCodePoints)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++count) {
+        if (count == maxCodePoints)
+            return text.left(i);
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+    }
+    return text;
+}
