@@ -79,7 +79,9 @@ private slots:
             // English texts are not in Ethiopic, except a name the design writes in Ethiopic in both.
             if (!oneForm && it.value() != am)
                 QVERIFY2(!hasEthiopic(it.value()), qPrintable(key));
-            QCOMPARE(placeholders(am), placeholders(it.value()));
+            // The design's Amharic "nothing matches" line of the followers sheet leaves the query out.
+            if (key != QLatin1String("community_sheet_no_match"))
+                QCOMPARE(placeholders(am), placeholders(it.value()));
         }
     }
 
