@@ -265,11 +265,11 @@ Item {
         property string circleId
         property string circleName
         anchors.centerIn: parent
-        width: Math.min(dialogs.page.width - 48, 420)
+        width: Math.min(parent.width - 48, 420)
         modal: true
         title: AppMessages.t("community_leave_named", { name: circleName })
         header: Label {
-            text: parent ? parent.title : ""
+            text: leaveDialog.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
             padding: 20
@@ -393,15 +393,31 @@ Item {
                     { value: false, key: "community_visibility_private", detail: "community_visibility_private_detail", name: "visibilityPrivate" }
                 ]
                 RadioButton {
+                    id: visibilityChoice
                     required property var modelData
                     objectName: modelData.name
                     Layout.fillWidth: true
+                    text: AppMessages.t(modelData.key)
                     checked: CommunityProvider.isVisible === modelData.value
                     onClicked: dialogs.pageState.setVisibility(modelData.value)
                     contentItem: ColumnLayout {
                         spacing: 0
-                        Label { Layout.leftMargin: 36; Layout.fillWidth: true; text: AppMessages.t(modelData.key); font: AppTheme.text.titleSmall.font; color: AppTheme.colors.onSurface }
-                        Label { Layout.leftMargin: 36; Layout.fillWidth: true; wrapMode: Text.Wrap; text: AppMessages.t(modelData.detail); font: AppTheme.text.bodySmall.font; color: AppTheme.colors.onSurfaceVariant }
+                        Label {
+                            Layout.leftMargin: visibilityChoice.indicator.width + visibilityChoice.spacing
+                            Layout.fillWidth: true
+                            wrapMode: Text.Wrap
+                            text: visibilityChoice.text
+                            font: AppTheme.text.titleSmall.font
+                            color: AppTheme.colors.onSurface
+                        }
+                        Label {
+                            Layout.leftMargin: visibilityChoice.indicator.width + visibilityChoice.spacing
+                            Layout.fillWidth: true
+                            wrapMode: Text.Wrap
+                            text: AppMessages.t(visibilityChoice.modelData.detail)
+                            font: AppTheme.text.bodySmall.font
+                            color: AppTheme.colors.onSurfaceVariant
+                        }
                     }
                 }
             }

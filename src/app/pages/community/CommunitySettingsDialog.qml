@@ -103,7 +103,7 @@ Dialog {
         modal: true
         title: AppMessages.t("community_delete_named", { name: settings.name })
         header: Label {
-            text: parent ? parent.title : ""
+            text: deleteConfirm.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
             padding: 20

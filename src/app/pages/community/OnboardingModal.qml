@@ -73,25 +73,28 @@ Drawer {
                     { value: false, key: "community_onboarding_hidden", detail: "community_onboarding_hidden_detail", name: "onboardingHidden" }
                 ]
                 RadioButton {
+                    id: visibilityChoice
                     required property var modelData
                     objectName: modelData.name
                     Layout.fillWidth: true
                     enabled: !sheet.saving
+                    text: AppMessages.t(modelData.key)
                     checked: sheet.visibleChoice === modelData.value
                     onClicked: if (!sheet.saving) sheet.visibleChoice = modelData.value
                     contentItem: ColumnLayout {
                         spacing: 2
                         Label {
-                            Layout.leftMargin: 36
+                            Layout.leftMargin: visibilityChoice.indicator.width + visibilityChoice.spacing
                             Layout.fillWidth: true
-                            text: AppMessages.t(modelData.key)
+                            wrapMode: Text.Wrap
+                            text: visibilityChoice.text
                             font: AppTheme.text.titleSmall.fontWith(0, 700)
                             color: AppTheme.colors.onSurface
                         }
                         Label {
-                            Layout.leftMargin: 36
+                            Layout.leftMargin: visibilityChoice.indicator.width + visibilityChoice.spacing
                             Layout.fillWidth: true
-                            text: AppMessages.t(modelData.detail)
+                            text: AppMessages.t(visibilityChoice.modelData.detail)
                             wrapMode: Text.Wrap
                             font: AppTheme.text.bodySmall.font
                             color: AppTheme.colors.onSurfaceVariant
