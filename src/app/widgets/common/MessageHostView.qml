@@ -7,6 +7,11 @@ import Veltrane
 Item {
     id: view
     objectName: "messageHostView"
+    // Moved to the window's content item, above its popup layer (z 1000001), once it is in a window:
+    // a message shows over an open sheet or dialog.
+    readonly property Item windowLayer: Window.contentItem
+    onWindowLayerChanged: if (windowLayer) parent = windowLayer
+    z: 1000002
 
     // Bottom message.
     Rectangle {
