@@ -28,7 +28,7 @@ CommunitySubpage {
     }
     Component.onCompleted: Qt.callLater(personState.startLoad)
 
-    CommunitySharedPosts { id: shared; host: page; pageState: personState }
+    CommunitySharedPosts { id: sharedPosts; host: page; pageState: personState }
     Component { id: userListSheet; CommunityUserListSheet {} }
 
     function openList(source, titleKey) {
@@ -40,6 +40,7 @@ CommunitySubpage {
 
     ListView {
         id: list
+        readonly property Item hostPage: page
         objectName: "personPostList"
         anchors.fill: parent
         clip: true
@@ -128,9 +129,10 @@ CommunitySubpage {
             Item { Layout.preferredHeight: 0 }
         }
         delegate: CommunitySharedPostCard {
-            shared: shared
-            page: page
-            links: page.links
+            // The card's own properties shadow the page's names.
+            shared: sharedPosts
+            page: list.hostPage
+            links: list.hostPage.links
             x: list.side
             width: list.width - 2 * list.side
         }

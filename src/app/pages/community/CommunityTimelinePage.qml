@@ -24,10 +24,11 @@ CommunitySubpage {
     }
     Component.onCompleted: Qt.callLater(timelineState.startLoad)
 
-    CommunitySharedPosts { id: shared; host: page; pageState: timelineState }
+    CommunitySharedPosts { id: sharedPosts; host: page; pageState: timelineState }
 
     ListView {
         id: list
+        readonly property Item hostPage: page
         objectName: "timelineList"
         anchors.fill: parent
         clip: true
@@ -63,9 +64,10 @@ CommunitySubpage {
             }
         }
         delegate: CommunitySharedPostCard {
-            shared: shared
-            page: page
-            links: page.links
+            // The card's own properties shadow the page's names.
+            shared: sharedPosts
+            page: list.hostPage
+            links: list.hostPage.links
             x: list.side
             width: list.width - 2 * list.side
         }
