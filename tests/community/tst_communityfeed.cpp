@@ -14,6 +14,8 @@
 #include "widgets/community/CommunityFormat.h"
 
 #include <QAbstractItemModelTester>
+#include <QBuffer>
+#include <QImage>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -277,9 +279,16 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected");
-        const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(16, '\0');
+        QImage picture(2, 2, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
         const QString pngBase64 = QString::fromLatin1(png.toBase64());
         QTest::newRow("png data uri") << "data:image/jpeg;base64," + pngBase64 << "data:image/png;base64," + pngBase64;
+        QTest::newRow("png signature without a header")
+            << "data:image/png;base64," + QString::fromLatin1((QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(16, '\0')).toBase64()) << "";
         QTest::newRow("not an image") << "data:image/png;base64," + QString::fromLatin1(QByteArray("<svg onload=x>").toBase64()) << "";
         QTest::newRow("not base64") << QStringLiteral("data:image/png;base64,@@@@") << "";
         QTest::newRow("truncated header") << "data:image/png;base64," + pngBase64.left(6) << "";

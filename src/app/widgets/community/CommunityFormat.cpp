@@ -3,7 +3,9 @@
 #include "l10n/AppMessages.h"
 #include "platform/Clock.h"
 
+#include <QBuffer>
 #include <QHostAddress>
+#include <QImageReader>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -114,6 +116,15 @@ QString CommunityFormat::imageSource(const QString &value)
         else if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
             type = "image/webp";
         if (!type)
+            return QString();
+        // The size its header claims: none, or more than the image reader would allocate, is refused
+        // here rather than failing in the view.
+        QByteArray header = bytes;
+        QBuffer buffer(&header);
+        buffer.open(QIODevice::ReadOnly);
+        const QSize size = QImageReader(&buffer).size();
+        const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+        if (size.isEmpty() || (limit > 0 && qint64(size.width()) * size.height() * 4 > limit))
             return QString();
         return QStringLiteral("data:%1;base64,").arg(QLatin1String(type)) + base64;
     }
