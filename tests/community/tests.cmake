@@ -7,3 +7,4 @@ veltrane_add_test(tst_communitypage SOURCES community/tst_communitypage.cpp)
 # A small load on the community action of the local server (50 clients x 200 requests by hand).
 add_test(NAME community_load COMMAND community-loadtest --server $<TARGET_FILE:local-server> --clients 5 --requests 20)
 set_tests_properties(community_load PROPERTIES TIMEOUT 300)
+veltrane_add_test(tst_communitypeople SOURCES community/tst_communitypeople.cpp)

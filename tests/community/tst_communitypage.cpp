@@ -1,20 +1,27 @@
 // The community page clicked through its window against the local server: what a signed-out reader
 // and a member see, the feed's pages as the list scrolls, filters, a like, the composer (refused,
-// published, pending), the comments sheet, and posts whose text looks like markup.
+// published, pending), the comments sheet, server texts that look like markup (shown as sent) and
+// pictures that are not what they claim (the fallback shown).
 
-#include "AccountTestEnvironment.h"
 #include "CommunityPeople.h"
+#include "CommunityWindow.h"
+#include "ItemFinder.h"
 #include "TestSupport.h"
-#include "ViewFixture.h"
-#include "pages/community/CommunityPageState.h"
 #include "providers/CommunityProvider.h"
 #include "services/AuthService.h"
 #include "widgets/common/MessageHost.h"
+#include "widgets/community/CommunityFormat.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QQuickItem>
+#include <QRegularExpression>
+#include <QtEndian>
 #include <QtTest/QtTest>
 
 namespace {
+
+using testsupport::CommunityWindow;
 
 OJson pageSeedPosts(int count, const char *email = "owner@example.com")
 {
@@ -24,24 +31,50 @@ OJson pageSeedPosts(int count, const char *email = "owner@example.com")
     return posts;
 }
 
-class CommunityWindow : public testsupport::ViewWindow
+// Every text item of the window (popups included) whose text holds the fragment.
+QList<QQuickItem *> textItemsHolding(QQuickItem *from, const QString &fragment)
 {
-public:
-    explicit CommunityWindow(int width = 900, int height = 900)
-        : ViewWindow(QStringLiteral("community/CommunityHarness.qml"), width, height)
-    {
+    QList<QQuickItem *> found;
+    const QVariant text = from->property("text");
+    if (from->isVisible() && text.typeId() == QMetaType::QString && text.toString().contains(fragment))
+        found.append(from);
+    for (QQuickItem *child : from->childItems())
+        found.append(textItemsHolding(child, fragment));
+    return found;
+}
+
+quint32 pngCrc(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
     }
-    void open(const QVariantMap &passage = {})
-    {
-        call("openCommunity", {passage.isEmpty() ? QVariant() : QVariant(passage)});
-        settle();
-    }
-    CommunityPageState *state() const
-    {
-        return qobject_cast<CommunityPageState *>(const_cast<CommunityWindow *>(this)->call("pageState").value<QObject *>());
-    }
-    QString shownMessage() const { return MessageHost::instance().current().value(QStringLiteral("text")).toString(); }
-};
+    return ~crc;
+}
+
+// A PNG chunk with its length and checksum.
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    QByteArray chunk(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), chunk.data());
+    const QByteArray body = QByteArray(type, 4) + data;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(pngCrc(body), crc.data());
+    return chunk + body + crc;
+}
+
+// The signature and header of a PNG of that size (8-bit RGBA), an empty data chunk and the end.
+QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
+    header[8] = 8;
+    header[9] = 6;
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", QByteArray()) + pngChunk("IEND", QByteArray());
+}
 
 } // namespace
 
@@ -53,16 +86,7 @@ class TestCommunityPage : public QObject
     std::unique_ptr<testsupport::CommunityPeople> m_people;
 
     testsupport::CommunityPeople &people() { return *m_people; }
-    QList<OJson> sent(const char *op)
-    {
-        QList<OJson> found;
-        for (const testsupport::RecordedRequest &request : m_env.requestsFor(QStringLiteral("community"))) {
-            const OJson body = Json::parse(request.body).value_or(OJson());
-            if (body.value("op", std::string()) == op)
-                found.append(body["args"]);
-        }
-        return found;
-    }
+    QList<OJson> sent(const char *op) { return testsupport::sentCommunityOps(m_env, op); }
 
 private slots:
     void initTestCase() { QVERIFY2(m_env.startServer(), qPrintable(m_env.server().errorText())); }
@@ -100,6 +124,10 @@ private slots:
         QCOMPARE(w.find("communityFeedList")->property("count").toInt(), 20);
 
         QQuickItem *list = w.find("communityFeedList");
+        // The header grew as the communities came in; the list still starts at its top.
+        QVERIFY(list->property("atYBeginning").toBool());
+        QVERIFY(w.find("communitySeeMore"));
+        QVERIFY(w.shownArea(w.find("communitySeeMore")).height() > 0);
         for (int i = 0; i < 60 && community.posts().size() < 45; ++i) {
             QMetaObject::invokeMethod(list, "positionViewAtEnd");
             w.settle();
@@ -234,6 +262,34 @@ private slots:
         QTRY_VERIFY(w.find("communitySignInList"));
     }
 
+    // A message shown while the comments sheet is open lies over the sheet, not under it.
+    void messageOverSheet()
+    {
+        auto owner = people().signIn("owner@example.com", "Owner");
+        QVERIFY(owner);
+        people().seed({{"communities", {{{"owner", "owner@example.com"}, {"name", "Choir"}}}}, {"posts", pageSeedPosts(1)}});
+        CommunityProvider community(owner.get());
+        testsupport::ViewWorld world;
+        world.provide(owner.get());
+        world.provide(&community);
+        CommunityWindow w(420, 900);
+        w.open();
+        QTRY_VERIFY(w.find("postComment"));
+        QVERIFY(w.click("postComment"));
+        QTRY_VERIFY(w.find("commentsEmpty"));
+        MessageHost::instance().showSnackBar(QStringLiteral("Image downloaded"), 60000);
+        QTRY_COMPARE(w.find("snackBar") ? w.find("snackBar")->opacity() : 0.0, 1.0);
+        QQuickItem *bar = w.find("snackBar");
+        const QPointF corner = bar->mapToScene(QPointF(10, bar->height() / 2));
+        const QImage shot = w.view.grabWindow();
+        const qreal ratio = shot.devicePixelRatio();
+        // The bar's colour (within rounding), not the sheet's.
+        const QColor shown = shot.pixelColor((corner * ratio).toPoint());
+        const QColor barColor = bar->property("color").value<QColor>();
+        QVERIFY2(qAbs(shown.red() - barColor.red()) + qAbs(shown.green() - barColor.green()) + qAbs(shown.blue() - barColor.blue()) < 16,
+                 qPrintable(shown.name() + " instead of " + barColor.name()));
+    }
+
     // A failed load shows the banner; Retry loads again.
     void failureAndRetry()
     {
@@ -252,6 +308,114 @@ private slots:
         QVERIFY(w.click("communityRetry"));
         QTRY_VERIFY(!w.find("communityErrorBanner"));
         QTRY_COMPARE(community.posts().size(), 1);
+    }
+
+    // Texts from the server that look like markup or are hard to draw: the post, its author, the
+    // community's name and a comment show each exactly as sent, as plain text; a picture the text names
+    // is never fetched.
+    void hostileTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("bold") << "<b>x</b>";
+        QTest::newRow("picture on another server") << "<img src=\"@other/hit.png\" width=40 height=40>";
+        QTest::newRow("link") << "<a href=\"https://example.com/\">open</a>";
+        QTest::newRow("entity") << "&amp; &lt;b&gt;";
+        QTest::newRow("right-to-left override") << QString("abc") + QChar(0x202E) + "def";
+        QTest::newRow("3000 Ethiopic letters") << QString("ሰላም").repeated(1000);
+        QTest::newRow("emoji") << QString::fromUtf8("\xF0\x9F\x99\x8F\xF0\x9F\x8F\xBD \xE2\x9D\xA4\xEF\xB8\x8F "
+                                                    "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7");
+    }
+    void hostileTexts()
+    {
+        QFETCH(QString, text);
+        testsupport::LocalServer other;
+        QVERIFY2(other.isReady(), qPrintable(other.errorText()));
+        text.replace("@other", other.baseUrl().toString());
+        const std::string sent = text.toStdString();
+        auto owner = people().signIn("owner@example.com", "Owner");
+        QVERIFY(owner);
+        const std::string name = text.size() <= 80 ? sent : text.left(80).toStdString();
+        people().seed({{"profiles", {{{"email", "owner@example.com"}, {"name", name}}}},
+                       {"communities", {{{"owner", "owner@example.com"}, {"name", name}, {"description", sent}}}},
+                       {"posts", {{{"community", 0}, {"email", "owner@example.com"}, {"body", sent}}}},
+                       {"comments", {{{"post", 0}, {"email", "owner@example.com"}, {"body", sent}}}}});
+        CommunityProvider community(owner.get());
+        testsupport::ViewWorld world;
+        world.provide(owner.get());
+        world.provide(&community);
+        testsupport::waitFor(community.syncLiveCommunities());
+        testsupport::waitFor(community.selectCircle(community.circles().first().id));
+        CommunityWindow w;
+        w.open();
+        QTRY_COMPARE(w.text("postContent"), text);
+        QCOMPARE(w.text("postAuthorName"), QString::fromStdString(name));
+        QCOMPARE(w.text("communitySelectedName"), QString::fromStdString(name));
+        QVERIFY(testsupport::wheelIntoView(&w.view, w.find("postComment")));
+        QVERIFY(w.click("postComment"));
+        QTRY_COMPARE(w.text("commentText0"), text);
+        w.settle();
+        const QString fragment = QString::fromStdString(name).left(40);
+        const QList<QQuickItem *> shown = textItemsHolding(w.view.contentItem(), fragment);
+        QVERIFY(shown.size() >= 4);
+        for (QQuickItem *item : shown) {
+            const QVariant format = item->property("textFormat");
+            QVERIFY2(!format.isValid() || format.toInt() == Qt::PlainText,
+                     qPrintable(QString("%1 (%2) draws the text as markup").arg(item->objectName(), item->metaObject()->className())));
+        }
+        QTest::qWait(200);
+        QCOMPARE(other.requests().size(), 0);
+    }
+
+    // Pictures that are not what they claim, as the author's picture: the letter shows instead, and
+    // nothing breaks.
+    void hostilePictures_data()
+    {
+        QTest::addColumn<QByteArray>("uri");
+        const auto dataUri = [](const QByteArray &bytes) { return "data:image/png;base64," + bytes.toBase64(); };
+        QImage small(4, 4, QImage::Format_RGB32);
+        small.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        small.save(&buffer, "PNG");
+        QTest::newRow("oversized") << dataUri(png + QByteArray(CommunityFormat::maxDataUriBase64, 'x'));
+        QTest::newRow("not an image") << dataUri("<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+        QTest::newRow("truncated") << dataUri(png.left(png.size() / 2));
+        QTest::newRow("50000 x 50000 header") << dataUri(pngClaiming(50000, 50000));
+        QTest::newRow("not base64") << QByteArray("data:image/png;base64,%%%%");
+    }
+    void hostilePictures()
+    {
+        QFETCH(QByteArray, uri);
+        auto owner = people().signIn("owner@example.com", "Owner");
+        QVERIFY(owner);
+        people().seed({{"profiles", {{{"email", "owner@example.com"}, {"name", "Owner"}, {"avatarUrl", uri.toStdString()}}}},
+                       {"communities", {{{"owner", "owner@example.com"}, {"name", "Choir"}}}},
+                       {"posts", pageSeedPosts(1)}});
+        CommunityProvider community(owner.get());
+        testsupport::ViewWorld world;
+        world.provide(owner.get());
+        world.provide(&community);
+        CommunityWindow w;
+        w.open();
+        QTRY_VERIFY(w.find("postAvatar"));
+        QQuickItem *avatar = w.find("postAvatar");
+        QCOMPARE(avatar->property("picture").toString(), QString::fromLatin1(uri));
+        QQuickItem *image = nullptr;
+        QQuickItem *letter = nullptr;
+        for (QQuickItem *child : avatar->childItems()) {
+            if (child->inherits("QQuickImage"))
+                image = child;
+            else if (child->property("text").toString() == "O")
+                letter = child;
+        }
+        QVERIFY(image && letter);
+        // Let an image that loads at all finish loading.
+        QTest::qWait(300);
+        QTRY_VERIFY(image->property("status").toInt() != 2 /* Loading */);
+        QVERIFY(image->property("status").toInt() != 1 /* Ready */);
+        QVERIFY(letter->isVisible());
+        QVERIFY(!image->isVisible());
     }
 };
 

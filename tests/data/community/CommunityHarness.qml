@@ -16,11 +16,16 @@ Item {
     }
 
     Component { id: communityPage; CommunityPage {} }
+    CommunityPageLinks { id: links; navigator: navigator }
     MessageHostView { anchors.fill: parent }
 
     // The page, with a passage ({reference, text}) when given.
     function openCommunity(passage) {
         navigator.replaceAll("CommunityPage", communityPage, passage ? { initialPassage: passage } : {}, 0)
+    }
+    // One of the links' pages over the community page: [function name, arguments...].
+    function openLink(call) {
+        links[call[0]].apply(links, call.slice(1))
     }
     function page() {
         return navigator.currentItem ? navigator.currentItem.pageItem : null

@@ -1,0 +1,476 @@
+// The pages over the community page and the comments sheet, clicked through their windows against
+// the local server: a comment edited and deleted (and refused), a person followed, unfollowed and
+// added to a community, the owner's role menus and invitation, a group plan joined and a day marked,
+// and the followers and following sheet of the account header.
+
+#include "CommunityPeople.h"
+#include "CommunityWindow.h"
+#include "TestSupport.h"
+#include "providers/CommunityProvider.h"
+#include "providers/ReadingPlanProvider.h"
+#include "platform/CredentialStore.h"
+#include "services/AuthService.h"
+
+#include <QQuickItem>
+#include <QtTest/QtTest>
+#include <map>
+
+namespace {
+
+using testsupport::CommunityWindow;
+
+const char *const ownerEmail = "owner@example.com";
+const char *const hannaEmail = "hanna@example.com";
+const char *const dawitEmail = "dawit@example.com";
+
+OJson refusalFault(const char *op, const char *text)
+{
+    return {{"path", "/biblesync/sync.php?action=community"}, {"op", op}, {"status", 403}, {"body", {{"ok", false}, {"error", text}}}};
+}
+
+// Three readings in three days.
+OJson sharedPlan()
+{
+    OJson days = OJson::array();
+    for (int day = 1; day <= 3; ++day)
+        days.push_back({{"day", day}, {"readings", {"Psalm " + std::to_string(day)}}});
+    return {{"id", "psalms_together"}, {"title", "Psalms together"}, {"totalDays", 3}, {"days", days}};
+}
+
+// The shown item of that name takes input.
+bool enabledIn(const testsupport::ViewWindow &w, const QString &name)
+{
+    QQuickItem *item = w.find(name);
+    return item && item->isEnabled();
+}
+
+// A property of the shown item of that name; invalid when none is shown.
+QVariant propertyOf(const testsupport::ViewWindow &w, const QString &name, const char *property)
+{
+    QQuickItem *item = w.find(name);
+    return item ? item->property(property) : QVariant();
+}
+
+} // namespace
+
+class TestCommunityPeople : public QObject
+{
+    Q_OBJECT
+
+    testsupport::AccountTestEnvironment m_env;
+    std::unique_ptr<testsupport::CommunityPeople> m_people;
+    std::unique_ptr<AuthService> m_viewer;
+    std::unique_ptr<CommunityProvider> m_community;
+    std::unique_ptr<testsupport::ViewWorld> m_world;
+    OJson m_ids;
+
+    testsupport::CommunityPeople &people() { return *m_people; }
+    QList<OJson> sent(const char *op) { return testsupport::sentCommunityOps(m_env, op); }
+
+    // The owner's group "Choir" with Hanna as a member and one post of the owner's; Dawit is a visible
+    // person in no community. The viewer (one of the three) is provided to QML, its communities loaded
+    // and "Choir" selected. False when the server refused.
+    bool provideWorld(const char *viewer, const OJson &extra = OJson::object())
+    {
+        std::map<std::string, std::unique_ptr<AuthService>> sessions;
+        sessions[ownerEmail] = people().signIn(ownerEmail, "Owner");
+        sessions[hannaEmail] = people().signIn(hannaEmail, "Hanna");
+        sessions[dawitEmail] = people().signIn(dawitEmail, "Dawit");
+        for (const auto &[email, session] : sessions)
+            if (!session)
+                return false;
+        OJson seed = {{"communities", {{{"owner", ownerEmail}, {"name", "Choir"}}}},
+                      {"members", {{{"community", 0}, {"email", hannaEmail}}}},
+                      {"posts", {{{"community", 0}, {"email", ownerEmail}, {"body", "Welcome"}}}}};
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            seed[it.key()] = it.value();
+        m_ids = people().seed(seed);
+        // The viewer's session is the one the credential store holds.
+        m_viewer = std::make_unique<AuthService>();
+        testsupport::waitFor(CredentialStore::instance().write(AuthService::tokenKey, sessions[viewer]->token().value_or(QString())));
+        testsupport::waitFor(m_viewer->init());
+        m_community = std::make_unique<CommunityProvider>(m_viewer.get());
+        testsupport::waitFor(m_community->syncLiveCommunities());
+        if (m_community->circles().isEmpty())
+            return false;
+        testsupport::waitFor(m_community->selectCircle(m_community->circles().first().id));
+        testsupport::waitFor(m_community->refreshSocial(true));
+        m_world = std::make_unique<testsupport::ViewWorld>();
+        m_world->provide(m_viewer.get());
+        m_world->provide(m_community.get());
+        return m_viewer->token() == sessions[viewer]->token();
+    }
+    QString choirId() const { return m_community->circles().first().id; }
+
+private slots:
+    void initTestCase() { QVERIFY2(m_env.startServer(), qPrintable(m_env.server().errorText())); }
+    void init()
+    {
+        QVERIFY(m_env.beginTest());
+        m_people = std::make_unique<testsupport::CommunityPeople>(m_env.server());
+        MessageHost::instance().resetForTests();
+    }
+    void cleanup()
+    {
+        MessageHost::instance().resetForTests();
+        m_world.reset();
+        m_community.reset();
+        m_viewer.reset();
+        m_people.reset();
+        m_env.endTest();
+    }
+
+    // The owner's comment through its menu: edited (the editor takes its text, the list the new one),
+    // deleted (the count on the card goes back), and both refused (the text at the top, the comment as
+    // it was).
+    void commentEditAndDelete_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("countLabel");
+        QTest::newRow("edit") << "commentEdit0" << "" << QStringList{"First words, amended"} << "1";
+        QTest::newRow("edit refused") << "commentEdit0" << "You cannot edit comments in this community." << QStringList{"First words"}
+                                      << "1";
+        QTest::newRow("delete") << "commentDelete0" << "" << QStringList{} << "Comment";
+        QTest::newRow("delete refused") << "commentDelete0" << "Comments are restricted to channel admins or group members."
+                                        << QStringList{"First words"} << "1";
+    }
+    void commentEditAndDelete()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, countLabel);
+        QVERIFY(provideWorld(ownerEmail, {{"comments", {{{"post", 0}, {"email", ownerEmail}, {"body", "First words"}}}}}));
+        CommunityWindow w;
+        w.open();
+        QTRY_COMPARE(w.text("postCommentLabel"), QString("1"));
+        QVERIFY(w.click("postComment"));
+        QTRY_COMPARE(w.text("commentText0"), QString("First words"));
+        const bool editing = action.startsWith("commentEdit");
+        if (!refusal.isEmpty())
+            QVERIFY(m_env.server().inject(refusalFault(editing ? "edit_comment" : "delete_comment", qPrintable(refusal))));
+        QVERIFY(w.click("commentMenu0"));
+        QTRY_VERIFY(w.find(action));
+        QVERIFY(w.click(action));
+        if (editing) {
+            QTRY_COMPARE(w.text("commentEditor"), QString("First words"));
+            QVERIFY(w.find("commentCancelEdit"));
+            QVERIFY(w.type("commentEditor", ", amended"));
+            QVERIFY(w.click("commentSend"));
+            QTRY_COMPARE(sent("edit_comment").size(), 1);
+            QCOMPARE(QString::fromStdString(sent("edit_comment").first().value("body", std::string())), QString("First words, amended"));
+        } else {
+            QTRY_COMPARE(sent("delete_comment").size(), 1);
+        }
+        if (refusal.isEmpty()) {
+            QTRY_COMPARE(w.text("commentsError"), QString("<no commentsError>"));
+        } else {
+            QTRY_COMPARE(w.text("commentsError"), refusal);
+            if (editing) // the editor keeps what was written
+                QCOMPARE(w.text("commentEditor"), QString("First words, amended"));
+        }
+        QTRY_VERIFY(enabledIn(w, "commentSend"));
+        const auto texts = [&w] {
+            QStringList found;
+            for (int i = 0; w.find(QStringLiteral("commentText%1").arg(i)); ++i)
+                found.append(w.text(QStringLiteral("commentText%1").arg(i)));
+            return found;
+        };
+        QTRY_COMPARE(texts(), shown);
+        if (shown.isEmpty())
+            QTRY_VERIFY(w.find("commentsEmpty"));
+        QTRY_COMPARE(w.text("postCommentLabel"), countLabel);
+    }
+
+    // A person's page, its follow button before and after a click, and what was sent; a refused follow
+    // leaves the button as it was and says why.
+    void followAndUnfollow_data()
+    {
+        QTest::addColumn<QString>("follows"); // "" none, "me" the person follows the viewer, "both" friends
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("follow") << "" << "" << "Follow" << "social_follow" << "Following";
+        QTest::newRow("follow back") << "me" << "" << "Follow back" << "social_follow" << "Friends";
+        QTest::newRow("unfollow a friend") << "both" << "" << "Friends" << "social_unfollow" << "Follow back";
+        QTest::newRow("follow refused") << "" << "You cannot follow this person." << "Follow" << "social_follow" << "Follow";
+    }
+    void followAndUnfollow()
+    {
+        QFETCH(QString, follows);
+        QFETCH(QString, refusal);
+        QFETCH(QString, before);
+        QFETCH(QString, op);
+        QFETCH(QString, after);
+        OJson follow = OJson::array();
+        if (!follows.isEmpty())
+            follow.push_back({{"from", dawitEmail}, {"to", ownerEmail}});
+        if (follows == "both")
+            follow.push_back({{"from", ownerEmail}, {"to", dawitEmail}});
+        QVERIFY(provideWorld(ownerEmail, {{"follows", follow}}));
+        CommunityWindow w;
+        w.open();
+        w.openLink("openPerson", {people().id(dawitEmail), "Dawit", "", "member"});
+        QTRY_VERIFY(w.find("communityPersonPage"));
+        QTRY_COMPARE(w.text("personFollow"), before);
+        QCOMPARE(w.text("communitySubpageTitle"), QString("Dawit"));
+        if (!refusal.isEmpty())
+            QVERIFY(m_env.server().inject(refusalFault(qPrintable(op), qPrintable(refusal))));
+        QVERIFY(w.click("personFollow"));
+        QTRY_COMPARE(sent(qPrintable(op)).size(), 1);
+        QCOMPARE(QString::fromStdString(sent(qPrintable(op)).first().value("user_id", std::string())), people().id(dawitEmail));
+        if (!refusal.isEmpty())
+            QTRY_COMPARE(w.shownMessage(), refusal);
+        QTRY_VERIFY(enabledIn(w, "personFollow"));
+        QTRY_COMPARE(w.text("personFollow"), after);
+    }
+
+    // "Add to community" lists the viewer's communities; a tap adds the person and closes the sheet.
+    // The viewer's own page has neither button.
+    void addToCommunity()
+    {
+        QVERIFY(provideWorld(ownerEmail));
+        CommunityWindow w;
+        w.open();
+        w.openLink("openPerson", {people().id(dawitEmail), "Dawit", "", "member"});
+        QTRY_VERIFY(w.find("personAddToCommunity"));
+        QVERIFY(w.click("personAddToCommunity"));
+        QTRY_VERIFY(w.find("addToCommunity0"));
+        QVERIFY(w.click("addToCommunity0"));
+        QTRY_COMPARE(sent("add_member").size(), 1);
+        const OJson args = sent("add_member").first();
+        QCOMPARE(QString::fromStdString(args.value("user_id", std::string())), people().id(dawitEmail));
+        QCOMPARE(QString::fromStdString(args.value("community_id", std::string())), choirId());
+        QTRY_VERIFY(!w.find("addToCommunitySheet"));
+        QTRY_VERIFY(!m_community->isSyncing());
+        QTRY_COMPARE(m_community->circles().first().memberCount, 3);
+
+        w.openLink("openPerson", {people().id(ownerEmail), "Owner", "", "admin"});
+        QTRY_COMPARE(w.text("communitySubpageTitle"), QString("Owner"));
+        QTRY_VERIFY(w.find("personFollowers"));
+        QVERIFY(!w.find("personFollow"));
+        QVERIFY(!w.find("personAddToCommunity"));
+    }
+
+    // The members page: the owner's role menus on the others' rows (not the owner's), a role chosen
+    // (and refused), and the invitation code; a member sees neither.
+    void memberRoles_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("shownRole");
+        QTest::newRow("moderator") << "moderator" << "" << "moderator";
+        QTest::newRow("admin") << "admin" << "" << "admin";
+        QTest::newRow("member again") << "member" << "" << "member";
+        QTest::newRow("refused") << "admin" << "Only the owner can change roles." << "member";
+    }
+    void memberRoles()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, refusal);
+        QFETCH(QString, shownRole);
+        QVERIFY(provideWorld(ownerEmail));
+        CommunityWindow w;
+        w.open();
+        QTRY_VERIFY(enabledIn(w, "communityMembersButton"));
+        QVERIFY(w.click("communityMembersButton"));
+        w.rest();
+        QTRY_VERIFY(w.find("memberRow1"));
+        QCOMPARE(w.text("communitySubpageTitle"), QString("Community members"));
+        const auto rowOf = [&w](const QString &name) {
+            for (int i = 0; QQuickItem *row = w.find(QStringLiteral("memberRow%1").arg(i)); ++i)
+                if (row->property("name").toString() == name)
+                    return i;
+            return -1;
+        };
+        const int owner = rowOf("Owner");
+        const int hanna = rowOf("Hanna");
+        QVERIFY(owner >= 0 && hanna >= 0);
+        QVERIFY(!w.find(QStringLiteral("memberRoleMenu%1").arg(owner)));
+        if (!refusal.isEmpty())
+            QVERIFY(m_env.server().inject(refusalFault("set_member_role", qPrintable(refusal))));
+        QVERIFY(w.click(QStringLiteral("memberRoleMenu%1").arg(hanna)));
+        const QString choice = QStringLiteral("memberRole_%1%2").arg(role).arg(hanna);
+        QTRY_VERIFY(w.find(choice));
+        QCOMPARE(w.text(choice), role);
+        QVERIFY(w.click(choice));
+        QTRY_COMPARE(sent("set_member_role").size(), 1);
+        QCOMPARE(QString::fromStdString(sent("set_member_role").first().value("role", std::string())), role);
+        if (!refusal.isEmpty())
+            QTRY_COMPARE(w.shownMessage(), refusal);
+        QTRY_VERIFY(!m_community->isSyncing());
+        QTRY_COMPARE(propertyOf(w, QStringLiteral("memberRow%1").arg(rowOf("Hanna")), "role").toString(), shownRole);
+    }
+
+    void invitation()
+    {
+        QVERIFY(provideWorld(ownerEmail));
+        CommunityWindow w;
+        w.open();
+        QTRY_VERIFY(enabledIn(w, "communityMembersButton"));
+        QVERIFY(w.click("communityMembersButton"));
+        w.rest();
+        QTRY_VERIFY(w.find("membersCreateInvitation"));
+        QVERIFY(w.click("membersCreateInvitation"));
+        QTRY_VERIFY(w.find("invitationCode"));
+        QCOMPARE(sent("invite").size(), 1);
+        const QString code = w.text("invitationCode");
+        QVERIFY(code.size() >= 6);
+        QVERIFY(w.click("invitationDone"));
+        QTRY_VERIFY(!w.find("invitationCode"));
+        // The code lets Dawit in.
+        const OJson joined = people().call(dawitEmail, "join", {{"code", code.toStdString()}});
+        QVERIFY2(joined.value("ok", false), joined.dump().c_str());
+    }
+
+    void membersSeenByAMember()
+    {
+        QVERIFY(provideWorld(hannaEmail));
+        CommunityWindow w;
+        w.open();
+        QTRY_VERIFY(enabledIn(w, "communityMembersButton"));
+        QVERIFY(w.click("communityMembersButton"));
+        w.rest();
+        QTRY_VERIFY(w.find("memberRow1"));
+        QVERIFY(!w.find("membersCreateInvitation"));
+        QVERIFY(!w.find("memberRoleMenu0"));
+        QVERIFY(!w.find("memberRoleMenu1"));
+        QVERIFY(w.click("memberRow0"));
+        QTRY_VERIFY(w.find("communityPersonPage"));
+    }
+
+    // A plan the owner shared with "Choir": Hanna joins it (it becomes one of her reading plans), ticks
+    // day 1 (the progress line follows) and unticks it again; a refused mark leaves the day unticked.
+    void groupPlan_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("marked") << "";
+        QTest::newRow("mark refused") << "Join this reading plan first.";
+    }
+    void groupPlan()
+    {
+        QFETCH(QString, refusal);
+        QVERIFY(provideWorld(hannaEmail));
+        const OJson started = people().call(ownerEmail, "group_start", {{"community_id", choirId().toStdString()}, {"plan", sharedPlan()}});
+        const QString groupId = QString::fromStdString(started["data"].value("id", std::string()));
+        QVERIFY2(!groupId.isEmpty(), started.dump().c_str());
+        ReadingPlanProvider plans([this](QString id, int day, bool complete) { return m_community->markGroupDay(std::move(id), day, complete); });
+        m_world->provide(&plans);
+        CommunityWindow w;
+        w.open();
+        w.openLink("openGroupPlan", {groupId, "Psalms together"});
+        QTRY_COMPARE(w.text("groupPlanProgress"), QString("Read together · 0/3 days completed"));
+        QCOMPARE(w.text("communitySubpageTitle"), QString("Psalms together"));
+        QVERIFY(!enabledIn(w, "groupPlanDayCheck0"));
+        QVERIFY(!w.find("groupPlanOpenInPlans"));
+
+        QVERIFY(w.click("groupPlanJoin"));
+        QTRY_VERIFY(w.find("groupPlanOpenInPlans"));
+        QCOMPARE(sent("group_join").size(), 1);
+        QTRY_VERIFY(plans.isPlanActive("custom_group_" + groupId));
+        QTRY_VERIFY(enabledIn(w, "groupPlanDayCheck0"));
+
+        if (!refusal.isEmpty())
+            QVERIFY(m_env.server().inject(refusalFault("group_complete", qPrintable(refusal))));
+        QVERIFY(w.click("groupPlanDayCheck0"));
+        QTRY_COMPARE(sent("group_complete").size(), 1);
+        const OJson mark = sent("group_complete").first();
+        QCOMPARE(mark.value("day", 0), 1);
+        QCOMPARE(mark.value("complete", false), true);
+        if (!refusal.isEmpty()) {
+            QTRY_COMPARE(w.shownMessage(), refusal);
+            QTRY_VERIFY(enabledIn(w, "groupPlanDayCheck0"));
+            QCOMPARE(w.text("groupPlanProgress"), QString("Read together · 0/3 days completed"));
+            return;
+        }
+        QTRY_COMPARE(w.text("groupPlanProgress"), QString("Read together · 1/3 days completed"));
+        QTRY_VERIFY(propertyOf(w, "groupPlanDayCheck0", "checked").toBool());
+        QTRY_VERIFY(enabledIn(w, "groupPlanDayCheck0"));
+        QVERIFY(plans.activePlans().find("custom_group_" + groupId)->completed.contains(1));
+
+        QVERIFY(w.click("groupPlanDayCheck0"));
+        QTRY_COMPARE(sent("group_complete").size(), 2);
+        QCOMPARE(sent("group_complete").last().value("complete", true), false);
+        QTRY_COMPARE(w.text("groupPlanProgress"), QString("Read together · 0/3 days completed"));
+    }
+
+    // The account header's Followers and Following tiles open the sheet of the viewer's followers or
+    // followed accounts: its title, the count of all accounts, the rows a search leaves, the follow
+    // button of each row, and the texts for none and for no match.
+    void followersSheet_data()
+    {
+        QTest::addColumn<QString>("tile");
+        QTest::addColumn<bool>("withFollows");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QStringList>("rows"); // "name: button"
+        QTest::addColumn<QString>("note");     // the empty or no-match text
+        QTest::newRow("followers") << "followersTile" << true << "" << "Followers" << "2 accounts"
+                                   << QStringList{"Dawit: Follow back", "Hanna: Friends"} << "";
+        QTest::newRow("following") << "followingTile" << true << "" << "Following" << "1 account" << QStringList{"Hanna: Friends"}
+                                   << "";
+        QTest::newRow("search by name") << "followersTile" << true << "  HAN" << "Followers" << "2 accounts"
+                                        << QStringList{"Hanna: Friends"} << "";
+        QTest::newRow("no match") << "followersTile" << true << "zzz" << "Followers" << "2 accounts" << QStringList{}
+                                  << "No users matching \"zzz\"";
+        QTest::newRow("none") << "followingTile" << false << "" << "Following" << "0 accounts" << QStringList{} << "No accounts yet";
+    }
+    void followersSheet()
+    {
+        QFETCH(QString, tile);
+        QFETCH(bool, withFollows);
+        QFETCH(QString, query);
+        QFETCH(QString, title);
+        QFETCH(QString, count);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, note);
+        OJson follows = OJson::array();
+        if (withFollows)
+            follows = {{{"from", dawitEmail}, {"to", ownerEmail}}, {{"from", hannaEmail}, {"to", ownerEmail}}, {{"from", ownerEmail}, {"to", hannaEmail}}};
+        QVERIFY(provideWorld(ownerEmail, {{"follows", follows}}));
+        testsupport::ViewWindow w(QStringLiteral("community/AccountHeaderHarness.qml"), 420, 860);
+        QVERIFY(w.exposed);
+        QTRY_VERIFY(enabledIn(w, tile));
+        QVERIFY(w.click(tile));
+        QTRY_VERIFY(w.find("userListTitle"));
+        QTRY_COMPARE(w.text("userListCount"), count);
+        QCOMPARE(w.text("userListTitle"), title);
+        if (!query.isEmpty())
+            QVERIFY(w.type("userListSearch", query));
+        QStringList shown;
+        const auto collect = [&w, &shown] {
+            shown.clear();
+            for (int i = 0; QQuickItem *row = w.find(QStringLiteral("userRow%1").arg(i)); ++i)
+                shown.append(row->property("name").toString() + ": " + w.text(QStringLiteral("userRowFollow%1").arg(i)));
+            shown.sort();
+            return shown;
+        };
+        QTRY_COMPARE(collect(), rows);
+        if (note.isEmpty()) {
+            QVERIFY(!w.find("userListEmpty") && !w.find("userListNoMatch"));
+        } else {
+            QTRY_COMPARE(w.find("userListEmpty") ? w.text("userListEmpty") : w.text("userListNoMatch"), note);
+        }
+    }
+
+    // Following back from the sheet: the row shows "Friends" once the change has run.
+    void followersSheetActions()
+    {
+        QVERIFY(provideWorld(ownerEmail, {{"follows", {{{"from", dawitEmail}, {"to", ownerEmail}}}}}));
+        testsupport::ViewWindow w(QStringLiteral("community/AccountHeaderHarness.qml"), 420, 860);
+        QTRY_VERIFY(enabledIn(w, "followersTile"));
+        QVERIFY(w.click("followersTile"));
+        QTRY_COMPARE(w.text("userRowFollow0"), QString("Follow back"));
+        QVERIFY(w.click("userRowFollow0"));
+        QTRY_COMPARE(sent("social_follow").size(), 1);
+        QTRY_COMPARE(w.text("userRowFollow0"), QString("Friends"));
+        QVERIFY(enabledIn(w, "userRowFollow0"));
+    }
+};
+
+VELTRANE_TEST_MAIN(TestCommunityPeople)
+#include "tst_communitypeople.moc"
