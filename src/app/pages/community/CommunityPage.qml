@@ -325,9 +325,11 @@ AppExitScope {
             }
         }
     }
-    Component { id: peopleTab; CommunityPeopleTab { page: page; pageState: communityState } }
-    Component { id: plansTab; CommunityPlansTab { page: page; pageState: communityState } }
-    Component { id: prayerTab; CommunityPrayerTab { page: page; pageState: communityState } }
+    // The loaded tabs' own "page" would shadow the page's id.
+    readonly property Item tabsPage: page
+    Component { id: peopleTab; CommunityPeopleTab { page: tabsPage; pageState: communityState } }
+    Component { id: plansTab; CommunityPlansTab { page: tabsPage; pageState: communityState } }
+    Component { id: prayerTab; CommunityPrayerTab { page: tabsPage; pageState: communityState } }
 
     function promptSignIn() { signInPrompt.open() }
 
