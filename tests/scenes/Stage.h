@@ -73,5 +73,6 @@ std::span<const Scene> studioScenes();
 std::span<const Scene> assistantScenes();
 std::span<const Scene> cloudScenes();
 std::span<const Scene> guidanceScenes();
+std::span<const Scene> communityScenes();
 
 } // namespace scenes
