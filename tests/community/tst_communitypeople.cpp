@@ -228,6 +228,20 @@ private slots:
         QTRY_COMPARE(w.text("personFollow"), after);
     }
 
+    // The People tab lists the people with their follow buttons; a tap opens the person's page.
+    void peopleTab()
+    {
+        QVERIFY(provideWorld(ownerEmail, {{"follows", {{{"from", dawitEmail}, {"to", ownerEmail}}}}}));
+        CommunityWindow w;
+        w.open();
+        QTRY_VERIFY(w.find("communityTab1"));
+        QVERIFY(w.click("communityTab1"));
+        QTRY_VERIFY(w.find("personRow0"));
+        QVERIFY(w.click("personRow0"));
+        w.rest();
+        QTRY_VERIFY(w.find("communityPersonPage"));
+    }
+
     // "Add to community" lists the viewer's communities; a tap adds the person and closes the sheet.
     // The viewer's own page has neither button.
     void addToCommunity()
