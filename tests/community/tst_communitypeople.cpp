@@ -51,6 +51,20 @@ QVariant propertyOf(const testsupport::ViewWindow &w, const QString &name, const
     return item ? item->property(property) : QVariant();
 }
 
+// The shown text items whose text is exactly that.
+QList<QQuickItem *> textItemsWith(const testsupport::ViewWindow &w, const QString &text)
+{
+    QList<QQuickItem *> found;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (item->isVisible() && item->property("text").toString() == text)
+            found.append(item);
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(w.view.contentItem());
+    return found;
+}
+
 } // namespace
 
 class TestCommunityPeople : public QObject
@@ -240,6 +254,34 @@ private slots:
         QVERIFY(w.click("personRow0"));
         w.rest();
         QTRY_VERIFY(w.find("communityPersonPage"));
+    }
+
+    // The leave confirmation names the community in its title; "Cancel" leaves everything as it was.
+    void confirmations_data()
+    {
+        QTest::addColumn<QString>("viewer");
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("leave") << hannaEmail << QStringList{"communityLeaveButton"} << "leaveCancel";
+    }
+    void confirmations()
+    {
+        QFETCH(QString, viewer);
+        QFETCH(QStringList, clicks);
+        QFETCH(QString, cancel);
+        QVERIFY(provideWorld(qPrintable(viewer)));
+        CommunityWindow w;
+        w.open();
+        for (const QString &name : clicks) {
+            QTRY_VERIFY(enabledIn(w, name));
+            QVERIFY(w.click(name));
+        }
+        QTRY_VERIFY(w.find(cancel));
+        const QString title = viewer == hannaEmail ? "Leave Choir?" : "Delete Choir?";
+        QTRY_VERIFY(!textItemsWith(w, title).isEmpty());
+        QVERIFY(w.click(cancel));
+        QTRY_VERIFY(!w.find(cancel));
+        QCOMPARE(sent("leave").size() + sent("delete_community").size(), 0);
     }
 
     // "Add to community" lists the viewer's communities; a tap adds the person and closes the sheet.
