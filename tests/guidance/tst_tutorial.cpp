@@ -6,6 +6,7 @@
 #include "ViewFixture.h"
 #include "l10n/AppMessages.h"
 #include "pages/tutorial/TutorialPageState.h"
+#include "providers/ColorProvider.h"
 
 #include <QQuickItem>
 
@@ -304,6 +305,44 @@ private slots:
                 return box.width() > 0 && box.left() >= text.right() && !box.intersects(text);
             };
             QTRY_VERIFY2(placed(), qPrintable(lesson));
+        }
+    }
+
+    // The live-tour card's shimmer crosses its round play button and nothing beyond: the corners of
+    // the button's square keep the card's colour through a whole sweep, on the light and the dark theme.
+    void shimmerStaysInsideThePlayButton_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void shimmerStaysInsideThePlayButton()
+    {
+        QFETCH(bool, dark);
+        Fixture fixture;
+        testsupport::ViewWorld world;
+        world.colors().setThemeMode(dark ? Appearance::ThemeMode::Dark : Appearance::ThemeMode::Light);
+        TutorialView view(800, 900);
+        QTRY_VERIFY(view.find(QStringLiteral("tutorialList")));
+        QQuickItem *button = view.find(QStringLiteral("guideLiveTourPlay"));
+        QVERIFY(button);
+        const QRectF box = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        QVERIFY(QRectF(0, 0, 800, 900).contains(box));
+        const QPoint card = QPointF(box.left() - 6, box.center().y()).toPoint();
+        const QList<QPoint> corners{box.topLeft().toPoint() + QPoint(2, 2), box.topRight().toPoint() + QPoint(-3, 2),
+                                    box.bottomLeft().toPoint() + QPoint(2, -3), box.bottomRight().toPoint() + QPoint(-3, -3)};
+        // One sweep and its pause last 2.7 s; every 50 ms over 3 s sees the band pass each corner.
+        for (int sample = 0; sample < 60; ++sample) {
+            const QImage shown = view.view.grabWindow();
+            const QColor background = shown.pixelColor(card);
+            for (const QPoint &corner : corners) {
+                const QColor seen = shown.pixelColor(corner);
+                QVERIFY2(qAbs(seen.red() - background.red()) <= 3 && qAbs(seen.green() - background.green()) <= 3
+                             && qAbs(seen.blue() - background.blue()) <= 3,
+                         qPrintable(QStringLiteral("sample %1 at %2,%3: %4 over the card's %5")
+                                        .arg(sample).arg(corner.x()).arg(corner.y()).arg(seen.name(), background.name())));
+            }
+            QTest::qWait(50);
         }
     }
 

@@ -25,6 +25,7 @@
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QtTest/QtTest>
+#include <cmath>
 
 using namespace testsupport;
 
@@ -283,6 +284,56 @@ private slots:
         QVERIFY(m_app->find(QStringLiteral("darkModeRow"))->property("checked").toBool());
         QVERIFY(m_app->findAnywhere(QStringLiteral("readingSwitch-redLetterEnabled"))->property("checked").toBool());
         m_app->key(Qt::Key_Escape);
+    }
+
+    // The sign-out question reads well on the light and the dark theme: its text and its filled button's
+    // label stand out from what they lie on; Cancel keeps the session.
+    void signOutQuestionReadsOnEveryTheme_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void signOutQuestionReadsOnEveryTheme()
+    {
+        QFETCH(bool, dark);
+        const Appearance::ThemeMode before = m_app->colors()->themeMode();
+        m_app->colors()->setThemeMode(dark ? Appearance::ThemeMode::Dark : Appearance::ThemeMode::Light);
+        const auto restore = qScopeGuard([this, before] { m_app->colors()->setThemeMode(before); });
+        QVERIFY(m_app->openHub());
+        QQuickItem *row = m_app->find(QStringLiteral("signOutButton"));
+        QVERIFY(row && wheelIntoView(&m_app->view, row));
+        QVERIFY(m_app->click(QStringLiteral("signOutButton")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("signOutText")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("signOutConfirm")));
+        m_app->settle();
+        const QImage shown = m_app->view.grabWindow();
+        auto luminance = [](const QColor &c) {
+            auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        auto contrast = [&](const QColor &a, const QColor &b) {
+            const double x = luminance(a), y = luminance(b);
+            return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+        };
+        // What an item lies on: the pixel just left of it, inside the dialog's padding.
+        auto under = [&](const QString &name, qreal dx) {
+            QQuickItem *item = m_app->find(name);
+            return shown.pixelColor(item->mapToScene(QPointF(dx, item->height() / 2)).toPoint());
+        };
+        QQuickItem *text = m_app->find(QStringLiteral("signOutText"));
+        const QColor page = under(QStringLiteral("signOutText"), -8);
+        QCOMPARE(page.lightnessF() < 0.5, dark); // the dialog follows the theme
+        QVERIFY2(contrast(text->property("color").value<QColor>(), page) >= 4.5,
+                 qPrintable(text->property("color").value<QColor>().name() + " on " + page.name()));
+        QQuickItem *confirm = m_app->find(QStringLiteral("signOutConfirm"));
+        const QColor fill = under(QStringLiteral("signOutConfirm"), 8);
+        const QColor label = confirm->property("labelOnFill").value<QColor>();
+        QVERIFY2(contrast(label, fill) >= 4.5, qPrintable(label.name() + " on " + fill.name()));
+
+        QVERIFY(m_app->click(QStringLiteral("signOutCancel")));
+        QVERIFY(m_app->sheetGone(QStringLiteral("signOutText")));
+        QVERIFY(ProvidedInstance<AuthService>::get()->hasToken());
     }
 
     // Keep screen on: the switch holds the screen saver's inhibition, off releases that cookie.

@@ -122,6 +122,7 @@ AppExitScope {
         id: backupSheet
     }
 
+    // Drawn in the theme's colours (the control style's own dialog is light on every theme).
     Dialog {
         id: signOutDialog
         objectName: "signOutDialog"
@@ -129,24 +130,42 @@ AppExitScope {
         anchors.centerIn: parent
         modal: true
         width: visible && parent ? Math.min(parent.width - 48, 400) : 400
-        title: AppMessages.t("settings_sign_out_title")
+        padding: 24
+        topPadding: 8
+        background: Rectangle { radius: 24; color: AppTheme.colors.surfaceContainerHigh }
+        header: Label {
+            objectName: "signOutTitle"
+            leftPadding: 24
+            rightPadding: 24
+            topPadding: 24
+            wrapMode: Text.Wrap
+            text: AppMessages.t("settings_sign_out_title")
+            font: AppTheme.text.titleLarge.font
+            color: AppTheme.colors.onSurface
+        }
         Label {
+            objectName: "signOutText"
             width: signOutDialog.availableWidth
             wrapMode: Text.Wrap
             text: AppMessages.t("settings_sign_out_text")
+            font: AppTheme.text.bodyMedium.font
             color: AppTheme.colors.onSurfaceVariant
         }
-        footer: DialogButtonBox {
-            Button {
+        footer: RowLayout {
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            AppDialogButton {
                 objectName: "signOutCancel"
+                Layout.bottomMargin: 16
                 text: AppMessages.t("common_cancel")
-                flat: true
                 onClicked: signOutDialog.reject()
             }
-            Button {
+            AppDialogButton {
                 objectName: "signOutConfirm"
+                Layout.bottomMargin: 16
+                Layout.rightMargin: 16
+                filled: true
                 text: AppMessages.t("settings_sign_out_confirm")
-                highlighted: true
                 onClicked: signOutDialog.accept()
             }
         }

@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -354,24 +355,32 @@ Page {
                         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 16 }
                         spacing: 14
                         Rectangle {
+                            id: playButton
+                            objectName: "guideLiveTourPlay"
                             Layout.preferredWidth: 52
                             Layout.preferredHeight: 52
                             radius: 26
                             color: AppTheme.colors.primary
-                            clip: true
                             AppIcon { anchors.centerIn: parent; name: "play_arrow"; size: 28; color: AppTheme.colors.onPrimary }
-                            // The shimmer: a light band across the button every 2.7 s.
-                            Rectangle {
-                                id: shimmer
-                                width: 18
-                                height: parent.height * 1.6
-                                y: -parent.height * 0.3
-                                rotation: 20
-                                color: Qt.rgba(1, 1, 1, 0.28)
-                                SequentialAnimation on x {
-                                    loops: Animation.Infinite
-                                    NumberAnimation { from: -30; to: 70; duration: 900 }
-                                    PauseAnimation { duration: 1800 }
+                            // The shimmer: a light band across the button every 2.7 s, masked to the round
+                            // button (clipping alone would let it show in the corners of its square).
+                            Item {
+                                anchors.fill: parent
+                                layer.enabled: true
+                                layer.effect: OpacityMask {
+                                    maskSource: Rectangle { width: playButton.width; height: playButton.height; radius: playButton.radius }
+                                }
+                                Rectangle {
+                                    width: 18
+                                    height: parent.height * 1.6
+                                    y: -parent.height * 0.3
+                                    rotation: 20
+                                    color: Qt.rgba(1, 1, 1, 0.28)
+                                    SequentialAnimation on x {
+                                        loops: Animation.Infinite
+                                        NumberAnimation { from: -30; to: 70; duration: 900 }
+                                        PauseAnimation { duration: 1800 }
+                                    }
                                 }
                             }
                         }
