@@ -114,6 +114,7 @@ private slots:
                                     {QStringLiteral("Backup files (*.veltranebk)")}, {}, folder.path()};
         if (mode == FilePicker::SaveFile)
             request.suggestedName = QStringLiteral("card #1.png");
+        QVERIFY(!window.dialog()); // made at the first request
         auto pending = startPick(request);
         QTRY_VERIFY(window.dialogOpen());
         QObject *dialog = window.dialog();

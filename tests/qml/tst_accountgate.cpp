@@ -184,7 +184,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("application"), serverWait);
         QCOMPARE(app.shown->values, QStringList({"progress", "application"}));
         QVERIFY(app.auth()->initializing()); // the check has not been answered
-        QVERIFY(app.find("appNavigator"));
+        QTRY_VERIFY(app.find("appNavigator")); // loaded beside the first frame
         QVERIFY(!app.find("accountGateProgress"));
         if (!rejected) {
             // A returning reader's keys go to the reader at once.
@@ -230,7 +230,7 @@ private slots:
         typeText(&app.window, password);
         app.click("submitButton");
         QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("application"), serverWait);
-        QVERIFY(app.find("appNavigator"));
+        QTRY_VERIFY(app.find("appNavigator"));
         QVERIFY(!app.find("accountSignInScreen"));
         QVERIFY(app.auth()->hasToken());
         // After the splash screen, the Bible destination reads the built-in Amharic text.
@@ -287,8 +287,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("application"), serverWait);
 
         // Something of the application stands open over its page: a sheet.
-        auto *navigator = app.find<QQuickItem>("appNavigator");
-        QVERIFY(navigator);
+        QQuickItem *navigator = nullptr;
+        QTRY_VERIFY((navigator = app.find<QQuickItem>("appNavigator")));
         auto *page = navigator->property("currentItem").value<QQuickItem *>();
         QVERIFY(page);
         QQmlComponent sheetComponent(&app.engine);

@@ -114,12 +114,19 @@ QCoro::Task<> MainProvider::fetchVersesOnWorker(QString versionId)
 {
     if (!m_versionVerses.value(versionId).isEmpty())
         co_return;
-    QPointer<MainProvider> self(this);
     auto load = [versionId] { return FetchVerses::loadVersion(versionId); };
+    QCoro::Task<QList<Verse>> parse = BackgroundWorker::run(std::move(load));
+    auto storing = storeParsedVersion(versionId, std::move(parse));
+    co_await storing;
+}
+
+QCoro::Task<> MainProvider::storeParsedVersion(QString versionId, QCoro::Task<QList<Verse>> parse)
+{
+    QPointer<MainProvider> self(this);
     QList<Verse> verses;
     std::exception_ptr failure;
     try {
-        verses = co_await BackgroundWorker::run(std::move(load));
+        verses = co_await parse;
     } catch (const std::exception &e) {
         failure = std::current_exception();
         if (self)

@@ -323,7 +323,10 @@ private:
     // Ends every change: the narrower signals of the parts that changed, then changed().
     void notify();
     QCoro::Task<> initializeOnCreate();
-    QCoro::Task<> runInitialLoad();
+    // Continues the initial load once the parse of the stored version `versionId` has started.
+    QCoro::Task<> runInitialLoad(QString versionId, QCoro::Task<QList<Verse>> parse);
+    // Stores the whole version a worker parses, as fetchVersesOnWorker does.
+    QCoro::Task<> storeParsedVersion(QString versionId, QCoro::Task<QList<Verse>> parse);
     // Loads the selected version whole (on a worker) and makes its chapter map and keys the current
     // ones.
     QCoro::Task<> loadSelectedVersion();

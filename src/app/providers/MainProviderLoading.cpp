@@ -44,17 +44,22 @@ QString MainProvider::versionLanguage(const QString &versionId) const
 QCoro::Task<> MainProvider::initializeOnCreate()
 {
     QPointer<MainProvider> self(this);
+    QString versionId = PreferenceStore::instance().getString(key::selectedVersion).value_or(builtInVersion);
+    if (!FetchVerses::isVersionReady(versionId))
+        versionId = builtInVersion;
+    // The parse of the stored version, the longest step, starts now and runs beside the building of
+    // the window and the reading of the records; its result is taken only if that version stays chosen.
+    auto load = [versionId] { return FetchVerses::loadVersion(versionId); };
+    QCoro::Task<QList<Verse>> parse = BackgroundWorker::run(std::move(load));
     co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // the constructor returns first
     if (self)
-        co_await self->runInitialLoad();
+        co_await self->runInitialLoad(versionId, std::move(parse));
 }
 
-QCoro::Task<> MainProvider::runInitialLoad()
+QCoro::Task<> MainProvider::runInitialLoad(QString versionId, QCoro::Task<QList<Verse>> parse)
 {
     QPointer<MainProvider> self(this);
-    m_selectedVersion = PreferenceStore::instance().getString(key::selectedVersion).value_or(builtInVersion);
-    if (!FetchVerses::isVersionReady(m_selectedVersion))
-        m_selectedVersion = builtInVersion;
+    m_selectedVersion = versionId;
     m_enableFuzzySearch = PreferenceStore::instance().getBool(key::enableFuzzySearch).value_or(true);
     // Read on a worker: a large store takes seconds, which the window must not wait for.
     m_recordsRead = false;
@@ -78,7 +83,12 @@ QCoro::Task<> MainProvider::runInitialLoad()
             m_selectedVersion = m_availableVersions.first().id;
             PreferenceStore::instance().setString(key::selectedVersion, m_selectedVersion);
         }
-        co_await loadSelectedVersion();
+        if (m_selectedVersion == versionId) {
+            auto storing = storeParsedVersion(versionId, std::move(parse));
+            co_await storing;
+        } else {
+            co_await loadSelectedVersion();
+        }
         if (!self)
             co_return;
         restoreInitialVerse();
