@@ -121,6 +121,32 @@ private slots:
         QCOMPARE(h.find("verseCard")->property("posterRect").toRectF().width(), 500.0);
     }
 
+    // The tooltip of the download button must not stay over the save dialog the button opens.
+    void aPressPutsTheTooltipAway()
+    {
+        readingstate::Fixture data;
+        ViewWorld world;
+        world.loadReading();
+        studio::StudioWindow h;
+        QVERIFY(h.exposed);
+        h.open(johnCard);
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = h.find("quickDownload")));
+        h.settle();
+        const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        const QPoint away = centre + QPoint(0, int(button->height()) * 2);
+        QTest::mouseMove(&h.view, away);
+        QTest::mouseMove(&h.view, centre);
+        QTRY_VERIFY(button->property("tipShown").toBool());
+        QTest::mousePress(&h.view, Qt::LeftButton, {}, centre);
+        QTRY_VERIFY(!button->property("tipShown").toBool());
+        QTest::mouseRelease(&h.view, Qt::LeftButton, {}, away);
+        QTest::mouseMove(&h.view, away);
+        QTRY_VERIFY(!button->property("hovered").toBool());
+        QTest::mouseMove(&h.view, centre);
+        QTRY_VERIFY(button->property("tipShown").toBool());
+    }
+
     void contentColumnOnWideAndNarrowWindows_data()
     {
         QTest::addColumn<int>("windowWidth");
