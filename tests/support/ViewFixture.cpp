@@ -1,5 +1,7 @@
 #include "ViewFixture.h"
 
+#include <QPointer>
+
 #include "InterfaceTextWalk.h"
 #include "ItemFinder.h"
 #include "TestSupport.h"
@@ -96,10 +98,12 @@ ViewWindow::~ViewWindow()
 {
     // The application's root view goes while the window and the engine are still whole, as it goes when
     // the host closes.
+    // An item the root view moved onto the content item (the message layer) goes with the root view: guarded.
     if (!view.rootObject()) {
-        const QList<QQuickItem *> views = view.contentItem()->childItems();
-        for (QQuickItem *item : views)
-            delete item;
+        const QList<QQuickItem *> shown = view.contentItem()->childItems();
+        QList<QPointer<QQuickItem>> views(shown.begin(), shown.end());
+        for (const QPointer<QQuickItem> &item : views)
+            delete item.data();
     }
 }
 
