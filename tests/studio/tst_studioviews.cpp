@@ -132,6 +132,7 @@ private slots:
         h.open(johnCard);
         QQuickItem *button = nullptr;
         QTRY_VERIFY((button = h.find("quickDownload")));
+        button->setProperty("hoverEnabled", true); // the headless platform turns hover effects off
         h.settle();
         const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
         const QPoint away = centre + QPoint(0, int(button->height()) * 2);

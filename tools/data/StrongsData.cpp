@@ -313,9 +313,12 @@ void writeDatabase(const QString &path, const QList<SwordText::VerseRecord> &ver
             }
             const QHash<QString, int> counts = verseCounts(verses);
             SqliteStatement count = db.prepare("INSERT INTO strongs_usage (id, verses) VALUES (?1, ?2)");
-            for (auto it = counts.begin(); it != counts.end(); ++it) {
+            // In key order: the hash's order changes from run to run, and with it the file's size.
+            QStringList ids = counts.keys();
+            ids.sort();
+            for (const QString &id : ids) {
                 count.reset();
-                count.bind(1, it.key()).bind(2, it.value()).run();
+                count.bind(1, id).bind(2, counts.value(id)).run();
             }
             db.run("CREATE INDEX texts_verse ON texts (chapter_id, chapter_num, rank)");
             db.run("CREATE INDEX strongs_number ON strongs (number, is_hebrew)");
