@@ -16,6 +16,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtTest/QtTest>
 #include <memory>
 
@@ -57,6 +59,28 @@ private:
     }
 
     testsupport::TestFolders m_folders;
+};
+
+// Keeps every thread of the global pool busy while it lives, so that work handed to the background
+// worker meanwhile waits: what a page shows while a load is pending can be looked at.
+class HeldWorkers
+{
+public:
+    HeldWorkers() : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int i = 0; i < m_threads; ++i)
+            QThreadPool::globalInstance()->start([this] {
+                m_started.release();
+                m_hold.acquire();
+            });
+        m_started.acquire(m_threads);
+    }
+    ~HeldWorkers() { m_hold.release(m_threads); }
+
+private:
+    int m_threads;
+    QSemaphore m_started;
+    QSemaphore m_hold;
 };
 
 // A reading state whose initial load has finished.

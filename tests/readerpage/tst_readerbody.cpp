@@ -93,12 +93,15 @@ private slots:
         const int index = int(provider->chapterKeys().size()) - 3; // the last book merges back in its place
         const QString key = provider->chapterKeys().at(index);
         provider->unloadBookForTests("AMH", ChapterKey::bookOf(key));
-        provider->setCurrentIndex(index);
-        QCOMPARE(page->body(), HomePageState::Loading);
-        QVERIFY(page->isLoadingChapter());
-        for (int i = 0; i < 3; ++i)
-            emit provider->changed(); // rebuilds start no second load
-        QCOMPARE(page->bookLoadsStarted(), 1);
+        {
+            HeldWorkers held; // the book's parse waits until the checks below are done
+            provider->setCurrentIndex(index);
+            QCOMPARE(page->body(), HomePageState::Loading);
+            QVERIFY(page->isLoadingChapter());
+            for (int i = 0; i < 3; ++i)
+                emit provider->changed(); // rebuilds start no second load
+            QCOMPARE(page->bookLoadsStarted(), 1);
+        }
         QTRY_COMPARE(page->body(), HomePageState::Chapter);
         QCOMPARE(page->shownChapterKey(), key);
         QVERIFY(!page->shownVerses().isEmpty());

@@ -309,15 +309,36 @@ void HomePageState::handleError(const QString &error)
 
 void HomePageState::refreshBody(bool retryFailedLoad)
 {
-    if (!m_provider || m_refreshing)
+    if (!m_provider)
         return;
+    if (m_refreshing) {
+        // A change while the body is worked out (a book load that finished before its await suspended)
+        // is looked at again once this pass is done, not dropped.
+        m_refreshAgain = true;
+        return;
+    }
     m_refreshing = true;
-    MainProvider &provider = *m_provider;
     const Body before = m_body;
     const QString beforeKey = m_shownKey;
     const QString beforeVersion = m_shownVersion;
     const qsizetype beforeVerseCount = m_shownVerses.size();
+    do {
+        m_refreshAgain = false;
+        workOutBody(retryFailedLoad);
+        retryFailedLoad = false;
+    } while (m_refreshAgain && m_provider);
+    m_refreshing = false;
+    const bool shownChanged = m_shownKey != beforeKey || m_shownVersion != beforeVersion
+        || m_shownVerses.size() != beforeVerseCount;
+    if (m_body != before || shownChanged)
+        emit changed();
+    if (shownChanged)
+        emit chapterChanged();
+}
 
+void HomePageState::workOutBody(bool retryFailedLoad)
+{
+    MainProvider &provider = *m_provider;
     const QStringList &keys = provider.chapterKeys();
     if (m_isLoading || provider.isLoading() || !provider.isInitialized()) {
         m_body = Loading;
@@ -354,13 +375,6 @@ void HomePageState::refreshBody(bool retryFailedLoad)
     }
     if (m_body != Chapter && m_body != Split)
         m_shownVerses.clear();
-    m_refreshing = false;
-    const bool shownChanged = m_shownKey != beforeKey || m_shownVersion != beforeVersion
-        || m_shownVerses.size() != beforeVerseCount;
-    if (m_body != before || shownChanged)
-        emit changed();
-    if (shownChanged)
-        emit chapterChanged();
 }
 
 void HomePageState::ensureChapterLoaded(const QString &chapterKey)

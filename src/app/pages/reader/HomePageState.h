@@ -203,6 +203,7 @@ private:
     // Works out what the reading area shows; a load of the chapter's book that failed is started
     // again unless retryFailedLoad is false (the refresh right after that failure).
     void refreshBody(bool retryFailedLoad = true);
+    void workOutBody(bool retryFailedLoad);
     void ensureChapterLoaded(const QString &chapterKey);
     void setChrome(bool visible, bool expanded, bool fullScreen);
 
@@ -217,6 +218,7 @@ private:
 
     bool m_started = false;
     bool m_refreshing = false;
+    bool m_refreshAgain = false;
     QString m_storedLastBook;
     int m_storedLastChapter = 1;
     std::optional<qint64> m_storedIndex;
