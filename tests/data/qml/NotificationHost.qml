@@ -28,7 +28,7 @@ Item {
         anchors.fill: parent
         isRoot: true
         pages: QtObject {
-            readonly property Component workspace: readerPage
+            function workspace() { return readerPage }
             function routePage(index) { return readerPage }
         }
     }

@@ -30,7 +30,7 @@ Item {
     }
 
     function openWorkspace(index) {
-        navigator.replaceAll("DesktopWorkspace", navigator.pages.workspace,
+        navigator.replaceAll("DesktopWorkspace", navigator.pages.workspace(),
                              { showTour: false, initialIndex: index }, 0)
     }
     function openRoute(index) {

@@ -41,7 +41,7 @@ Rectangle {
             if (!navigator || !navigator.pages)
                 return
             if (splashState.desktop)
-                navigator.replaceAll("HomePage", navigator.pages.workspace,
+                navigator.replaceAll("HomePage", navigator.pages.workspace(),
                                      { showTour: showTour, initialIndex: 1 }, 400)
             else
                 navigator.replaceAll("HomePage", navigator.pages.routePage(1),

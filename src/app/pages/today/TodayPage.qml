@@ -36,7 +36,7 @@ AppExitScope {
     }
     function openReadingPlans() {
         if (page.navigator && page.navigator.pages)
-            page.open(page.navigator.pages.readingPlans)
+            page.open(page.navigator.pages.readingPlans())
     }
     // The reader becomes the only route, at the plan's first reading of today.
     function startReading(planId) {

@@ -35,16 +35,16 @@ Item {
         workspaceState.searchAction()
     }
 
-    // The pages of the destinations 0 to 6, each built on its first visit; the reader's properties are
-    // given when it is built.
-    readonly property list<Component> workspacePages: [
-        Component { TodayPage {} },
-        Component { HomePage {} },
-        Component { DiscoveryPage { destination: "library" } },
-        Component { CommunityPage { initialTab: 0 } },
-        Component { MoreOptionsPage {} },
-        Component { WorkspaceNotesFrame {} },
-        Component { MarkedVersesPage { embedded: false; showOwnBottomBar: false } }
+    // The pages of the destinations 0 to 6, each loaded and built on its first visit; the reader's
+    // properties are given when it is built.
+    readonly property var workspacePages: [
+        Qt.resolvedUrl("../today/TodayPage.qml"),
+        Qt.resolvedUrl("../reader/HomePage.qml"),
+        Qt.resolvedUrl("../library/DiscoveryPage.qml"),
+        Qt.resolvedUrl("../community/CommunityPage.qml"),
+        Qt.resolvedUrl("../settings/MoreOptionsPage.qml"),
+        Qt.resolvedUrl("WorkspaceNotesFrame.qml"),
+        Qt.resolvedUrl("../marked/MarkedVersesPage.qml")
     ]
 
     Rectangle {
@@ -98,7 +98,7 @@ Item {
                     Loader {
                         anchors.fill: parent
                         active: workspaceState.builtPages[slot.index] === true
-                        sourceComponent: active ? workspacePages[slot.index] : null
+                        source: active ? workspacePages[slot.index] : ""
                         onLoaded: {
                             if ("navigator" in item)
                                 item.navigator = Qt.binding(() => workspace.navigator)

@@ -47,7 +47,7 @@ StackView {
         if (!pages)
             return
         if (DesktopLayout.supported)
-            replaceAll("HomePage", pages.workspace, { initialIndex: 1 }, 0)
+            replaceAll("HomePage", pages.workspace(), { initialIndex: 1 }, 0)
         else
             replaceAll("HomePage", pages.routePage(1), { initialVerse: verse, startTour: false }, 0)
     }
@@ -55,7 +55,7 @@ StackView {
     // The reading plans above the current route (the plan reminder's tap).
     function openReadingPlans() {
         if (pages)
-            pushPage(pages.readingPlans)
+            pushPage(pages.readingPlans())
     }
 
     // The "Daily Verse" sheet over the current screen.

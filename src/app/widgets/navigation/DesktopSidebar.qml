@@ -36,7 +36,7 @@ DesktopInterfaceTheme {
             return
         }
         if (navigator && navigator.pages)
-            navigator.replaceAll("DesktopWorkspace", navigator.pages.workspace,
+            navigator.replaceAll("DesktopWorkspace", navigator.pages.workspace(),
                                  { showTour: false, initialIndex: index }, 0)
     }
 
@@ -44,7 +44,7 @@ DesktopInterfaceTheme {
         if (searchHandler)
             searchHandler()
         else if (navigator && navigator.pages)
-            navigator.pushPage(navigator.pages.searchRoute, {})
+            navigator.pushPage(navigator.pages.searchRoute(), {})
     }
 
     ReadingSettingsLauncher {

@@ -4,24 +4,42 @@ import Veltrane
 // The pages the main destinations switch to, declared once and given to the application's navigator
 // (AppNavigator.pages). The views that switch destination (the bottom bar, the sidebar, the splash
 // screen) take them from their navigator, so no page names the pages that lead to it.
+// Each page's QML is loaded by its file on first use: naming the page types here would load every
+// screen of the application with the navigator, before the first one is shown.
 QtObject {
-    // Outside the workspace (the bottom bar's routes), by destination number 0 to 4.
-    readonly property list<Component> routePages: [
-        Component { TodayPage {} },
-        Component { HomePage { startTour: false } },
-        Component { DiscoveryPage { destination: "library" } },
-        Component { CommunityPage { initialTab: 0 } },
-        Component { MoreOptionsPage {} }
-    ]
-    // The desktop workspace, which hosts all destinations on one page.
-    readonly property Component workspace: Component { DesktopWorkspace {} }
-    // The search page that the sidebar opens outside the workspace.
-    readonly property Component searchRoute: Component { DesktopSearchRoute {} }
+    id: pages
 
-    // The reading plans, pushed above the current route (the plan reminder's tap, the Today page).
-    readonly property Component readingPlans: Component { ReadingPlanPage {} }
+    // Outside the workspace (the bottom bar's routes), by destination number 0 to 4.
+    readonly property var routeUrls: [
+        Qt.resolvedUrl("../../pages/today/TodayPage.qml"),
+        Qt.resolvedUrl("../../pages/reader/HomePage.qml"),
+        Qt.resolvedUrl("../../pages/library/DiscoveryPage.qml"),
+        Qt.resolvedUrl("../../pages/community/CommunityPage.qml"),
+        Qt.resolvedUrl("../../pages/settings/MoreOptionsPage.qml")
+    ]
+    // The components made so far, by file; they live as long as this object.
+    property var made: ({})
+
+    function load(url) {
+        const key = url.toString()
+        if (!made[key])
+            made[key] = Qt.createComponent(url, Component.PreferSynchronous, pages)
+        return made[key]
+    }
 
     function routePage(index) {
-        return routePages[index]
+        return load(routeUrls[index])
+    }
+    // The desktop workspace, which hosts all destinations on one page.
+    function workspace() {
+        return load(Qt.resolvedUrl("../../pages/workspace/DesktopWorkspace.qml"))
+    }
+    // The search page that the sidebar opens outside the workspace.
+    function searchRoute() {
+        return load(Qt.resolvedUrl("DesktopSearchRoute.qml"))
+    }
+    // The reading plans, pushed above the current route (the plan reminder's tap, the Today page).
+    function readingPlans() {
+        return load(Qt.resolvedUrl("../../pages/plans/ReadingPlanPage.qml"))
     }
 }
