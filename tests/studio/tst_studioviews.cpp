@@ -133,6 +133,7 @@ private slots:
         QQuickItem *button = nullptr;
         QTRY_VERIFY((button = h.find("quickDownload")));
         button->setProperty("hoverEnabled", true); // the headless platform turns hover effects off
+        QTRY_COMPARE(h.page()->property("intro").toDouble(), 1.0); // the sections' entrance moves the button up
         h.settle();
         const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
         const QPoint away = centre + QPoint(0, int(button->height()) * 2);
