@@ -1,15 +1,39 @@
 #pragma once
 // The community page in a window (tests/data/community/CommunityHarness.qml) for the community view
-// tests, and the community operations the local server received.
+// tests, the community state of a session handed to the views, and the community operations the
+// local server received.
 
 #include "AccountTestEnvironment.h"
 #include "ViewFixture.h"
 #include "pages/community/CommunityPageState.h"
+#include "providers/CommunityProvider.h"
+#include "services/AuthService.h"
 #include "widgets/common/MessageHost.h"
 
 #include <QQuickItem>
 
 namespace testsupport {
+
+// The community state of a session and the world the views read, both handed over; with Selected its
+// communities are loaded and the first one selected.
+struct CommunityViews
+{
+    enum Start { Unloaded, Selected };
+    explicit CommunityViews(AuthService *session, Start start = Unloaded, ViewWorld::Look look = ViewWorld::Look::Light)
+        : community(session), world(look)
+    {
+        world.provide(session);
+        world.provide(&community);
+        if (start == Selected) {
+            waitFor(community.syncLiveCommunities());
+            if (!community.circles().isEmpty())
+                waitFor(community.selectCircle(community.circles().first().id));
+        }
+    }
+
+    CommunityProvider community;
+    ViewWorld world;
+};
 
 class CommunityWindow : public ViewWindow
 {

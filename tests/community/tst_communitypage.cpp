@@ -110,10 +110,8 @@ private slots:
         auto owner = people().signIn("owner@example.com", "Owner");
         QVERIFY(owner);
         people().seed({{"communities", {{{"owner", "owner@example.com"}, {"name", "Choir"}}}}, {"posts", pageSeedPosts(45)}});
-        CommunityProvider community(owner.get());
-        testsupport::ViewWorld world;
-        world.provide(owner.get());
-        world.provide(&community);
+        testsupport::CommunityViews views(owner.get());
+        CommunityProvider &community = views.community;
         CommunityWindow w;
         QVERIFY(w.exposed);
         w.open();
@@ -154,16 +152,41 @@ private slots:
         QVERIFY(!w.find("postsFoundLine"));
     }
 
+    // "See More" beside the popular communities reads in both themes: at least 4.5:1 on what it lies on.
+    void seeMoreReads_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void seeMoreReads()
+    {
+        QFETCH(bool, dark);
+        auto owner = people().signIn("owner@example.com", "Owner");
+        QVERIFY(owner);
+        people().seed({{"communities", {{{"owner", "owner@example.com"}, {"name", "Choir"}}}}});
+        testsupport::CommunityViews views(owner.get(), testsupport::CommunityViews::Unloaded,
+                                          dark ? testsupport::ViewWorld::Look::Dark : testsupport::ViewWorld::Look::Light);
+        CommunityWindow w(420, 900);
+        w.open();
+        QTRY_VERIFY(w.find("communitySeeMore"));
+        w.settle();
+        QQuickItem *button = w.find("communitySeeMore");
+        const QColor label = button->property("contentItem").value<QQuickItem *>()->property("color").value<QColor>();
+        const QImage shot = w.view.grabWindow();
+        const QColor under = shot.pixelColor((button->mapToScene(QPointF(2, 2)) * shot.devicePixelRatio()).toPoint());
+        QCOMPARE(under.lightnessF() < 0.5, dark);
+        QVERIFY2(testsupport::contrastRatio(label, under) >= 4.5, qPrintable(label.name() + " on " + under.name()));
+    }
+
     // A like through the card: one request, the count on that card, no reset of the list.
     void likeAndComment()
     {
         auto owner = people().signIn("owner@example.com", "Owner");
         QVERIFY(owner);
         people().seed({{"communities", {{{"owner", "owner@example.com"}, {"name", "Choir"}}}}, {"posts", pageSeedPosts(2)}});
-        CommunityProvider community(owner.get());
-        testsupport::ViewWorld world;
-        world.provide(owner.get());
-        world.provide(&community);
+        testsupport::CommunityViews views(owner.get());
+        CommunityProvider &community = views.community;
         CommunityWindow w;
         w.open();
         QTRY_COMPARE(community.posts().size(), 2);
@@ -186,12 +209,8 @@ private slots:
         auto owner = people().signIn("owner@example.com", "Owner");
         QVERIFY(owner);
         people().seed({{"communities", {{{"owner", "owner@example.com"}, {"name", "Choir"}}}}});
-        CommunityProvider community(owner.get());
-        testsupport::ViewWorld world;
-        world.provide(owner.get());
-        world.provide(&community);
-        testsupport::waitFor(community.syncLiveCommunities());
-        testsupport::waitFor(community.selectCircle(community.circles().first().id));
+        testsupport::CommunityViews views(owner.get(), testsupport::CommunityViews::Selected);
+        CommunityProvider &community = views.community;
         CommunityWindow w;
         w.open();
         QTRY_VERIFY(w.find("communityFab"));
@@ -218,12 +237,8 @@ private slots:
         QVERIFY(owner && member);
         people().seed({{"communities", {{{"owner", "owner@example.com"}, {"name", "Choir"}}}},
                        {"members", {{{"community", 0}, {"email", "member@example.com"}}}}});
-        CommunityProvider community(member.get());
-        testsupport::ViewWorld world;
-        world.provide(member.get());
-        world.provide(&community);
-        testsupport::waitFor(community.syncLiveCommunities());
-        testsupport::waitFor(community.selectCircle(community.circles().first().id));
+        testsupport::CommunityViews views(member.get(), testsupport::CommunityViews::Selected);
+        CommunityProvider &community = views.community;
         CommunityWindow w;
         w.open();
         QTRY_VERIFY(w.find("communityFab"));
@@ -244,10 +259,8 @@ private slots:
         people().seed({{"communities", {{{"owner", "owner@example.com"}, {"name", "Choir"}}}}, {"posts", pageSeedPosts(1)}});
         testsupport::waitFor(owner->signOut());
 
-        CommunityProvider community(owner.get());
-        testsupport::ViewWorld world;
-        world.provide(owner.get());
-        world.provide(&community);
+        testsupport::CommunityViews views(owner.get());
+        CommunityProvider &community = views.community;
         CommunityWindow w;
         w.open();
         QTRY_VERIFY(w.find("communitySignInBanner"));
@@ -268,10 +281,8 @@ private slots:
         auto owner = people().signIn("owner@example.com", "Owner");
         QVERIFY(owner);
         people().seed({{"communities", {{{"owner", "owner@example.com"}, {"name", "Choir"}}}}, {"posts", pageSeedPosts(1)}});
-        CommunityProvider community(owner.get());
-        testsupport::ViewWorld world;
-        world.provide(owner.get());
-        world.provide(&community);
+        testsupport::CommunityViews views(owner.get());
+        CommunityProvider &community = views.community;
         CommunityWindow w(420, 900);
         w.open();
         QTRY_VERIFY(w.find("postComment"));
@@ -297,10 +308,8 @@ private slots:
         QVERIFY(owner);
         people().seed({{"communities", {{{"owner", "owner@example.com"}, {"name", "Choir"}}}}, {"posts", pageSeedPosts(1)}});
         QVERIFY(m_env.server().inject({{"path", "/biblesync/sync.php?action=community"}, {"op", "list"}, {"status", 503}}));
-        CommunityProvider community(owner.get());
-        testsupport::ViewWorld world;
-        world.provide(owner.get());
-        world.provide(&community);
+        testsupport::CommunityViews views(owner.get());
+        CommunityProvider &community = views.community;
         CommunityWindow w;
         w.open();
         QTRY_VERIFY(w.find("communityErrorBanner"));
@@ -339,12 +348,8 @@ private slots:
                        {"communities", {{{"owner", "owner@example.com"}, {"name", name}, {"description", sent}}}},
                        {"posts", {{{"community", 0}, {"email", "owner@example.com"}, {"body", sent}}}},
                        {"comments", {{{"post", 0}, {"email", "owner@example.com"}, {"body", sent}}}}});
-        CommunityProvider community(owner.get());
-        testsupport::ViewWorld world;
-        world.provide(owner.get());
-        world.provide(&community);
-        testsupport::waitFor(community.syncLiveCommunities());
-        testsupport::waitFor(community.selectCircle(community.circles().first().id));
+        testsupport::CommunityViews views(owner.get(), testsupport::CommunityViews::Selected);
+        CommunityProvider &community = views.community;
         CommunityWindow w;
         w.open();
         QTRY_COMPARE(w.text("postContent"), text);
@@ -392,10 +397,8 @@ private slots:
         people().seed({{"profiles", {{{"email", "owner@example.com"}, {"name", "Owner"}, {"avatarUrl", uri.toStdString()}}}},
                        {"communities", {{{"owner", "owner@example.com"}, {"name", "Choir"}}}},
                        {"posts", pageSeedPosts(1)}});
-        CommunityProvider community(owner.get());
-        testsupport::ViewWorld world;
-        world.provide(owner.get());
-        world.provide(&community);
+        testsupport::CommunityViews views(owner.get());
+        CommunityProvider &community = views.community;
         CommunityWindow w;
         w.open();
         QTRY_VERIFY(w.find("postAvatar"));

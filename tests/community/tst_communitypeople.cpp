@@ -6,6 +6,7 @@
 #include "CommunityPeople.h"
 #include "CommunityWindow.h"
 #include "TestSupport.h"
+#include "l10n/AppMessages.h"
 #include "providers/CommunityProvider.h"
 #include "providers/ReadingPlanProvider.h"
 #include "platform/CredentialStore.h"
@@ -74,8 +75,8 @@ class TestCommunityPeople : public QObject
     testsupport::AccountTestEnvironment m_env;
     std::unique_ptr<testsupport::CommunityPeople> m_people;
     std::unique_ptr<AuthService> m_viewer;
-    std::unique_ptr<CommunityProvider> m_community;
-    std::unique_ptr<testsupport::ViewWorld> m_world;
+    std::unique_ptr<testsupport::CommunityViews> m_views;
+    CommunityProvider *m_community = nullptr;
     OJson m_ids;
 
     testsupport::CommunityPeople &people() { return *m_people; }
@@ -103,15 +104,11 @@ class TestCommunityPeople : public QObject
         m_viewer = std::make_unique<AuthService>();
         testsupport::waitFor(CredentialStore::instance().write(AuthService::tokenKey, sessions[viewer]->token().value_or(QString())));
         testsupport::waitFor(m_viewer->init());
-        m_community = std::make_unique<CommunityProvider>(m_viewer.get());
-        testsupport::waitFor(m_community->syncLiveCommunities());
+        m_views = std::make_unique<testsupport::CommunityViews>(m_viewer.get(), testsupport::CommunityViews::Selected);
+        m_community = &m_views->community;
         if (m_community->circles().isEmpty())
             return false;
-        testsupport::waitFor(m_community->selectCircle(m_community->circles().first().id));
         testsupport::waitFor(m_community->refreshSocial(true));
-        m_world = std::make_unique<testsupport::ViewWorld>();
-        m_world->provide(m_viewer.get());
-        m_world->provide(m_community.get());
         return m_viewer->token() == sessions[viewer]->token();
     }
     QString choirId() const { return m_community->circles().first().id; }
@@ -126,9 +123,10 @@ private slots:
     }
     void cleanup()
     {
+        AppMessages::instance().setLanguage(QStringLiteral("en"));
         MessageHost::instance().resetForTests();
-        m_world.reset();
-        m_community.reset();
+        m_views.reset();
+        m_community = nullptr;
         m_viewer.reset();
         m_people.reset();
         m_env.endTest();
@@ -256,19 +254,31 @@ private slots:
         QTRY_VERIFY(w.find("communityPersonPage"));
     }
 
-    // The leave confirmation names the community in its title; "Cancel" leaves everything as it was.
+    // The leave and delete confirmations name the community in their titles; "Cancel" leaves everything
+    // as it was, the confirmation sends the change.
     void confirmations_data()
     {
         QTest::addColumn<QString>("viewer");
         QTest::addColumn<QStringList>("clicks");
-        QTest::addColumn<QString>("cancel");
-        QTest::newRow("leave") << hannaEmail << QStringList{"communityLeaveButton"} << "leaveCancel";
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<bool>("sends");
+        const QStringList toDelete{"communitySettingsButton", "settingsDelete"};
+        QTest::newRow("leave, cancelled") << hannaEmail << QStringList{"communityLeaveButton"} << "Leave Choir?" << "leaveCancel"
+                                          << "leave" << false;
+        QTest::newRow("delete, cancelled") << ownerEmail << toDelete << "Delete Choir?" << "deleteCommunityCancel"
+                                           << "delete_community" << false;
+        QTest::newRow("delete") << ownerEmail << toDelete << "Delete Choir?" << "deleteCommunityConfirm" << "delete_community" << true;
     }
     void confirmations()
     {
         QFETCH(QString, viewer);
         QFETCH(QStringList, clicks);
-        QFETCH(QString, cancel);
+        QFETCH(QString, title);
+        QFETCH(QString, answer);
+        QFETCH(QString, op);
+        QFETCH(bool, sends);
         QVERIFY(provideWorld(qPrintable(viewer)));
         CommunityWindow w;
         w.open();
@@ -276,12 +286,51 @@ private slots:
             QTRY_VERIFY(enabledIn(w, name));
             QVERIFY(w.click(name));
         }
-        QTRY_VERIFY(w.find(cancel));
-        const QString title = viewer == hannaEmail ? "Leave Choir?" : "Delete Choir?";
+        QTRY_VERIFY(w.find(answer));
         QTRY_VERIFY(!textItemsWith(w, title).isEmpty());
-        QVERIFY(w.click(cancel));
-        QTRY_VERIFY(!w.find(cancel));
-        QCOMPARE(sent("leave").size() + sent("delete_community").size(), 0);
+        QVERIFY(w.click(answer));
+        QTRY_VERIFY(!w.find(answer));
+        QTRY_COMPARE(sent(qPrintable(op)).size(), sends ? 1 : 0);
+        if (op == "delete_community" && sends) {
+            QTRY_VERIFY(!w.find("communitySettingsDialog"));
+            QTRY_VERIFY(m_community->circles().isEmpty());
+        }
+    }
+
+    // A person's followers or following that fail to load show the failure and "Try again", with no
+    // count line; trying again loads them.
+    void personListFailure_data()
+    {
+        QTest::addColumn<QString>("tile");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("followers") << "personFollowers" << "social_followers" << QString::fromUtf8("Dawit\u2019s Followers");
+        QTest::newRow("following") << "personFollowing" << "social_following" << QString::fromUtf8("Dawit\u2019s Following");
+    }
+    void personListFailure()
+    {
+        QFETCH(QString, tile);
+        QFETCH(QString, op);
+        QFETCH(QString, title);
+        QVERIFY(provideWorld(ownerEmail, {{"follows", {{{"from", hannaEmail}, {"to", dawitEmail}}, {{"from", dawitEmail}, {"to", hannaEmail}}}}}));
+        CommunityWindow w;
+        w.open();
+        w.openLink("openPerson", {people().id(dawitEmail), "Dawit", "", "member"});
+        QTRY_VERIFY(enabledIn(w, tile));
+        QVERIFY(m_env.server().inject({{"path", "/biblesync/sync.php?action=community"}, {"op", op.toStdString()}, {"status", 503}}));
+        const qsizetype before = sent(qPrintable(op)).size();
+        QVERIFY(w.click(tile));
+        QTRY_VERIFY(w.find("userListRetry"));
+        QCOMPARE(w.text("userListTitle"), title);
+        QCOMPARE(w.text("userListRetry"), QString("Try again"));
+        QCOMPARE(w.text("userListError"), QString("Communities are not available yet. Please try again later."));
+        QVERIFY(!w.find("userListCount"));
+        QVERIFY(!w.find("userListEmpty") && !w.find("userRow0"));
+        QVERIFY(w.click("userListRetry"));
+        QTRY_COMPARE(propertyOf(w, "userRow0", "name").toString(), QString("Hanna"));
+        QCOMPARE(w.text("userListCount"), QString("1 account"));
+        QVERIFY(!w.find("userListError") && !w.find("userListRetry"));
+        QCOMPARE(sent(qPrintable(op)).size(), before + 2);
     }
 
     // "Add to community" lists the viewer's communities; a tap adds the person and closes the sheet.
@@ -414,7 +463,7 @@ private slots:
         const QString groupId = QString::fromStdString(started["data"].value("id", std::string()));
         QVERIFY2(!groupId.isEmpty(), started.dump().c_str());
         ReadingPlanProvider plans([this](QString id, int day, bool complete) { return m_community->markGroupDay(std::move(id), day, complete); });
-        m_world->provide(&plans);
+        m_views->world.provide(&plans);
         CommunityWindow w;
         w.open();
         w.openLink("openGroupPlan", {groupId, "Psalms together"});
@@ -511,6 +560,29 @@ private slots:
         } else {
             QTRY_COMPARE(w.find("userListEmpty") ? w.text("userListEmpty") : w.text("userListNoMatch"), note);
         }
+    }
+
+    // In Amharic the People tab keeps its English texts, the follow buttons among them, while the
+    // followers sheet labels its buttons in Amharic.
+    void amharicFollowButtons()
+    {
+        QVERIFY(provideWorld(ownerEmail, {{"follows", {{{"from", dawitEmail}, {"to", ownerEmail}}}}}));
+        AppMessages::instance().setLanguage(QStringLiteral("am"));
+        {
+            CommunityWindow w;
+            w.open();
+            QTRY_VERIFY(w.find("communityTab1"));
+            QVERIFY(w.click("communityTab1"));
+            QTRY_VERIFY(w.find("personRow1"));
+            QVERIFY(!textItemsWith(w, "Follow back").isEmpty() && !textItemsWith(w, "Follow").isEmpty());
+            QVERIFY(textItemsWith(w, QString::fromUtf8("ይከተሉ")).isEmpty() && textItemsWith(w, QString::fromUtf8("ተከተል")).isEmpty());
+            QCOMPARE(w.foreignTexts(), QString());
+        }
+        testsupport::ViewWindow w(QStringLiteral("community/AccountHeaderHarness.qml"), 420, 860);
+        QTRY_VERIFY(enabledIn(w, "followersTile"));
+        QVERIFY(w.click("followersTile"));
+        QTRY_COMPARE(w.text("userRowFollow0"), QString::fromUtf8("ይከተሉ"));
+        QCOMPARE(w.text("userListTitle"), QString::fromUtf8("ተከታዮች"));
     }
 
     // Following back from the sheet: the row shows "Friends" once the change has run.

@@ -68,7 +68,9 @@ void seedSceneCommunity(testsupport::CommunityPeople &people, CommunityView view
     if (view == CommunityView::Feed) {
         const OJson choir = ids["communities"][0];
         const OJson card = people.call(sceneOwner, "card_upload", {{"community_id", choir}, {"png", scenePng().toBase64().toStdString()}});
+        // A designed card goes with the passage it was made from, as the composer sends it.
         people.call(sceneOwner, "post", {{"community_id", choir}, {"body", "This week's verse card."}, {"category", "card"},
+                                         {"passage", {{"reference", "Psalm 23:1"}, {"text", "The LORD is my shepherd; I shall not want."}}},
                                          {"card_path", card["data"].value("path", std::string())}});
     }
 }
@@ -146,9 +148,8 @@ int communityScene(Stage &stage, CommunityView view)
                                            : QVariantMap());
     switch (view) {
     case CommunityView::Feed:
-        if (!communityShows(w, "postCard"))
+        if (!communityShows(w, "postCard") || !communityShows(w, "postCardImage"))
             return 1;
-        Stage::waitFor([&] { return w.find(QStringLiteral("postCardImage")); }, 3000);
         break;
     case CommunityView::People:
     case CommunityView::Plans:

@@ -308,14 +308,6 @@ private slots:
         QVERIFY(m_app->sheetShown(QStringLiteral("signOutConfirm")));
         m_app->settle();
         const QImage shown = m_app->view.grabWindow();
-        auto luminance = [](const QColor &c) {
-            auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-        };
-        auto contrast = [&](const QColor &a, const QColor &b) {
-            const double x = luminance(a), y = luminance(b);
-            return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-        };
         // What an item lies on: the pixel just left of it, inside the dialog's padding.
         auto under = [&](const QString &name, qreal dx) {
             QQuickItem *item = m_app->find(name);
@@ -324,12 +316,12 @@ private slots:
         QQuickItem *text = m_app->find(QStringLiteral("signOutText"));
         const QColor page = under(QStringLiteral("signOutText"), -8);
         QCOMPARE(page.lightnessF() < 0.5, dark); // the dialog follows the theme
-        QVERIFY2(contrast(text->property("color").value<QColor>(), page) >= 4.5,
+        QVERIFY2(testsupport::contrastRatio(text->property("color").value<QColor>(), page) >= 4.5,
                  qPrintable(text->property("color").value<QColor>().name() + " on " + page.name()));
         QQuickItem *confirm = m_app->find(QStringLiteral("signOutConfirm"));
         const QColor fill = under(QStringLiteral("signOutConfirm"), 8);
         const QColor label = confirm->property("labelOnFill").value<QColor>();
-        QVERIFY2(contrast(label, fill) >= 4.5, qPrintable(label.name() + " on " + fill.name()));
+        QVERIFY2(testsupport::contrastRatio(label, fill) >= 4.5, qPrintable(label.name() + " on " + fill.name()));
 
         QVERIFY(m_app->click(QStringLiteral("signOutCancel")));
         QVERIFY(m_app->sheetGone(QStringLiteral("signOutText")));

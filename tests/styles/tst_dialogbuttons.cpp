@@ -7,21 +7,6 @@
 #include <QQuickItem>
 #include <QtTest/QtTest>
 
-namespace {
-double relativeLuminance(const QColor &color)
-{
-    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = relativeLuminance(a);
-    const double lb = relativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-} // namespace
-
 class TestDialogButtons : public QObject
 {
     Q_OBJECT
@@ -46,9 +31,9 @@ private slots:
         QVERIFY(shown);
         const QColor fill = shown->property("background").value<QQuickItem *>()->property("color").value<QColor>();
         const QColor label = shown->property("contentItem").value<QQuickItem *>()->property("color").value<QColor>();
-        QVERIFY2(contrast(fill, label) >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
+        QVERIFY2(testsupport::contrastRatio(fill, label) >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
                                                                .arg(label.name(), fill.name())
-                                                               .arg(contrast(fill, label), 0, 'f', 2)));
+                                                               .arg(testsupport::contrastRatio(fill, label), 0, 'f', 2)));
     }
 };
 

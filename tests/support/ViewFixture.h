@@ -23,9 +23,12 @@
 #include "LocalServer.h"
 #include "platform/ProvidedInstance.h"
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QQuickView>
 #include <QVariantList>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -132,5 +135,16 @@ private:
 
     QElapsedTimer m_clock; // the wheel events' times
 };
+
+// The contrast ratio of two colours (1 to 21), from their relative luminance: text reads at 4.5:1.
+inline double contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
 
 } // namespace testsupport

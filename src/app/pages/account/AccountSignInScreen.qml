@@ -121,7 +121,7 @@ Page {
                         focusPolicy: Qt.NoFocus
                         implicitWidth: 40
                         implicitHeight: 40
-                        ToolTip.visible: hovered
+                        ToolTip.visible: ButtonTip.shown
                         ToolTip.text: state.passwordsHidden ? AppMessages.t("signin_show_password") : AppMessages.t("signin_hide_password")
                         Accessible.name: ToolTip.text
                         background: Rectangle {

@@ -54,7 +54,7 @@ Item {
     // The followers or following sheet of the signed-in user.
     function showUserList(source) {
         const sheet = userListSheet.createObject(dialogs.page, {
-            title: source === "following" ? AppMessages.t("community_sheet_title_following") : AppMessages.t("community_sheet_title_followers"),
+            title: source === "following" ? AppMessages.t("community_profile_following") : AppMessages.t("community_profile_followers"),
             source: source, links: dialogs.page.links
         })
         sheet.open()
@@ -321,8 +321,8 @@ Item {
                 Layout.fillWidth: true
                 Repeater {
                     model: [
-                        { name: "profileFollowers", value: profileDialog.followers, key: "profile_followers", source: "followers" },
-                        { name: "profileFollowing", value: profileDialog.following, key: "profile_following", source: "following" },
+                        { name: "profileFollowers", value: profileDialog.followers, key: "community_profile_followers", source: "followers" },
+                        { name: "profileFollowing", value: profileDialog.following, key: "community_profile_following", source: "following" },
                         { name: "profilePosts", value: profileDialog.posts, key: "community_profile_posts", source: "" }
                     ]
                     AbstractButton {

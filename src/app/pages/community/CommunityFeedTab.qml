@@ -66,9 +66,8 @@ ListView {
                     tip: AppMessages.t("community_show_all_tip")
                     onClicked: list.pageState.showAllCommunities()
                 }
-                Button {
+                AppDialogButton {
                     objectName: "communitySeeMore"
-                    flat: true
                     text: AppMessages.t("community_see_more")
                     onClicked: list.page.openDirectory()
                 }

@@ -71,6 +71,26 @@ QCoro::Task<bool> CommunitySubpageState::run(std::function<QCoro::Task<>()> acti
     co_return !failure;
 }
 
+QCoro::Task<> CommunitySubpageState::runLoad(std::function<QCoro::Task<>()> load)
+{
+    QPointer<CommunitySubpageState> self(this);
+    if (!m_community)
+        co_return;
+    setLoading(true);
+    setError(QString());
+    std::optional<QString> failure;
+    try {
+        co_await load();
+    } catch (const std::exception &e) {
+        failure = errorText(e);
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        setError(*failure);
+    setLoading(false);
+}
+
 namespace {
 QCoro::Task<> resultDropped(QCoro::Task<bool> task)
 {
@@ -150,31 +170,29 @@ void CommunityPersonPageState::communityChanged()
 
 QCoro::Task<> CommunityPersonPageState::load()
 {
+    return runLoad([this] { return fetchProfile(); });
+}
+
+QCoro::Task<> CommunityPersonPageState::fetchProfile()
+{
     QPointer<CommunityPersonPageState> self(this);
     QPointer<CommunityProvider> community = m_community;
-    if (!community)
+    const std::shared_ptr<CommunityService> service = community->service();
+    if (!service || !service->token())
+        throw CommunityException(signInFirstText());
+    const OJson args = OJson{{"user_id", m_person.id.toStdString()}};
+    const OJson data = co_await service->call(QStringLiteral("social_profile"), args);
+    if (!self)
         co_return;
-    try {
-        const std::shared_ptr<CommunityService> service = community->service();
-        if (!service || !service->token())
-            throw CommunityException(signInFirstText());
-        const OJson args = OJson{{"user_id", m_person.id.toStdString()}};
-        const OJson data = co_await service->call(QStringLiteral("social_profile"), args);
-        if (!self)
-            co_return;
-        const QString openedName = m_person.name;
-        CommunityUser loaded = CommunityUser::fromJson(data.contains("profile") ? data["profile"] : OJson::object());
-        if (loaded.id.isEmpty())
-            loaded.id = m_person.id;
-        m_person = loaded;
-        if (m_person.name.isEmpty())
-            m_person.name = openedName;
-        m_followsYou = community && community->followerIds().contains(m_person.id);
-        setError(QString());
-    } catch (const std::exception &e) {
-        if (self)
-            setError(errorText(e));
-    }
+    const QString openedName = m_person.name;
+    CommunityUser loaded = CommunityUser::fromJson(data.contains("profile") ? data["profile"] : OJson::object());
+    if (loaded.id.isEmpty())
+        loaded.id = m_person.id;
+    m_person = loaded;
+    if (m_person.name.isEmpty())
+        m_person.name = openedName;
+    m_followsYou = community && community->followerIds().contains(m_person.id);
+    emit changed();
 }
 
 void CommunityPersonPageState::startLoad()
@@ -252,19 +270,7 @@ void CommunityMembersPageState::communityChanged() {}
 
 QCoro::Task<> CommunityMembersPageState::load()
 {
-    QPointer<CommunityMembersPageState> self(this);
-    QPointer<CommunityProvider> community = m_community;
-    if (!community)
-        co_return;
-    setLoading(true);
-    try {
-        co_await community->fetchMembers();
-    } catch (const std::exception &e) {
-        if (self)
-            setError(errorText(e));
-    }
-    if (self)
-        setLoading(false);
+    return runLoad([community = m_community] { return community->fetchMembers(); });
 }
 
 void CommunityMembersPageState::startLoad()
@@ -327,21 +333,7 @@ void CommunityTimelinePageState::communityChanged()
 
 QCoro::Task<> CommunityTimelinePageState::load()
 {
-    QPointer<CommunityTimelinePageState> self(this);
-    QPointer<CommunityProvider> community = m_community;
-    if (!community)
-        co_return;
-    setLoading(true);
-    try {
-        co_await community->selectCircle(m_communityId);
-        if (self)
-            setError(QString());
-    } catch (const std::exception &e) {
-        if (self)
-            setError(errorText(e));
-    }
-    if (self)
-        setLoading(false);
+    return runLoad([community = m_community, id = m_communityId] { return community->selectCircle(id); });
 }
 
 void CommunityTimelinePageState::startLoad()
@@ -444,20 +436,17 @@ QVariantList CommunityGroupPlanPageState::days() const
 
 QCoro::Task<> CommunityGroupPlanPageState::load()
 {
+    return runLoad([this] { return fetchDetail(); });
+}
+
+QCoro::Task<> CommunityGroupPlanPageState::fetchDetail()
+{
     QPointer<CommunityGroupPlanPageState> self(this);
-    QPointer<CommunityProvider> community = m_community;
-    if (!community)
+    const OJson detail = co_await m_community->groupDetail(m_groupId);
+    if (!self)
         co_return;
-    try {
-        const OJson detail = co_await community->groupDetail(m_groupId);
-        if (!self)
-            co_return;
-        m_detail = detail;
-        emit changed();
-    } catch (const std::exception &e) {
-        if (self)
-            setError(errorText(e));
-    }
+    m_detail = detail;
+    emit changed();
 }
 
 void CommunityGroupPlanPageState::startLoad()
@@ -624,33 +613,27 @@ bool CommunityUserListState::followsMe(const QString &id) const
 
 QCoro::Task<> CommunityUserListState::loadUsers()
 {
+    return runLoad([this] { return fetchUsers(); });
+}
+
+QCoro::Task<> CommunityUserListState::fetchUsers()
+{
     QPointer<CommunityUserListState> self(this);
     QPointer<CommunityProvider> community = m_community;
-    if (!community)
-        co_return;
-    setLoading(true);
-    setError(QString());
-    try {
-        QList<CommunityUser> users;
-        if (m_source == QLatin1String("userFollowers")) {
-            users = co_await community->userFollowers(m_userId);
-        } else if (m_source == QLatin1String("userFollowing")) {
-            users = co_await community->userFollowing(m_userId);
-        } else {
-            co_await community->refreshSocial();
-            if (community)
-                users = m_source == QLatin1String("following") ? community->following() : community->followers();
-        }
-        if (!self)
-            co_return;
-        m_rows->resetRows(users);
-        m_loaded = true;
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        setError(errorText(e));
+    QList<CommunityUser> users;
+    if (m_source == QLatin1String("userFollowers")) {
+        users = co_await community->userFollowers(m_userId);
+    } else if (m_source == QLatin1String("userFollowing")) {
+        users = co_await community->userFollowing(m_userId);
+    } else {
+        co_await community->refreshSocial();
+        if (community)
+            users = m_source == QLatin1String("following") ? community->following() : community->followers();
     }
-    setLoading(false);
+    if (!self)
+        co_return;
+    m_rows->resetRows(users);
+    m_loaded = true;
 }
 
 void CommunityUserListState::startLoad()

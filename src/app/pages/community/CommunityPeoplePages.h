@@ -61,6 +61,9 @@ protected:
     void setBusy(bool busy);
     void setLoading(bool loading);
     void setError(const QString &error);
+    // Runs a load (with a community state): `loading` meanwhile, `error` cleared first and then its
+    // failure's text; nothing changes once the page has gone.
+    QCoro::Task<> runLoad(std::function<QCoro::Task<>()> load);
 
     QPointer<CommunityProvider> m_community;
 
@@ -122,6 +125,8 @@ protected:
     void communityChanged() override;
 
 private:
+    QCoro::Task<> fetchProfile();
+
     CommunityUser m_person;
     bool m_followsYou = false;
     CommunityPostFilter *m_posts;
@@ -224,6 +229,7 @@ signals:
     void openPlans();
 
 private:
+    QCoro::Task<> fetchDetail();
     QCoro::Task<> importInto(ReadingPlanProvider *plans, OJson answer);
 
     QPointer<ReadingPlanProvider> m_plans;
@@ -282,6 +288,8 @@ protected:
     void communityChanged() override;
 
 private:
+    QCoro::Task<> fetchUsers();
+
     QString m_source;
     QString m_userId;
     QString m_query;

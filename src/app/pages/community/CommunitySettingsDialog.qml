@@ -88,28 +88,34 @@ Dialog {
         }
     }
     footer: DialogButtonBox {
-            background: null
+        background: null
         Button { objectName: "settingsCancel"; enabled: !settings.saving; text: AppMessages.t("common_cancel"); onClicked: dialog.close() }
         Button { objectName: "settingsSave"; enabled: !settings.saving; text: AppMessages.t("community_save_changes"); onClicked: settings.startSave() }
     }
 
     Dialog {
-
-        parent: T.Overlay.overlay
         id: deleteConfirm
+        parent: T.Overlay.overlay
         objectName: "deleteCommunityDialog"
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 420)
         modal: true
         title: AppMessages.t("community_delete_named", { name: settings.name })
-        header: Label {
-            text: deleteConfirm.title
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            padding: 20
-            bottomPadding: 0
-            font: AppTheme.text.titleLarge.fontWith(0, 700)
-            color: AppTheme.colors.onSurface
+        // The title (a name of up to 80 characters) is cut to the dialog's width and never sizes it: a
+        // label's own width here loops through the dialog's height while the settings dialog is built.
+        header: Item {
+            implicitHeight: deleteTitle.implicitHeight
+            Label {
+                id: deleteTitle
+                width: parent.width
+                text: deleteConfirm.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                padding: 20
+                bottomPadding: 0
+                font: AppTheme.text.titleLarge.fontWith(0, 700)
+                color: AppTheme.colors.onSurface
+            }
         }
         contentItem: Label { wrapMode: Text.Wrap; text: AppMessages.t("community_delete_community_message") }
         footer: DialogButtonBox {

@@ -89,17 +89,15 @@ std::optional<QString> CommunitySettingsDialogState::pictureToSend() const
     return trimmed;
 }
 
-QCoro::Task<bool> CommunitySettingsDialogState::save()
+QCoro::Task<bool> CommunitySettingsDialogState::runWrite(std::function<QCoro::Task<bool>()> write)
 {
-    if (m_saving || !m_community || m_name.trimmed().isEmpty())
-        co_return false;
     QPointer<CommunitySettingsDialogState> self(this);
     m_saving = true;
     m_errorText.clear();
     emit changed();
     std::optional<QString> failure;
     try {
-        co_await m_community->updateCircle(m_id, m_name, m_description, pictureToSend());
+        co_await write();
     } catch (const std::exception &e) {
         failure = ::errorText(e);
     }
@@ -113,6 +111,18 @@ QCoro::Task<bool> CommunitySettingsDialogState::save()
     }
     emit done();
     co_return true;
+}
+
+QCoro::Task<bool> CommunitySettingsDialogState::save()
+{
+    if (m_saving || !m_community || m_name.trimmed().isEmpty())
+        co_return false;
+    std::function<QCoro::Task<bool>()> write = [community = m_community, id = m_id, name = m_name,
+                                                description = m_description, picture = pictureToSend()] {
+        return community->updateCircle(id, name, description, picture);
+    };
+    QCoro::Task<bool> running = runWrite(std::move(write));
+    co_return co_await std::move(running);
 }
 
 void CommunitySettingsDialogState::startSave()
@@ -124,26 +134,9 @@ QCoro::Task<bool> CommunitySettingsDialogState::deleteCommunity()
 {
     if (m_saving || !m_community)
         co_return false;
-    QPointer<CommunitySettingsDialogState> self(this);
-    m_saving = true;
-    m_errorText.clear();
-    emit changed();
-    std::optional<QString> failure;
-    try {
-        co_await m_community->deleteCircle(m_id);
-    } catch (const std::exception &e) {
-        failure = ::errorText(e);
-    }
-    if (!self)
-        co_return !failure;
-    if (failure) {
-        m_saving = false;
-        m_errorText = *failure;
-        emit changed();
-        co_return false;
-    }
-    emit done();
-    co_return true;
+    std::function<QCoro::Task<bool>()> write = [community = m_community, id = m_id] { return community->deleteCircle(id); };
+    QCoro::Task<bool> running = runWrite(std::move(write));
+    co_return co_await std::move(running);
 }
 
 void CommunitySettingsDialogState::startDelete()

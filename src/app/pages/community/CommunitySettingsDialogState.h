@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <QCoro/QCoroTask>
+#include <functional>
 
 class CommunityProvider;
 class CreateCommunityDialogState;
@@ -59,6 +60,8 @@ signals:
 
 private:
     void takePicked();
+    // Runs one write with everything disabled: done on success, else its failure under the form.
+    QCoro::Task<bool> runWrite(std::function<QCoro::Task<bool>()> write);
 
     QPointer<CommunityProvider> m_community;
     CreateCommunityDialogState *m_picker;

@@ -152,7 +152,7 @@ Drawer {
                     required property real followersCount
                     required property int index
                     readonly property bool mine: rowId === listState.profileId
-                    readonly property var look: CommunityFormat.followButtonOf(listState.followingIds.indexOf(rowId) >= 0, listState.followerIds.indexOf(rowId) >= 0)
+                    readonly property var look: CommunityFormat.followButtonOf(listState.followingIds.indexOf(rowId) >= 0, listState.followerIds.indexOf(rowId) >= 0, true)
                     objectName: "userRow" + index
                     width: users.width
                     onClicked: {

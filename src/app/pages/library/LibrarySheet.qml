@@ -72,7 +72,7 @@ Item {
                 implicitHeight: 48
                 readonly property string tip: AppMessages.t("library_search_tooltip")
                 Accessible.name: tip
-                ToolTip.visible: hovered
+                ToolTip.visible: ButtonTip.shown
                 ToolTip.text: tip
                 background: Rectangle { radius: 24; color: AppTheme.colors.secondaryContainer }
                 contentItem: AppIcon { name: "search"; size: 22; color: AppTheme.colors.onSecondaryContainer }

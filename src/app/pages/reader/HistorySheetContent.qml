@@ -61,7 +61,7 @@ Popup {
                 text: "🗑"
                 palette.buttonText: AppTheme.colors.error
                 onClicked: confirm.open()
-                ToolTip.visible: hovered
+                ToolTip.visible: ButtonTip.shown
                 ToolTip.text: AppMessages.t("history_clear")
             }
         }

@@ -396,7 +396,7 @@ AppExitScope {
             height: 30
             padding: 0
             Accessible.name: AppMessages.t("reader_settings")
-            ToolTip.visible: hovered
+            ToolTip.visible: ButtonTip.shown
             ToolTip.text: AppMessages.t("reader_settings")
             contentItem: AppIcon { name: "tune"; size: 20; color: AppTheme.colors.primary }
             background: null

@@ -124,14 +124,14 @@ Item {
             ToolButton {
                 text: view.vertical ? "⇅" : "⇄"
                 onClicked: split.toggleOrientation()
-                ToolTip.visible: hovered
+                ToolTip.visible: ButtonTip.shown
                 ToolTip.text: view.vertical ? AppMessages.t("split_horizontal") : AppMessages.t("split_vertical")
             }
             ToolButton {
                 objectName: "splitterLock"
                 text: split.splitterMovable ? "🔓" : "🔒"
                 onClicked: split.toggleSplitterLock()
-                ToolTip.visible: hovered
+                ToolTip.visible: ButtonTip.shown
                 ToolTip.text: split.splitterMovable ? AppMessages.t("split_lock") : AppMessages.t("split_unlock")
             }
             ToolButton {

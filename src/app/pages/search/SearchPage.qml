@@ -285,7 +285,7 @@ Rectangle {
                 objectName: "searchFilterBook"
                 text: pageState.currentBookName
                 selected: pageState.currentBookOnly
-                ToolTip.visible: hovered
+                ToolTip.visible: ButtonTip.shown
                 ToolTip.text: page.tr("search_current_book_tip", { book: pageState.currentBookName })
                 onClicked: pageState.selectFilter(SearchPageState.CurrentBook)
             }

@@ -9,16 +9,12 @@ AbstractButton {
     property string iconName
     property string tip
     property bool filled: false
-    // A press puts the tooltip away until the pointer leaves, so it never lies over the dialog the button opens.
-    readonly property bool tipShown: hovered && tip.length > 0 && !tipPutAway
-    property bool tipPutAway: false
+    readonly property bool tipShown: ButtonTip.shown && tip.length > 0
 
     implicitWidth: 52
     implicitHeight: 52
     Accessible.name: tip
     ToolTip.visible: tipShown
-    onPressed: tipPutAway = true
-    onHoveredChanged: if (!hovered) tipPutAway = false
     ToolTip.text: tip
     background: Rectangle {
         radius: width / 2

@@ -15,7 +15,7 @@ AbstractButton {
     hoverEnabled: enabled
     Accessible.role: Accessible.Button
     Accessible.name: AppMessages.t("profile_connection_announced", { label: tile.label, value: tile.value })
-    ToolTip.visible: hovered && label.length > 0
+    ToolTip.visible: ButtonTip.shown && label.length > 0
     ToolTip.text: label
 
     background: Rectangle {

@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Veltrane
 
-// A round icon button with its tooltip as its name, drawn only while hovered or pressed. A press puts the
-// tooltip away until the pointer leaves: what the button opens (a dialog, a sheet) must not lie under it.
+// A round icon button with its tooltip as its name, drawn only while hovered or pressed.
 ToolButton {
     id: button
 
@@ -11,15 +10,12 @@ ToolButton {
     property real iconSize: 20
     property color tint: AppTheme.colors.onSurfaceVariant
     property string tip
-    readonly property bool tipShown: hovered && tip.length > 0 && !tipPutAway
-    property bool tipPutAway: false
+    readonly property bool tipShown: ButtonTip.shown && tip.length > 0
 
     implicitWidth: 36
     implicitHeight: 36
     Accessible.name: tip
     ToolTip.visible: tipShown
-    onPressed: tipPutAway = true
-    onHoveredChanged: if (!hovered) tipPutAway = false
     ToolTip.text: tip
     background: Rectangle {
         radius: width / 2

@@ -78,19 +78,15 @@ CommunityFormat::FollowButton CommunityFormat::followButton(bool isFollowing, bo
     return followsYou ? FollowBack : Follow;
 }
 
-QVariantMap CommunityFormat::followButtonOf(bool isFollowing, bool followsYou)
+QVariantMap CommunityFormat::followButtonOf(bool isFollowing, bool followsYou, bool inSheet)
 {
-    switch (followButton(isFollowing, followsYou)) {
-    case Friends:
-        return {{QStringLiteral("label"), communityText("community_follow_friends")}, {QStringLiteral("filled"), false}, {QStringLiteral("icon"), QStringLiteral("people")}};
-    case Following:
-        return {{QStringLiteral("label"), communityText("community_follow_following")}, {QStringLiteral("filled"), false}, {QStringLiteral("icon"), QString()}};
-    case FollowBack:
-        return {{QStringLiteral("label"), communityText("community_follow_back")}, {QStringLiteral("filled"), true}, {QStringLiteral("icon"), QString()}};
-    case Follow:
-        break;
-    }
-    return {{QStringLiteral("label"), communityText("community_follow")}, {QStringLiteral("filled"), true}, {QStringLiteral("icon"), QString()}};
+    static const char *const labels[2][4] = {
+        {"community_follow_friends", "community_follow_following", "community_follow_back", "community_follow"},
+        {"community_sheet_follow_friends", "community_sheet_follow_following", "community_sheet_follow_back", "community_sheet_follow"}};
+    const FollowButton kind = followButton(isFollowing, followsYou);
+    return {{QStringLiteral("label"), communityText(labels[inSheet ? 1 : 0][kind])},
+            {QStringLiteral("filled"), kind == FollowBack || kind == Follow},
+            {QStringLiteral("icon"), kind == Friends ? QStringLiteral("people") : QString()}};
 }
 
 QString CommunityFormat::imageSource(const QString &value)

@@ -49,6 +49,7 @@ public:
     enum FollowButton { Friends, Following, FollowBack, Follow };
     Q_ENUM(FollowButton)
     static FollowButton followButton(bool isFollowing, bool followsYou);
-    // The follow button of a person: {label, filled, icon}.
-    Q_INVOKABLE static QVariantMap followButtonOf(bool isFollowing, bool followsYou);
+    // The follow button of a person: {label, filled, icon}. Cards and pages label it in English; the
+    // followers sheet in the interface language.
+    Q_INVOKABLE static QVariantMap followButtonOf(bool isFollowing, bool followsYou, bool inSheet = false);
 };

@@ -145,7 +145,7 @@ Item {
                     Accessible.role: Accessible.PageTab
                     Accessible.name: label
                     Accessible.selected: selected
-                    ToolTip.visible: hovered
+                    ToolTip.visible: ButtonTip.shown
                     ToolTip.text: label
                     ToolTip.delay: 450
                     onClicked: bar.select(modelData.index)

@@ -41,7 +41,7 @@ Popup {
                 Layout.alignment: Qt.AlignRight
                 text: "✕"
                 ToolTip.text: AppMessages.t("action_close")
-                ToolTip.visible: hovered
+                ToolTip.visible: ButtonTip.shown
                 onClicked: sheet.close()
             }
             Text {

@@ -19,7 +19,7 @@ ToolButton {
     height: 40
     readonly property string tip: sidebar ? AppMessages.t("navigation_use_sidebar") : AppMessages.t("navigation_use_bottom")
     Accessible.name: tip
-    ToolTip.visible: hovered
+    ToolTip.visible: ButtonTip.shown
     ToolTip.text: tip
     ToolTip.delay: 450
     onClicked: ColorProvider.setDesktopSidebarEnabled(sidebar)

@@ -65,7 +65,7 @@ Item {
             height: 72
             readonly property string tip: panelState.collapsed ? AppMessages.t("sidebar_expand") : AppMessages.t("sidebar_collapse")
             Accessible.name: tip
-            ToolTip.visible: hovered
+            ToolTip.visible: ButtonTip.shown
             ToolTip.text: tip
             ToolTip.delay: 450
             onClicked: panelState.toggleCollapsed()

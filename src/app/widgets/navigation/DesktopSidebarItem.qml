@@ -17,7 +17,7 @@ AbstractButton {
     text: label
     Accessible.name: tooltip
     Accessible.selected: highlighted
-    ToolTip.visible: hovered
+    ToolTip.visible: ButtonTip.shown
     ToolTip.text: tooltip
     ToolTip.delay: 450
 

@@ -190,7 +190,7 @@ Item {
                         anchors.centerIn: parent
                         width: 30
                         height: 30
-                        ToolTip.visible: hovered
+                        ToolTip.visible: ButtonTip.shown
                         ToolTip.text: slot.tip
                         Accessible.name: slot.tip
                         onClicked: slot.pressed()

@@ -96,7 +96,7 @@ Item {
         property string iconName
         property string tip
         Accessible.name: tip
-        ToolTip.visible: hovered
+        ToolTip.visible: ButtonTip.shown
         ToolTip.text: tip
         ToolTip.delay: 450
         contentItem: AppIcon { name: iconButton.iconName; size: 21; color: AppTheme.colors.onSurfaceVariant }

@@ -93,7 +93,7 @@ Rectangle {
             ToolButton {
                 objectName: "closeToolPanel"
                 Accessible.name: AppMessages.t("common_close")
-                ToolTip.visible: hovered
+                ToolTip.visible: ButtonTip.shown
                 ToolTip.text: AppMessages.t("common_close")
                 contentItem: AppIcon { name: "close"; size: 22; color: AppTheme.colors.onSurfaceVariant }
                 background: null
@@ -120,7 +120,7 @@ Rectangle {
         implicitWidth: 34
         implicitHeight: 34
         Accessible.name: tooltip
-        ToolTip.visible: hovered
+        ToolTip.visible: ButtonTip.shown
         ToolTip.text: tooltip
         contentItem: AppIcon {
             name: button.iconName

@@ -87,7 +87,7 @@ Popup {
                 objectName: "markedVerseStyleClose"
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.name: AppMessages.t("common_close")
-                ToolTip.visible: hovered
+                ToolTip.visible: ButtonTip.shown
                 ToolTip.text: AppMessages.t("common_close")
                 contentItem: AppIcon { name: "close"; size: 20; color: AppTheme.colors.onSurfaceVariant }
                 background: null

@@ -63,7 +63,7 @@ RowLayout {
         implicitWidth: 40
         implicitHeight: 40
         Accessible.name: tip
-        ToolTip.visible: hovered
+        ToolTip.visible: ButtonTip.shown
         ToolTip.text: tip
         contentItem: AppIcon { name: button.iconName; size: 22; color: AppTheme.colors.onSurfaceVariant }
         background: null

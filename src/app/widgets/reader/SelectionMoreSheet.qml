@@ -245,7 +245,7 @@ Popup {
         padding: 0
         readonly property string tip: inFront ? AppMessages.t("send_to_more") : AppMessages.t("bring_to_front")
         Accessible.name: tip
-        ToolTip.visible: hovered
+        ToolTip.visible: ButtonTip.shown
         ToolTip.text: tip
         contentItem: AppIcon {
             name: toggle.inFront ? "check_circle" : "add_circle_outline"

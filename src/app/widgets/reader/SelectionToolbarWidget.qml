@@ -96,7 +96,7 @@ Item {
                         Accessible.role: Accessible.Button
                         Accessible.name: toolbarState.swatchLabel(index)
                         Accessible.checked: selected
-                        ToolTip.visible: hovered
+                        ToolTip.visible: ButtonTip.shown
                         ToolTip.text: toolbarState.swatchLabel(index)
                         contentItem: Item {
                             Rectangle {
@@ -132,7 +132,7 @@ Item {
                     implicitWidth: 42
                     implicitHeight: 42
                     Accessible.name: AppMessages.t("selection_remove_highlight")
-                    ToolTip.visible: hovered
+                    ToolTip.visible: ButtonTip.shown
                     ToolTip.text: AppMessages.t("selection_remove_highlight")
                     contentItem: AppIcon {
                         name: "format_color_reset"
@@ -169,7 +169,7 @@ Item {
                     width: 64
                     height: 64
                     Accessible.name: label
-                    ToolTip.visible: hovered
+                    ToolTip.visible: ButtonTip.shown
                     ToolTip.text: label
                     contentItem: ColumnLayout {
                         spacing: 4

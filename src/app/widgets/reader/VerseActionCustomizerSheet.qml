@@ -84,7 +84,7 @@ Popup {
             ToolButton {
                 objectName: "closeCustomizer"
                 Accessible.name: AppMessages.t("common_close")
-                ToolTip.visible: hovered
+                ToolTip.visible: ButtonTip.shown
                 ToolTip.text: AppMessages.t("common_close")
                 contentItem: AppIcon { name: "close"; size: 22; color: AppTheme.colors.onSurfaceVariant }
                 background: null
@@ -155,7 +155,7 @@ Popup {
                                     objectName: "sendToMore_" + slot.actionId
                                     visible: slot.actionId !== "more"
                                     Accessible.name: AppMessages.t("send_to_more")
-                                    ToolTip.visible: hovered
+                                    ToolTip.visible: ButtonTip.shown
                                     ToolTip.text: AppMessages.t("send_to_more")
                                     contentItem: AppIcon { name: "remove_circle_outline"; size: 22; color: AppTheme.colors.error }
                                     background: null

@@ -56,7 +56,7 @@ Popup {
             visible: popup.wide
             anchors { top: parent.top; right: parent.right; margins: 8 }
             Accessible.name: AppMessages.t("common_close")
-            ToolTip.visible: hovered
+            ToolTip.visible: ButtonTip.shown
             ToolTip.text: AppMessages.t("common_close")
             contentItem: AppIcon { name: "close"; size: 22; color: AppTheme.colors.onSurfaceVariant }
             onClicked: popup.close()

@@ -179,7 +179,7 @@ Item {
                     readonly property bool selected: TabBar.tabBar ? TabBar.tabBar.currentIndex === index : false
                     text: modelData.label
                     implicitHeight: Destinations.textScale * 12 + 42
-                    ToolTip.visible: hovered
+                    ToolTip.visible: ButtonTip.shown
                     ToolTip.text: modelData.tip
                     Accessible.name: modelData.tip
                     background: Rectangle {

@@ -175,7 +175,7 @@ Item {
                                 implicitHeight: 36
                                 padding: 0
                                 Accessible.name: AppMessages.t("tour_skip")
-                                ToolTip.visible: hovered
+                                ToolTip.visible: ButtonTip.shown
                                 ToolTip.text: AppMessages.t("tour_skip")
                                 contentItem: AppIcon { name: "close"; size: 20; color: AppTheme.colors.onSurfaceVariant }
                                 background: Rectangle {

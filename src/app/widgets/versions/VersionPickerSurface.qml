@@ -50,7 +50,7 @@ Flickable {
             ToolButton {
                 objectName: "versionSheetClose"
                 Accessible.name: AppMessages.t("version_picker_close")
-                ToolTip.visible: hovered
+                ToolTip.visible: ButtonTip.shown
                 ToolTip.text: AppMessages.t("version_picker_close")
                 contentItem: AppIcon { name: "close"; size: 22; color: AppTheme.colors.onSurfaceVariant }
                 background: Rectangle { implicitWidth: 40; implicitHeight: 40; radius: 20; color: parent.hovered ? BibleGlass.withOpacity(AppTheme.colors.onSurface, 0.08) : "transparent" }
@@ -97,7 +97,7 @@ Flickable {
                 visible: search.text.length > 0
                 anchors { right: parent.right; rightMargin: 4; verticalCenter: parent.verticalCenter }
                 Accessible.name: AppMessages.t("version_picker_clear_search")
-                ToolTip.visible: hovered
+                ToolTip.visible: ButtonTip.shown
                 ToolTip.text: AppMessages.t("version_picker_clear_search")
                 contentItem: AppIcon { name: "close"; size: 18; color: AppTheme.colors.onSurfaceVariant }
                 background: Item {}

@@ -220,7 +220,7 @@ AbstractButton {
         ToolButton {
             objectName: "versionCancel_" + row.versionId
             Accessible.name: AppMessages.t("version_cancel_download")
-            ToolTip.visible: hovered
+            ToolTip.visible: ButtonTip.shown
             ToolTip.text: AppMessages.t("version_cancel_download")
             contentItem: AppIcon { name: "close"; size: 22; color: AppTheme.colors.error }
             background: Rectangle { implicitWidth: 40; implicitHeight: 40; radius: 20; color: BibleGlass.withOpacity(AppTheme.colors.error, 0.08) }
