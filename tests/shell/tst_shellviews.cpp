@@ -88,6 +88,52 @@ private slots:
         QTRY_VERIFY(h.find(QStringLiteral("bottomNavigationBar")));
     }
 
+    // Each page is loaded from its file when it is first asked for: the destinations of the workspace
+    // through the sidebar, the routes of their own outside it, and the search route. (The settings
+    // page needs the account services: the settings walk builds it in the whole application.)
+    void everyPageIsBuiltWhenAskedFor_data()
+    {
+        QTest::addColumn<int>("route"); // -1: the workspace on the Bible
+        QTest::addColumn<QString>("button"); // the sidebar's button then clicked, if any
+        QTest::addColumn<QString>("page");
+        const QList<std::pair<QString, QString>> workspacePages{
+            {QStringLiteral("Today"), QStringLiteral("todayPage")},
+            {QStringLiteral("Library"), QStringLiteral("discoveryPage")},
+            {QStringLiteral("Community"), QStringLiteral("communityPage")},
+            {QStringLiteral("Notes"), QStringLiteral("notesPage")},
+            {QStringLiteral("Saved verses"), QStringLiteral("markedVersesPage")},
+        };
+        for (const auto &[button, page] : workspacePages)
+            QTest::addRow("workspace, %s", qPrintable(button)) << -1 << button << page;
+        const QStringList routePages{QStringLiteral("todayPage"), QStringLiteral("homePage"),
+                                     QStringLiteral("discoveryPage"), QStringLiteral("communityPage")};
+        for (int index = 0; index < routePages.size(); ++index)
+            QTest::addRow("route %d", index) << index << QString() << routePages[index];
+        QTest::newRow("search route") << 0 << QStringLiteral("Search Bible") << QStringLiteral("desktopSearchRoute");
+    }
+
+    void everyPageIsBuiltWhenAskedFor()
+    {
+        QFETCH(int, route);
+        QFETCH(QString, button);
+        QFETCH(QString, page);
+        Providers providers;
+        Harness h;
+        QVERIFY(h.exposed);
+        if (route < 0) {
+            h.call("openWorkspace", 1);
+            QTRY_VERIFY(h.find(QStringLiteral("homePage")));
+        } else {
+            h.call("openRoute", route);
+        }
+        if (!button.isEmpty()) {
+            QQuickItem *target = nullptr;
+            QTRY_VERIFY((target = h.find(QStringLiteral("sidebar-button-") + button)));
+            QVERIFY(h.click(target));
+        }
+        QTRY_VERIFY(h.find(page));
+    }
+
     void bottomBarSwitchesDestinations()
     {
         Providers providers;
