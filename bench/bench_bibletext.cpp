@@ -1,5 +1,6 @@
-// Bible text: whole-version loads of the built-in Amharic text (restore, parse, group, sort) and of
-// kjv.json, the parse of one book on a background worker, and the search normaliser over every verse.
+// Bible text: whole-version loads of the built-in Amharic text (restore, parse, group, sort), its
+// restore alone, and of kjv.json, the parse of one book on a background worker, and the search
+// normaliser over every verse.
 // Each figure is printed with a ratio ("x_baseline") to a baseline measured in the same run: the raw
 // simdjson parse of the same bytes, or for the normaliser a plain lower-casing of every verse.
 //
@@ -35,6 +36,17 @@ void BM_AmharicWholeLoad(benchmark::State &state)
     });
 }
 BENCHMARK(BM_AmharicWholeLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The restore of the built-in asset alone (read, gunzip, unscramble, UTF-8 check): the share of the
+// whole load above that comes before any parse.
+void BM_AmharicRestore(benchmark::State &state)
+{
+    measureAgainst(state, rawParseNanoseconds(amharicText()), [] {
+        ProtectedBibleAsset::resetForTests();
+        benchmark::DoNotOptimize(ProtectedBibleAsset::loadAmhJson().size());
+    });
+}
+BENCHMARK(BM_AmharicRestore)->Unit(benchmark::kMillisecond);
 
 void BM_KjvRawSimdjsonParse(benchmark::State &state) { rawParse(state, kjvText()); }
 BENCHMARK(BM_KjvRawSimdjsonParse)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,9 @@
 // at once), and the entry view of G2316 from creation to its lexicon entry and occurrences shown (with
 // the lexicon already loaded, and with its first load). Each figure is printed with a ratio
 // ("x_baseline") to a bare read of every row of the texts table, measured in the same run; the entry
-// view also reports its time in milliseconds ("ms").
+// view also reports its time in milliseconds ("ms") and the processor time its own thread spent on it
+// ("ui_ms": what the window's thread would spend, the workers' share left out), also as a share of
+// one 60 Hz frame ("ui_frames").
 //
 // Reads the assets of a build (see BenchSupport.h) and strongs.sqlite from its server-files.
 
@@ -18,6 +20,7 @@
 #include "widgets/strongs/StrongsEntryDetailsState.h"
 
 #include <QTemporaryDir>
+#include <ctime>
 
 namespace {
 using namespace benchsupport;
@@ -79,6 +82,14 @@ double baseline()
 {
     static const double nanoseconds = bareReadNanoseconds();
     return nanoseconds;
+}
+
+// Processor time of the calling thread, in nanoseconds.
+double threadCpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
 }
 
 bool skipWithoutDatabase(benchmark::State &state, const StrongsFolders &folders)
@@ -188,12 +199,17 @@ void entryViewOfG2316(benchmark::State &state, bool lexiconLoaded)
     const QVariantMap entry = finish(StrongsService::getEntry(QStringLiteral("G2316"))).value_or(QVariantMap());
     finish(StrongsLexicon::entry(QStringLiteral("G2316")));
     double elapsed = 0;
+    double ownThread = 0;
     for (auto _ : state) {
         if (!lexiconLoaded) {
             state.PauseTiming();
             StrongsLexicon::resetForTests();
+            // The last view's watchers go now, and the lexicon they held with them: freeing it is no
+            // part of the next view.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             state.ResumeTiming();
         }
+        const double cpuBefore = threadCpuNanoseconds();
         elapsed += nanosecondsPerCall([&entry] {
             StrongsEntryDetailsState view;
             view.setEntry(entry);
@@ -201,10 +217,14 @@ void entryViewOfG2316(benchmark::State &state, bool lexiconLoaded)
             runEventsUntil([&view] { return !view.lexiconLoading() && !view.occurrencesLoading(); });
             benchmark::DoNotOptimize(view.occurrenceCount());
         }, 1);
+        ownThread += threadCpuNanoseconds() - cpuBefore;
     }
     const double perView = elapsed / double(state.iterations());
     state.counters["x_baseline"] = perView / baseline();
     state.counters["ms"] = perView / 1e6;
+    const double ownPerView = ownThread / double(state.iterations());
+    state.counters["ui_ms"] = ownPerView / 1e6;
+    state.counters["ui_frames"] = ownPerView / (1e9 / 60);
 }
 
 void BM_EntryViewOfG2316_LexiconLoaded(benchmark::State &state)

@@ -31,6 +31,18 @@ QByteArray edgeCases()
     return testsupport::readFile(testsupport::testDataPath("bibletext/edge-cases.json"));
 }
 
+// The bytes in a buffer with room to spare after them, the room filled with text that would close
+// any open string and object: a parse reading past the end would take it in.
+QByteArray withClosingTextAfter(const QByteArray &json)
+{
+    QByteArray buffer;
+    buffer.reserve(json.size() + 256);
+    buffer.append(json);
+    buffer.append(QByteArray("\"}}}}").repeated(40));
+    buffer.truncate(json.size());
+    return buffer;
+}
+
 Verse v(const QString &book, int chapter, int verse, std::optional<int> end = std::nullopt)
 {
     return Verse(book, chapter, verse, QStringLiteral("text"), end);
@@ -261,7 +273,7 @@ private slots:
 
     void otherTopLevelsAndBrokenJson_data()
     {
-        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QByteArray>("given");
         QTest::addColumn<bool>("broken");
         QTest::newRow("array") << QByteArray("[1, 2]") << false;
         QTest::newRow("string") << QByteArray("\"Genesis\"") << false;
@@ -271,18 +283,32 @@ private slots:
     }
     void otherTopLevelsAndBrokenJson()
     {
-        QFETCH(QByteArray, json);
+        QFETCH(QByteArray, given);
         QFETCH(bool, broken);
-        if (broken) {
-            QVERIFY_THROWS_EXCEPTION(AppError, VersionText::parseVersion(json));
-            QVERIFY_THROWS_EXCEPTION(AppError, VersionText::parseBook(json, "Genesis"));
-            QVERIFY_THROWS_EXCEPTION(AppError, VersionText::parseBookList(json));
-            return;
+        for (const QByteArray &json : {given, withClosingTextAfter(given)}) {
+            if (broken) {
+                QVERIFY_THROWS_EXCEPTION(AppError, VersionText::parseVersion(json));
+                QVERIFY_THROWS_EXCEPTION(AppError, VersionText::parseBook(json, "Genesis"));
+                QVERIFY_THROWS_EXCEPTION(AppError, VersionText::parseBookList(json));
+                continue;
+            }
+            QVERIFY(!VersionText::parseVersion(json));
+            QVERIFY(VersionText::parseBook(json, "Genesis").isEmpty());
+            QVERIFY(VersionText::parseChapter(json, "Genesis", 1).isEmpty());
+            QVERIFY(!VersionText::parseBookList(json));
         }
-        QVERIFY(!VersionText::parseVersion(json));
-        QVERIFY(VersionText::parseBook(json, "Genesis").isEmpty());
-        QVERIFY(VersionText::parseChapter(json, "Genesis", 1).isEmpty());
-        QVERIFY(!VersionText::parseBookList(json));
+    }
+
+    // A text read where it lies (its buffer has room after it) gives what its copy gives.
+    void textWithRoomAfterParsesAsItsCopy()
+    {
+        const QByteArray json = edgeCases();
+        const QByteArray roomy = withClosingTextAfter(json);
+        QVERIFY(!VersionText::parseBook(json, "ኦሪት ዘፍጥረት").isEmpty());
+        QCOMPARE(describe(VersionText::parseVersion(roomy).value_or(QList<Verse>())),
+                 describe(VersionText::parseVersion(json).value_or(QList<Verse>())));
+        QCOMPARE(describe(VersionText::parseBook(roomy, "ኦሪት ዘፍጥረት")),
+                 describe(VersionText::parseBook(json, "ኦሪት ዘፍጥረት")));
     }
 };
 

@@ -17,37 +17,40 @@ const QString &cachedForm(QString &slot, bool &computed, const Verse &verse, boo
 }
 } // namespace
 
+Verse::Verse() : d(new Data) {}
+
 Verse::Verse(QString book, int chapter, int verse, QString text, std::optional<int> verseEnd,
              std::optional<QString> title)
-    : m_book(std::move(book))
-    , m_chapter(chapter)
-    , m_verse(verse)
-    , m_verseEnd(verseEnd)
-    , m_text(std::move(text))
-    , m_title(std::move(title))
+    : d(new Data)
 {
+    d->book = std::move(book);
+    d->chapter = chapter;
+    d->verse = verse;
+    d->verseEnd = verseEnd;
+    d->text = std::move(text);
+    d->title = std::move(title);
 }
 
 QString Verse::chapterKey() const
 {
-    return ChapterKey::make(m_book, m_chapter);
+    return ChapterKey::make(d->book, d->chapter);
 }
 
 const QString &Verse::normalizedSearchText() const
 {
-    return cachedForm(m_normalized, m_hasNormalized, *this, false);
+    return cachedForm(d->normalized, d->hasNormalized, *this, false);
 }
 
 const QString &Verse::fuzzyNormalizedSearchText() const
 {
-    return cachedForm(m_fuzzyNormalized, m_hasFuzzyNormalized, *this, true);
+    return cachedForm(d->fuzzyNormalized, d->hasFuzzyNormalized, *this, true);
 }
 
 QString Verse::computeNormalized(bool foldLetters) const
 {
     if (const SearchNormalizer normalizer = installedNormalizer.load())
-        return normalizer(m_text, foldLetters);
-    return m_text.toLower();
+        return normalizer(d->text, foldLetters);
+    return d->text.toLower();
 }
 
 void Verse::setSearchNormalizer(SearchNormalizer normalizer)

@@ -5,7 +5,11 @@
 // A verse also keeps two search forms of its text, computed on first use and then kept with the
 // record: without and with folding of the Ethiopic letter variants. They are computed through a
 // process-wide hook that the search installs; until then they are the text in lower case.
+//
+// The record is shared between copies (a whole version is held both as one list and by chapter), so a
+// copy costs one reference count; nothing changes a record once made, except its search forms.
 
+#include <QExplicitlySharedDataPointer>
 #include <QHash>
 #include <QMetaType>
 #include <QString>
@@ -25,19 +29,19 @@ public:
     // one atomic store that background workers may read at any time.
     using SearchNormalizer = QString (*)(const QString &text, bool foldLetters);
 
-    Verse() = default;
+    Verse();
     Verse(QString book, int chapter, int verse, QString text, std::optional<int> verseEnd = std::nullopt,
           std::optional<QString> title = std::nullopt);
 
-    const QString &book() const { return m_book; }
-    int chapter() const { return m_chapter; }
-    int verse() const { return m_verse; }
-    std::optional<int> verseEnd() const { return m_verseEnd; }
-    const QString &text() const { return m_text; }
-    const std::optional<QString> &title() const { return m_title; }
+    const QString &book() const { return d->book; }
+    int chapter() const { return d->chapter; }
+    int verse() const { return d->verse; }
+    std::optional<int> verseEnd() const { return d->verseEnd; }
+    const QString &text() const { return d->text; }
+    const std::optional<QString> &title() const { return d->title; }
 
-    int verseEndOrZero() const { return m_verseEnd.value_or(0); }
-    QString titleOrEmpty() const { return m_title.value_or(QString()); }
+    int verseEndOrZero() const { return d->verseEnd.value_or(0); }
+    QString titleOrEmpty() const { return d->title.value_or(QString()); }
     // "Genesis 1": the key of the verse's chapter.
     QString chapterKey() const;
 
@@ -52,22 +56,27 @@ public:
 
     friend bool operator==(const Verse &a, const Verse &b)
     {
-        return a.m_chapter == b.m_chapter && a.m_verse == b.m_verse && a.m_verseEnd == b.m_verseEnd
-            && a.m_book == b.m_book;
+        return a.d == b.d
+            || (a.d->chapter == b.d->chapter && a.d->verse == b.d->verse && a.d->verseEnd == b.d->verseEnd
+                && a.d->book == b.d->book);
     }
 
 private:
-    QString m_book;
-    int m_chapter = 0;
-    int m_verse = 0;
-    std::optional<int> m_verseEnd;
-    QString m_text;
-    std::optional<QString> m_title;
-    // Search forms, filled on first read.
-    mutable QString m_normalized;
-    mutable QString m_fuzzyNormalized;
-    mutable bool m_hasNormalized = false;
-    mutable bool m_hasFuzzyNormalized = false;
+    struct Data : QSharedData
+    {
+        QString book;
+        int chapter = 0;
+        int verse = 0;
+        std::optional<int> verseEnd;
+        QString text;
+        std::optional<QString> title;
+        // Search forms, filled on first read.
+        QString normalized;
+        QString fuzzyNormalized;
+        bool hasNormalized = false;
+        bool hasFuzzyNormalized = false;
+    };
+    QExplicitlySharedDataPointer<Data> d;
 };
 
 size_t qHash(const Verse &verse, size_t seed = 0) noexcept;

@@ -62,7 +62,12 @@ QByteArray FetchVerses::readVersionFile(const QString &path)
         throw AppError(QStringLiteral("Bible version file is larger than %1 MB: %2")
                            .arg(maxVersionFileBytes / (1024 * 1024))
                            .arg(path));
-    QByteArray text = file.readAll();
+    // Read with room to spare, so that the parses read the text where it lies.
+    QByteArray text;
+    text.reserve(file.size() + VersionText::parsePadding);
+    text.resize(file.size());
+    text.resize(qMax<qint64>(0, file.read(text.data(), text.size())));
+    text.append(file.readAll()); // grown since its size was taken
     if (file.error() != QFileDevice::NoError)
         throw AppError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
     if (!VersionText::isValidUtf8(text))

@@ -97,21 +97,32 @@ void readBook(const QString &book, ondemand::object chapters, bool applyHeadingR
     }
 }
 
-// simdjson reads a little past the end of its input, so the text is copied into a padded buffer.
+// simdjson reads a little past the end of its input: the text is read where it lies when its buffer
+// has that room to spare (readVersionFile and the restore of the built-in text leave it), else it is
+// copied into a padded buffer.
 struct Document
 {
-    explicit Document(const QByteArray &json)
-        : bytes(json.constData(), size_t(json.size()))
+    explicit Document(const QByteArray &json) : text(json)
     {
+        static_assert(VersionText::parsePadding >= qsizetype(simdjson::SIMDJSON_PADDING));
+        if (text.data_ptr().freeSpaceAtEnd() >= VersionText::parsePadding) { // data_ptr() does not detach
+            view = simdjson::padded_string_view(json.constData(), size_t(json.size()),
+                                                size_t(json.size() + VersionText::parsePadding));
+        } else {
+            copy = simdjson::padded_string(json.constData(), size_t(json.size()));
+            view = copy;
+        }
     }
-    simdjson::padded_string bytes;
+    QByteArray text; // keeps the bytes read in place alive
+    simdjson::padded_string copy;
+    simdjson::padded_string_view view;
     ondemand::parser parser;
     ondemand::document document;
 
     // The top-level object, or nothing when the top level is something else.
     std::optional<ondemand::object> topObject()
     {
-        document = parser.iterate(bytes);
+        document = parser.iterate(view);
         if (document.type() != ondemand::json_type::object)
             return std::nullopt;
         return document.get_object().value();

@@ -73,6 +73,10 @@ struct VerseLookup
 VerseLookup findVerse(const QByteArray &json, const std::function<bool(const QString &book)> &isBook, int chapter,
                       int verse);
 
+// Bytes a parse may read past the end of the text: a text whose buffer has this room to spare is
+// parsed where it lies, without a copy.
+inline constexpr qsizetype parsePadding = 64;
+
 // Whether the bytes are valid UTF-8 (fast; used before text is kept).
 bool isValidUtf8(const QByteArray &bytes);
 } // namespace VersionText
