@@ -30,6 +30,12 @@ QString english(const char *key)
     return AppMessages::lookup(QStringLiteral("en"), QString::fromLatin1(key));
 }
 
+// The application's Ethiopic family, among the families of every text it sets.
+QString ethiopicFamily()
+{
+    return FontRegistry::familyFor(QStringLiteral("Abyssinica"));
+}
+
 // The shown texts under the item, icons (glyphs of the icon font) left out.
 void collectShownTexts(QQuickItem *item, QList<QQuickItem *> &texts)
 {
@@ -173,7 +179,7 @@ private slots:
         collectShownTexts(page.find(QStringLiteral("accountProfileHeader")), texts);
         QVERIFY(texts.size() >= 8);
         for (QQuickItem *text : texts)
-            QVERIFY2(text->property("font").value<QFont>().families().contains(FontRegistry::familyFor(QStringLiteral("Abyssinica"))),
+            QVERIFY2(text->property("font").value<QFont>().families().contains(ethiopicFamily()),
                      qPrintable(text->property("text").toString()));
 
         QVERIFY(page.click(QStringLiteral("syncActionButton")));
@@ -197,6 +203,7 @@ private slots:
         QTRY_VERIFY(page.find(QStringLiteral("editProfilePage")));
         QVERIFY(page.settled());
         QCOMPARE(page.find(QStringLiteral("displayNameField"))->property("text").toString(), QStringLiteral("Abebe Kebede"));
+        QVERIFY(page.find(QStringLiteral("displayNameField"))->property("font").value<QFont>().families().contains(ethiopicFamily()));
 
         QVERIFY(page.click(QStringLiteral("displayNameField")));
         QTest::keyClick(&page.window, Qt::Key_A, Qt::ControlModifier);
