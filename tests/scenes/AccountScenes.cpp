@@ -124,7 +124,7 @@ int accountScene(Stage &stage, AccountView view)
         return Stage::fail(QStringLiteral("the window was not shown"));
 
     if (view == AccountView::Question)
-        return accountShows(w, "keepApartButton") ? stage.show(w) : 1;
+        return accountShows(w, "keepApartButton") && accountShows(w, "chapterView") ? stage.show(w) : 1; // over the reader
 
     if (!openAccountHub(w, stage.size))
         return Stage::fail(QStringLiteral("the account hub did not open"));
