@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "main/AppEntry.h"
 #include "platform/Folders.h"
+#include "platform/FontRegistry.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ProvidedInstance.h"
 #include "providers/MainProvider.h"
@@ -27,6 +28,23 @@ const QString viewsEmail = QStringLiteral("views.reader@example.com");
 QString english(const char *key)
 {
     return AppMessages::lookup(QStringLiteral("en"), QString::fromLatin1(key));
+}
+
+// The application's Ethiopic family, among the families of every text it sets.
+QString ethiopicFamily()
+{
+    return FontRegistry::familyFor(QStringLiteral("Abyssinica"));
+}
+
+// The shown texts under the item, icons (glyphs of the icon font) left out.
+void collectShownTexts(QQuickItem *item, QList<QQuickItem *> &texts)
+{
+    if (!item->isVisible())
+        return;
+    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty() && !item->property("name").isValid())
+        texts.append(item);
+    for (QQuickItem *child : item->childItems())
+        collectShownTexts(child, texts);
 }
 
 QString shownMessage()
@@ -155,6 +173,14 @@ private slots:
         QCOMPARE(page.text(QStringLiteral("streakButton")), QStringLiteral("1 day streak"));
         QCOMPARE(page.find(QStringLiteral("syncActionButton"))->property("tip").toString(),
                  QStringLiteral("Sync now · Last synced just now"));
+        // Every text of the header is set in the application's fonts, whose Ethiopic family draws the
+        // Amharic names and labels at their size (the toolkit's own fallback draws them much smaller).
+        QList<QQuickItem *> texts;
+        collectShownTexts(page.find(QStringLiteral("accountProfileHeader")), texts);
+        QVERIFY(texts.size() >= 8);
+        for (QQuickItem *text : texts)
+            QVERIFY2(text->property("font").value<QFont>().families().contains(ethiopicFamily()),
+                     qPrintable(text->property("text").toString()));
 
         QVERIFY(page.click(QStringLiteral("syncActionButton")));
         QTRY_COMPARE_WITH_TIMEOUT(shownMessage(), english("sync_backed_up"), accountPageWait);
@@ -177,6 +203,7 @@ private slots:
         QTRY_VERIFY(page.find(QStringLiteral("editProfilePage")));
         QVERIFY(page.settled());
         QCOMPARE(page.find(QStringLiteral("displayNameField"))->property("text").toString(), QStringLiteral("Abebe Kebede"));
+        QVERIFY(page.find(QStringLiteral("displayNameField"))->property("font").value<QFont>().families().contains(ethiopicFamily()));
 
         QVERIFY(page.click(QStringLiteral("displayNameField")));
         QTest::keyClick(&page.window, Qt::Key_A, Qt::ControlModifier);

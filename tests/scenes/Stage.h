@@ -72,6 +72,7 @@ std::span<const Scene> streakScenes();
 std::span<const Scene> studioScenes();
 std::span<const Scene> assistantScenes();
 std::span<const Scene> cloudScenes();
+std::span<const Scene> accountScenes();
 std::span<const Scene> guidanceScenes();
 std::span<const Scene> communityScenes();
 

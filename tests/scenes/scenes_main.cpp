@@ -83,7 +83,7 @@ QList<Scene> allScenes()
 {
     QList<Scene> all;
     for (const auto &table : {readerScenes(), versionScenes(), verseActionScenes(), searchScenes(), studyScenes(), recordsScenes(), streakScenes(), studioScenes(),
-                              assistantScenes(), cloudScenes(), guidanceScenes(), communityScenes()})
+                              assistantScenes(), cloudScenes(), accountScenes(), guidanceScenes(), communityScenes()})
         for (const Scene &scene : table)
             all << scene;
     return all;

@@ -139,6 +139,7 @@ Item {
                         Layout.fillWidth: true
                         text: editState.name
                         maximumLength: editState.maxNameLength
+                        font: AppTheme.text.bodyLarge.font // draws an Amharic name with the Ethiopic family
                         enabled: !editState.saving
                         onTextEdited: editState.name = text
                         onAccepted: editState.save()

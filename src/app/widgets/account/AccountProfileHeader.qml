@@ -68,15 +68,14 @@ Item {
             Label {
                 Layout.fillWidth: true
                 text: AppMessages.t("profile_app_title")
-                font.pixelSize: 19
-                font.weight: Font.ExtraBold
+                font: AppTheme.text.titleLarge.fontWith(19, 800)
                 color: header.foregroundColor
             }
             Label {
                 Layout.fillWidth: true
                 text: AppMessages.t("profile_sign_in_prompt")
                 wrapMode: Text.Wrap
-                font.pixelSize: 12
+                font: AppTheme.text.bodySmall.fontWith(12, 400)
                 opacity: 0.72
                 color: header.foregroundColor
             }
@@ -118,9 +117,11 @@ Item {
             Label {
                 Layout.fillWidth: true
                 text: AppMessages.t("profile_caption")
-                font.pixelSize: 12
-                font.bold: true
-                font.letterSpacing: 1.2
+                font: {
+                    const spaced = AppTheme.text.labelSmall.fontWith(12, 700)
+                    spaced.letterSpacing = 1.2
+                    return spaced
+                }
                 opacity: 0.65
                 color: header.foregroundColor
             }
@@ -179,8 +180,7 @@ Item {
             text: AuthService.name.trim().length > 0 ? AuthService.name : ""
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 18
-            font.bold: true
+            font: AppTheme.text.titleMedium.fontWith(18, 700)
             color: header.foregroundColor
         }
 

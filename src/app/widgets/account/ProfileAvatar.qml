@@ -35,8 +35,7 @@ Item {
         visible: !avatar.showsImage
         text: ProfileInitial.of(avatar.name)
         textFormat: Text.PlainText
-        font.pixelSize: 28 * avatar.size / 56
-        font.bold: true
+        font: AppTheme.text.titleLarge.fontWith(28 * avatar.size / 56, 700)
         color: AppTheme.colors.onSurface
     }
     Item {

@@ -34,8 +34,7 @@ AbstractButton {
                 text: tile.value
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 18
-                font.bold: true
+                font: AppTheme.text.titleMedium.fontWith(18, 700)
                 color: tile.color
             }
             Label {
@@ -44,7 +43,7 @@ AbstractButton {
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
-                font.pixelSize: 10
+                font: AppTheme.text.labelSmall.fontWith(10, 400)
                 opacity: 0.75
                 color: tile.color
             }

@@ -1,0 +1,201 @@
+// The account's scenes in the whole application against the local server, signed in as a reader with
+// a photo, followers and a community: the profile header at the top of the hub, the profile editor with
+// a newly picked photo and with the server's refusal, the backup sheet after an export, and the question
+// a sync asks about another account's data on this device.
+
+#include "AccountTestEnvironment.h"
+#include "CommunityPeople.h"
+#include "ItemFinder.h"
+#include "RecordingFilePicker.h"
+#include "Stage.h"
+#include "platform/PreferenceStore.h"
+#include "platform/ProvidedInstance.h"
+#include "providers/CommunityProvider.h"
+#include "services/SyncService.h"
+#include "widgets/support/ReaderPrompts.h"
+#include "widgets/navigation/Destinations.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QQuickItem>
+#include <QScopeGuard>
+#include <QtTest/QtTest>
+
+namespace {
+using namespace scenes;
+
+enum class AccountView { Header, EditorPhoto, EditorError, Backup, Question };
+
+const char *const accountReader = "abebe@example.com";
+const char *const accountFriend = "hanna@example.com";
+
+// A photo of a person as a picker hands it over: a sky, a hill and a figure, as PNG.
+QByteArray accountPhoto(QColor sky)
+{
+    QImage photo(240, 240, QImage::Format_RGB32);
+    QPainter painter(&photo);
+    QLinearGradient gradient(0, 0, 0, 240);
+    gradient.setColorAt(0, sky.lighter(140));
+    gradient.setColorAt(1, sky);
+    painter.fillRect(photo.rect(), gradient);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x4E, 0x34, 0x2E));
+    painter.drawEllipse(QPointF(120, 100), 42, 48);
+    painter.drawEllipse(QPointF(120, 250), 90, 80);
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "PNG");
+    return png;
+}
+
+// The item of that name is shown within the time, or the scene fails with its name.
+bool accountShows(testsupport::ViewWindow &w, const char *name)
+{
+    if (Stage::waitFor([&] { return w.find(QString::fromLatin1(name)); }, 60000))
+        return true;
+    Stage::fail(QStringLiteral("%1 was not shown").arg(QLatin1String(name)));
+    return false;
+}
+
+// The root navigator has ended its push or pop (it takes no click during one).
+bool accountSettled(testsupport::ViewWindow &w)
+{
+    QQuickItem *navigator = w.find(QStringLiteral("appNavigator"));
+    return navigator && Stage::waitFor([navigator] { return !navigator->property("busy").toBool(); });
+}
+
+// The hub from the sidebar (a wide window) or the bottom bar, once the reader has its chapter (a click
+// while the start-up still moves pages is lost).
+bool openAccountHub(testsupport::ViewWindow &w, const QSize &size)
+{
+    const QString button = Destinations::isWide(size.width()) ? QStringLiteral("sidebar-button-Your account")
+                                                              : QStringLiteral("navItem%1").arg(int(Destinations::Account));
+    if (!accountShows(w, "chapterView"))
+        return false;
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (w.click(button) && Stage::waitFor([&] { return w.find(QStringLiteral("accountProfileHeader")); }, 10000))
+            return true;
+    return false;
+}
+
+int accountScene(Stage &stage, AccountView view)
+{
+    testsupport::AccountTestEnvironment env;
+    if (!env.startServer() || !env.beginTest())
+        return Stage::fail(QStringLiteral("the local server did not start"));
+    const auto ended = qScopeGuard([&] { env.endTest(); });
+    const QString name = stage.amharic() ? QStringLiteral("አበበ ከበደ") : QStringLiteral("Abebe Kebede");
+
+    // A friend who follows the reader, a community the reader owns, and the reader's photo on the server.
+    testsupport::CommunityPeople people(env.server());
+    people.signIn(accountFriend, QStringLiteral("Hanna Tesfaye"));
+    std::unique_ptr<AuthService> reader = people.signIn(accountReader, name);
+    if (!reader)
+        return Stage::fail(QStringLiteral("no session"));
+    people.seed({{"communities", {{{"owner", accountReader}, {"name", "Choir"}}}},
+                 {"follows", {{{"from", accountFriend}, {"to", accountReader}}, {{"from", accountReader}, {"to", accountFriend}}}}});
+    try {
+        testsupport::waitFor(reader->updateProfile(name, QString::fromLatin1(accountPhoto(QColor(0x6A, 0x9F, 0xD8)).toBase64())));
+    } catch (const std::exception &e) {
+        return Stage::fail(QStringLiteral("the profile was not saved: ") + QString::fromUtf8(e.what()));
+    }
+    reader.reset();
+
+    PreferenceStore &store = PreferenceStore::instance();
+    store.setBool(QStringLiteral("has_seen_tutorial"), true); // a returning reader
+    ReaderPrompts::setEnabled(false); // no rating prompt over the page
+    // The stage's look and language, as the reader left them in the settings.
+    store.setString(QStringLiteral("themeMode"), stage.dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    store.setBool(QStringLiteral("glassUiEnabled"), stage.glass);
+    store.setString(QStringLiteral("appLanguage"), stage.language);
+    if (view == AccountView::Question) {
+        store.setStringList(QStringLiteral("markedVerses"), {QStringLiteral("Genesis-1-1")});
+        store.setString(SyncService::accountKey, SyncService::accountKeyOf(QStringLiteral("someone.else@example.com")));
+    }
+
+    testsupport::ViewWindow w(testsupport::ViewWindow::WholeApplication{}, stage.size.width(), stage.size.height());
+    if (!w.exposed)
+        return Stage::fail(QStringLiteral("the window was not shown"));
+
+    if (view == AccountView::Question)
+        return accountShows(w, "keepApartButton") && accountShows(w, "chapterView") ? stage.show(w) : 1; // over the reader
+
+    if (!openAccountHub(w, stage.size))
+        return Stage::fail(QStringLiteral("the account hub did not open"));
+    QTest::mouseMove(&w.view, QPoint(stage.size.width() / 2, 8)); // no tooltip of the sidebar's button
+    // The community's counts, as they stand once the community has been opened.
+    CommunityProvider *community = ProvidedInstance<CommunityProvider>::get();
+    testsupport::waitFor(community->syncLiveCommunities(true));
+    testsupport::waitFor(community->refreshSocial(true));
+    SyncService *sync = ProvidedInstance<SyncService>::get();
+    Stage::waitFor([&] { return sync->stateName() == QLatin1String("success"); }, 30000);
+
+    switch (view) {
+    case AccountView::Header:
+    case AccountView::Question:
+        break;
+    case AccountView::EditorPhoto:
+    case AccountView::EditorError: {
+        if (!w.click(QStringLiteral("editProfileButton")) || !accountShows(w, "saveProfileButton") || !accountSettled(w))
+            return 1;
+        if (view == AccountView::EditorPhoto) {
+            const QString path = QDir::temp().filePath(QStringLiteral("veltrane-scene-photo.png"));
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(accountPhoto(QColor(0xE0, 0x8E, 0x45))) <= 0)
+                return Stage::fail(QStringLiteral("could not write the photo"));
+            file.close();
+            testsupport::RecordingFilePicker picker;
+            picker.answers.append(FilePicker::Result{FilePicker::Result::Picked, {path}});
+            w.click(QStringLiteral("changePhotoButton"));
+            const bool taken = Stage::waitFor([&] {
+                QQuickItem *avatar = w.find(QStringLiteral("editAvatar"));
+                return avatar && avatar->property("photoUrl").toString().startsWith(QLatin1String("data:"));
+            });
+            QFile::remove(path);
+            if (!taken)
+                return Stage::fail(QStringLiteral("the photo was not taken"));
+        } else {
+            w.type(QStringLiteral("displayNameField"), stage.amharic() ? QStringLiteral(" ዘውዱ") : QStringLiteral(" Zewdu"));
+            env.server().inject({{"path", env.actionPath("update_profile")}, {"status", 500}, {"body", "down"}});
+            w.click(QStringLiteral("saveProfileButton"));
+            if (!accountShows(w, "editProfileError"))
+                return 1;
+        }
+        break;
+    }
+    case AccountView::Backup: {
+        QQuickItem *row = w.find(QStringLiteral("settingsRow-backup_restore"));
+        if (!row || !testsupport::wheelIntoView(&w.view, row) || !w.click(QStringLiteral("settingsRow-backup_restore")))
+            return Stage::fail(QStringLiteral("no backup row"));
+        if (!accountShows(w, "exportBackupButton") || !w.click(QStringLiteral("exportBackupButton")) || !accountShows(w, "backupMessage"))
+            return 1;
+        break;
+    }
+    }
+    return stage.show(w);
+}
+
+const Scene accountSceneTable[] = {
+    {"account-header", "the profile header atop the hub: photo, counts, name, streak, synced", {1100, 760},
+     [](Stage &s) { return accountScene(s, AccountView::Header); }},
+    {"account-editor-photo", "the profile editor with a newly picked photo", {1100, 760},
+     [](Stage &s) { return accountScene(s, AccountView::EditorPhoto); }},
+    {"account-editor-error", "the profile editor showing the server's refusal", {1100, 760},
+     [](Stage &s) { return accountScene(s, AccountView::EditorError); }},
+    {"account-backup", "the backup sheet after an export, the file's path shown", {1100, 760},
+     [](Stage &s) { return accountScene(s, AccountView::Backup); }},
+    {"account-question", "the question about another account's data on this device", {1100, 760},
+     [](Stage &s) { return accountScene(s, AccountView::Question); }},
+};
+} // namespace
+
+std::span<const scenes::Scene> scenes::accountScenes()
+{
+    return accountSceneTable;
+}
