@@ -57,10 +57,12 @@ public:
     {
         return click(button) && QTest::qWaitFor([&] { return find(page) != nullptr; }, 20000);
     }
+    // The hub from the sidebar, or from the bottom bar in a narrow window.
     bool openHub()
     {
+        const QString button = find(QStringLiteral("navItem4")) ? QStringLiteral("navItem4") : QStringLiteral("sidebar-button-Your account");
         for (int attempt = 0; attempt < 3; ++attempt)
-            if (openDestination(QStringLiteral("sidebar-button-Your account"), QStringLiteral("moreOptionsPage")))
+            if (openDestination(button, QStringLiteral("moreOptionsPage")))
                 return true;
         return false;
     }
@@ -83,13 +85,14 @@ public:
         return openDestination(QStringLiteral("sidebar-button-") + Destinations::sidebarLabel(1), QStringLiteral("chapterView"));
     }
 
-    // A hub row, scrolled into view first.
-    bool clickRow(const QString &action)
+    // The item wheeled into view in its list, then clicked.
+    bool wheelAndClick(const QString &name)
     {
-        const QString name = QStringLiteral("settingsRow-") + action;
-        QQuickItem *row = find(name);
-        return row && wheelIntoView(&view, row) && click(name);
+        QQuickItem *item = findAnywhere(name);
+        return item && wheelIntoView(&view, item, WheelPace::StepAtRest) && click(name);
     }
+    // A hub row.
+    bool clickRow(const QString &action) { return wheelAndClick(QStringLiteral("settingsRow-") + action); }
     bool sheetShown(const QString &name) { return QTest::qWaitFor([&] { return find(name) != nullptr; }, 10000); }
     bool sheetGone(const QString &name) { return QTest::qWaitFor([&] { return find(name) == nullptr; }, 10000); }
     // The sheet's close button where it is in view (a scrolled sheet has it above), else Escape.
@@ -211,6 +214,75 @@ private slots:
         QCOMPARE(m_app->text(QStringLiteral("settingsRow-reading_historyTitle")), QStringLiteral("Reading History"));
     }
 
+    // The hub's scrolling sheets in a laptop's and a narrow window: the wheel over the sheet (beside its
+    // column too) and a drag over its content scroll it; the wheel brings the last item into view, where
+    // a click reaches it, and never scrolls the hub beneath, not even past the sheet's end.
+    void scrollingSheetsReachTheirEnd_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("last");
+        const QSize laptop(1280, 720), narrow(420, 900);
+        QTest::newRow("theme 1280x720") << laptop << "theme_colors" << "themeSettingsSheet" << "themeReset";
+        QTest::newRow("theme 420x900") << narrow << "theme_colors" << "themeSettingsSheet" << "themeReset";
+        QTest::newRow("about 1280x720") << laptop << "app_information" << "aboutSheet" << "shareAppRow";
+        QTest::newRow("privacy 1280x720") << laptop << "privacy_policy" << "privacyPolicySheet" << "privacyText-privacy_updates_text";
+    }
+    void scrollingSheetsReachTheirEnd()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, row);
+        QFETCH(QString, sheet);
+        QFETCH(QString, last);
+        m_app->resize(size.width(), size.height());
+        const auto restore = qScopeGuard([this] {
+            m_app->closeAll();
+            m_app->resize(1280, 800);
+        });
+        // Something for the theme sheet's reset to undo.
+        const bool theme = last == u"themeReset";
+        if (theme)
+            m_app->colors()->setRedLetterEnabled(true);
+        QVERIFY(m_app->openHub());
+        QVERIFY(m_app->clickRow(row));
+        QVERIFY(m_app->sheetShown(sheet));
+        QQuickItem *hub = m_app->find(QStringLiteral("settingsScroll"));
+        QQuickItem *scroll = m_app->find(QStringLiteral("sheetScroll"));
+        QQuickItem *target = m_app->findAnywhere(last);
+        QVERIFY(hub && scroll && target);
+        const qreal hubAt = hub->property("contentY").toReal();
+        const QRectF sheetArea = m_app->shownArea(scroll);
+        QVERIFY2(!sheetArea.contains(m_app->shownArea(target).center()), "the last item is in view without scrolling");
+        const auto sheetAt = [scroll] { return scroll->property("contentY").toReal(); };
+
+        // A drag up over the content, in steps as a hand moves.
+        const QPoint from = sheetArea.center().toPoint();
+        QTest::mousePress(&m_app->view, Qt::LeftButton, {}, from);
+        for (int dy = 20; dy <= 120; dy += 20)
+            QTest::mouseMove(&m_app->view, from - QPoint(0, dy), 16);
+        QTest::mouseRelease(&m_app->view, Qt::LeftButton, {}, from - QPoint(0, 120), 16);
+        QTRY_VERIFY(sheetAt() > 0);
+        QTRY_VERIFY(!scroll->property("moving").toBool());
+
+        // The wheel beside the column (a wide window) or over it (a narrow one), below the header.
+        const qreal dragged = sheetAt();
+        const QPointF beside(sheetArea.right() - 24, sheetArea.center().y());
+        m_app->wheel(beside, -2);
+        QTRY_VERIFY(sheetAt() > dragged);
+        QVERIFY(wheelIntoView(&m_app->view, target, WheelPace::StepAtRest));
+        for (int i = 0; i < 3; ++i) // past the end
+            m_app->wheel(beside, -3);
+        QTRY_VERIFY(!scroll->property("moving").toBool());
+        QVERIFY(m_app->find(sheet));
+        QCOMPARE(hub->property("contentY").toReal(), hubAt);
+        QVERIFY(sheetArea.contains(m_app->shownArea(target).center()));
+        if (theme) {
+            QVERIFY(m_app->click(last));
+            QTRY_VERIFY(!m_app->colors()->redLetterEnabled());
+        }
+    }
+
     // One store: the font sheet's size and spacing are the reader's and the reading settings'.
     void fontSheetIsTheReadersSettings()
     {
@@ -255,26 +327,14 @@ private slots:
         QCOMPARE(m_app->colors()->themeMode(), Appearance::ThemeMode::Light);
         QVERIFY(m_app->click(QStringLiteral("backgroundTabBar-day")));
 
-        QQuickItem *scroll = m_app->find(QStringLiteral("sheetScroll"));
-        QVERIFY(scroll);
-        auto reveal = [&](const QString &name) {
-            QQuickItem *item = m_app->findAnywhere(name);
-            if (!item)
-                return false;
-            const QPointF at = item->mapToItem(qvariant_cast<QQuickItem *>(scroll->property("contentItem")), QPointF(0, 0));
-            const qreal most = std::max<qreal>(0, scroll->property("contentHeight").toReal() - scroll->height());
-            scroll->setProperty("contentY", std::clamp<qreal>(at.y() - scroll->height() / 3, 0, most));
-            m_app->settle();
-            return m_app->click(name);
-        };
-        QVERIFY(reveal(QStringLiteral("preset-6"))); // Midnight OLED
+        QVERIFY(m_app->wheelAndClick(QStringLiteral("preset-6"))); // Midnight OLED
         QTRY_COMPARE(m_app->colors()->themeMode(), Appearance::ThemeMode::Dark);
         QCOMPARE(m_app->colors()->darkBgIndex(), 1);
         QCOMPARE(m_app->colors()->lineSpacing(), 1.5);
         QVERIFY(m_app->find(QStringLiteral("backgroundSwatch-night-1"))); // the Night tab follows
-        QVERIFY(reveal(QStringLiteral("markedStyle-rounded")));
+        QVERIFY(m_app->wheelAndClick(QStringLiteral("markedStyle-rounded")));
         QTRY_COMPARE(m_app->colors()->markedVerseStyle(), Appearance::MarkedVerseStyle::Rounded);
-        QVERIFY(reveal(QStringLiteral("themeSwitch-redLetter-switch")));
+        QVERIFY(m_app->wheelAndClick(QStringLiteral("themeSwitch-redLetter-switch")));
         QTRY_VERIFY(m_app->colors()->redLetterEnabled());
         QVERIFY(m_app->closeSheet(QStringLiteral("themeSettingsSheet")));
 

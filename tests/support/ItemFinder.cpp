@@ -32,7 +32,7 @@ void clickItem(QWindow *window, QQuickItem *item)
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
-bool wheelIntoView(QQuickWindow *window, QQuickItem *item)
+bool wheelIntoView(QQuickWindow *window, QQuickItem *item, WheelPace pace)
 {
     QQuickItem *flickable = item ? item->parentItem() : nullptr;
     while (flickable && !flickable->inherits("QQuickFlickable"))
@@ -73,6 +73,12 @@ bool wheelIntoView(QQuickWindow *window, QQuickItem *item)
         event.setTimestamp(ulong(clock.elapsed()) + 1000);
         QCoreApplication::sendEvent(window, &event);
         QTest::qWait(30);
+        if (pace == WheelPace::StepAtRest) {
+            const QPointer<QQuickItem> list(flickable);
+            (void)QTest::qWaitFor([&] { return !list || !list->property("moving").toBool(); }, 5000);
+            if (!list)
+                return false;
+        }
     }
     return false;
 }

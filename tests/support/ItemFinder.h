@@ -22,8 +22,10 @@ void clickItem(QWindow *window, QQuickItem *item);
 
 // Turns the mouse wheel over the item's nearest flickable (as a person scrolls a page to what lies
 // below the fold) until the item's centre rests inside what the flickable shows and inside the window;
-// false when it never gets there.
-bool wheelIntoView(QQuickWindow *window, QQuickItem *item);
+// false when it never gets there. StepAtRest lets each step's flick end before the next: on a loaded
+// machine a short list checked while it still flicks is carried past the item, to and fro.
+enum class WheelPace { Steady, StepAtRest };
+bool wheelIntoView(QQuickWindow *window, QQuickItem *item, WheelPace pace = WheelPace::Steady);
 
 // Loads the QML file `harness` of the test data folder into `view` (the application module importable,
 // the root sized to the window), logs its errors and shows it; true once the window is exposed.

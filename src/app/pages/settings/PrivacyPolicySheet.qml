@@ -77,6 +77,7 @@ SheetShell {
                     color: AppTheme.colors.onSurface
                 }
                 Label {
+                    objectName: "privacyText-" + parent.modelData[1]
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
                     lineHeight: 1.5

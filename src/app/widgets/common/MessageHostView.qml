@@ -12,6 +12,9 @@ Item {
     readonly property Item windowLayer: Window.contentItem
     onWindowLayerChanged: if (windowLayer) parent = windowLayer
     z: 1000002
+    // The layer itself is no target of the pointer: the popup layer would take a wheel that lands on it
+    // for one outside an open modal sheet and drop it, so that nothing under a sheet could be scrolled.
+    containmentMask: Item {}
 
     // Bottom message.
     Rectangle {
