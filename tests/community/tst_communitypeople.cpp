@@ -45,6 +45,18 @@ bool enabledIn(const testsupport::ViewWindow &w, const QString &name)
     return item && item->isEnabled();
 }
 
+// Opens the window on the shown community and goes to its members page; false when the page's button
+// never takes input.
+bool openMembers(CommunityWindow &w)
+{
+    w.open();
+    if (!QTest::qWaitFor([&w] { return enabledIn(w, QStringLiteral("communityMembersButton")); })
+        || !w.click(QStringLiteral("communityMembersButton")))
+        return false;
+    w.rest();
+    return true;
+}
+
 // A property of the shown item of that name; invalid when none is shown.
 QVariant propertyOf(const testsupport::ViewWindow &w, const QString &name, const char *property)
 {
@@ -379,10 +391,7 @@ private slots:
         QFETCH(QString, shownRole);
         QVERIFY(provideWorld(ownerEmail));
         CommunityWindow w;
-        w.open();
-        QTRY_VERIFY(enabledIn(w, "communityMembersButton"));
-        QVERIFY(w.click("communityMembersButton"));
-        w.rest();
+        QVERIFY(openMembers(w));
         QTRY_VERIFY(w.find("memberRow1"));
         QCOMPARE(w.text("communitySubpageTitle"), QString("Community members"));
         const auto rowOf = [&w](const QString &name) {
@@ -414,10 +423,7 @@ private slots:
     {
         QVERIFY(provideWorld(ownerEmail));
         CommunityWindow w;
-        w.open();
-        QTRY_VERIFY(enabledIn(w, "communityMembersButton"));
-        QVERIFY(w.click("communityMembersButton"));
-        w.rest();
+        QVERIFY(openMembers(w));
         QTRY_VERIFY(w.find("membersCreateInvitation"));
         QVERIFY(w.click("membersCreateInvitation"));
         QTRY_VERIFY(w.find("invitationCode"));
@@ -435,10 +441,7 @@ private slots:
     {
         QVERIFY(provideWorld(hannaEmail));
         CommunityWindow w;
-        w.open();
-        QTRY_VERIFY(enabledIn(w, "communityMembersButton"));
-        QVERIFY(w.click("communityMembersButton"));
-        w.rest();
+        QVERIFY(openMembers(w));
         QTRY_VERIFY(w.find("memberRow1"));
         QVERIFY(!w.find("membersCreateInvitation"));
         QVERIFY(!w.find("memberRoleMenu0"));
