@@ -113,7 +113,7 @@ private slots:
         QVERIFY(server().inject({{"path", aiChatPath}, {"status", 503}, {"body", {{"error", "Busy"}, {"retry_after", 90}}}}));
         QVERIFY(w.ask("Q1"));
         QTRY_COMPARE(w.roles(), (QStringList{"user", "error"}));
-        QCOMPARE(w.text("aiErrorText"), QString("Busy Try again in about 2 minutes."));
+        QTRY_COMPARE(w.text("aiErrorText"), QString("Busy Try again in about 2 minutes."));
         QVERIFY(!w.find("aiRegenerate"));
         QVERIFY(w.click("aiRetry"));
         QTRY_COMPARE(w.roles(), (QStringList{"user", "assistant"}));

@@ -157,8 +157,8 @@ bool ViewWindow::click(QQuickItem *item)
 
 bool ViewWindow::clickWhenStill(const std::function<QQuickItem *()> &current)
 {
-    // At rest with its centre inside the window: a sheet or page has finished sliding in.
-    const QRectF window(0, 0, view.width(), view.height());
+    // At rest with its centre where it can be seen: a sheet or page has finished sliding in, a list
+    // has scrolled it out from under its clip.
     QPointer<QQuickItem> seen;
     QPointF last(-1, -1);
     const bool still = QTest::qWaitFor([&] {
@@ -166,7 +166,7 @@ bool ViewWindow::clickWhenStill(const std::function<QQuickItem *()> &current)
         if (!item)
             return false;
         const QPointF now = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        const bool rest = item == seen && now == last && window.contains(now);
+        const bool rest = item == seen && now == last && shownArea(item).contains(now);
         seen = item;
         last = now;
         if (!rest)

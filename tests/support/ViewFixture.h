@@ -105,7 +105,7 @@ public:
     QString text(const QString &name) const;
 
     // A left click through the window at the centre of the shown item, once it lies still with its
-    // centre inside the window; false when it is not shown or never comes to rest there.
+    // centre in its shown area; false when it is not shown or never comes to rest there.
     bool click(const QString &name);
     bool click(QQuickItem *item);
     // Typing as an input method commits text (Ethiopic letters have no key codes) into the field.
