@@ -297,9 +297,12 @@ private slots:
         auto peer = makePeer();
         QVERIFY(signIn(*peer, readerEmail));
         QVERIFY(seedServer(readerEmail, R"({"markedVerses":{"t":"l","v":["Server-1-1"]}})", 1000));
-        QVERIFY(inject("download", {{"delayMs", 300}}));
+        // The server holds its answer back long enough for the mark to be made once it has the request.
+        QVERIFY(inject("download", {{"delayMs", 3000}}));
         Clock::advanceForTests(1000);
+        const Requests before = requests();
         QCoro::Task<bool> cycle = peer->sync.runSync();
+        QVERIFY(QTest::qWaitFor([&before] { return before.newDownloads() == 1; }, 3000));
         peer->mark(QStringLiteral("Made-meanwhile"));
         QVERIFY(testsupport::waitFor(std::move(cycle)));
         QCOMPARE(peer->marks(), QStringList({"Made-meanwhile", "Server-1-1"}));

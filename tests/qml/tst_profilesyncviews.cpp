@@ -5,6 +5,7 @@
 
 #include "AccountTestEnvironment.h"
 #include "ItemFinder.h"
+#include "RecordingFilePicker.h"
 #include "TestSupport.h"
 #include "main/AppEntry.h"
 #include "platform/Folders.h"
@@ -16,6 +17,8 @@
 #include "services/SyncService.h"
 #include "widgets/common/MessageHost.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -58,12 +61,13 @@ struct AccountPage
     QQmlEngine engine;
     QQuickWindow window;
 
-    // The application started, its workspace shown and no page moving.
-    bool start()
+    // The application started, its workspace shown and no page moving; a returning user unless
+    // `firstRun` (the first-run tour shows then).
+    bool start(bool firstRun = false)
     {
         window.resize(1100, 760);
-        // A returning user: the first-run tour was seen.
-        PreferenceStore::instance().setBool(QStringLiteral("has_seen_tutorial"), true);
+        if (!firstRun)
+            PreferenceStore::instance().setBool(QStringLiteral("has_seen_tutorial"), true);
         if (veltrane_app_main(&engine, &window, 0, nullptr) != 0)
             return false;
         window.show();
@@ -74,9 +78,9 @@ struct AccountPage
         return settled();
     }
 
-    bool open()
+    bool open(bool firstRun = false)
     {
-        return start() && click(QStringLiteral("sidebar-button-Your account"))
+        return start(firstRun) && click(QStringLiteral("sidebar-button-Your account"))
             && QTest::qWaitFor([this] { return find(QStringLiteral("accountProfileHeader")) != nullptr; });
     }
 
@@ -124,6 +128,20 @@ struct AccountPage
             return false;
         testsupport::clickItem(&window, item);
         return true;
+    }
+
+    void key(Qt::Key key) { QTest::keyClick(&window, key); }
+
+    // The hub's "Backup & Restore" sheet, open and still.
+    bool openBackupSheet()
+    {
+        QQuickItem *backupRow = find(QStringLiteral("settingsRow-backup_restore"));
+        if (!backupRow || !testsupport::wheelIntoView(&window, backupRow) || !click(QStringLiteral("settingsRow-backup_restore")))
+            return false;
+        return QTest::qWaitFor([this] {
+            QObject *sheet = popup(QStringLiteral("backupSheet"));
+            return sheet && sheet->property("position").toDouble() == 1.0 && find(QStringLiteral("exportBackupButton"));
+        });
     }
 
     SyncService *sync() const { return ProvidedInstance<SyncService>::get(); }
@@ -182,6 +200,25 @@ private slots:
             QVERIFY2(text->property("font").value<QFont>().families().contains(ethiopicFamily()),
                      qPrintable(text->property("text").toString()));
 
+        // A photo is drawn cut round on the renderer the tests use, the software one (no shaders).
+        QQuickItem *avatar = page.find(QStringLiteral("headerAvatar"));
+        QVERIFY(avatar);
+        QImage photo(64, 64, QImage::Format_RGB32);
+        photo.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && photo.save(&buffer, "PNG"));
+        avatar->setProperty("photoUrl", QString::fromLatin1("data:image/png;base64," + png.toBase64()));
+        QTRY_VERIFY(avatar->property("showsImage").toBool());
+        const auto shownAt = [&](QPointF at) {
+            const QImage shot = page.window.grabWindow();
+            return shot.pixelColor((avatar->mapToScene(at) * shot.devicePixelRatio()).toPoint());
+        };
+        const QPointF middle(avatar->width() / 2, avatar->height() / 2);
+        QTRY_COMPARE(shownAt(middle), QColor(Qt::red));
+        QVERIFY2(shownAt(QPointF(2, 2)) != QColor(Qt::red), "the corner is cut off");
+        avatar->setProperty("photoUrl", QString());
+
         QVERIFY(page.click(QStringLiteral("syncActionButton")));
         QTRY_COMPARE_WITH_TIMEOUT(shownMessage(), english("sync_backed_up"), accountPageWait);
 
@@ -227,18 +264,54 @@ private slots:
         AccountPage page;
         QVERIFY(page.open());
         // "Backup & Restore" is a row of the settings' General section, below the fold.
-        QQuickItem *backupRow = page.find(QStringLiteral("settingsRow-backup_restore"));
-        QVERIFY(backupRow);
-        QVERIFY(testsupport::wheelIntoView(&page.window, backupRow));
-        QVERIFY(page.click(QStringLiteral("settingsRow-backup_restore")));
-        QTRY_VERIFY(page.find(QStringLiteral("exportBackupButton")));
-        QObject *sheet = page.popup(QStringLiteral("backupSheet"));
-        QVERIFY(sheet);
-        QTRY_COMPARE(sheet->property("position").toDouble(), 1.0);
+        QVERIFY(page.openBackupSheet());
         QVERIFY(page.click(QStringLiteral("exportBackupButton")));
         QTRY_VERIFY(page.text(QStringLiteral("backupMessage")).startsWith(QStringLiteral("Saved to:\n")));
         const QString path = page.text(QStringLiteral("backupMessage")).section(QLatin1Char('\n'), 1);
         QVERIFY2(QFileInfo::exists(path) && path.startsWith(QDir::toNativeSeparators(Folders::documents())), qPrintable(path));
+    }
+
+    // In the first session (the tour shown and closed), a backup exported and restored at once: the
+    // sheet says so, Escape closes it and the hub stays, without the tour coming back.
+    void aRestoreInTheFirstSessionStaysOnTheHub()
+    {
+        QVERIFY(storeSession());
+        testsupport::RecordingFilePicker picker;
+        AccountPage page;
+        QVERIFY(page.start(true));
+        QTRY_VERIFY_WITH_TIMEOUT(page.find(QStringLiteral("tourSkip")), accountPageWait);
+        QVERIFY(page.click(QStringLiteral("tourSkip")));
+        QTRY_VERIFY(!page.find(QStringLiteral("coachMarkOverlay")));
+        QVERIFY(page.click(QStringLiteral("sidebar-button-Your account")));
+        QTRY_VERIFY(page.find(QStringLiteral("moreOptionsPage")));
+        QVERIFY(page.openBackupSheet());
+
+        MainProvider *reading = ProvidedInstance<MainProvider>::get();
+        reading->markVerse(QStringLiteral("Genesis-1-1"), 0xFFFFEB3B);
+        QVERIFY(page.click(QStringLiteral("exportBackupButton")));
+        QTRY_VERIFY(page.text(QStringLiteral("backupMessage")).startsWith(QStringLiteral("Saved to:\n")));
+        const QString path = QDir::fromNativeSeparators(page.text(QStringLiteral("backupMessage")).section(QLatin1Char('\n'), 1));
+        // A mark made after the export: the restore takes it off the reading state too, so the next
+        // mark does not write it back.
+        reading->markVerse(QStringLiteral("Ruth-1-16"), 0xFFFFEB3B);
+        QVERIFY(PreferenceStore::instance().getStringList(QStringLiteral("markedVerses")).value_or(QStringList()).contains(QStringLiteral("Ruth-1-16")));
+        picker.answers.append({FilePicker::Result::Picked, {path}});
+        QVERIFY(page.click(QStringLiteral("restoreBackupButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(page.text(QStringLiteral("backupMessage")), english("backup_restored"), accountPageWait);
+        QVERIFY(!reading->markedVerses().contains(QStringLiteral("Ruth-1-16")));
+        reading->markVerse(QStringLiteral("John-3-16"), 0xFFFFEB3B);
+        const QStringList stored = PreferenceStore::instance().getStringList(QStringLiteral("markedVerses")).value_or(QStringList());
+        QVERIFY2(stored.contains(QStringLiteral("Genesis-1-1")) && stored.contains(QStringLiteral("John-3-16"))
+                     && !stored.contains(QStringLiteral("Ruth-1-16")), qPrintable(stored.join(',')));
+
+        page.key(Qt::Key_Escape);
+        QTRY_VERIFY(!page.popup(QStringLiteral("backupSheet")));
+        QVERIFY(page.settled());
+        // Long enough for a tour's first frame or a new route to show.
+        QTest::qWait(500);
+        QVERIFY(page.find(QStringLiteral("moreOptionsPage")));
+        QVERIFY(!page.find(QStringLiteral("coachMarkOverlay")));
+        QCOMPARE(PreferenceStore::instance().getBool(QStringLiteral("has_seen_tutorial")), std::optional<bool>(true));
     }
 
     // Another account's data on this device: the start-up's cycle asks over the application; keeping

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import Veltrane
 
 // A profile picture in a circle of `size`: the picked photo when given, else the image at `imageUrl`
@@ -38,24 +37,10 @@ Item {
         font: AppTheme.text.titleLarge.fontWith(28 * avatar.size / 56, 700)
         color: AppTheme.colors.onSurface
     }
-    Item {
-        id: clipped
+    RoundPicture {
+        id: picture
+        objectName: "profilePicture"
         anchors.fill: parent
-        visible: avatar.showsImage
-        layer.enabled: visible
-        layer.effect: OpacityMask {
-            maskSource: Rectangle { width: clipped.width; height: clipped.height; radius: clipped.width / 2 }
-        }
-        Image {
-            id: picture
-            objectName: "profilePicture"
-            anchors.fill: parent
-            source: avatar.source
-            fillMode: Image.PreserveAspectCrop
-            sourceSize.width: avatar.size * 2
-            sourceSize.height: avatar.size * 2
-            asynchronous: true
-            smooth: true
-        }
+        source: avatar.source
     }
 }
