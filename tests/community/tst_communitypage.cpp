@@ -251,6 +251,36 @@ private slots:
         QTRY_COMPARE(w.shownMessage(), QString("Your post was submitted and is pending admin approval."));
     }
 
+    // A repost through the card goes to the selected community with the author named; the owner's is
+    // published, a member's waits for approval and says so.
+    void repost_data()
+    {
+        QTest::addColumn<QString>("viewer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("owner") << "owner@example.com" << "Reposted to your profile!";
+        QTest::newRow("member") << "member@example.com" << "Your post was submitted and is pending admin approval.";
+    }
+    void repost()
+    {
+        QFETCH(QString, viewer);
+        QFETCH(QString, message);
+        auto owner = people().signIn("owner@example.com", "Owner");
+        auto member = people().signIn("member@example.com", "Member");
+        QVERIFY(owner && member);
+        people().seed({{"communities", {{{"owner", "owner@example.com"}, {"name", "Choir"}}}},
+                       {"members", {{{"community", 0}, {"email", "member@example.com"}}}},
+                       {"posts", pageSeedPosts(1)}});
+        testsupport::CommunityViews views(viewer == "owner@example.com" ? owner.get() : member.get(),
+                                          testsupport::CommunityViews::Selected);
+        CommunityWindow w;
+        w.open();
+        QTRY_VERIFY(w.find("postRepost"));
+        QVERIFY(w.click("postRepost"));
+        QTRY_COMPARE(w.shownMessage(), message);
+        QCOMPARE(sent("post").size(), 1);
+        QCOMPARE(sent("post").first()["body"], OJson("Reposted from Owner\n\npost 0"));
+    }
+
     // Signed out: the banner, no floating button, the sign-in list on People; a like asks to sign in.
     void signedOut()
     {

@@ -10,6 +10,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QQuickWindow>
+#include <QQmlComponent>
 #include <QtTest/QtTest>
 
 class TestThemeSmoke : public QObject
@@ -43,7 +45,9 @@ private slots:
         auto *darkSwitch = qobject_cast<QQuickItem *>(find("darkSwitch"));
         QVERIFY(page && title && streak && darkSwitch && button);
         // The Basic controls draw with the theme's palette.
-        const auto buttonPalette = [button] { return button->property("palette").value<QPalette>(); };
+        const auto buttonText = [button] {
+            return button->property("palette").value<QObject *>()->property("buttonText").value<QColor>().rgba();
+        };
 
         // Light, English.
         QCOMPARE(page->property("color").value<QColor>().rgba(), 0xFFFFFFFFu);
@@ -52,7 +56,7 @@ private slots:
         QCOMPARE(title->property("color").value<QColor>().rgba(), 0xFF222723u);
         QCOMPARE(title->property("font").value<QFont>().families().constFirst(), QStringLiteral("Abyssinica SIL"));
         QCOMPARE(view.grabWindow().pixelColor(2, 2).rgba(), 0xFFFFFFFFu);
-        QCOMPARE(buttonPalette().color(QPalette::ButtonText).rgba(), theme.lightTheme().colors.primary);
+        QCOMPARE(buttonText(), theme.lightTheme().colors.primary);
 
         // Flip the switch: dark.
         QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier,
@@ -62,7 +66,7 @@ private slots:
         QCOMPARE(page->property("color").value<QColor>().rgba(), 0xFF1C1C1Eu);
         QCOMPARE(title->property("color").value<QColor>().rgba(), 0xFFF1F0EBu);
         QTRY_COMPARE(view.grabWindow().pixelColor(2, 2).rgba(), 0xFF1C1C1Eu);
-        QTRY_COMPARE(buttonPalette().color(QPalette::ButtonText).rgba(), theme.darkTheme().colors.primary);
+        QTRY_COMPARE(buttonText(), theme.darkTheme().colors.primary);
 
         // Amharic, while shown.
         colors.setAppLanguage(QStringLiteral("am"));
@@ -79,6 +83,74 @@ private slots:
         QCOMPARE(title->property("text").toString(), QStringLiteral("Daily"));
         QTRY_COMPARE(view.grabWindow().pixelColor(2, 2).rgba(), 0xFFFFFFFFu);
 
+        SystemAppearance::setDarkForTests(std::nullopt);
+    }
+
+    // Windows made after the last change of the theme (a view's window, a window of its own that a
+    // view makes, and a sheet opened in it) draw their controls in the theme's palette once shown, and
+    // the windows follow the next change.
+    void windowsMadeLaterTakeTheTheme()
+    {
+        testsupport::TestFolders folders;
+        SystemAppearance::setDarkForTests(false);
+        ColorProvider colors;
+        colors.initialize();
+        AppTheme theme(&colors);
+        const Provision providedColors = ProvidedInstance<ColorProvider>::provideScoped(&colors);
+        const Provision providedTheme = ProvidedInstance<AppTheme>::provideScoped(&theme);
+        colors.setThemeMode(Appearance::ThemeMode::Dark);
+
+        QQuickView view;
+        view.setSource(QUrl::fromLocalFile(testsupport::testDataPath("qml/ThemeSmokeView.qml")));
+        QCOMPARE(view.status(), QQuickView::Ready);
+        QObject *button = view.rootObject()->findChild<QObject *>(QStringLiteral("retry"));
+        QVERIFY(button);
+        // A window the view makes later, as a dialog of its own.
+        QQmlComponent component(view.engine());
+        component.setData(R"(
+            import QtQuick
+            import QtQuick.Controls.Basic
+            Window {
+                width: 200; height: 200
+                Item {
+                    id: content
+                    anchors.fill: parent
+                    Button { objectName: "ok"; text: "OK" }
+                    Component {
+                        id: sheet
+                        Drawer { width: 200; height: 100; edge: Qt.BottomEdge
+                                 ComboBox { objectName: "inDrawer"; model: ["a"] } }
+                    }
+                }
+                function openSheet() { sheet.createObject(content).open() }
+            })",
+                          QUrl(QStringLiteral("qrc:/later.qml")));
+        std::unique_ptr<QObject> later(component.create());
+        QVERIFY2(later, qPrintable(component.errorString()));
+        auto *laterWindow = qobject_cast<QQuickWindow *>(later.get());
+        QObject *ok = later->findChild<QObject *>(QStringLiteral("ok"));
+        QVERIFY(laterWindow && ok);
+
+        view.show();
+        laterWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(QTest::qWaitForWindowExposed(laterWindow));
+        QMetaObject::invokeMethod(later.get(), "openSheet");
+        QObject *inDrawer = later->findChild<QObject *>(QStringLiteral("inDrawer"));
+        QVERIFY(inDrawer);
+        // What the controls draw with: their palette as QML reads it.
+        const auto role = [](QObject *control, const char *name) {
+            return control->property("palette").value<QObject *>()->property(name).value<QColor>().rgba();
+        };
+        for (QObject *control : {button, ok, inDrawer}) {
+            QCOMPARE(role(control, "buttonText"), theme.darkTheme().colors.primary);
+            QCOMPARE(role(control, "button"), theme.darkTheme().colors.surfaceContainerHigh);
+            QCOMPARE(role(control, "window"), theme.darkTheme().scaffoldBackground.rgba());
+        }
+
+        colors.setThemeMode(Appearance::ThemeMode::Light);
+        for (QObject *control : {button, ok})
+            QCOMPARE(role(control, "button"), theme.lightTheme().colors.surfaceContainerHigh);
         SystemAppearance::setDarkForTests(std::nullopt);
     }
 

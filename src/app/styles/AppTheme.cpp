@@ -302,12 +302,14 @@ AppTheme::AppTheme(ColorProvider *colors, FontProvider *fonts, QObject *parent)
     connect(colors, &ColorProvider::changed, this, &AppTheme::rebuild);
     if (fonts)
         connect(fonts, &FontProvider::changed, this, &AppTheme::rebuild);
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QCoreApplication::instance()->installEventFilter(this);
     rebuild();
 }
 
 // Qt Quick controls take their colours from the window's own palette, not the application's: hand
-// the theme's roles to every Quick window (the Basic style's highlighted button, scroll bars, fields).
-static void applyToQuickWindows(const QPalette &p)
+// the theme's roles to a Quick window (the Basic style's highlighted button, scroll bars, fields).
+static void applyToQuickWindow(QQuickWindow *window, const QPalette &p)
 {
     static const std::pair<QPalette::ColorRole, const char *> roles[] = {
         {QPalette::Window, "window"},       {QPalette::WindowText, "windowText"},
@@ -321,14 +323,21 @@ static void applyToQuickWindows(const QPalette &p)
         {QPalette::ToolTipBase, "toolTipBase"}, {QPalette::ToolTipText, "toolTipText"},
         {QPalette::Link, "link"},           {QPalette::LinkVisited, "linkVisited"},
     };
-    for (QWindow *window : QGuiApplication::topLevelWindows()) {
-        auto *quickWindow = qobject_cast<QQuickWindow *>(window);
-        QObject *quickPalette = quickWindow ? quickWindow->property("palette").value<QObject *>() : nullptr;
-        if (!quickPalette)
-            continue;
-        for (const auto &[role, name] : roles)
-            quickPalette->setProperty(name, p.color(role));
-    }
+    QObject *quickPalette = window->property("palette").value<QObject *>();
+    if (!quickPalette)
+        return;
+    for (const auto &[role, name] : roles)
+        quickPalette->setProperty(name, p.color(role));
+}
+
+bool AppTheme::eventFilter(QObject *watched, QEvent *event)
+{
+    // A window made after the last change (a dialog's own window, a view opened later) gets the
+    // theme when it is shown: it starts with the toolkit's default palette.
+    if (event->type() == QEvent::Show)
+        if (auto *window = qobject_cast<QQuickWindow *>(watched))
+            applyToQuickWindow(window, palette());
+    return QObject::eventFilter(watched, event);
 }
 
 void AppTheme::rebuild()
@@ -346,7 +355,9 @@ void AppTheme::rebuild()
     m_isDark = c.isDarkMode();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         QGuiApplication::setPalette(palette());
-        applyToQuickWindows(palette());
+        for (QWindow *window : QGuiApplication::topLevelWindows())
+            if (auto *quickWindow = qobject_cast<QQuickWindow *>(window))
+                applyToQuickWindow(quickWindow, palette());
     }
     emit changed();
 }
