@@ -11,6 +11,7 @@
 #include "db/StudyDatabase.h"
 #include "l10n/AppMessages.h"
 #include "platform/CredentialStore.h"
+#include "platform/FontRegistry.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ProvidedInstance.h"
 #include "platform/WakeLock.h"
@@ -41,6 +42,19 @@ void forgetTheSettingsRun()
     StudyDatabase::resetSharedForTests();
     MessageHost::instance().resetForTests();
     PreferenceStore::resetInstanceForTests();
+}
+
+// The visible texts, fields and controls under the item, icons (glyphs of the icon font) left out.
+void collectShownTextItems(QQuickItem *item, QList<QQuickItem *> &found)
+{
+    if (!item->isVisible() || item->opacity() == 0)
+        return;
+    const bool text = item->inherits("QQuickText") && !item->property("text").toString().isEmpty();
+    const bool icon = item->inherits("QQuickText") && item->property("name").isValid();
+    if ((text && !icon) || item->inherits("QQuickTextInput") || item->inherits("QQuickControl"))
+        found.append(item);
+    for (QQuickItem *child : item->childItems())
+        collectShownTextItems(child, found);
 }
 
 class SettingsApp : public ViewWindow
@@ -212,6 +226,45 @@ private slots:
         QVERIFY(m_app->sheetGone(QStringLiteral("languageSettingsSheet")));
         QTRY_COMPARE(m_app->text(QStringLiteral("settingsTitle")), QStringLiteral("Profile"));
         QCOMPARE(m_app->text(QStringLiteral("settingsRow-reading_historyTitle")), QStringLiteral("Reading History"));
+    }
+
+    // In Amharic every text and control of the theme and about sheets and the history sheet's search field are set
+    // in the application's fonts: the toolkit's default face would draw Ethiopic in another, smaller
+    // face.
+    void sheetsDrawInTheApplicationsFont()
+    {
+        m_app->colors()->setAppLanguage(QStringLiteral("am"));
+        const auto restore = qScopeGuard([this] {
+            m_app->closeAll();
+            m_app->colors()->setAppLanguage(QStringLiteral("en"));
+        });
+        const QString ethiopic = FontRegistry::familyFor(FontProvider::defaultFamily);
+        auto drawnInTheAppsFont = [&](QQuickItem *item) {
+            const QStringList families = item->property("font").value<QFont>().families();
+            if (families.contains(ethiopic))
+                return QString();
+            return QStringLiteral("%1 %2 \"%3\" in %4")
+                .arg(QString::fromLatin1(item->metaObject()->className()), item->objectName(),
+                     item->property("text").toString(), families.join(QLatin1Char(',')));
+        };
+        QVERIFY(m_app->openHub());
+        for (const auto &[row, sheet] : {std::pair{"theme_colors", "themeSettingsSheet"}, {"app_information", "aboutSheet"}}) {
+            QVERIFY(m_app->clickRow(QString::fromLatin1(row)));
+            QVERIFY(m_app->sheetShown(QString::fromLatin1(sheet)));
+            QList<QQuickItem *> items;
+            collectShownTextItems(m_app->find(QString::fromLatin1(sheet)), items);
+            QVERIFY(items.size() > 10);
+            for (QQuickItem *item : items) {
+                const QString wrong = drawnInTheAppsFont(item);
+                QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+            }
+            QVERIFY(m_app->closeSheet(QString::fromLatin1(sheet)));
+        }
+
+        QVERIFY(m_app->clickRow(QStringLiteral("reading_history")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("settingsHistorySheet")));
+        const QString wrong = drawnInTheAppsFont(m_app->find(QStringLiteral("settingsHistorySearch")));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
     // The hub's scrolling sheets in a laptop's and a narrow window: the wheel over the sheet (beside its

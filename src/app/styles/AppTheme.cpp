@@ -347,6 +347,11 @@ void AppTheme::rebuild()
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         QGuiApplication::setPalette(palette());
         applyToQuickWindows(palette());
+        // Every text and control made from now on without a family of its own is set in the reading
+        // font with its Ethiopic fallbacks, not the toolkit's face (which draws Ethiopic smaller).
+        QFont font = QGuiApplication::font();
+        font.setFamilies(fontStyle.font().families());
+        QGuiApplication::setFont(font);
     }
     emit changed();
 }
