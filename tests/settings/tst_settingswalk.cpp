@@ -336,12 +336,25 @@ private slots:
         }
     }
 
-    // One store: the font sheet's size and spacing are the reader's and the reading settings'.
+    // One store: the font sheet's family, size and spacing are the reader's and the reading settings'.
     void fontSheetIsTheReadersSettings()
     {
+        // A spacing the reading settings allow past the sheet's 2.5 shows as stored, the handle at the
+        // end, and opening the sheet writes nothing.
+        m_app->colors()->setLineSpacing(3.0);
         QVERIFY(m_app->openHub());
         QVERIFY(m_app->clickRow(QStringLiteral("font_settings")));
         QVERIFY(m_app->sheetShown(QStringLiteral("fontSettingsSheet")));
+        QCOMPARE(m_app->text(QStringLiteral("hubLineSpacingValue")), QStringLiteral("3.0"));
+        QCOMPARE(m_app->find(QStringLiteral("hubLineSpacingSlider"))->property("value").toDouble(), 2.5);
+        m_app->settle();
+        QCOMPARE(m_app->colors()->lineSpacing(), 3.0);
+        QCOMPARE(PreferenceStore::instance().getNumber(QStringLiteral("lineSpacing")), 3.0);
+        QVERIFY(m_app->click(QStringLiteral("fontFamilyBox")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("fontEntry-Andika")));
+        QVERIFY(m_app->click(QStringLiteral("fontEntry-Andika")));
+        QTRY_COMPARE(m_app->fonts()->fontFamily(), QStringLiteral("Andika"));
+        QCOMPARE(PreferenceStore::instance().getString(QStringLiteral("fontFamily")), QStringLiteral("Andika"));
         QVERIFY(m_app->click(QStringLiteral("hubFontSizeSlider"))); // the middle of 8..40
         QTRY_COMPARE(m_app->colors()->fontSize(), 24.0);
         QCOMPARE(m_app->text(QStringLiteral("hubFontSizeValue")), QStringLiteral("24"));
@@ -358,6 +371,7 @@ private slots:
         QCOMPARE(chapter->property("lineSpacing").toDouble(), spacing);
         QVERIFY(m_app->openReadingSettings());
         QCOMPARE(m_app->find(QStringLiteral("fontSizeSlider"))->property("value").toDouble(), 24.0);
+        QCOMPARE(m_app->find(QStringLiteral("fontFamilyBox"))->property("displayText").toString(), QStringLiteral("Andika"));
         // Set back there: the hub's sheet follows.
         m_app->colors()->setFontSize(22);
         m_app->key(Qt::Key_Escape);
@@ -616,12 +630,14 @@ private slots:
         QCOMPARE(colors->themeMode(), Appearance::ThemeMode::Dark);
         QCOMPARE(colors->darkBgIndex(), 1);
         QCOMPARE(colors->markedVerseStyle(), Appearance::MarkedVerseStyle::Rounded);
+        QTRY_COMPARE(m_app->fonts()->fontFamily(), QStringLiteral("Andika"));
         QVERIFY(colors->redLetterEnabled());
         QVERIFY(colors->keepScreenOn());
         if (m_saver)
             QTRY_COMPARE(m_saver->held.size(), 1);
 
-        // Wide: the hub without its bottom bar, in Amharic.
+        // Wide, from 1000 pixels: the hub without its bottom bar, in Amharic.
+        m_app->resize(1000, 800);
         QVERIFY(m_app->openHub());
         QVERIFY(!m_app->find(QStringLiteral("bottomNavigationBar")));
         QTRY_COMPARE(m_app->text(QStringLiteral("settingsRow-reading_historyTitle")), QStringLiteral("የንባብ ታሪክ"));
