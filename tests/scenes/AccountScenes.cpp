@@ -88,8 +88,8 @@ bool openAccountHub(testsupport::ViewWindow &w, const QSize &size)
 bool clickHubRow(testsupport::ViewWindow &w, const QString &action)
 {
     const QString name = QStringLiteral("settingsRow-") + action;
-    QQuickItem *row = w.find(name);
-    if (row && testsupport::wheelIntoView(&w.view, row) && w.click(name))
+    QQuickItem *row = w.findAnywhere(name);
+    if (row && testsupport::wheelIntoView(&w.view, row, testsupport::WheelPace::StepAtRest) && w.click(name))
         return true;
     Stage::fail(QStringLiteral("no hub row %1").arg(action));
     return false;
