@@ -1,7 +1,7 @@
 // The account's scenes in the whole application against the local server, signed in as a reader with
 // a photo, followers and a community: the profile header at the top of the hub, the profile editor with
-// a newly picked photo and with the server's refusal, the backup sheet after an export, and the question
-// a sync asks about another account's data on this device.
+// a newly picked photo and with the server's refusal, the backup sheet after an export, the question
+// a sync asks about another account's data on this device, and the hub's sheets.
 
 #include "AccountTestEnvironment.h"
 #include "CommunityPeople.h"
@@ -27,7 +27,7 @@
 namespace {
 using namespace scenes;
 
-enum class AccountView { Header, EditorPhoto, EditorError, Backup, Question };
+enum class AccountView { Header, EditorPhoto, EditorError, Backup, Question, Sheet };
 
 const char *const accountReader = "abebe@example.com";
 const char *const accountFriend = "hanna@example.com";
@@ -84,7 +84,29 @@ bool openAccountHub(testsupport::ViewWindow &w, const QSize &size)
     return false;
 }
 
-int accountScene(Stage &stage, AccountView view)
+// The hub's row of that action wheeled into view and clicked, or the scene fails with its name.
+bool clickHubRow(testsupport::ViewWindow &w, const QString &action)
+{
+    const QString name = QStringLiteral("settingsRow-") + action;
+    QQuickItem *row = w.findAnywhere(name);
+    if (row && testsupport::wheelIntoView(&w.view, row, testsupport::WheelPace::StepAtRest) && w.click(name))
+        return true;
+    Stage::fail(QStringLiteral("no hub row %1").arg(action));
+    return false;
+}
+
+// A sheet of the hub, opened by its row ("sign_in": the header's sign-in action, which a signed-in
+// reader reaches from the account gate), shown once it has settled.
+bool openHubSheet(testsupport::ViewWindow &w, const QString &row, const char *sheet)
+{
+    if (row == u"sign_in")
+        QMetaObject::invokeMethod(w.find(QStringLiteral("moreOptionsPage")), "showAccountSignInSheet");
+    else if (!clickHubRow(w, row))
+        return false;
+    return accountShows(w, sheet);
+}
+
+int accountScene(Stage &stage, AccountView view, const QString &row = {}, const char *sheet = nullptr)
 {
     testsupport::AccountTestEnvironment env;
     if (!env.startServer() || !env.beginTest())
@@ -140,6 +162,10 @@ int accountScene(Stage &stage, AccountView view)
     case AccountView::Header:
     case AccountView::Question:
         break;
+    case AccountView::Sheet:
+        if (!openHubSheet(w, row, sheet))
+            return 1;
+        break;
     case AccountView::EditorPhoto:
     case AccountView::EditorError: {
         if (!w.click(QStringLiteral("editProfileButton")) || !accountShows(w, "saveProfileButton") || !accountSettled(w))
@@ -192,6 +218,18 @@ const Scene accountSceneTable[] = {
      [](Stage &s) { return accountScene(s, AccountView::Backup); }},
     {"account-question", "the question about another account's data on this device", {1100, 760},
      [](Stage &s) { return accountScene(s, AccountView::Question); }},
+    {"hub-theme", "the hub's theme sheet: backgrounds, reading themes, accent, glass", {1280, 720},
+     [](Stage &s) { return accountScene(s, AccountView::Sheet, QStringLiteral("theme_colors"), "themeSettingsSheet"); }},
+    {"hub-font", "the hub's font sheet: family, size, line spacing", {1280, 720},
+     [](Stage &s) { return accountScene(s, AccountView::Sheet, QStringLiteral("font_settings"), "fontSettingsSheet"); }},
+    {"hub-about", "the hub's about sheet", {1280, 720},
+     [](Stage &s) { return accountScene(s, AccountView::Sheet, QStringLiteral("app_information"), "aboutSheet"); }},
+    {"hub-privacy", "the hub's privacy sheet", {1280, 720},
+     [](Stage &s) { return accountScene(s, AccountView::Sheet, QStringLiteral("privacy_policy"), "privacyPolicySheet"); }},
+    {"hub-signin", "the hub's sign-in sheet", {1280, 720},
+     [](Stage &s) { return accountScene(s, AccountView::Sheet, QStringLiteral("sign_in"), "accountSignInSheet"); }},
+    {"hub-history", "the hub's reading history sheet", {1280, 720},
+     [](Stage &s) { return accountScene(s, AccountView::Sheet, QStringLiteral("reading_history"), "settingsHistorySheet"); }},
 };
 } // namespace
 

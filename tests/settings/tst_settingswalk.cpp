@@ -11,6 +11,7 @@
 #include "db/StudyDatabase.h"
 #include "l10n/AppMessages.h"
 #include "platform/CredentialStore.h"
+#include "platform/FontRegistry.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ProvidedInstance.h"
 #include "platform/WakeLock.h"
@@ -41,6 +42,19 @@ void forgetTheSettingsRun()
     StudyDatabase::resetSharedForTests();
     MessageHost::instance().resetForTests();
     PreferenceStore::resetInstanceForTests();
+}
+
+// The visible texts, fields and controls under the item, icons (glyphs of the icon font) left out.
+void collectShownTextItems(QQuickItem *item, QList<QQuickItem *> &found)
+{
+    if (!item->isVisible() || item->opacity() == 0)
+        return;
+    const bool text = item->inherits("QQuickText") && !item->property("text").toString().isEmpty();
+    const bool icon = item->inherits("QQuickText") && item->property("name").isValid();
+    if ((text && !icon) || item->inherits("QQuickTextInput") || item->inherits("QQuickControl"))
+        found.append(item);
+    for (QQuickItem *child : item->childItems())
+        collectShownTextItems(child, found);
 }
 
 class SettingsApp : public ViewWindow
@@ -214,6 +228,45 @@ private slots:
         QCOMPARE(m_app->text(QStringLiteral("settingsRow-reading_historyTitle")), QStringLiteral("Reading History"));
     }
 
+    // In Amharic every text and control of the theme and about sheets and the history sheet's search field are set
+    // in the application's fonts: the toolkit's default face would draw Ethiopic in another, smaller
+    // face.
+    void sheetsDrawInTheApplicationsFont()
+    {
+        m_app->colors()->setAppLanguage(QStringLiteral("am"));
+        const auto restore = qScopeGuard([this] {
+            m_app->closeAll();
+            m_app->colors()->setAppLanguage(QStringLiteral("en"));
+        });
+        const QString ethiopic = FontRegistry::familyFor(FontProvider::defaultFamily);
+        auto drawnInTheAppsFont = [&](QQuickItem *item) {
+            const QStringList families = item->property("font").value<QFont>().families();
+            if (families.contains(ethiopic))
+                return QString();
+            return QStringLiteral("%1 %2 \"%3\" in %4")
+                .arg(QString::fromLatin1(item->metaObject()->className()), item->objectName(),
+                     item->property("text").toString(), families.join(QLatin1Char(',')));
+        };
+        QVERIFY(m_app->openHub());
+        for (const auto &[row, sheet] : {std::pair{"theme_colors", "themeSettingsSheet"}, {"app_information", "aboutSheet"}}) {
+            QVERIFY(m_app->clickRow(QString::fromLatin1(row)));
+            QVERIFY(m_app->sheetShown(QString::fromLatin1(sheet)));
+            QList<QQuickItem *> items;
+            collectShownTextItems(m_app->find(QString::fromLatin1(sheet)), items);
+            QVERIFY(items.size() > 10);
+            for (QQuickItem *item : items) {
+                const QString wrong = drawnInTheAppsFont(item);
+                QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+            }
+            QVERIFY(m_app->closeSheet(QString::fromLatin1(sheet)));
+        }
+
+        QVERIFY(m_app->clickRow(QStringLiteral("reading_history")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("settingsHistorySheet")));
+        const QString wrong = drawnInTheAppsFont(m_app->find(QStringLiteral("settingsHistorySearch")));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
     // The hub's scrolling sheets in a laptop's and a narrow window: the wheel over the sheet (beside its
     // column too) and a drag over its content scroll it; the wheel brings the last item into view, where
     // a click reaches it, and never scrolls the hub beneath, not even past the sheet's end.
@@ -283,12 +336,25 @@ private slots:
         }
     }
 
-    // One store: the font sheet's size and spacing are the reader's and the reading settings'.
+    // One store: the font sheet's family, size and spacing are the reader's and the reading settings'.
     void fontSheetIsTheReadersSettings()
     {
+        // A spacing the reading settings allow past the sheet's 2.5 shows as stored, the handle at the
+        // end, and opening the sheet writes nothing.
+        m_app->colors()->setLineSpacing(3.0);
         QVERIFY(m_app->openHub());
         QVERIFY(m_app->clickRow(QStringLiteral("font_settings")));
         QVERIFY(m_app->sheetShown(QStringLiteral("fontSettingsSheet")));
+        QCOMPARE(m_app->text(QStringLiteral("hubLineSpacingValue")), QStringLiteral("3.0"));
+        QCOMPARE(m_app->find(QStringLiteral("hubLineSpacingSlider"))->property("value").toDouble(), 2.5);
+        m_app->settle();
+        QCOMPARE(m_app->colors()->lineSpacing(), 3.0);
+        QCOMPARE(PreferenceStore::instance().getNumber(QStringLiteral("lineSpacing")), 3.0);
+        QVERIFY(m_app->click(QStringLiteral("fontFamilyBox")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("fontEntry-Andika")));
+        QVERIFY(m_app->click(QStringLiteral("fontEntry-Andika")));
+        QTRY_COMPARE(m_app->fonts()->fontFamily(), QStringLiteral("Andika"));
+        QCOMPARE(PreferenceStore::instance().getString(QStringLiteral("fontFamily")), QStringLiteral("Andika"));
         QVERIFY(m_app->click(QStringLiteral("hubFontSizeSlider"))); // the middle of 8..40
         QTRY_COMPARE(m_app->colors()->fontSize(), 24.0);
         QCOMPARE(m_app->text(QStringLiteral("hubFontSizeValue")), QStringLiteral("24"));
@@ -305,6 +371,7 @@ private slots:
         QCOMPARE(chapter->property("lineSpacing").toDouble(), spacing);
         QVERIFY(m_app->openReadingSettings());
         QCOMPARE(m_app->find(QStringLiteral("fontSizeSlider"))->property("value").toDouble(), 24.0);
+        QCOMPARE(m_app->find(QStringLiteral("fontFamilyBox"))->property("displayText").toString(), QStringLiteral("Andika"));
         // Set back there: the hub's sheet follows.
         m_app->colors()->setFontSize(22);
         m_app->key(Qt::Key_Escape);
@@ -563,12 +630,14 @@ private slots:
         QCOMPARE(colors->themeMode(), Appearance::ThemeMode::Dark);
         QCOMPARE(colors->darkBgIndex(), 1);
         QCOMPARE(colors->markedVerseStyle(), Appearance::MarkedVerseStyle::Rounded);
+        QTRY_COMPARE(m_app->fonts()->fontFamily(), QStringLiteral("Andika"));
         QVERIFY(colors->redLetterEnabled());
         QVERIFY(colors->keepScreenOn());
         if (m_saver)
             QTRY_COMPARE(m_saver->held.size(), 1);
 
-        // Wide: the hub without its bottom bar, in Amharic.
+        // Wide, from 1000 pixels: the hub without its bottom bar, in Amharic.
+        m_app->resize(1000, 800);
         QVERIFY(m_app->openHub());
         QVERIFY(!m_app->find(QStringLiteral("bottomNavigationBar")));
         QTRY_COMPARE(m_app->text(QStringLiteral("settingsRow-reading_historyTitle")), QStringLiteral("የንባብ ታሪክ"));

@@ -358,6 +358,11 @@ void AppTheme::rebuild()
         for (QWindow *window : QGuiApplication::topLevelWindows())
             if (auto *quickWindow = qobject_cast<QQuickWindow *>(window))
                 applyToQuickWindow(quickWindow, palette());
+        // Every text and control made from now on without a family of its own is set in the reading
+        // font with its Ethiopic fallbacks, not the toolkit's face (which draws Ethiopic smaller).
+        QFont font = QGuiApplication::font();
+        font.setFamilies(fontStyle.font().families());
+        QGuiApplication::setFont(font);
     }
     emit changed();
 }

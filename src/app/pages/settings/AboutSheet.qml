@@ -61,9 +61,7 @@ SheetShell {
             Label {
                 Layout.alignment: Qt.AlignHCenter
                 text: AppMessages.t("about_app_name")
-                font.family: "Abyssinica"
-                font.pixelSize: 20
-                font.weight: Font.Bold
+                font: AppTheme.text.titleLarge.fontWith(20, 700)
                 color: AppTheme.colors.onSurface
             }
             Label {
