@@ -130,7 +130,7 @@ Drawer {
                     width: parent.width - 24
                     text: backupState.message
                     textFormat: Text.PlainText
-                    wrapMode: Text.WrapAnywhere
+                    wrapMode: Text.Wrap
                     font: AppTheme.text.bodyMedium.font
                     color: AppTheme.colors.onSurface
                 }
