@@ -557,6 +557,16 @@ private slots:
         QCOMPARE(m_app->text(QStringLiteral("sectionReadingLinkText")), QStringLiteral("Show less"));
         QVERIFY(m_app->click(QStringLiteral("sectionReadingLink")));
         QTRY_VERIFY(!m_app->find(QStringLiteral("settingsRow-verse_memorization")));
+
+        // The theme sheet's preview: glass shows through the audio bar's fill, never fades its label.
+        QVERIFY(m_app->clickRow(QStringLiteral("theme_colors")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("themeSettingsSheet")));
+        QQuickItem *sheet = m_app->find(QStringLiteral("themeSettingsSheet"));
+        QQuickItem *label = m_app->find(QStringLiteral("previewAudioLabel"));
+        QVERIFY(label);
+        for (QQuickItem *item = label; item && item != sheet; item = item->parentItem())
+            QCOMPARE(item->opacity(), 1.0);
+        QVERIFY(m_app->closeSheet(QStringLiteral("themeSettingsSheet")));
     }
 
     // "Downloaded Content" is the reader's version sheet: choosing a version closes it once; the hub stays.

@@ -83,15 +83,22 @@ SheetShell {
                 Layout.topMargin: 4
                 implicitHeight: 44
                 radius: 24
-                color: AppTheme.colors.surfaceContainerHigh
-                opacity: ColorProvider.glassUiEnabled ? 1 - ColorProvider.glassTransparency : 1
+                // Glass shows through the fill only: the bar's label and arrows stay readable.
+                color: ColorProvider.glassUiEnabled
+                       ? BibleGlass.withOpacity(AppTheme.colors.surfaceContainerHigh, 1 - ColorProvider.glassTransparency)
+                       : AppTheme.colors.surfaceContainerHigh
                 RowLayout {
                     anchors.fill: parent
                     anchors.leftMargin: 16
                     anchors.rightMargin: 16
                     AppIcon { name: "chevron_left"; size: 22; color: AppTheme.colors.primary }
                     Item { Layout.fillWidth: true }
-                    Label { text: AppMessages.t("theme_preview_audio"); color: AppTheme.colors.primary; font.weight: Font.DemiBold }
+                    Label {
+                        objectName: "previewAudioLabel"
+                        text: AppMessages.t("theme_preview_audio")
+                        color: AppTheme.colors.primary
+                        font.weight: Font.DemiBold
+                    }
                     Item { Layout.fillWidth: true }
                     AppIcon { name: "chevron_right"; size: 22; color: AppTheme.colors.primary }
                 }
