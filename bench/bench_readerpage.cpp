@@ -1,5 +1,6 @@
 // The reader page from its creation to its first chapter drawn (the built-in Amharic text, loaded in
 // memory), against a bare window with one Text of the same chapter made and drawn in the same run.
+// Each figure runs from the window's making to the frame; the window's teardown is left out.
 //
 // bench_readerpage [DATA_DIR] [benchmark flags]; runs offscreen.
 
@@ -19,7 +20,6 @@
 #include <QtCore/qtestsupport_core.h>
 
 namespace {
-using benchsupport::nanosecondsPerCall;
 
 // The objects the page reads, with the Amharic text loaded.
 struct ReaderWorld
@@ -58,18 +58,20 @@ ReaderWorld &world()
     return instance;
 }
 
-// A window showing the QML until `drawn` holds after a frame was swapped.
+// The time from making a window showing the QML until `drawn` holds after a frame was swapped. The
+// window's teardown afterwards is not part of it.
 template<typename Ready>
-void showUntilDrawn(const QByteArray &qml, Ready drawn)
+double nanosecondsUntilDrawn(const QByteArray &qml, Ready drawn)
 {
     static QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("bench-%1.qml").arg(qHash(qml)));
     if (!QFile::exists(path)) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
-            return;
+            return 0;
         file.write(qml);
     }
+    const auto start = std::chrono::steady_clock::now();
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view.resize(800, 900);
@@ -78,10 +80,11 @@ void showUntilDrawn(const QByteArray &qml, Ready drawn)
     view.setSource(QUrl::fromLocalFile(path));
     if (!view.rootObject()) {
         qWarning() << view.errors();
-        return;
+        return 0;
     }
     view.show();
     (void)QTest::qWaitFor([&] { return swapped && drawn(view.rootObject()); }, 30000);
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
 }
 
 const QByteArray readerQml = "import QtQuick\nimport Veltrane\n"
@@ -101,7 +104,7 @@ double bareTextNanoseconds()
         + world().firstChapterText().toUtf8().replace('"', "\\\"").replace('\n', "\\n") + "\" } }";
     std::vector<double> times;
     for (int i = 0; i < 7; ++i)
-        times.push_back(nanosecondsPerCall([&] { showUntilDrawn(qml, [](QQuickItem *) { return true; }); }, 1));
+        times.push_back(nanosecondsUntilDrawn(qml, [](QQuickItem *) { return true; }));
     std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
     return times[times.size() / 2];
 }
@@ -110,9 +113,19 @@ void BM_ReaderPageToFirstChapter(benchmark::State &state)
 {
     world();
     const double baseline = bareTextNanoseconds();
-    benchsupport::measureAgainst(state, baseline, [] { showUntilDrawn(readerQml, chapterShown); });
+    double elapsed = 0;
+    for (auto _ : state) {
+        const double once = nanosecondsUntilDrawn(readerQml, chapterShown);
+        if (once <= 0) {
+            state.SkipWithError("the reader page was not made");
+            return;
+        }
+        state.SetIterationTime(once / 1e9);
+        elapsed += once;
+    }
+    state.counters["x_baseline"] = elapsed / double(state.iterations()) / baseline;
 }
-BENCHMARK(BM_ReaderPageToFirstChapter)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ReaderPageToFirstChapter)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 } // namespace
 
 int main(int argc, char **argv)

@@ -136,12 +136,37 @@ private slots:
         QCOMPARE(ProtectedBibleAsset::loadAmhJson(), text);
     }
 
+    // Every byte value, at lengths around the sixteen bytes restored at a time.
+    void scrambleAndGzipRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray everyByte;
+        for (int repeat = 0; repeat < 3; ++repeat)
+            for (int b = 0; b < 256; ++b)
+                everyByte.append(char(b));
+        for (const int length : {0, 1, 15, 16, 17, 256, 768})
+            QTest::addRow("%d bytes", length) << everyByte.left(length);
+        QTest::newRow("three megabytes") << QByteArray(3 * 1024 * 1024, 'x');
+    }
+    void scrambleAndGzipRoundTrip()
+    {
+        QFETCH(QByteArray, bytes);
+        const QByteArray scrambled = TextScramble::scramble(bytes);
+        if (bytes.size() >= 256)
+            QVERIFY(scrambled != bytes);
+        QCOMPARE(TextScramble::unscramble(scrambled), bytes);
+        QCOMPARE(Gzip::gunzip(Gzip::gzip(scrambled)), scrambled);
+    }
+
     void damagedAssetFails_data()
     {
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<QString>("error");
         QTest::newRow("not gzip") << QByteArray("plain text") << "gzip: ";
         QTest::newRow("cut short") << Gzip::gzip(TextScramble::scramble(QByteArray(5000, 'a'))).left(40) << "gzip: ";
+        QByteArray wrongSize = Gzip::gzip(TextScramble::scramble(QByteArray(5000, 'a')));
+        wrongSize[wrongSize.size() - 4] = char(0x10); // the trailer says 4880 bytes
+        QTest::newRow("trailer with the wrong size") << wrongSize << "gzip: ";
         QTest::newRow("gzip of text that was not scrambled") << Gzip::gzip("{\"ኦሪት\": {}}") << "Built-in Bible text is not valid UTF-8";
     }
     void damagedAssetFails()

@@ -79,11 +79,10 @@ private slots:
     void searchFormsFallBackToLowerCase()
     {
         const Verse verse("Genesis", 1, 1, "In the BEGINNING");
-        QCOMPARE(verse.normalizedSearchText(), QStringLiteral("in the beginning"));
-        QCOMPARE(verse.fuzzyNormalizedSearchText(), QStringLiteral("in the beginning"));
+        QCOMPARE(verse.computeNormalized(false), QStringLiteral("in the beginning"));
+        QCOMPARE(verse.computeNormalized(true), QStringLiteral("in the beginning"));
         Verse::setSearchNormalizer([](const QString &, bool) { return QStringLiteral("from the hook"); });
-        QCOMPARE(verse.normalizedSearchText(), QStringLiteral("in the beginning")); // kept once computed
-        QCOMPARE(Verse("Genesis", 1, 2, "X").normalizedSearchText(), QStringLiteral("from the hook"));
+        QCOMPARE(verse.computeNormalized(false), QStringLiteral("from the hook"));
         Verse::setSearchNormalizer(nullptr);
     }
 
@@ -205,6 +204,28 @@ private slots:
             "መዝሙረ ዳዊት 23:1 የዳዊት መዝሙር።:: እግዚአብሔር እረኛዬ ነው።",
             "መዝሙረ ዳዊት 23:2 በለመለመ መስክ ያሳድረኛል።",
             "መዝሙረ ዳዊት 3:1 ከዚያ በኋላ:: ምንም ርዕስ የለም"}));
+    }
+
+    // Verse texts of every UTF-8 length, as text and as an object's member, escapes included.
+    void verseTextsDecode_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("text");
+        const auto version = [](const QByteArray &entry) { return "{\"B\":{\"1\":{\"1\":" + entry + "}}}"; };
+        const QString mixed = QStringLiteral("a é € ሰላም \U0001D11E z");
+        QTest::newRow("string") << version('"' + mixed.toUtf8() + '"') << mixed;
+        QTest::newRow("member") << version("{\"text\":\"" + mixed.toUtf8() + "\"}") << mixed;
+        QTest::newRow("escapes") << version("\"\\u1230\\\"\\n\\ud834\\udd1e\"") << QStringLiteral("ሰ\"\n\U0001D11E");
+        QTest::newRow("ascii") << version("\"In the beginning\"") << QStringLiteral("In the beginning");
+    }
+    void verseTextsDecode()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, text);
+        const std::optional<QList<Verse>> verses = VersionText::parseVersion(json);
+        QVERIFY(verses && verses->size() == 1);
+        QCOMPARE(verses->first().text(), text);
+        QCOMPARE(verses->first().text().capacity(), text.size()); // no room kept beyond the text
     }
 
     void bookParseSplitsHeadingsAndSorts()

@@ -112,6 +112,35 @@ private slots:
         QTRY_VERIFY(!reader.find("historyList"));
     }
 
+    // Each bar is made when the page first shows it: a wide window makes only the desktop toolbar, and
+    // a window narrowed past the desktop width makes the app bar then. The history sheet, made on
+    // first use, opens on the first click from either bar.
+    void eachBarIsMadeWhenFirstShown()
+    {
+        ReaderViewWorld world;
+        ReaderView reader(1280, 720);
+        QVERIFY(reader.exposed);
+        QTRY_COMPARE(reader.title(), genesis1);
+        QObject *page = reader.find("homePage");
+        QVERIFY(reader.desktop());
+        QVERIFY(!page->property("readerAppBar").value<QObject *>());
+        QVERIFY(!page->findChild<QObject *>("historySheet"));
+
+        QVERIFY(reader.click("desktopHistoryButton"));
+        QTRY_VERIFY(reader.find("historyList"));
+        QTest::keyClick(&reader.view, Qt::Key_Escape);
+        QTRY_VERIFY(!reader.find("historyList"));
+
+        reader.resize(800, 720);
+        QTRY_VERIFY(!reader.desktop());
+        QVERIFY(page->property("readerAppBar").value<QObject *>());
+        QTRY_COMPARE(reader.title(), genesis1);
+        QVERIFY(reader.click("historyButton"));
+        QTRY_VERIFY(reader.find("historyList"));
+        QTest::keyClick(&reader.view, Qt::Key_Escape);
+        QTRY_VERIFY(!reader.find("historyList"));
+    }
+
     // The stored offset is where the list starts; a scroll by key is stored; the list's end leaves the
     // last verse clear of the chapter pills; a tap on a verse selects it.
     void theListKeepsItsOffsetAndEndsClearOfThePills()

@@ -6,15 +6,6 @@
 
 namespace {
 std::atomic<Verse::SearchNormalizer> installedNormalizer{nullptr};
-
-const QString &cachedForm(QString &slot, bool &computed, const Verse &verse, bool foldLetters)
-{
-    if (!computed) {
-        slot = verse.computeNormalized(foldLetters);
-        computed = true;
-    }
-    return slot;
-}
 } // namespace
 
 Verse::Verse() : d(new Data) {}
@@ -34,16 +25,6 @@ Verse::Verse(QString book, int chapter, int verse, QString text, std::optional<i
 QString Verse::chapterKey() const
 {
     return ChapterKey::make(d->book, d->chapter);
-}
-
-const QString &Verse::normalizedSearchText() const
-{
-    return cachedForm(d->normalized, d->hasNormalized, *this, false);
-}
-
-const QString &Verse::fuzzyNormalizedSearchText() const
-{
-    return cachedForm(d->fuzzyNormalized, d->hasFuzzyNormalized, *this, true);
 }
 
 QString Verse::computeNormalized(bool foldLetters) const

@@ -2,12 +2,13 @@
 // One verse, or one range entry ("3-5"), of one version. Two verses are the same reference when book,
 // chapter, verse and verse end agree; text and title take no part in equality or hashing.
 //
-// A verse also keeps two search forms of its text, computed on first use and then kept with the
-// record: without and with folding of the Ethiopic letter variants. They are computed through a
-// process-wide hook that the search installs; until then they are the text in lower case.
+// A verse's search form of its text (without or with folding of the Ethiopic letter variants) comes
+// from a process-wide hook that the search installs; until then it is the text in lower case. The
+// search keeps the forms it needs in its own index, so the verse does not.
 //
 // The record is shared between copies (a whole version is held both as one list and by chapter), so a
-// copy costs one reference count; nothing changes a record once made, except its search forms.
+// copy costs one reference count; nothing changes a record once made, so copies on several threads
+// read it safely.
 
 #include <QExplicitlySharedDataPointer>
 #include <QHash>
@@ -45,10 +46,7 @@ public:
     // "Genesis 1": the key of the verse's chapter.
     QString chapterKey() const;
 
-    // The cached search forms (computed on first read).
-    const QString &normalizedSearchText() const;
-    const QString &fuzzyNormalizedSearchText() const;
-    // The search form through the installed hook, else the text in lower case. Not cached.
+    // The search form through the installed hook, else the text in lower case.
     QString computeNormalized(bool foldLetters) const;
 
     static void setSearchNormalizer(SearchNormalizer normalizer);
@@ -70,11 +68,6 @@ private:
         std::optional<int> verseEnd;
         QString text;
         std::optional<QString> title;
-        // Search forms, filled on first read.
-        QString normalized;
-        QString fuzzyNormalized;
-        bool hasNormalized = false;
-        bool hasFuzzyNormalized = false;
     };
     QExplicitlySharedDataPointer<Data> d;
 };

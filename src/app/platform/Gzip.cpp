@@ -3,46 +3,49 @@
 #include "platform/AppError.h"
 
 #include <algorithm>
+#include <libdeflate.h>
+#include <memory>
 #include <zlib.h>
 
 namespace {
 constexpr int gzipWindowBits = 16 + MAX_WBITS; // MAX_WBITS with a gzip header and trailer
-constexpr qsizetype chunkSize = 256 * 1024;
+constexpr qsizetype largestOutput = qsizetype(1) << 30;
+// Room left after the bytes, so that the JSON parses can read the text where it lies.
+constexpr qsizetype spareRoom = 64;
 } // namespace
 
 namespace Gzip {
 QByteArray gunzip(const QByteArray &compressed)
 {
-    z_stream stream{};
-    if (inflateInit2(&stream, gzipWindowBits) != Z_OK)
+    const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> decompressor(
+        libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+    if (!decompressor)
         throw AppError(QStringLiteral("gzip: cannot start decompression"));
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.constData()));
-    stream.avail_in = uInt(compressed.size());
-    QByteArray out;
-    // The trailer's last four bytes hold the uncompressed size (modulo 2^32): one allocation up front.
+    // The whole output in one buffer, sized by the trailer's last four bytes (the uncompressed size
+    // modulo 2^32); a trailer that says less than the truth makes the buffer grow.
+    qsizetype capacity = 0;
     if (compressed.size() >= 18) {
         const auto *tail = reinterpret_cast<const uchar *>(compressed.constData() + compressed.size() - 4);
-        const quint32 expected = quint32(tail[0]) | quint32(tail[1]) << 8 | quint32(tail[2]) << 16 | quint32(tail[3]) << 24;
-        out.reserve(qsizetype(std::min<quint32>(expected, 1u << 30)) + chunkSize);
+        capacity = qsizetype(quint32(tail[0]) | quint32(tail[1]) << 8 | quint32(tail[2]) << 16 | quint32(tail[3]) << 24);
     }
-    int status = Z_OK;
-    while (status != Z_STREAM_END) {
-        const qsizetype used = out.size();
-        out.resize(used + chunkSize);
-        stream.next_out = reinterpret_cast<Bytef *>(out.data() + used);
-        stream.avail_out = uInt(chunkSize);
-        status = inflate(&stream, Z_NO_FLUSH);
-        out.resize(used + chunkSize - qsizetype(stream.avail_out));
-        if (status == Z_STREAM_END)
-            break;
-        if (status != Z_OK || (stream.avail_in == 0 && stream.avail_out != 0)) {
-            const QString reason = stream.msg ? QString::fromUtf8(stream.msg) : QStringLiteral("the data ends early");
-            inflateEnd(&stream);
-            throw AppError(QStringLiteral("gzip: not a complete gzip stream (%1)").arg(reason));
+    capacity = std::clamp<qsizetype>(capacity, 1024, largestOutput);
+    QByteArray out;
+    for (;;) {
+        out.reserve(capacity + spareRoom);
+        out.resize(capacity);
+        size_t written = 0;
+        const libdeflate_result result = libdeflate_gzip_decompress(
+            decompressor.get(), compressed.constData(), size_t(compressed.size()), out.data(), size_t(capacity), &written);
+        if (result == LIBDEFLATE_SUCCESS) {
+            out.resize(qsizetype(written));
+            return out;
         }
+        if (result != LIBDEFLATE_INSUFFICIENT_SPACE || capacity >= largestOutput)
+            throw AppError(QStringLiteral("gzip: not a complete gzip stream (%1)")
+                               .arg(result == LIBDEFLATE_INSUFFICIENT_SPACE ? QStringLiteral("larger than 1 GB")
+                                                                          : QStringLiteral("damaged or cut short")));
+        capacity = std::min(capacity * 2, largestOutput);
     }
-    inflateEnd(&stream);
-    return out;
 }
 
 QByteArray gzip(const QByteArray &data, int level)

@@ -1,5 +1,6 @@
 #pragma once
-// gzip streams (RFC 1952) through zlib. qUncompress reads only zlib's own format, not gzip.
+// gzip streams (RFC 1952): read with libdeflate in one pass, written with zlib. qUncompress reads only
+// zlib's own format, not gzip.
 
 #include <QByteArray>
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <simdjson.h>
 
 namespace ondemand = simdjson::ondemand;
@@ -21,13 +22,57 @@ auto reportingJsonErrors(Parse parse)
     }
 }
 
+// A string that simdjson has read, whose UTF-8 it has checked, as text. Decoded here without Qt's
+// checks of every sequence (most of a whole load of an Ethiopic text went to them), and kept without
+// the room for one UTF-16 unit per byte that a decoder sets aside (three times an Ethiopic text).
+QString verseTextOf(std::string_view utf8)
+{
+    QString text(qsizetype(utf8.size()), Qt::Uninitialized);
+    char16_t *const start = reinterpret_cast<char16_t *>(text.data());
+    char16_t *out = start;
+    const auto *in = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *const end = in + utf8.size();
+    while (in < end) {
+        const unsigned lead = *in;
+        if (lead < 0x80) {
+            // Latin text: eight bytes at a time while they are all ASCII.
+            quint64 word;
+            while (end - in >= 8 && (std::memcpy(&word, in, 8), (word & 0x8080808080808080ULL) == 0)) {
+                for (int k = 0; k < 8; ++k)
+                    out[k] = char16_t(in[k]);
+                out += 8;
+                in += 8;
+            }
+            if (in < end && *in < 0x80)
+                *out++ = char16_t(*in++);
+        } else if (lead < 0xE0 && end - in >= 2) {
+            *out++ = char16_t((lead & 0x1F) << 6 | (in[1] & 0x3F));
+            in += 2;
+        } else if (lead < 0xF0 && end - in >= 3) {
+            *out++ = char16_t((lead & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
+            in += 3;
+        } else if (end - in >= 4) {
+            const char32_t code = (lead & 0x07) << 18 | (in[1] & 0x3F) << 12 | (in[2] & 0x3F) << 6 | (in[3] & 0x3F);
+            *out++ = QChar::highSurrogate(code);
+            *out++ = QChar::lowSurrogate(code);
+            in += 4;
+        } else {
+            break; // cut short: not from simdjson
+        }
+    }
+    text.truncate(out - start);
+    if (text.size() < qsizetype(utf8.size()))
+        text.squeeze();
+    return text;
+}
+
 // A member value as text: a string as it is, a number or boolean in its JSON form; null, an object or
 // an array give nothing.
-std::optional<QString> textOf(ondemand::value value)
+std::optional<QString> memberText(ondemand::value value)
 {
     switch (value.type()) {
     case ondemand::json_type::string:
-        return Json::toQ(value.get_string());
+        return verseTextOf(std::string_view(value.get_string()));
     case ondemand::json_type::number:
     case ondemand::json_type::boolean: {
         std::string_view token = value.raw_json_token();
@@ -49,7 +94,7 @@ std::optional<Verse> readVerseEntry(const QString &book, int chapter, std::strin
     std::optional<QString> title;
     switch (entry.type()) {
     case ondemand::json_type::string:
-        text = Json::toQ(entry.get_string());
+        text = verseTextOf(std::string_view(entry.get_string()));
         if (applyHeadingRules && verseKey.verse == 1) {
             VersionText::HeadedText headed = VersionText::splitHeading(text);
             text = std::move(headed.text);
@@ -60,9 +105,9 @@ std::optional<Verse> readVerseEntry(const QString &book, int chapter, std::strin
         for (auto field : entry.get_object()) {
             const std::string_view name = field.unescaped_key();
             if (name == "text")
-                text = textOf(field.value()).value_or(QString());
+                text = memberText(field.value()).value_or(QString());
             else if (name == "title")
-                title = textOf(field.value());
+                title = memberText(field.value());
         }
         if (title && title->isEmpty())
             title.reset();
@@ -281,7 +326,7 @@ VerseLookup findVerse(const QByteArray &json, const std::function<bool(const QSt
                 QString text;
                 for (auto field : entry.get_object())
                     if (field.unescaped_key().value() == "text")
-                        text = textOf(field.value()).value_or(QString());
+                        text = memberText(field.value()).value_or(QString());
                 return text;
             }
             return QString();

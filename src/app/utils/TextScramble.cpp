@@ -35,6 +35,28 @@ QByteArray mapBytes(QByteArray bytes, const ByteTable &table)
         c = static_cast<char>(table[static_cast<unsigned char>(c)]);
     return bytes;
 }
+
+// The inverse map worked out rather than looked up, sixteen bytes at a time: the built-in text is
+// restored at every start.
+QByteArray unmapBytes(QByteArray bytes)
+{
+    constexpr unsigned char shift = 256 - offset;
+    unsigned char *data = reinterpret_cast<unsigned char *>(bytes.data());
+    const qsizetype size = bytes.size();
+    qsizetype at = 0;
+#if defined(__GNUC__)
+    using Lanes = unsigned char __attribute__((vector_size(16)));
+    for (; at + 16 <= size; at += 16) {
+        Lanes lanes;
+        __builtin_memcpy(&lanes, data + at, 16);
+        lanes = (lanes + shift) * static_cast<unsigned char>(inverseMultiplier);
+        __builtin_memcpy(data + at, &lanes, 16);
+    }
+#endif
+    for (; at < size; ++at)
+        data[at] = static_cast<unsigned char>((data[at] + shift) * inverseMultiplier);
+    return bytes;
+}
 } // namespace
 
 namespace TextScramble {
@@ -45,6 +67,6 @@ QByteArray scramble(QByteArray bytes)
 
 QByteArray unscramble(QByteArray bytes)
 {
-    return mapBytes(std::move(bytes), inverse);
+    return unmapBytes(std::move(bytes));
 }
 } // namespace TextScramble

@@ -29,7 +29,7 @@ AppExitScope {
         initialVerse: page.initialVerse
         fullScreenReading: ColorProvider.fullScreenReading
         desktopLayout: page.desktop
-        onHistorySheetRequested: history => historySheet.openWith(history)
+        onHistorySheetRequested: history => historySheet.made().openWith(history)
         onVersionSheetRequested: (title, selectedId, otherId) => {
             if (title === "")
                 page.track(versionSheets.showVersionSheet(page, MainProvider, readerState.pageController))
@@ -40,6 +40,7 @@ AppExitScope {
     Component.onCompleted: {
         if (readerState.provider)
             readerState.start()
+        makeBar()
         forceActiveFocus()
     }
     // Shown again (another destination was current): the keys are the reader's.
@@ -71,7 +72,8 @@ AppExitScope {
     }
     // The version sheet on screen, if any (it goes away by itself once closed).
     property QtObject versionSheet: null
-    readonly property bool sheetShown: historySheet.opened || (versionSheet !== null && versionSheet.visible)
+    readonly property bool sheetShown: (historySheet.item !== null && historySheet.item.opened)
+                                       || (versionSheet !== null && versionSheet.visible)
     function showSelectionSheet(title, selectedId, otherId, onSelected) {
         track(versionSheets.showVersionSelectionSheet(page, selectedId, otherId, onSelected, MainProvider, title))
     }
@@ -194,7 +196,7 @@ AppExitScope {
         onSearch: readerState.showSearchPage()
         backgroundColor: page.glass ? "transparent" : AppTheme.scaffoldBackground
         extendBody: page.floating
-        appBar: !readerState.chromeVisible || page.pageLoading ? null : page.desktop ? page.desktopToolbar : page.readerAppBar
+        appBar: !page.showsBar ? null : page.desktop ? page.desktopToolbar : page.readerAppBar
         bottomNavigationBar: CustomBottomNavigationBar {
             selectedIndex: readerState.navIndex
             TourKeys.key: "bottomNav"
@@ -379,45 +381,64 @@ AppExitScope {
     ReadingSettingsLauncher {
         id: readingSettings
     }
-    property Item readerAppBar: AppBarWidget {
-        TourKeys.key: "appBar"
-        mainProvider: MainProvider
-        expanded: readerState.headerExpanded
-        blurSource: backdrop
-        onBooksRequested: readerState.showBooksPage()
-        onVersionRequested: readerState.showVersionSheet()
-        onSplitViewRequested: readerState.toggleSplitView()
-        onHistoryRequested: readerState.showHistorySheet()
-        onSearchRequested: readerState.showSearchPage()
+    // Each bar is made when first shown: a window that stays on one side of the desktop width never
+    // makes the other.
+    readonly property bool showsBar: readerState.chromeVisible && !page.pageLoading
+    property Item readerAppBar: null
+    property Item desktopToolbar: null
+    function makeBar() {
+        if (!showsBar)
+            return
+        if (desktop && !desktopToolbar)
+            desktopToolbar = desktopToolbarComponent.createObject(page)
+        else if (!desktop && !readerAppBar)
+            readerAppBar = appBarComponent.createObject(page)
+    }
+    onShowsBarChanged: makeBar()
+    onDesktopChanged: makeBar()
+    Component {
+        id: appBarComponent
+        AppBarWidget {
+            TourKeys.key: "appBar"
+            mainProvider: MainProvider
+            expanded: readerState.headerExpanded
+            blurSource: backdrop
+            onBooksRequested: readerState.showBooksPage()
+            onVersionRequested: readerState.showVersionSheet()
+            onSplitViewRequested: readerState.toggleSplitView()
+            onHistoryRequested: readerState.showHistorySheet()
+            onSearchRequested: readerState.showSearchPage()
 
-        ToolButton {
-            objectName: "readingSettingsButton"
-            width: 30
-            height: 30
-            padding: 0
-            Accessible.name: AppMessages.t("reader_settings")
-            ToolTip.visible: ButtonTip.shown
-            ToolTip.text: AppMessages.t("reader_settings")
-            contentItem: AppIcon { name: "tune"; size: 20; color: AppTheme.colors.primary }
-            background: null
-            onClicked: readingSettings.show(page)
+            ToolButton {
+                objectName: "readingSettingsButton"
+                width: 30
+                height: 30
+                padding: 0
+                Accessible.name: AppMessages.t("reader_settings")
+                ToolTip.visible: ButtonTip.shown
+                ToolTip.text: AppMessages.t("reader_settings")
+                contentItem: AppIcon { name: "tune"; size: 20; color: AppTheme.colors.primary }
+                background: null
+                onClicked: readingSettings.show(page)
+            }
         }
     }
-    property Item desktopToolbar: DesktopReaderToolbar {
-        mainProvider: MainProvider
-        blurSource: backdrop
-        onBooksRequested: readerState.showBooksPage()
-        onVersionRequested: readerState.showVersionSheet()
-        onSearchRequested: readerState.showSearchPage()
-        onSplitViewRequested: readerState.toggleSplitView()
-        onHistoryRequested: readerState.showHistorySheet()
-        onSettingsRequested: readingSettings.show(page)
-        onStudyToolsRequested: studyRoom.toggleStudySidebar()
+    Component {
+        id: desktopToolbarComponent
+        DesktopReaderToolbar {
+            mainProvider: MainProvider
+            blurSource: backdrop
+            onBooksRequested: readerState.showBooksPage()
+            onVersionRequested: readerState.showVersionSheet()
+            onSearchRequested: readerState.showSearchPage()
+            onSplitViewRequested: readerState.toggleSplitView()
+            onHistoryRequested: readerState.showHistorySheet()
+            onSettingsRequested: readingSettings.show(page)
+            onStudyToolsRequested: studyRoom.toggleStudySidebar()
+        }
     }
 
-    HistorySheetContent {
-        id: historySheet
-    }
+    OnFirstUse { id: historySheet; sourceComponent: HistorySheetContent {} }
 
     // The first-run tour (or the tutorial's live tour) over the whole window while it runs.
     InteractiveTour {

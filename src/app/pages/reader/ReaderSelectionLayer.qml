@@ -47,7 +47,7 @@ Item {
         pageController: selectionLayer.pageController
         onAiChatPrepared: (label, passages, verses) => selectionLayer.showAiChat(label, passages, verses)
         onCrossReferenceKeysChanged: selectionLayer.applyKeysToChapterModels()
-        onCrossReferencesHandled: if (crossReferencesUnusable) unusableDialog.open()
+        onCrossReferencesHandled: if (crossReferencesUnusable) unusableDialog.made().open()
     }
     DesktopToolPanelState { id: panelState }
     Component.onCompleted: handlers.loadCrossReferenceKeys()
@@ -124,7 +124,7 @@ Item {
     }
     // The error-report dialog for a verse ({book, chapter, verse, verseEnd, text}) of the version.
     function showReportDialog(verse, versionId) {
-        reportDialog.openFor(verse, versionId)
+        reportDialog.made().openFor(verse, versionId)
     }
     // The view a tool panel holds; `panel` is the toolPanel record.
     function toolViewFor(panel) {
@@ -139,7 +139,7 @@ Item {
             return
         }
         handlers.clearSelection()
-        aiSheet.show(label, data)
+        aiSheet.made().show(label, data)
     }
     Component {
         id: aiToolView
@@ -151,8 +151,8 @@ Item {
             closeHandler: () => selectionLayer.closeToolPanel()
         }
     }
-    AiChatSheet { id: aiSheet }
-    ReportErrorDialog { id: reportDialog }
+    OnFirstUse { id: aiSheet; sourceComponent: AiChatSheet {} }
+    OnFirstUse { id: reportDialog; sourceComponent: ReportErrorDialog {} }
     StrongsReaderAction {
         id: strongsAction
         context: selectionLayer
@@ -210,8 +210,9 @@ Item {
         const key = handlers.tagSelectorKey()
         if (key === "")
             return
-        tagDialog.verseKey = key
-        tagDialog.open()
+        const dialog = tagDialog.made()
+        dialog.verseKey = key
+        dialog.open()
     }
 
     // ---- tool panel ----
@@ -331,74 +332,85 @@ Item {
         blurSource: selectionLayer.blurSource
         onActionTriggered: actionId => selectionLayer.runAction(actionId)
         onMoreRequested: selectionLayer.openMoreSheet()
-        onCustomizeRequested: customizer.open()
+        onCustomizeRequested: customizer.made().open()
         onHighlightChosen: position => handlers.highlight(position)
         onRemoveHighlightRequested: handlers.removeHighlight()
         onClearRequested: handlers.clearSelection()
     }
 
     function openMoreSheet() {
-        moreSheet.referenceText = toolbar.toolbarState.referenceText
-        moreSheet.countText = toolbar.toolbarState.countText
-        moreSheet.open()
+        const sheet = moreSheet.made()
+        sheet.referenceText = toolbar.toolbarState.referenceText
+        sheet.countText = toolbar.toolbarState.countText
+        sheet.open()
     }
-    SelectionMoreSheet {
+    OnFirstUse {
         id: moreSheet
-        blurSource: selectionLayer.blurSource
-        // The chosen action runs only while the toolbar is still shown for a selection.
-        onActionChosen: actionId => {
-            if (toolbar.visible && handlers.hasSelection())
-                selectionLayer.runAction(actionId)
+        sourceComponent: SelectionMoreSheet {
+            blurSource: selectionLayer.blurSource
+            // The chosen action runs only while the toolbar is still shown for a selection.
+            onActionChosen: actionId => {
+                if (toolbar.visible && handlers.hasSelection())
+                    selectionLayer.runAction(actionId)
+            }
+            onCustomizeRequested: customizer.made().open()
         }
-        onCustomizeRequested: customizer.open()
     }
-    VerseActionCustomizerSheet {
+    OnFirstUse {
         id: customizer
-        blurSource: selectionLayer.blurSource
+        sourceComponent: VerseActionCustomizerSheet {
+            blurSource: selectionLayer.blurSource
+        }
     }
 
-    TagSelectorDialog {
+    OnFirstUse {
         id: tagDialog
-        parent: T.Overlay.overlay
-        provider: MainProvider
-        onApplied: tags => handlers.applyTags(tags)
-        onOpenTagManagerRequested: {
-            if (!selectionLayer.navigator)
-                return
-            dialogState.openingTagManager()
-            close()
-            selectionLayer.navigator.pushPage(tagManagerPage, { embedded: false, leaveHandler: () => {
-                tagDialog.dialogState.backFromTagManager()
-                tagDialog.open()
-            } })
+        sourceComponent: TagSelectorDialog {
+            id: dialog
+            parent: T.Overlay.overlay
+            provider: MainProvider
+            onApplied: tags => handlers.applyTags(tags)
+            onOpenTagManagerRequested: {
+                if (!selectionLayer.navigator)
+                    return
+                dialogState.openingTagManager()
+                close()
+                selectionLayer.navigator.pushPage(tagManagerPage, { embedded: false, leaveHandler: () => {
+                    dialog.dialogState.backFromTagManager()
+                    dialog.open()
+                } })
+            }
         }
     }
     Component { id: verseCardPage; VerseOfTheDayPage {} }
     Component { id: tagManagerPage; TagManagementPage {} }
 
     // The cross-reference database is there but unusable: offered again as a download.
-    Dialog {
+    OnFirstUse {
         id: unusableDialog
-        objectName: "crossReferencesUnusable"
-        width: Math.min(parent ? parent.width - 48 : 400, 400)
-        parent: T.Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        title: AppMessages.t("reader_cross_references_title")
-        contentItem: Label {
-            text: AppMessages.t("cross_references_unusable")
-            wrapMode: Text.Wrap
-            color: AppTheme.colors.onSurface
-        }
-        footer: DialogButtonBox {
-            Button { objectName: "unusableClose"; text: AppMessages.t("common_close"); flat: true; onClicked: unusableDialog.close() }
-            Button {
-                objectName: "downloadCrossReferencesAgain"
-                text: AppMessages.t("reader_download_again")
-                highlighted: true
-                onClicked: {
-                    unusableDialog.close()
-                    handlers.downloadCrossReferencesAgain()
+        sourceComponent: Dialog {
+            id: unusable
+            objectName: "crossReferencesUnusable"
+            width: Math.min(parent ? parent.width - 48 : 400, 400)
+            parent: T.Overlay.overlay
+            anchors.centerIn: parent
+            modal: true
+            title: AppMessages.t("reader_cross_references_title")
+            contentItem: Label {
+                text: AppMessages.t("cross_references_unusable")
+                wrapMode: Text.Wrap
+                color: AppTheme.colors.onSurface
+            }
+            footer: DialogButtonBox {
+                Button { objectName: "unusableClose"; text: AppMessages.t("common_close"); flat: true; onClicked: unusable.close() }
+                Button {
+                    objectName: "downloadCrossReferencesAgain"
+                    text: AppMessages.t("reader_download_again")
+                    highlighted: true
+                    onClicked: {
+                        unusable.close()
+                        handlers.downloadCrossReferencesAgain()
+                    }
                 }
             }
         }
