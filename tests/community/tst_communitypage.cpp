@@ -229,6 +229,38 @@ private slots:
         QCOMPARE(w.find("postContent")->property("textFormat").toInt(), int(Qt::PlainText));
     }
 
+    // The composer brought a passage from the reader, with a card the studio answered (stood in for by
+    // its answer): the card goes up first, then the post with the passage and the card; the feed shows
+    // both.
+    void composerWithPassageAndCard()
+    {
+        auto owner = people().signIn("owner@example.com", "Owner");
+        QVERIFY(owner);
+        people().seed({{"communities", {{{"owner", "owner@example.com"}, {"name", "Choir"}}}}});
+        testsupport::CommunityViews views(owner.get(), testsupport::CommunityViews::Selected);
+        CommunityWindow w;
+        w.open({{"reference", "John 3:16"}, {"text", "For God so loved the world"}});
+        QTRY_VERIFY(w.find("composerPublish"));
+        QCOMPARE(w.text("composerReference"), QString("John 3:16"));
+        QImage card(60, 40, QImage::Format_RGB32);
+        card.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        card.save(&buffer, "PNG");
+        QObject *composer = w.root()->findChild<QObject *>(QStringLiteral("createPostModal"));
+        QVERIFY(composer);
+        composer->setProperty("cardBytes", QVariant(png));
+        QTRY_VERIFY(w.find("composerCardPreview"));
+        QVERIFY(w.click("composerPublish"));
+        QTRY_COMPARE(w.shownMessage(), QString("Post published successfully!"));
+        QCOMPARE(sent("post").size(), 1);
+        const OJson post = sent("post").first();
+        QCOMPARE(post["passage"].value("reference", std::string()), std::string("John 3:16"));
+        QVERIFY(!post.value("card_path", std::string()).empty());
+        QTRY_VERIFY(w.find("postCardImage"));
+    }
+
     // A member's post waits for approval.
     void pendingPost()
     {
