@@ -76,6 +76,18 @@ QByteArray pngClaiming(quint32 width, quint32 height)
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", QByteArray()) + pngChunk("IEND", QByteArray());
 }
 
+// A real PNG of that size in one colour.
+QByteArray solidPng(int width, int height, Qt::GlobalColor color)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
 } // namespace
 
 class TestCommunityPage : public QObject
@@ -242,15 +254,9 @@ private slots:
         w.open({{"reference", "John 3:16"}, {"text", "For God so loved the world"}});
         QTRY_VERIFY(w.find("composerPublish"));
         QCOMPARE(w.text("composerReference"), QString("John 3:16"));
-        QImage card(60, 40, QImage::Format_RGB32);
-        card.fill(Qt::darkCyan);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        card.save(&buffer, "PNG");
         QObject *composer = w.root()->findChild<QObject *>(QStringLiteral("createPostModal"));
         QVERIFY(composer);
-        composer->setProperty("cardBytes", QVariant(png));
+        composer->setProperty("cardBytes", QVariant(solidPng(60, 40, Qt::darkCyan)));
         QTRY_VERIFY(w.find("composerCardPreview"));
         QVERIFY(w.click("composerPublish"));
         QTRY_COMPARE(w.shownMessage(), QString("Post published successfully!"));
@@ -439,12 +445,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("uri");
         const auto dataUri = [](const QByteArray &bytes) { return "data:image/png;base64," + bytes.toBase64(); };
-        QImage small(4, 4, QImage::Format_RGB32);
-        small.fill(Qt::red);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        small.save(&buffer, "PNG");
+        const QByteArray png = solidPng(4, 4, Qt::red);
         QTest::newRow("oversized") << dataUri(png + QByteArray(CommunityFormat::maxDataUriBase64, 'x'));
         QTest::newRow("not an image") << dataUri("<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
         QTest::newRow("truncated") << dataUri(png.left(png.size() / 2));
