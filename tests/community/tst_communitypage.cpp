@@ -76,6 +76,18 @@ QByteArray pngClaiming(quint32 width, quint32 height)
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", QByteArray()) + pngChunk("IEND", QByteArray());
 }
 
+// A real PNG of that size in one colour.
+QByteArray solidPng(int width, int height, Qt::GlobalColor color)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
 } // namespace
 
 class TestCommunityPage : public QObject
@@ -227,6 +239,32 @@ private slots:
         QTRY_VERIFY(!w.find("createPostModal"));
         QTRY_COMPARE(w.text("postContent"), QString("   Grace and peace <b>to you</b>").trimmed());
         QCOMPARE(w.find("postContent")->property("textFormat").toInt(), int(Qt::PlainText));
+    }
+
+    // The composer brought a passage from the reader, with a card the studio answered (stood in for by
+    // its answer): the card goes up first, then the post with the passage and the card; the feed shows
+    // both.
+    void composerWithPassageAndCard()
+    {
+        auto owner = people().signIn("owner@example.com", "Owner");
+        QVERIFY(owner);
+        people().seed({{"communities", {{{"owner", "owner@example.com"}, {"name", "Choir"}}}}});
+        testsupport::CommunityViews views(owner.get(), testsupport::CommunityViews::Selected);
+        CommunityWindow w;
+        w.open({{"reference", "John 3:16"}, {"text", "For God so loved the world"}});
+        QTRY_VERIFY(w.find("composerPublish"));
+        QCOMPARE(w.text("composerReference"), QString("John 3:16"));
+        QObject *composer = w.root()->findChild<QObject *>(QStringLiteral("createPostModal"));
+        QVERIFY(composer);
+        composer->setProperty("cardBytes", QVariant(solidPng(60, 40, Qt::darkCyan)));
+        QTRY_VERIFY(w.find("composerCardPreview"));
+        QVERIFY(w.click("composerPublish"));
+        QTRY_COMPARE(w.shownMessage(), QString("Post published successfully!"));
+        QCOMPARE(sent("post").size(), 1);
+        const OJson post = sent("post").first();
+        QCOMPARE(post["passage"].value("reference", std::string()), std::string("John 3:16"));
+        QVERIFY(!post.value("card_path", std::string()).empty());
+        QTRY_VERIFY(w.find("postCardImage"));
     }
 
     // A member's post waits for approval.
@@ -407,12 +445,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("uri");
         const auto dataUri = [](const QByteArray &bytes) { return "data:image/png;base64," + bytes.toBase64(); };
-        QImage small(4, 4, QImage::Format_RGB32);
-        small.fill(Qt::red);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        small.save(&buffer, "PNG");
+        const QByteArray png = solidPng(4, 4, Qt::red);
         QTest::newRow("oversized") << dataUri(png + QByteArray(CommunityFormat::maxDataUriBase64, 'x'));
         QTest::newRow("not an image") << dataUri("<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
         QTest::newRow("truncated") << dataUri(png.left(png.size() / 2));
