@@ -155,12 +155,14 @@ private slots:
 
     void verseHookUsesTheNormaliser()
     {
-        const Verse verse(QStringLiteral("የሐዋርያት ሥራ"), 1, 1, QStringLiteral("ሐዋርያት፡ሠላም"));
-        QCOMPARE(verse.computeNormalized(true), QStringLiteral("ሐዋርያት፡ሠላም")); // lower case only
+        const Verse before(QStringLiteral("የሐዋርያት ሥራ"), 1, 1, QStringLiteral("ሐዋርያት፡ሠላም"));
+        QCOMPARE(before.fuzzyNormalizedSearchText(), QStringLiteral("ሐዋርያት፡ሠላም")); // lower case only
         AmharicFuzzySearch::ensureVerseNormalizer();
         AmharicFuzzySearch::ensureVerseNormalizer();
-        QCOMPARE(verse.computeNormalized(true), QStringLiteral("ሀዋርያት ሰላም"));
-        QCOMPARE(verse.computeNormalized(false), QStringLiteral("ሐዋርያት ሠላም"));
+        QCOMPARE(before.fuzzyNormalizedSearchText(), QStringLiteral("ሐዋርያት፡ሠላም")); // kept once computed
+        const Verse after(QStringLiteral("የሐዋርያት ሥራ"), 1, 1, QStringLiteral("ሐዋርያት፡ሠላም"));
+        QCOMPARE(after.fuzzyNormalizedSearchText(), QStringLiteral("ሀዋርያት ሰላም"));
+        QCOMPARE(after.normalizedSearchText(), QStringLiteral("ሐዋርያት ሠላም"));
     }
 };
 

@@ -9,6 +9,9 @@
 
 #include <QtTest/QtTest>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 // "book c:v[-e] text [title]" per verse, for comparing lists at a glance.
 QStringList describe(const QList<Verse> &verses)
@@ -79,11 +82,33 @@ private slots:
     void searchFormsFallBackToLowerCase()
     {
         const Verse verse("Genesis", 1, 1, "In the BEGINNING");
-        QCOMPARE(verse.computeNormalized(false), QStringLiteral("in the beginning"));
-        QCOMPARE(verse.computeNormalized(true), QStringLiteral("in the beginning"));
+        QCOMPARE(verse.normalizedSearchText(), QStringLiteral("in the beginning"));
+        QCOMPARE(verse.fuzzyNormalizedSearchText(), QStringLiteral("in the beginning"));
         Verse::setSearchNormalizer([](const QString &, bool) { return QStringLiteral("from the hook"); });
+        QCOMPARE(verse.normalizedSearchText(), QStringLiteral("in the beginning")); // kept once computed
+        QCOMPARE(Verse("Genesis", 1, 2, "X").normalizedSearchText(), QStringLiteral("from the hook"));
         QCOMPARE(verse.computeNormalized(false), QStringLiteral("from the hook"));
         Verse::setSearchNormalizer(nullptr);
+    }
+
+    // Copies of one record on several threads read its search forms at once: each is computed once
+    // and every reader gets the whole of it.
+    void searchFormsReadFromSeveralThreads()
+    {
+        QList<Verse> verses;
+        for (int i = 0; i < 2000; ++i)
+            verses.append(Verse("Genesis", 1, i + 1, QStringLiteral("Verse %1 OF Many").arg(i)));
+        std::vector<std::thread> readers;
+        std::atomic<int> wrong = 0;
+        for (int t = 0; t < 8; ++t)
+            readers.emplace_back([copies = verses, &wrong] {
+                for (const Verse &verse : copies)
+                    if (verse.fuzzyNormalizedSearchText() != verse.text().toLower())
+                        ++wrong;
+            });
+        for (std::thread &reader : readers)
+            reader.join();
+        QCOMPARE(wrong.load(), 0);
     }
 
     void chapterKeys_data()

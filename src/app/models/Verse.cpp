@@ -2,10 +2,25 @@
 
 #include "models/ChapterKey.h"
 
-#include <atomic>
+#include <QMutex>
 
 namespace {
 std::atomic<Verse::SearchNormalizer> installedNormalizer{nullptr};
+
+// Readers on several threads may share one record: the first to find the form missing computes it
+// under the lock, the others wait for it, and once the flag is set nobody takes the lock again.
+const QString &cachedForm(QString &slot, std::atomic<bool> &computed, const Verse &verse, bool foldLetters)
+{
+    if (!computed.load(std::memory_order_acquire)) {
+        static QMutex fillLock;
+        const QMutexLocker lock(&fillLock);
+        if (!computed.load(std::memory_order_relaxed)) {
+            slot = verse.computeNormalized(foldLetters);
+            computed.store(true, std::memory_order_release);
+        }
+    }
+    return slot;
+}
 } // namespace
 
 Verse::Verse() : d(new Data) {}
@@ -25,6 +40,16 @@ Verse::Verse(QString book, int chapter, int verse, QString text, std::optional<i
 QString Verse::chapterKey() const
 {
     return ChapterKey::make(d->book, d->chapter);
+}
+
+const QString &Verse::normalizedSearchText() const
+{
+    return cachedForm(d->normalized, d->hasNormalized, *this, false);
+}
+
+const QString &Verse::fuzzyNormalizedSearchText() const
+{
+    return cachedForm(d->fuzzyNormalized, d->hasFuzzyNormalized, *this, true);
 }
 
 QString Verse::computeNormalized(bool foldLetters) const

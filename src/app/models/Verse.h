@@ -2,18 +2,19 @@
 // One verse, or one range entry ("3-5"), of one version. Two verses are the same reference when book,
 // chapter, verse and verse end agree; text and title take no part in equality or hashing.
 //
-// A verse's search form of its text (without or with folding of the Ethiopic letter variants) comes
-// from a process-wide hook that the search installs; until then it is the text in lower case. The
-// search keeps the forms it needs in its own index, so the verse does not.
+// A verse also keeps two search forms of its text, computed on first read and then kept with the
+// record: without and with folding of the Ethiopic letter variants. They are computed through a
+// process-wide hook that the search installs; until then they are the text in lower case.
 //
 // The record is shared between copies (a whole version is held both as one list and by chapter), so a
-// copy costs one reference count; nothing changes a record once made, so copies on several threads
-// read it safely.
+// copy costs one reference count. Nothing changes a record once made but its search forms, which are
+// filled once under a lock: copies on several threads read it safely.
 
 #include <QExplicitlySharedDataPointer>
 #include <QHash>
 #include <QMetaType>
 #include <QString>
+#include <atomic>
 #include <optional>
 
 class Verse
@@ -46,7 +47,10 @@ public:
     // "Genesis 1": the key of the verse's chapter.
     QString chapterKey() const;
 
-    // The search form through the installed hook, else the text in lower case.
+    // The cached search forms (computed on first read).
+    const QString &normalizedSearchText() const;
+    const QString &fuzzyNormalizedSearchText() const;
+    // The search form through the installed hook, else the text in lower case. Not cached.
     QString computeNormalized(bool foldLetters) const;
 
     static void setSearchNormalizer(SearchNormalizer normalizer);
@@ -68,6 +72,11 @@ private:
         std::optional<int> verseEnd;
         QString text;
         std::optional<QString> title;
+        // Search forms, filled on first read; a set flag is published after its form is written.
+        QString normalized;
+        QString fuzzyNormalized;
+        std::atomic<bool> hasNormalized = false;
+        std::atomic<bool> hasFuzzyNormalized = false;
     };
     QExplicitlySharedDataPointer<Data> d;
 };
