@@ -10,12 +10,10 @@
 namespace {
 constexpr int gzipWindowBits = 16 + MAX_WBITS; // MAX_WBITS with a gzip header and trailer
 constexpr qsizetype largestOutput = qsizetype(1) << 30;
-// Room left after the bytes, so that the JSON parses can read the text where it lies.
-constexpr qsizetype spareRoom = 64;
 } // namespace
 
 namespace Gzip {
-QByteArray gunzip(const QByteArray &compressed)
+QByteArray gunzip(const QByteArray &compressed, qsizetype spareRoom)
 {
     const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> decompressor(
         libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);

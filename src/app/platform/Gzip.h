@@ -5,7 +5,9 @@
 #include <QByteArray>
 
 namespace Gzip {
-// The uncompressed bytes of a whole gzip stream; throws AppError for anything that is not one.
-QByteArray gunzip(const QByteArray &compressed);
+// The uncompressed bytes of a whole gzip stream; throws AppError for anything that is not one. The
+// buffer keeps spareRoom bytes of capacity after them (a parser that reads past the end can then read
+// them where they lie).
+QByteArray gunzip(const QByteArray &compressed, qsizetype spareRoom = 0);
 QByteArray gzip(const QByteArray &data, int level = 9);
 } // namespace Gzip

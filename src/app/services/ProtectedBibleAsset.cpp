@@ -40,7 +40,7 @@ QByteArray ProtectedBibleAsset::loadAmhJson()
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Built-in Bible text missing: %1 (%2)").arg(path, file.errorString()));
-    QByteArray text = TextScramble::unscramble(Gzip::gunzip(file.readAll()));
+    QByteArray text = TextScramble::unscramble(Gzip::gunzip(file.readAll(), VersionText::parsePadding));
     if (!VersionText::isValidUtf8(text))
         throw AppError(QStringLiteral("Built-in Bible text is not valid UTF-8: ") + path);
     m.text = std::move(text);

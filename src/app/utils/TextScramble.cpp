@@ -17,30 +17,29 @@ constexpr ByteTable forwardTable()
     return table;
 }
 
-constexpr ByteTable inverseTable()
-{
-    ByteTable table{};
-    for (unsigned c = 0; c < 256; ++c)
-        table[c] = static_cast<unsigned char>((inverseMultiplier * (c + 256 - offset)) % 256);
-    return table;
-}
-
 constexpr ByteTable forward = forwardTable();
-constexpr ByteTable inverse = inverseTable();
-static_assert(inverse[forward[0]] == 0 && inverse[forward[255]] == 255 && inverse[forward['{']] == '{');
 
-QByteArray mapBytes(QByteArray bytes, const ByteTable &table)
+// The inverse map is worked out rather than looked up, so that it runs sixteen bytes at a time.
+constexpr unsigned char shift = 256 - offset;
+constexpr unsigned char unscrambledByte(unsigned char c)
+{
+    return static_cast<unsigned char>((c + shift) * inverseMultiplier);
+}
+static_assert(unscrambledByte(forward[0]) == 0 && unscrambledByte(forward[255]) == 255
+              && unscrambledByte(forward['{']) == '{');
+} // namespace
+
+namespace TextScramble {
+QByteArray scramble(QByteArray bytes)
 {
     for (char &c : bytes)
-        c = static_cast<char>(table[static_cast<unsigned char>(c)]);
+        c = static_cast<char>(forward[static_cast<unsigned char>(c)]);
     return bytes;
 }
 
-// The inverse map worked out rather than looked up, sixteen bytes at a time: the built-in text is
-// restored at every start.
-QByteArray unmapBytes(QByteArray bytes)
+// The built-in text is restored at every start.
+QByteArray unscramble(QByteArray bytes)
 {
-    constexpr unsigned char shift = 256 - offset;
     unsigned char *data = reinterpret_cast<unsigned char *>(bytes.data());
     const qsizetype size = bytes.size();
     qsizetype at = 0;
@@ -54,19 +53,7 @@ QByteArray unmapBytes(QByteArray bytes)
     }
 #endif
     for (; at < size; ++at)
-        data[at] = static_cast<unsigned char>((data[at] + shift) * inverseMultiplier);
+        data[at] = unscrambledByte(data[at]);
     return bytes;
-}
-} // namespace
-
-namespace TextScramble {
-QByteArray scramble(QByteArray bytes)
-{
-    return mapBytes(std::move(bytes), forward);
-}
-
-QByteArray unscramble(QByteArray bytes)
-{
-    return unmapBytes(std::move(bytes));
 }
 } // namespace TextScramble
