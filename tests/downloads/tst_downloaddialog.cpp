@@ -148,24 +148,29 @@ private slots:
     }
 
     // The size said before the server declares the length is the size of the data step's file, in
-    // the dialog's MB of 1,048,576 bytes, as the bar will count it.
+    // the dialog's MB of 1,048,576 bytes, as the bar will count it. The commentaries come from the
+    // shared data: without it (as without the Amharic text) the data step serves a small sample.
     void sizeHints_data()
     {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("cross references") << "cross_references.sqlite" << "0.4 MB";
-        QTest::newRow("Strong's") << "strongs.sqlite" << "10.8 MB";
-        QTest::newRow("commentaries") << "early_fathers_commentaries_json.json" << "79.3 MB";
-        QTest::newRow("KJV with Strong's numbers") << "kjv_strongs_grouped.json" << "7.1 MB";
-        QTest::newRow("KJV") << "kjv.json" << "4.2 MB";
-        QTest::newRow("no hint") << "web.json" << "several MB";
+        QTest::addColumn<bool>("fromSharedData");
+        QTest::newRow("cross references") << "cross_references.sqlite" << "0.4 MB" << false;
+        QTest::newRow("Strong's") << "strongs.sqlite" << "10.8 MB" << false;
+        QTest::newRow("commentaries") << "early_fathers_commentaries_json.json" << "79.3 MB" << true;
+        QTest::newRow("KJV with Strong's numbers") << "kjv_strongs_grouped.json" << "7.1 MB" << false;
+        QTest::newRow("KJV") << "kjv.json" << "4.2 MB" << false;
+        QTest::newRow("no hint") << "web.json" << "several MB" << false;
     }
     void sizeHints()
     {
         QFETCH(QString, fileName);
         QFETCH(QString, hint);
+        QFETCH(bool, fromSharedData);
         QCOMPARE(DownloadDialogState::sizeHint(fileName), hint);
         const QString made = testsupport::dataStepFile(fileName);
+        if (fromSharedData && testsupport::amharicTextIsSample())
+            return;
         if (!made.isEmpty() && hint != u"several MB")
             QCOMPARE(DownloadDialogState::sizeText(QFileInfo(made).size()), hint);
     }
