@@ -321,8 +321,9 @@ private slots:
         RunningApp app;
         QVERIFY(app.start());
         QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("application"), serverWait);
-        // The account page of the workspace, once the splash screen has made way for it.
-        QTRY_VERIFY_WITH_TIMEOUT(app.find("desktopWorkspace"), serverWait);
+        // The account page of the workspace, once the splash screen has made way for it (the workspace
+        // is made behind it).
+        QTRY_VERIFY_WITH_TIMEOUT(app.find("desktopWorkspace") && !app.find("splashScreen"), serverWait);
         QTRY_VERIFY(!app.find("appNavigator")->property("busy").toBool()); // routes take no input while they move
         app.click("sidebar-button-Your account");
         // The button lies at the foot of the settings: scrolled to, clicked where it lies; it asks first.

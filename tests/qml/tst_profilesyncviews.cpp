@@ -73,7 +73,9 @@ struct AccountPage
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             return false;
-        if (!QTest::qWaitFor([this] { return find(QStringLiteral("desktopWorkspace")) != nullptr; }, accountPageWait))
+        // A returning user's workspace is made behind the splash screen: shown once the splash has gone.
+        if (!QTest::qWaitFor([this] { return find(QStringLiteral("desktopWorkspace")) && !find(QStringLiteral("splashScreen")); },
+                             accountPageWait))
             return false;
         return settled();
     }

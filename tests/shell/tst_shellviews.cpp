@@ -12,6 +12,7 @@
 #include "widgets/common/MessageHost.h"
 
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QtTest/QtTest>
 
 namespace {
@@ -367,6 +368,40 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(h.depth(), 1);
         SplashScreenState::setReadiness({});
+    }
+
+    // A returning user's workspace is made behind the splash while it waits, drawn but out of reach,
+    // and is the one the splash then shows: made once, kept when the splash goes, with the keys.
+    void splashMakesAReturningUsersWorkspaceBehindIt()
+    {
+        Providers providers;
+        PreferenceStore::instance().setBool(QStringLiteral("has_seen_tutorial"), true);
+        SplashScreenState::setReadiness([] { return true; });
+        const auto restore = qScopeGuard([] { SplashScreenState::setReadiness({}); });
+        Harness h;
+        QVERIFY(h.exposed);
+        h.call("openSplash");
+        QQuickItem *made = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((made = h.find(QStringLiteral("desktopWorkspace"))), 5000);
+        QTRY_VERIFY(h.findWithin(made, QStringLiteral("homePage")));
+        QVERIFY(h.find(QStringLiteral("splashScreen")));
+        QCOMPARE(h.routeName(), QString());
+        QVERIFY(!made->isEnabled());
+        const auto keysIn = [&h](QQuickItem *page) {
+            return page && h.view.activeFocusItem() && (h.view.activeFocusItem() == page || page->isAncestorOf(h.view.activeFocusItem()));
+        };
+        QVERIFY(!keysIn(h.findWithin(made, QStringLiteral("homePage"))));
+
+        const QPointer<QQuickItem> workspace(made);
+        QTRY_COMPARE_WITH_TIMEOUT(h.routeName(), QStringLiteral("HomePage"), 5000);
+        QTRY_VERIFY(!h.findAnywhere(QStringLiteral("splashScreen")));
+        QTest::qWait(300);
+        QVERIFY(workspace);
+        QCOMPARE(h.findAll(QStringLiteral("desktopWorkspace")), QList<QQuickItem *>{workspace.data()});
+        QCOMPARE(workspace->parentItem(), h.navigator()->property("currentItem").value<QQuickItem *>());
+        QVERIFY(workspace->isEnabled());
+        QCOMPARE(workspace->property("showTour").toBool(), false);
+        QTRY_VERIFY(keysIn(h.findWithin(workspace, QStringLiteral("homePage"))));
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "config/BuildConfig.h"
 #include "main/AppRoot.h"
+#include "main/IncubationController.h"
 #include "platform/AppError.h"
 #include "platform/DebugLog.h"
 #include "platform/MacosWindowLifecycleService.h"
@@ -37,6 +38,8 @@ extern "C" int veltrane_app_main(QQmlEngine *engine, QQuickWindow *window, int, 
     if (!engine || !window)
         return 1;
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    if (!engine->incubationController())
+        engine->setIncubationController(new IncubationController(engine));
 
     RedLetterService::init(); // not waited for
     warmUpSqlite();

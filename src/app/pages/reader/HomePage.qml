@@ -56,11 +56,12 @@ AppExitScope {
         }
     }
 
-    // The supporter and rating prompts, once the initial load has finished and the tour has ended.
+    // The supporter and rating prompts, once the initial load has finished and the tour has ended, and
+    // not while the page is out of reach (made behind the splash screen).
     ReaderPromptsLayer {
         id: promptsLayer
         page: page
-        held: readerState.tourPending
+        held: readerState.tourPending || !page.enabled
     }
     Connections {
         target: readerState

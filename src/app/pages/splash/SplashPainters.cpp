@@ -3,14 +3,12 @@
 #include "pages/splash/SplashScreenState.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace {
-const QColor deepGreen = QColor::fromRgba(0xFF2E7D32);
 const QColor lightGreen = QColor::fromRgba(0xFF66BB6A);
 
 QColor withAlphaByte(QColor color, int alpha)
@@ -26,49 +24,34 @@ double positiveMod(double value)
 }
 } // namespace
 
-SplashRays::SplashRays(QQuickItem *parent) : QQuickPaintedItem(parent)
+SplashDot::SplashDot(double radius, QQuickItem *parent) : QQuickPaintedItem(parent), m_radius(radius)
 {
     setAntialiasing(true);
+    setSize(QSizeF(2 * softRadius(), 2 * softRadius()));
 }
 
-void SplashRays::setTurn(double turn)
+void SplashDot::paint(QPainter *painter)
 {
-    if (turn == m_turn)
-        return;
-    m_turn = turn;
-    emit turnChanged();
-    update();
-}
-
-void SplashRays::paint(QPainter *painter)
-{
-    const double w = width();
-    const double h = height();
-    if (w <= 0 || h <= 0)
-        return;
+    // Light green at alpha 0.45 × 255 at full brightness; the item's opacity gives the brightness.
+    const int alpha = int(std::lround(0.45 * 255));
+    const double soft = softRadius();
+    const QPointF centre(soft, soft);
+    // A soft edge in place of a blur of sigma 1.2.
+    QRadialGradient dot(centre, soft);
+    dot.setColorAt(0, withAlphaByte(lightGreen, alpha));
+    dot.setColorAt(m_radius / soft, withAlphaByte(lightGreen, alpha / 2));
+    dot.setColorAt(1, withAlphaByte(lightGreen, 0));
     painter->setRenderHint(QPainter::Antialiasing);
-    const QPointF centre(w / 2, 0.42 * h);
-    const double radius = 0.85 * std::max(w, h);
-    QRadialGradient fill(centre, radius);
-    fill.setColorAt(0, withAlphaByte(deepGreen, 28));
-    fill.setColorAt(0.35, withAlphaByte(deepGreen, 13));
-    fill.setColorAt(1, withAlphaByte(deepGreen, 0));
-    const QRectF circle(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
-    const double sweep = 5.0 * std::numbers::pi / 112.0;
-    for (int i = 0; i < 14; ++i) {
-        const double start = (i / 14.0 + m_turn) * 2 * std::numbers::pi;
-        QPainterPath wedge;
-        wedge.moveTo(centre);
-        // Qt measures angles in degrees, counter-clockwise; the fan turns clockwise on screen.
-        wedge.arcTo(circle, -start * 180 / std::numbers::pi, -sweep * 180 / std::numbers::pi);
-        wedge.closeSubpath();
-        painter->fillPath(wedge, fill);
-    }
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(dot);
+    painter->drawEllipse(centre, soft, soft);
 }
 
-SplashParticles::SplashParticles(QQuickItem *parent) : QQuickPaintedItem(parent)
+SplashParticles::SplashParticles(QQuickItem *parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    for (const SplashParticle &particle : SplashScreenState::particles())
+        m_dots.append(new SplashDot(particle.radius, this));
+    place();
 }
 
 void SplashParticles::setProgress(double progress)
@@ -77,32 +60,30 @@ void SplashParticles::setProgress(double progress)
         return;
     m_progress = progress;
     emit progressChanged();
-    update();
+    place();
 }
 
-void SplashParticles::paint(QPainter *painter)
+void SplashParticles::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        place();
+}
+
+void SplashParticles::place()
 {
     const double w = width();
     const double h = height();
-    if (w <= 0 || h <= 0)
-        return;
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    for (const SplashParticle &particle : SplashScreenState::particles()) {
+    const QList<SplashParticle> &particles = SplashScreenState::particles();
+    for (qsizetype i = 0; i < m_dots.size(); ++i) {
+        const SplashParticle &particle = particles[i];
+        SplashDot *dot = m_dots[i];
         const double p = positiveMod(particle.speed * m_progress + particle.phase);
         const double x = (particle.x + std::sin(2.5 * std::numbers::pi * p + 4 * particle.phase) * particle.drift) * w;
         const double y = positiveMod(particle.y - 0.7 * p) * h;
         const double brightness = std::clamp(std::sin(std::numbers::pi * p), 0.0, 1.0);
-        const int alpha = int(std::lround(brightness * 0.45 * 255));
-        if (alpha <= 0)
-            continue;
-        // A soft edge in place of a blur of sigma 1.2.
-        const double soft = particle.radius + 2.4;
-        QRadialGradient dot(QPointF(x, y), soft);
-        dot.setColorAt(0, withAlphaByte(lightGreen, alpha));
-        dot.setColorAt(particle.radius / soft, withAlphaByte(lightGreen, alpha / 2));
-        dot.setColorAt(1, withAlphaByte(lightGreen, 0));
-        painter->setBrush(dot);
-        painter->drawEllipse(QPointF(x, y), soft, soft);
+        const double soft = dot->softRadius();
+        dot->setPosition(QPointF(x - soft, y - soft));
+        dot->setOpacity(w > 0 && h > 0 ? brightness : 0);
     }
 }

@@ -1,31 +1,27 @@
 #pragma once
-// The two full-screen layers of the splash animation: the turning fan of light rays and the rising
-// particles. Each repaints when its animation value changes.
+// The rising particles of the splash animation.
 
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
-class SplashRays : public QQuickPaintedItem
+// One particle's soft dot, drawn once at the particles' full strength; the field moves and fades it.
+class SplashDot : public QQuickPaintedItem
 {
     Q_OBJECT
-    QML_ELEMENT
-    // 0 .. 1: one full turn of the fan.
-    Q_PROPERTY(double turn READ turn WRITE setTurn NOTIFY turnChanged)
 
 public:
-    explicit SplashRays(QQuickItem *parent = nullptr);
-    double turn() const { return m_turn; }
-    void setTurn(double turn);
+    SplashDot(double radius, QQuickItem *parent);
+    // The dot's radius with its soft edge: half the item's side.
+    double softRadius() const { return m_radius + 2.4; }
     void paint(QPainter *painter) override;
 
-signals:
-    void turnChanged();
-
 private:
-    double m_turn = 0;
+    double m_radius;
 };
 
-class SplashParticles : public QQuickPaintedItem
+// The rising particles over the whole item: one small dot item per particle, moved and faded as the
+// progress advances, so a frame redraws a few dots rather than the whole screen.
+class SplashParticles : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -36,11 +32,16 @@ public:
     explicit SplashParticles(QQuickItem *parent = nullptr);
     double progress() const { return m_progress; }
     void setProgress(double progress);
-    void paint(QPainter *painter) override;
 
 signals:
     void progressChanged();
 
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
 private:
+    void place();
+
     double m_progress = 0;
+    QList<SplashDot *> m_dots;
 };

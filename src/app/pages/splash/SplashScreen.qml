@@ -36,21 +36,53 @@ Rectangle {
 
     SplashScreenState {
         id: splashState
+        onPrepare: showTour => {
+            // A returning user's main screen is made behind the splash while it waits; a first run
+            // (the tour on the main screen) gets its screen at the replacement.
+            const navigator = splash.navigator
+            if (showTour || !navigator || !navigator.pages)
+                return
+            const main = splash.mainScreen(showTour)
+            splash.prepared = main.page.incubateObject(stage, main.properties, Qt.Asynchronous)
+        }
         onReplace: showTour => {
             const navigator = splash.navigator
             if (!navigator || !navigator.pages)
                 return
-            if (splashState.desktop)
-                navigator.replaceAll("HomePage", navigator.pages.workspace(),
-                                     { showTour: showTour, initialIndex: 1 }, 400)
-            else
-                navigator.replaceAll("HomePage", navigator.pages.routePage(1),
-                                     { startTour: showTour }, 400)
+            const main = splash.mainScreen(showTour)
+            let made = null
+            if (splash.prepared) {
+                splash.prepared.forceCompletion()
+                made = splash.prepared.object
+            }
+            const route = navigator.replaceAll("HomePage", main.page, main.properties, 400, made)
+            if (made)
+                splashState.handOver(made, route)
         }
     }
     Component.onCompleted: {
         splashState.start()
         Qt.callLater(splashState.waitAndNavigate)
+    }
+
+    // The main screen and what it is made with: the workspace on its Bible page on the desktop, else
+    // the reader page.
+    function mainScreen(showTour) {
+        if (splashState.desktop)
+            return { page: navigator.pages.workspace(),
+                     properties: { showTour: showTour, initialIndex: 1, navigator: navigator } }
+        return { page: navigator.pages.routePage(1), properties: { startTour: showTour } }
+    }
+    // The incubator of the main screen made behind the splash, if any.
+    property var prepared: null
+    // Holds the main screen while it is made: drawn under everything the splash draws (so that its
+    // first frame is ready when the splash fades), and out of reach of the mouse and the keys.
+    Item {
+        id: stage
+        objectName: "splashStage"
+        anchors.fill: parent
+        z: -1
+        enabled: false
     }
 
     // The whole screen: a radial gradient from dark green to black.
@@ -73,9 +105,42 @@ Rectangle {
         }
     }
 
-    SplashRays {
-        anchors.fill: parent
-        NumberAnimation on turn { from: 0; to: 1; duration: 25000; loops: Animation.Infinite }
+    // The fan of light rays: fourteen wedges from a point at 42 % of the height, filled with one radial
+    // gradient about that point, drawn once and turned as a whole, once every 25 s.
+    Shapes.Shape {
+        id: rays
+        readonly property real radius: 0.85 * Math.max(splash.width, splash.height)
+        x: splash.width / 2 - radius
+        y: 0.42 * splash.height - radius
+        width: 2 * radius
+        height: 2 * radius
+        NumberAnimation on rotation { from: 0; to: 360; duration: 25000; loops: Animation.Infinite }
+
+        function fan() {
+            const r = radius
+            const sweep = 5 * Math.PI / 112
+            const point = angle => (r + r * Math.cos(angle)) + " " + (r + r * Math.sin(angle))
+            let path = ""
+            for (let i = 0; i < 14; ++i) {
+                const start = i / 14 * 2 * Math.PI
+                path += "M " + r + " " + r + " L " + point(start) + " A " + r + " " + r + " 0 0 1 "
+                        + point(start + sweep) + " Z "
+            }
+            return path
+        }
+
+        Shapes.ShapePath {
+            strokeWidth: -1
+            fillGradient: Shapes.RadialGradient {
+                centerX: rays.radius; centerY: rays.radius
+                focalX: centerX; focalY: centerY
+                centerRadius: rays.radius
+                GradientStop { position: 0; color: Qt.rgba(splash.deepGreen.r, splash.deepGreen.g, splash.deepGreen.b, 28 / 255) }
+                GradientStop { position: 0.35; color: Qt.rgba(splash.deepGreen.r, splash.deepGreen.g, splash.deepGreen.b, 13 / 255) }
+                GradientStop { position: 1; color: Qt.rgba(splash.deepGreen.r, splash.deepGreen.g, splash.deepGreen.b, 0) }
+            }
+            PathSvg { path: rays.fan() }
+        }
     }
 
     SplashParticles {

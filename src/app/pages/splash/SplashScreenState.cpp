@@ -73,6 +73,9 @@ void SplashScreenState::poll()
         QTimer::singleShot(timing().poll, this, &SplashScreenState::poll);
         return;
     }
+    // Read once: the screen made behind the splash and the one it is replaced by ask for the same tour.
+    m_showTour = !hasSeenTutorial();
+    emit prepare(m_showTour);
     const qint64 rest = timing().minimum.count() - m_created.elapsed();
     if (rest > 0)
         QTimer::singleShot(std::chrono::milliseconds(rest), this, &SplashScreenState::finish);
@@ -82,12 +85,11 @@ void SplashScreenState::poll()
 
 void SplashScreenState::finish()
 {
-    const bool seen = hasSeenTutorial();
     if (m_navigated)
         return;
     m_navigated = true;
     emit navigatedChanged();
-    emit replace(!seen);
+    emit replace(m_showTour);
 }
 
 bool SplashScreenState::hasSeenTutorial()
@@ -102,6 +104,12 @@ bool SplashScreenState::hasSeenTutorial()
         debugLog(QStringLiteral("Reading has_seen_tutorial failed: ") + QString::fromUtf8(error.what()));
         return true;
     }
+}
+
+void SplashScreenState::handOver(QObject *page, QObject *route)
+{
+    if (page && route)
+        page->setParent(route);
 }
 
 const QList<SplashParticle> &SplashScreenState::particles()

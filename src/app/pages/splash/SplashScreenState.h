@@ -1,8 +1,9 @@
 #pragma once
 // The splash screen's start-up wait: it waits for the reading state's first load (checking every 50 ms,
 // at most 8 s), stays at least 1.2 s from its creation, reads whether the tutorial was seen, and then
-// asks once to be replaced by the main screen (`replace`). Also the application's version for the
-// version line, and the particle field of the animation.
+// asks once to be replaced by the main screen (`replace`). As soon as the load has finished it asks
+// for the main screen to be made behind it (`prepare`), so that the rest of the minimum hides that
+// work. Also the application's version for the version line, and the particle field of the animation.
 
 #include <QElapsedTimer>
 #include <QList>
@@ -56,12 +57,18 @@ public:
     // "has_seen_tutorial": a stored value as stored, none as false, a store that cannot be read as true.
     static bool hasSeenTutorial();
 
+    // The main screen made behind the splash goes with the route that shows it, not with the splash.
+    Q_INVOKABLE static void handOver(QObject *page, QObject *route);
+
     // The 26 particles of the animation, the same on every start.
     static const QList<SplashParticle> &particles();
 
 signals:
     void versionChanged();
     void navigatedChanged();
+    // The reading state is ready: the main screen may be made now, out of sight (at most once, and
+    // before `replace`).
+    void prepare(bool showTour);
     // Replace the splash screen by the main screen, starting the tour when asked.
     void replace(bool showTour);
 
@@ -74,4 +81,5 @@ private:
     QElapsedTimer m_created;
     QElapsedTimer m_waiting;
     bool m_waitStarted = false;
+    bool m_showTour = false;
 };

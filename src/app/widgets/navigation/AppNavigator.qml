@@ -24,10 +24,12 @@ StackView {
     // The name of the route on top ("" when unnamed or empty).
     readonly property string currentRouteName: currentItem && currentItem.routeName !== undefined ? currentItem.routeName : ""
 
-    // Removes every route and shows `page` as the only one, named `name`, faded in over fadeMs.
-    function replaceAll(name, page, properties, fadeMs) {
+    // Removes every route and shows `page` as the only one, named `name`, faded in over fadeMs. A page
+    // already made from `page` (madePage) is shown instead of a new one.
+    function replaceAll(name, page, properties, fadeMs, madePage) {
         navigator.transitionMs = fadeMs
-        const route = { routeName: name, page: page, pageProperties: properties || {}, navigator: navigator }
+        const route = { routeName: name, page: page, pageProperties: properties || {}, navigator: navigator,
+                        madePage: madePage || null }
         if (depth === 0)
             return push(routeHost, route, fadeMs > 0 ? StackView.PushTransition : StackView.Immediate)
         return replace(null, routeHost, route, fadeMs > 0 ? StackView.ReplaceTransition : StackView.Immediate)
