@@ -116,17 +116,17 @@ Rectangle {
         height: 2 * radius
         NumberAnimation on rotation { from: 0; to: 360; duration: 25000; loops: Animation.Infinite }
 
+        // The fan as an SVG path, in the shape's own frame (the centre at (radius, radius)).
         function fan() {
             const r = radius
             const sweep = 5 * Math.PI / 112
-            const point = angle => (r + r * Math.cos(angle)) + " " + (r + r * Math.sin(angle))
-            let path = ""
+            const point = angle => [r + r * Math.cos(angle), r + r * Math.sin(angle)]
+            let path = []
             for (let i = 0; i < 14; ++i) {
                 const start = i / 14 * 2 * Math.PI
-                path += "M " + r + " " + r + " L " + point(start) + " A " + r + " " + r + " 0 0 1 "
-                        + point(start + sweep) + " Z "
+                path = path.concat(["M", r, r, "L"], point(start), ["A", r, r, 0, 0, 1], point(start + sweep), ["Z"])
             }
-            return path
+            return path.join(" ")
         }
 
         Shapes.ShapePath {
