@@ -171,7 +171,7 @@ private slots:
         QVERIFY(!QFile::exists(AudioDownloadService::chapterPath(AudioVersion::wordproject, QStringLiteral("RUT"), 1)));
     }
 
-    // The reader's audio pill opens the bar and plays its chapter; the end of the recording moves the
+    // The reader's audio pill opens the bar (made then) and plays its chapter; the end of the recording moves the
     // reader to the next chapter, which plays on.
     void thePillPlaysAndTheEndMovesTheReaderOn()
     {
@@ -181,7 +181,7 @@ private slots:
         QVERIFY(reader.exposed);
         QMetaObject::invokeMethod(reader.view.rootObject(), "openReader", Q_ARG(QVariant, QVariantMap()));
         QTRY_VERIFY(reader.find("audioPill"));
-        QVERIFY(!reader.find("audioPlayerPanel"));
+        QVERIFY(!reader.view.rootObject()->findChild<QObject *>("audioPlayerPopup")); // made when the player opens
 
         QVERIFY(reader.click("audioPill"));
         QTRY_VERIFY(reader.find("audioPlayerPanel"));

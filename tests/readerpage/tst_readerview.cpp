@@ -188,6 +188,61 @@ private slots:
         QTRY_VERIFY(state->property("headerExpanded").toBool());
     }
 
+    // What the first chapter does not show waits for its first use: the tour's overlay, the audio
+    // player's bar, the reader's prompts and the tool panel beside the text. The tool panel, the
+    // first of them a reader meets, opens from the selection's More sheet (Strong's, once
+    // strongs.sqlite is there) beside the text on a narrow window, in the study sidebar on a wide one.
+    void partsNotShownAreMadeOnFirstUse_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("narrow") << 800 << "desktopToolPanel";
+        QTest::newRow("wide") << 1280 << "sidebarToolPanel";
+    }
+    void partsNotShownAreMadeOnFirstUse()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, panel);
+        ReaderViewWorld world;
+        if (!Fixture::installServed(StrongsServiceSqlite::fileName()))
+            QSKIP("strongs.sqlite was not built");
+        ReaderView reader(width, width > 1000 ? 720 : 900);
+        QVERIFY(reader.exposed);
+        QTRY_COMPARE(reader.title(), genesis1);
+        QTRY_VERIFY(reader.list());
+        const auto made = [&](const char *name) {
+            return reader.view.rootObject()->findChild<QObject *>(QLatin1String(name))
+                || reader.view.contentItem()->findChild<QObject *>(QLatin1String(name));
+        };
+        for (const char *name : {"interactiveTour", "coachMarkOverlay", "audioPlayerPopup", "supportThankYouDialog",
+                                 "supportInvitationDialog", "appRatingDialog", "toolPanelHandle", "desktopToolPanel"})
+            QVERIFY2(!made(name), name);
+
+        const QList<Verse> verses = world.provider->versesByChapter().value(genesis1);
+        ScrollController *controller = world.provider->scrollControllerFor("AMH", 0);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = VerseNavigationUtil::findVerseRow(verses.at(2), controller, "main")));
+        QVERIFY(reader.click(row));
+        QTRY_VERIFY(reader.find("rail_more"));
+        QVERIFY(reader.click("rail_more"));
+        QTRY_VERIFY(reader.find("more_strongs"));
+        QVERIFY(reader.click("more_strongs"));
+        QTRY_VERIFY(reader.find(panel));
+        QTRY_COMPARE(reader.text("toolPanelSubtitle"), QStringLiteral("ኦሪት ዘፍጥረት 1:3"));
+        QTRY_VERIFY(reader.find("desktopStrongsPanel"));
+        if (panel == u"desktopToolPanel") {
+            // Beside the text, which gives it room, with its handle; moved below the text, it stays there.
+            QVERIFY(reader.find("toolPanelHandle"));
+            QTRY_VERIFY(reader.find("singleView")->width() <= width - reader.find(panel)->width());
+            QVERIFY(reader.click("moveBottom"));
+            QTRY_VERIFY(reader.find("singleView")->height() <= reader.view.height() - reader.find(panel)->height());
+        } else {
+            QVERIFY(!made("toolPanelHandle")); // the sidebar holds it
+        }
+        QVERIFY(reader.click("closeToolPanel"));
+        QTRY_VERIFY(!reader.find(panel));
+    }
+
     // A verse asked for when the reader opens is highlighted and brought into view.
     void anInitialVerseIsHighlightedAndShown()
     {

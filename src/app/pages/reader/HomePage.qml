@@ -327,12 +327,20 @@ AppExitScope {
                 onNavigate: next => readerState.navigate(next)
             }
 
-            // The audio Bible's player bar, above the chapter pills; the selection toolbar takes its place.
-            AudioPlayerPopup {
+            // The audio Bible's player bar, above the chapter pills, made when the player first opens; the
+            // selection toolbar takes its place.
+            Loader {
+                id: audioBar
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 70 }
-                visible: popupState.shown && readerState.chromeVisible && !page.pageLoading
+                active: false
+                readonly property bool wanted: !!AudioPlayerProvider && AudioPlayerProvider.isExpanded
+                onWantedChanged: if (wanted) active = true
+                Component.onCompleted: if (wanted) active = true
+                visible: item !== null && item.popupState.shown && readerState.chromeVisible && !page.pageLoading
                          && !(MainProvider.hasSelectedVerses && !MainProvider.isNavigationHighlight)
-                blurSource: backdrop
+                sourceComponent: AudioPlayerPopup {
+                    blurSource: backdrop
+                }
             }
 
             ReaderSelectionLayer {

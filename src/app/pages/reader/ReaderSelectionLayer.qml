@@ -258,9 +258,12 @@ Item {
         }
     }
 
-    Item {
+    // The tool panel beside the text, made when first shown.
+    Loader {
         id: panel
+        active: false
         visible: selectionLayer.toolPanel !== null && !selectionLayer.panelInSidebar
+        onVisibleChanged: if (visible) active = true
         readonly property bool atBottom: !selectionLayer.desktopLayout && panelState.position === DesktopToolPanelState.Bottom
         readonly property real handleThickness: selectionLayer.desktopLayout ? 0 : 8
         readonly property bool atLeft: !selectionLayer.desktopLayout && panelState.position === DesktopToolPanelState.Left
@@ -272,51 +275,52 @@ Item {
         x: atLeft || atBottom ? 0 : selectionLayer.width - width
         y: atBottom ? selectionLayer.height - height : 0
 
-        // The resize handle between the text and the panel.
-        Rectangle {
-            id: handleBar
-            objectName: "toolPanelHandle"
-            visible: !selectionLayer.desktopLayout
-            width: panel.atBottom ? parent.width : 8
-            height: panel.atBottom ? 8 : parent.height
-            x: panel.atLeft ? parent.width - width : 0
-            y: 0
-            color: Qt.rgba(AppTheme.colors.outlineVariant.r, AppTheme.colors.outlineVariant.g, AppTheme.colors.outlineVariant.b, 0.6)
+        sourceComponent: Item {
+            // The resize handle between the text and the panel.
             Rectangle {
-                anchors.centerIn: parent
-                width: panel.atBottom ? 42 : 2
-                height: panel.atBottom ? 2 : 42
-                radius: 999
-                color: Qt.rgba(AppTheme.colors.onSurfaceVariant.r, AppTheme.colors.onSurfaceVariant.g, AppTheme.colors.onSurfaceVariant.b, 0.45)
-            }
-            HoverHandler { cursorShape: panel.atBottom ? Qt.SizeVerCursor : Qt.SizeHorCursor }
-            DragHandler {
-                target: null
-                property real last: 0
-                onActiveChanged: last = 0
-                onTranslationChanged: {
-                    const moved = panel.atBottom ? translation.y : translation.x
-                    panelState.drag(moved - last, selectionLayer.width, selectionLayer.height)
-                    last = moved
+                id: handleBar
+                objectName: "toolPanelHandle"
+                visible: !selectionLayer.desktopLayout
+                width: panel.atBottom ? parent.width : 8
+                height: panel.atBottom ? 8 : parent.height
+                x: panel.atLeft ? parent.width - width : 0
+                y: 0
+                color: Qt.rgba(AppTheme.colors.outlineVariant.r, AppTheme.colors.outlineVariant.g, AppTheme.colors.outlineVariant.b, 0.6)
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: panel.atBottom ? 42 : 2
+                    height: panel.atBottom ? 2 : 42
+                    radius: 999
+                    color: Qt.rgba(AppTheme.colors.onSurfaceVariant.r, AppTheme.colors.onSurfaceVariant.g, AppTheme.colors.onSurfaceVariant.b, 0.45)
+                }
+                HoverHandler { cursorShape: panel.atBottom ? Qt.SizeVerCursor : Qt.SizeHorCursor }
+                DragHandler {
+                    target: null
+                    property real last: 0
+                    onActiveChanged: last = 0
+                    onTranslationChanged: {
+                        const moved = panel.atBottom ? translation.y : translation.x
+                        panelState.drag(moved - last, selectionLayer.width, selectionLayer.height)
+                        last = moved
+                    }
                 }
             }
-        }
-        DesktopToolPanelShell {
-            id: shell
-            x: panel.atLeft || panel.atBottom || selectionLayer.desktopLayout ? 0 : handleBar.width
-            y: panel.atBottom ? handleBar.height : 0
-            width: panel.atBottom || selectionLayer.desktopLayout ? panel.width : panel.width - handleBar.width
-            height: panel.atBottom ? panel.height - handleBar.height : panel.height
-            title: selectionLayer.toolPanel ? selectionLayer.toolPanel.title : ""
-            subtitle: selectionLayer.toolPanel ? selectionLayer.toolPanel.subtitle : ""
-            icon: selectionLayer.toolPanel ? selectionLayer.toolPanel.icon : ""
-            position: panelState.position
-            showPositionButtons: !selectionLayer.desktopLayout
-            onCloseRequested: selectionLayer.closeToolPanel()
-            onPositionRequested: position => panelState.position = position
-            Loader {
-                anchors.fill: parent
-                sourceComponent: selectionLayer.toolPanel ? selectionLayer.toolViewFor(selectionLayer.toolPanel) : null
+            DesktopToolPanelShell {
+                x: panel.atLeft || panel.atBottom || selectionLayer.desktopLayout ? 0 : handleBar.width
+                y: panel.atBottom ? handleBar.height : 0
+                width: panel.atBottom || selectionLayer.desktopLayout ? panel.width : panel.width - handleBar.width
+                height: panel.atBottom ? panel.height - handleBar.height : panel.height
+                title: selectionLayer.toolPanel ? selectionLayer.toolPanel.title : ""
+                subtitle: selectionLayer.toolPanel ? selectionLayer.toolPanel.subtitle : ""
+                icon: selectionLayer.toolPanel ? selectionLayer.toolPanel.icon : ""
+                position: panelState.position
+                showPositionButtons: !selectionLayer.desktopLayout
+                onCloseRequested: selectionLayer.closeToolPanel()
+                onPositionRequested: position => panelState.position = position
+                Loader {
+                    anchors.fill: parent
+                    sourceComponent: selectionLayer.toolPanel ? selectionLayer.toolViewFor(selectionLayer.toolPanel) : null
+                }
             }
         }
     }

@@ -6,7 +6,8 @@ import Veltrane
 QtObject {
     id: launcher
 
-    readonly property Component popup: Component { ReadingSettingsPopup {} }
+    // Loaded when first shown: the view that holds the launcher does not need the popup's types.
+    property Component popup: null
 
     // Returns the popup; it closes and goes away by itself.
     function show(context) {
@@ -17,6 +18,8 @@ QtObject {
             root = root.parent
         if (!root)
             return null
+        if (!popup)
+            popup = Qt.createComponent("ReadingSettingsPopup.qml")
         const shown = popup.createObject(root, { root: root })
         shown.open()
         return shown

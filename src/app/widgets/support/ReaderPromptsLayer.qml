@@ -3,9 +3,10 @@ import QtQuick.Templates as T
 import Veltrane
 
 // The reader page's prompts after its initial load (ReaderPrompts): the thank-you certificate, the
-// supporter invitation with the support sheet it may open, and the store-rating prompt.
+// supporter invitation with the support sheet it may open, and the store-rating prompt, each made when
+// first asked for.
 Item {
-    id: layer
+    id: promptsLayer
     objectName: "readerPromptsLayer"
 
     // The reader page; its navigator tells whether the reader is the route on top.
@@ -32,35 +33,42 @@ Item {
 
     ReaderPrompts {
         id: prompts
-        page: layer
-        held: layer.held
+        page: promptsLayer
+        held: promptsLayer.held
         onThankYouRequested: popup => {
-            thankYou.popup = popup
-            thankYou.open()
+            const dialog = thankYou.made()
+            dialog.popup = popup
+            dialog.open()
         }
-        onInvitationRequested: invitation.open()
-        onRatingRequested: rating.open()
-        onSupportSheetRequested: layer.openSupportSheet()
+        onInvitationRequested: invitation.made().open()
+        onRatingRequested: rating.made().open()
+        onSupportSheetRequested: promptsLayer.openSupportSheet()
     }
     function openSupportSheet() {
-        const sheet = supportSheet.createObject(layer)
+        const sheet = supportSheet.createObject(promptsLayer)
         if (sheet)
             sheet.open()
     }
 
-    SupportThankYouDialog {
+    OnFirstUse {
         id: thankYou
-        onClosed: prompts.thankYouClosed()
+        sourceComponent: SupportThankYouDialog {
+            onClosed: promptsLayer.prompts.thankYouClosed()
+        }
     }
-    SupportInvitationDialog {
+    OnFirstUse {
         id: invitation
-        prompts: prompts
-        onAnswered: support => prompts.invitationClosed(support)
+        sourceComponent: SupportInvitationDialog {
+            prompts: promptsLayer.prompts
+            onAnswered: support => promptsLayer.prompts.invitationClosed(support)
+        }
     }
-    AppRatingDialog {
+    OnFirstUse {
         id: rating
-        prompts: prompts
-        onClosed: prompts.ratingClosed()
+        sourceComponent: AppRatingDialog {
+            prompts: promptsLayer.prompts
+            onClosed: promptsLayer.prompts.ratingClosed()
+        }
     }
     Component {
         id: supportSheet

@@ -9,8 +9,9 @@ import Veltrane
 QtObject {
     id: launcher
 
-    readonly property Component selectorSheet: Component { VersionSelectorSheet {} }
-    readonly property Component selectionSheet: Component { VersionSelectionSheet {} }
+    // Each sheet is loaded when first shown: the view that holds the launcher does not need its types.
+    property Component selectorSheet: null
+    property Component selectionSheet: null
 
     // The window's top view (the popups' overlay is then not part of what glass blurs).
     function rootOf(context) {
@@ -24,6 +25,8 @@ QtObject {
         const root = rootOf(context)
         if (!root)
             return null
+        if (!selectionSheet)
+            selectionSheet = Qt.createComponent("VersionSelectionSheet.qml")
         const sheet = selectionSheet.createObject(root, {
             root: root, mainProvider: mainProvider, title: title,
             selectedVersionId: selectedVersionId || "", otherVersionId: otherVersionId || "",
@@ -36,6 +39,8 @@ QtObject {
         const root = rootOf(context)
         if (!root)
             return null
+        if (!selectorSheet)
+            selectorSheet = Qt.createComponent("VersionSelectorSheet.qml")
         const sheet = selectorSheet.createObject(root, { root: root, mainProvider: mainProvider, pageController: pageController })
         sheet.open()
         return sheet
