@@ -3,8 +3,12 @@
 #include "ItemFinder.h"
 #include "TestSupport.h"
 #include "main/AppEntry.h"
+#include "platform/FontRegistry.h"
+#include "platform/ProvidedInstance.h"
+#include "providers/FontProvider.h"
 #include "widgets/common/MessageHost.h"
 
+#include <QFontInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -30,6 +34,19 @@ private slots:
         QVERIFY(root->isVisible());
         QTRY_COMPARE(root->width(), 1280.0);
         QCOMPARE(root->height(), 720.0);
+
+        // The reading font is registered after the first frame (it shows no text), and then once for
+        // all: the first Ethiopic text finds its family.
+        const auto loaded = [] {
+            FontProvider *fonts = ProvidedInstance<FontProvider>::get();
+            return fonts && fonts->isLoaded();
+        };
+        QTRY_VERIFY(loaded());
+        const FontEntry &reading = ProvidedInstance<FontProvider>::get()->builtInFonts().constFirst();
+        QCOMPARE(reading.name, FontProvider::defaultFamily);
+        QVERIFY(reading.available);
+        QCOMPARE(FontRegistry::familyFor(reading.name), QStringLiteral("Abyssinica SIL"));
+        QCOMPARE(QFontInfo(QFont(FontRegistry::familyFor(reading.name))).family(), QStringLiteral("Abyssinica SIL"));
     }
 
     // The message layer is made beside the first frame; a message given before it exists, as the
