@@ -16,6 +16,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 namespace {
 const QUrl mainAppUrl(QStringLiteral("qrc:/qt/qml/Veltrane/main/MainApp.qml"));
@@ -41,7 +42,8 @@ extern "C" int veltrane_app_main(QQmlEngine *engine, QQuickWindow *window, int, 
     if (!engine->incubationController())
         engine->setIncubationController(new IncubationController(engine));
 
-    RedLetterService::init(); // not waited for
+    // Once the event loop runs, after the window is shown: not waited for.
+    QTimer::singleShot(0, engine, [] { RedLetterService::init(); });
     warmUpSqlite();
     // A query of a downloaded file still running when the window closes must not hold up the exit.
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,

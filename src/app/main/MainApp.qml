@@ -21,16 +21,19 @@ Item {
         child: Qt.createComponent("ApplicationNavigator.qml", Component.Asynchronous, mainApp)
     }
 
-    // Asked by a sync over whatever the application shows; made only while it is asked.
+    // Asked by a sync over whatever the application shows; made only while it is asked. Named by its
+    // file, as the message layer below, so that neither is compiled before the first frame.
     Loader {
         active: SyncService.accountQuestion
-        sourceComponent: Component {
-            SyncAccountQuestion {}
-        }
+        source: "../widgets/account/SyncAccountQuestion.qml"
     }
 
-    MessageHostView {
+    // The first frame shows no message: the layer is made beside it. A message given before then is
+    // held by MessageHost and shown once the layer is there.
+    Loader {
         anchors.fill: parent
+        asynchronous: true
+        source: "../widgets/common/MessageHostView.qml"
     }
 
     FilePickerHost {}

@@ -133,7 +133,6 @@ QString FontProvider::customFamilyName(const QString &fileName)
 
 FontProvider::FontProvider(QObject *parent)
     : QObject(parent),
-      m_builtInFonts(builtInEntries()),
       m_fonts(new RowListModel<FontEntry>({{"name", &FontEntry::name},
                                            {"displayName", &FontEntry::name},
                                            {"style", [](const FontEntry &entry) { return QVariant::fromValue(entry.style()); }},
@@ -142,12 +141,14 @@ FontProvider::FontProvider(QObject *parent)
                                            {"available", &FontEntry::available}},
                                           this))
 {
-    m_fonts->resetRows(availableFonts());
+    // The font files are read and the system's families looked up once the event loop runs: the first
+    // frame shows no text.
     QTimer::singleShot(0, this, &FontProvider::loadFont);
 }
 
 void FontProvider::loadFont()
 {
+    m_builtInFonts = builtInEntries();
     PreferenceStore &store = PreferenceStore::instance();
     m_fontFamily = store.getString(fontKey::fontFamily).value_or(defaultFamily);
     m_fontSize = store.getNumber(fontKey::fontSize).value_or(16);
@@ -196,7 +197,7 @@ void FontProvider::updateTextStyle()
     const auto fonts = availableFonts();
     const auto selected = std::find_if(fonts.cbegin(), fonts.cend(),
                                        [this](const FontEntry &e) { return e.name == m_fontFamily; });
-    TextStyle style = selected != fonts.cend() ? selected->style() : m_builtInFonts.constFirst().style();
+    TextStyle style = selected != fonts.cend() ? selected->style() : TextStyle{defaultFamily};
     style.fallbacks = fallbackFamilies();
     m_fontStyle = style;
     style.size = m_fontSize;

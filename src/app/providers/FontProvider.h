@@ -60,6 +60,7 @@ public:
 
     explicit FontProvider(QObject *parent = nullptr);
 
+    // Empty until loaded.
     const QList<FontEntry> &builtInFonts() const { return m_builtInFonts; }
     const QList<FontEntry> &customFonts() const { return m_customFonts; }
     // Built-in entries followed by the imported ones.

@@ -48,16 +48,13 @@ Item {
         FocusScope {
             focus: true
             StackView {
+                id: signInStack
                 objectName: "signInNavigator"
                 anchors.fill: parent
                 focus: true
-                initialItem: signInScreen
+                // By its file: a start with a session does not compile the sign-in screen.
+                initialItem: Qt.createComponent("AccountSignInScreen.qml", Component.PreferSynchronous, signInStack)
             }
         }
-    }
-
-    Component {
-        id: signInScreen
-        AccountSignInScreen {}
     }
 }

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -31,7 +32,6 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Veltrane"));
     QCoreApplication::setOrganizationName(QStringLiteral("Veltrane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELTRANE_VERSION "+%1").arg(VELTRANE_BUILD_NUMBER));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/veltrane/host/veltrane.png")));
 
     const QString dataFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
     host::EngineHostWindow window({dataFolder, std::move(arguments)});
@@ -39,5 +39,8 @@ int main(int argc, char **argv)
     if (!window.create(QString::fromUtf16(host::mainWindowTitle),
                        QRect(request.x, request.y, request.width, request.height)))
         return 1;
+    // The icon is not part of the first frame, and reading it loads Qt's image plugins: it is set
+    // once the event loop runs, after the window is shown.
+    QTimer::singleShot(0, &app, [] { QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/veltrane/host/veltrane.png"))); });
     return app.exec();
 }
