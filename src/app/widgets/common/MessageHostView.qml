@@ -8,9 +8,16 @@ Item {
     id: view
     objectName: "messageHostView"
     // Moved to the window's content item, above its popup layer (z 1000001), once it is in a window:
-    // a message shows over an open sheet or dialog.
+    // a message shows over an open sheet or dialog. Made asynchronously by a loader, it can be in the
+    // window before its bindings first run, and the loader can give it back to itself after the move.
     readonly property Item windowLayer: Window.contentItem
-    onWindowLayerChanged: if (windowLayer) parent = windowLayer
+    onWindowLayerChanged: moveToWindowLayer()
+    onParentChanged: moveToWindowLayer()
+    Component.onCompleted: moveToWindowLayer()
+    function moveToWindowLayer() {
+        if (windowLayer && parent !== windowLayer)
+            parent = windowLayer
+    }
     z: 1000002
     // The layer itself is no target of the pointer: the popup layer would take a wheel that lands on it
     // for one outside an open modal sheet and drop it, so that nothing under a sheet could be scrolled.
