@@ -1,6 +1,7 @@
 #include "pages/splash/SplashPainters.h"
 
 #include "pages/splash/SplashScreenState.h"
+#include "platform/HeapTrim.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -29,6 +30,11 @@ double positiveMod(double value)
 SplashRays::SplashRays(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
+}
+
+SplashRays::~SplashRays()
+{
+    HeapTrim::releaseFreedPagesSoon();
 }
 
 void SplashRays::setTurn(double turn)
@@ -69,6 +75,11 @@ void SplashRays::paint(QPainter *painter)
 SplashParticles::SplashParticles(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
+}
+
+SplashParticles::~SplashParticles()
+{
+    HeapTrim::releaseFreedPagesSoon();
 }
 
 void SplashParticles::setProgress(double progress)

@@ -1,6 +1,7 @@
 #pragma once
 // The two full-screen layers of the splash animation: the turning fan of light rays and the rising
-// particles. Each repaints when its animation value changes.
+// particles. Each repaints when its animation value changes: every frame a full-window image is drawn
+// and copied, so once they are gone the heap they leave behind is given back (HeapTrim).
 
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
@@ -14,6 +15,7 @@ class SplashRays : public QQuickPaintedItem
 
 public:
     explicit SplashRays(QQuickItem *parent = nullptr);
+    ~SplashRays() override;
     double turn() const { return m_turn; }
     void setTurn(double turn);
     void paint(QPainter *painter) override;
@@ -34,6 +36,7 @@ class SplashParticles : public QQuickPaintedItem
 
 public:
     explicit SplashParticles(QQuickItem *parent = nullptr);
+    ~SplashParticles() override;
     double progress() const { return m_progress; }
     void setProgress(double progress);
     void paint(QPainter *painter) override;
