@@ -42,8 +42,7 @@ BENCHMARK(BM_AmharicRawSimdjsonParse)->Unit(benchmark::kMillisecond);
 void BM_AmharicWholeLoad(benchmark::State &state)
 {
     measureLoad(state, rawParseNanoseconds(amharicText()), [](MainProvider &provider) {
-        ProtectedBibleAsset::resetForTests(); // restore the asset again, as at a start of the program
-        FetchVerses::resetForTests();
+        FetchVerses::resetForTests(); // restore the asset again, as at a start of the program
         provider.fetchVerses(QStringLiteral("AMH"));
         benchmark::DoNotOptimize(provider.versionChapterKeys(QStringLiteral("AMH")).size());
     });
@@ -55,7 +54,6 @@ BENCHMARK(BM_AmharicWholeLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_AmharicRestore(benchmark::State &state)
 {
     measureAgainst(state, rawParseNanoseconds(amharicText()), [] {
-        ProtectedBibleAsset::resetForTests();
         benchmark::DoNotOptimize(ProtectedBibleAsset::loadAmhJson().size());
     });
 }

@@ -61,7 +61,6 @@ public:
     {
         Folders::useRoot(m_root.path());
         PreferenceStore::resetInstanceForTests();
-        ProtectedBibleAsset::resetForTests();
         FetchVerses::resetForTests();
         VersionService::resetForTests();
         QFile::copy(kjvPath(), QDir(Folders::appSupport()).filePath(QStringLiteral("kjv.json")));

@@ -47,7 +47,6 @@ private:
 // As at a start of the program: nothing restored, read or parsed yet.
 void forgetCaches()
 {
-    ProtectedBibleAsset::resetForTests();
     FetchVerses::resetForTests();
     VersionService::resetForTests();
 }

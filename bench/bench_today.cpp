@@ -65,7 +65,6 @@ public:
     {
         Folders::useRoot(m_root.path());
         PreferenceStore::resetInstanceForTests();
-        ProtectedBibleAsset::resetForTests();
         FetchVerses::resetForTests();
         VersionService::resetForTests();
         DailyVerseService::resetForTests();

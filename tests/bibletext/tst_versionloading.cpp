@@ -58,7 +58,6 @@ private slots:
     {
         m_folders = std::make_unique<TestFolders>();
         FetchVerses::resetForTests();
-        ProtectedBibleAsset::resetForTests();
         VersionService::resetForTests();
     }
     void cleanup() { m_folders.reset(); }
@@ -113,6 +112,17 @@ private slots:
         QCOMPARE(errorOf([] { FetchVerses::loadRawJson("KJV"); }), QStringLiteral("Bible version not downloaded: KJV"));
     }
 
+    // Kept while it is read, forgotten a while after the last read: then the file is read again.
+    void rawTextIsForgottenWhenNoLongerRead()
+    {
+        installVersionFile("kjv.json", kjvMini());
+        QCOMPARE(FetchVerses::loadRawJson("KJV"), kjvMini());
+        QVERIFY(FetchVerses::isRawTextKept("KJV"));
+        QFile::remove(appSupportFile("kjv.json"));
+        QTRY_VERIFY_WITH_TIMEOUT(!FetchVerses::isRawTextKept("KJV"), 10000);
+        QCOMPARE(errorOf([] { FetchVerses::loadRawJson("KJV"); }), QStringLiteral("Bible version not downloaded: KJV"));
+    }
+
     void builtInVersionIsReadyWithoutTheDisk()
     {
         TemporaryAssets nowhere; // no asset at all
@@ -131,9 +141,9 @@ private slots:
         QCOMPARE(ProtectedBibleAsset::loadAmhJson(), text);
         QCOMPARE(ProtectedBibleAsset::loadBundledJson("amh"), text);
         QVERIFY(errorOf([] { ProtectedBibleAsset::loadBundledJson("KJV"); }).startsWith("No built-in text"));
-        // Restored once per run: a changed asset is not read again.
+        // Restored on every read: a changed asset is read as it is now.
         assets.write(ProtectedBibleAsset::assetName(), Gzip::gzip(TextScramble::scramble("{}")));
-        QCOMPARE(ProtectedBibleAsset::loadAmhJson(), text);
+        QCOMPARE(ProtectedBibleAsset::loadAmhJson(), QByteArray("{}"));
     }
 
     // Every byte value, at lengths around the sixteen bytes restored at a time.

@@ -27,7 +27,6 @@ inline QByteArray textWithReferences(const QString &language, const std::functio
 // The built-in text with every reference in Amharic.
 inline void installAmharic(readingstate::Fixture &fixture, const QByteArray &json = textWithReferences(QStringLiteral("am")))
 {
-    ProtectedBibleAsset::resetForTests();
     FetchVerses::resetForTests();
     fixture.assets().write(ProtectedBibleAsset::assetName(), Gzip::gzip(TextScramble::scramble(json)));
 }

@@ -237,6 +237,19 @@ private slots:
                  QStringLiteral("en John 1:9"));
     }
 
+    // The built-in text is not kept once read: a later verse restores it again.
+    void builtInTextIsReadAgainOnceForgotten()
+    {
+        readingstate::Fixture fixture;
+        dailyverse::installAmharic(fixture);
+        QCOMPARE(testsupport::waitFor(DailyVerseService::verseForReference(ref("Exodus", 3, 21), amh, {})).text(),
+                 QStringLiteral("am Exodus 3:21"));
+        QTRY_VERIFY_WITH_TIMEOUT(!FetchVerses::isRawTextKept(amh), 10000);
+        QCOMPARE(testsupport::waitFor(DailyVerseService::verseForReference(ref("Psalms", 24, 1), amh, {})).text(),
+                 QStringLiteral("am Psalms 24:1"));
+        QVERIFY(FetchVerses::isRawTextKept(amh));
+    }
+
     void everyReferenceIsInTheBuiltInText()
     {
         VELTRANE_SKIP_ON_AMHARIC_SAMPLE();

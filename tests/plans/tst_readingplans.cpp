@@ -305,9 +305,7 @@ private slots:
         const QString data = buildDataDir() + QStringLiteral("/");
         m_world->assets.write(ReadingPlanProvider::catalogueAsset, readFile(data + ReadingPlanProvider::catalogueAsset));
         m_world->assets.write(ProtectedBibleAsset::assetName(), readFile(data + ProtectedBibleAsset::assetName()));
-        ProtectedBibleAsset::resetForTests();
         const QByteArray amharic = ProtectedBibleAsset::loadAmhJson();
-        ProtectedBibleAsset::resetForTests();
         const OJson text = OJson::parse(amharic.toStdString());
         ReadingPlanProvider &provider = m_world->start();
         QCOMPARE(provider.loadError(), QString());

@@ -53,7 +53,6 @@ private:
     static void reset()
     {
         FetchVerses::resetForTests();
-        ProtectedBibleAsset::resetForTests();
         VersionService::resetForTests();
         StrongsServiceSqlite::resetForTests();
     }

@@ -120,7 +120,6 @@ private slots:
         {
             testsupport::TemporaryAssets nowhere; // the built-in text cannot be read meanwhile
             FetchVerses::resetForTests();
-            ProtectedBibleAsset::resetForTests();
             provider->setCurrentIndex(index);
             QTRY_COMPARE(page->body(), HomePageState::Empty);
             QCOMPARE(HomePageState::emptyText(), QStringLiteral("No verses available for this version."));

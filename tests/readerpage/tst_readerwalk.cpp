@@ -33,7 +33,6 @@ namespace {
 void forgetTheRun()
 {
     FetchVerses::resetForTests();
-    ProtectedBibleAsset::resetForTests();
     VersionService::resetForTests();
     StrongsServiceSqlite::resetForTests();
     StrongsService::resetForTests();

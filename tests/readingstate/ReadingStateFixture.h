@@ -23,7 +23,6 @@ public:
     Fixture()
     {
         FetchVerses::resetForTests();
-        ProtectedBibleAsset::resetForTests();
         VersionService::resetForTests();
         m_assets.write(VersionService::manifestAssetName(),
                        testsupport::readFile(testsupport::testDataPath("readingstate/version_manifest.json")));
@@ -33,7 +32,6 @@ public:
     ~Fixture()
     {
         FetchVerses::resetForTests();
-        ProtectedBibleAsset::resetForTests();
         VersionService::resetForTests();
     }
 

@@ -54,7 +54,6 @@ private:
     static void resetCaches()
     {
         FetchVerses::resetForTests();
-        ProtectedBibleAsset::resetForTests();
         VersionService::resetForTests();
     }
 

@@ -35,7 +35,6 @@ namespace {
 void forgetTheSettingsRun()
 {
     FetchVerses::resetForTests();
-    ProtectedBibleAsset::resetForTests();
     VersionService::resetForTests();
     StrongsServiceSqlite::resetForTests();
     DownloadService::resetForTests();

@@ -70,7 +70,6 @@ inline void resetServices()
 {
     StrongsService::resetForTests();
     FetchVerses::resetForTests();
-    ProtectedBibleAsset::resetForTests();
     VersionService::resetForTests();
 }
 

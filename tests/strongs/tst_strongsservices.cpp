@@ -464,7 +464,9 @@ private slots:
         QCOMPARE(provider.selectedVersion(), QString("AMH"));
         provider.addBookVerses("AMH", "የዮሐንስ ወንጌል", {Verse("የዮሐንስ ወንጌል", 3, 15, "የተጫነ ጥቅስ", 16)});
         QCOMPARE(testsupport::waitFor(StrongsService::getAmharicVerseText("John", 3, 16, &provider)), std::optional<QString>("የተጫነ ጥቅስ"));
-        // Not among the loaded verses: the built-in text answers.
+        // Not among the loaded verses: the built-in text answers, read again once the start's read is
+        // no longer kept.
+        QTRY_VERIFY_WITH_TIMEOUT(!FetchVerses::isRawTextKept("AMH"), 10000);
         QCOMPARE(testsupport::waitFor(StrongsService::getAmharicVerseText("Exodus", 40, 4, &provider)),
                  std::optional<QString>("በሦስት ቍጥሮች የተቀመጠ ጥቅስ"));
     }

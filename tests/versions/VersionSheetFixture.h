@@ -31,7 +31,6 @@ public:
     {
         qputenv("VELTRANE_RELEASE_ASSET_BASE", releaseBase.toUtf8());
         FetchVerses::resetForTests();
-        ProtectedBibleAsset::resetForTests();
         VersionService::resetForTests();
         MessageHost::instance().resetForTests();
         m_assets.write(VersionService::manifestAssetName(),
@@ -43,7 +42,6 @@ public:
     {
         DownloadService::resetForTests();
         FetchVerses::resetForTests();
-        ProtectedBibleAsset::resetForTests();
         VersionService::resetForTests();
         MessageHost::instance().resetForTests();
     }

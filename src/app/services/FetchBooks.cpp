@@ -40,10 +40,10 @@ QCoro::Task<> FetchBooks::execute(MainProvider *provider, QString versionId)
     }
     debugLog(QStringLiteral("Fetching books for ") + versionId);
     try {
-        // The raw-text cache of FetchVerses is not used here.
+        // A downloaded file is read as it is now, past the raw-text cache of FetchVerses.
         QByteArray json;
         if (FetchVerses::isBuiltIn(versionId)) {
-            json = ProtectedBibleAsset::loadBundledJson(versionId);
+            json = FetchVerses::loadRawJson(versionId);
         } else {
             const std::optional<QString> path = FetchVerses::versionFilePath(versionId);
             if (!path)

@@ -10,6 +10,7 @@
 #include "services/ProtectedBibleAsset.h"
 #include "services/VersionText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 struct RawCache
@@ -29,6 +31,27 @@ RawCache &cachedJson()
 {
     static RawCache cache;
     return cache;
+}
+
+// (Re)starts the wait after which the kept texts are forgotten, on the application's thread.
+void keepRawTextsAWhile()
+{
+    QCoreApplication *const app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(app, [] {
+        static QPointer<QTimer> timer;
+        if (!timer) {
+            timer = new QTimer(QCoreApplication::instance());
+            timer->setSingleShot(true);
+            QObject::connect(timer, &QTimer::timeout, [] {
+                RawCache &cache = cachedJson();
+                QMutexLocker lock(&cache.mutex);
+                cache.texts.clear();
+            });
+        }
+        timer->start(FetchVerses::rawTextKeepTime);
+    });
 }
 } // namespace
 
@@ -78,12 +101,12 @@ QByteArray FetchVerses::readVersionFile(const QString &path)
 QByteArray FetchVerses::loadRawJson(const QString &versionId)
 {
     RawCache &cache = cachedJson();
-    {
-        QMutexLocker lock(&cache.mutex);
-        const auto hit = cache.texts.constFind(versionId);
-        if (hit != cache.texts.constEnd())
-            return *hit;
-    }
+    // Held through the read: readers that come together (a load and the book list) share one read.
+    QMutexLocker lock(&cache.mutex);
+    keepRawTextsAWhile();
+    const auto hit = cache.texts.constFind(versionId);
+    if (hit != cache.texts.constEnd())
+        return *hit;
     QByteArray text;
     if (isBuiltIn(versionId)) {
         text = ProtectedBibleAsset::loadBundledJson(versionId);
@@ -98,7 +121,6 @@ QByteArray FetchVerses::loadRawJson(const QString &versionId)
     if (text.isEmpty())
         throw AppError(QStringLiteral("Bible version file is empty: assets/") + versionId.toLower()
                        + QStringLiteral(".json"));
-    QMutexLocker lock(&cache.mutex);
     cache.texts.insert(versionId, text);
     return text;
 }
@@ -155,6 +177,13 @@ void FetchVerses::evictCache(const QString &versionId)
     RawCache &cache = cachedJson();
     QMutexLocker lock(&cache.mutex);
     cache.texts.remove(versionId);
+}
+
+bool FetchVerses::isRawTextKept(const QString &versionId)
+{
+    RawCache &cache = cachedJson();
+    QMutexLocker lock(&cache.mutex);
+    return cache.texts.contains(versionId);
 }
 
 bool FetchVerses::isVersionReady(const QString &versionId)

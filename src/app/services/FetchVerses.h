@@ -1,9 +1,11 @@
 #pragma once
 // Raw version texts and the parse of one book on a background worker.
 //
-// The raw text of a version is read once per run and kept (cachedJson) until evicted: the built-in
-// "AMH" from its asset, every other version from "<id in lower case>.json" in the application-support
-// folder. A version id becomes a file name only when it is made of letters, digits and "_".
+// The raw text of a version is read when asked for and kept (cachedJson) until evicted or until it has
+// not been asked for in rawTextKeepTime (the readers of a start or a switch come together; a whole
+// text kept for the odd later reader costs megabytes): the built-in "AMH" from its asset, every other
+// version from "<id in lower case>.json" in the application-support folder. A version id becomes a
+// file name only when it is made of letters, digits and "_".
 //
 // A downloaded version file that fails to load (unreadable, too large, not UTF-8, not JSON, not a
 // version text) is moved aside, so that it counts as not downloaded and can be downloaded again; the
@@ -14,6 +16,7 @@
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <chrono>
 #include <optional>
 
 class MainProvider;
@@ -33,6 +36,9 @@ public:
     // invalid id, or the failure of the read or the restore.
     static QByteArray loadRawJson(const QString &versionId);
     static void evictCache(const QString &versionId);
+    static constexpr std::chrono::milliseconds rawTextKeepTime{1000};
+    // Whether the version's raw text is kept now (asking does not keep it longer).
+    static bool isRawTextKept(const QString &versionId);
     // True for the built-in version; otherwise whether its file exists (it is not opened).
     static bool isVersionReady(const QString &versionId);
     // Parses one book on a background worker and merges it into the provider, unless that book of

@@ -7,21 +7,6 @@
 #include "utils/TextScramble.h"
 
 #include <QFile>
-#include <QMutex>
-
-namespace {
-struct Memo
-{
-    QMutex mutex;
-    QByteArray text;
-};
-
-Memo &memo()
-{
-    static Memo m;
-    return m;
-}
-} // namespace
 
 QByteArray ProtectedBibleAsset::loadBundledJson(const QString &versionId)
 {
@@ -32,10 +17,6 @@ QByteArray ProtectedBibleAsset::loadBundledJson(const QString &versionId)
 
 QByteArray ProtectedBibleAsset::loadAmhJson()
 {
-    Memo &m = memo();
-    QMutexLocker lock(&m.mutex);
-    if (!m.text.isNull())
-        return m.text;
     const QString path = Folders::assetPath(assetName());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -43,13 +24,5 @@ QByteArray ProtectedBibleAsset::loadAmhJson()
     QByteArray text = TextScramble::unscramble(Gzip::gunzip(file.readAll(), VersionText::parsePadding));
     if (!VersionText::isValidUtf8(text))
         throw AppError(QStringLiteral("Built-in Bible text is not valid UTF-8: ") + path);
-    m.text = std::move(text);
-    return m.text;
-}
-
-void ProtectedBibleAsset::resetForTests()
-{
-    Memo &m = memo();
-    QMutexLocker lock(&m.mutex);
-    m.text = QByteArray();
+    return text;
 }

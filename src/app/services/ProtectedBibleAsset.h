@@ -1,6 +1,7 @@
 #pragma once
 // The built-in Amharic version text, stored as the asset "assets/bibles/amh.bin" in the form that
-// utils/TextScramble.h describes, restored once per run and then kept in memory.
+// utils/TextScramble.h describes, restored on every read (FetchVerses keeps the restored text while it
+// is being read).
 
 #include <QByteArray>
 #include <QString>
@@ -12,10 +13,7 @@ public:
 
     // The version text of a built-in version ("AMH", in any case); throws AppError for any other id.
     static QByteArray loadBundledJson(const QString &versionId);
-    // The Amharic version text (UTF-8 JSON). The first call reads the asset, gunzips it, unscrambles
-    // it and checks it is UTF-8; later calls return the kept text. Throws AppError when the asset is
-    // missing or damaged (and tries again on the next call).
+    // The Amharic version text (UTF-8 JSON): the asset read, gunzipped, unscrambled and checked to be
+    // UTF-8. Throws AppError when the asset is missing or damaged.
     static QByteArray loadAmhJson();
-
-    static void resetForTests();
 };
