@@ -331,7 +331,7 @@ Item {
 
     // The toolbar is made at the first selection.
     property Item toolbar: null
-    readonly property bool selecting: MainProvider.hasSelectedVerses
+    readonly property bool selecting: !!MainProvider && MainProvider.hasSelectedVerses
     onSelectingChanged: makeToolbar()
     function makeToolbar() {
         if (selecting && !toolbar)
