@@ -1,5 +1,6 @@
 // The reader page from its creation to its first chapter drawn (the built-in Amharic text, loaded in
-// memory), against a bare window with one Text of the same chapter made and drawn in the same run.
+// memory), against a bare window with one Text of the same chapter made and drawn in the same run,
+// and the share of it an empty window with a fresh engine takes.
 // Each figure runs from the window's making to the frame; the window's teardown is left out.
 //
 // bench_readerpage [DATA_DIR] [benchmark flags]; runs offscreen.
@@ -97,33 +98,37 @@ bool chapterShown(QQuickItem *root)
     return list && pane->isVisible() && list->property("count").toInt() > 1; // verse rows and the empty last item
 }
 
-double bareTextNanoseconds()
+double median(std::vector<double> times)
 {
-    const QByteArray qml = "import QtQuick\nItem { width: 800; height: 900; Text { objectName: \"chapter\"; width: 800; "
-                           "wrapMode: Text.WordWrap; text: \""
-        + world().firstChapterText().toUtf8().replace('"', "\\\"").replace('\n', "\\n") + "\" } }";
-    std::vector<double> times;
-    for (int i = 0; i < 7; ++i)
-        times.push_back(nanosecondsUntilDrawn(qml, [](QQuickItem *) { return true; }));
     std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
     return times[times.size() / 2];
 }
 
+// Each iteration makes the bare view, an empty view and the page in turn, so that a change of load on
+// the machine weighs on all three alike; the ratios are of their medians. The empty view is what a
+// fresh engine and window cost before any content.
 void BM_ReaderPageToFirstChapter(benchmark::State &state)
 {
     world();
-    const double baseline = bareTextNanoseconds();
-    double elapsed = 0;
+    const QByteArray bareQml = "import QtQuick\nItem { width: 800; height: 900; Text { objectName: \"chapter\"; width: 800; "
+                               "wrapMode: Text.WordWrap; text: \""
+        + world().firstChapterText().toUtf8().replace('"', "\\\"").replace('\n', "\\n") + "\" } }";
+    const QByteArray emptyQml = "import QtQuick\nItem { width: 800; height: 900 }";
+    const auto always = [](QQuickItem *) { return true; };
+    std::vector<double> bare, empty, page;
     for (auto _ : state) {
+        bare.push_back(nanosecondsUntilDrawn(bareQml, always));
+        empty.push_back(nanosecondsUntilDrawn(emptyQml, always));
         const double once = nanosecondsUntilDrawn(readerQml, chapterShown);
         if (once <= 0) {
             state.SkipWithError("the reader page was not made");
             return;
         }
         state.SetIterationTime(once / 1e9);
-        elapsed += once;
+        page.push_back(once);
     }
-    state.counters["x_baseline"] = elapsed / double(state.iterations()) / baseline;
+    state.counters["x_baseline"] = median(page) / median(bare);
+    state.counters["empty_share"] = median(empty) / median(page);
 }
 BENCHMARK(BM_ReaderPageToFirstChapter)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 } // namespace

@@ -189,8 +189,8 @@ private slots:
     }
 
     // What the first chapter does not show waits for its first use: the tour's overlay, the audio
-    // player's bar, the reader's prompts and the tool panel beside the text. The tool panel, the
-    // first of them a reader meets, opens from the selection's More sheet (Strong's, once
+    // player's bar, the reader's prompts, the selection toolbar and the tool panel beside the text.
+    // A tap on a verse makes the toolbar; the tool panel opens from its More sheet (Strong's, once
     // strongs.sqlite is there) beside the text on a narrow window, in the study sidebar on a wide one.
     void partsNotShownAreMadeOnFirstUse_data()
     {
@@ -215,7 +215,8 @@ private slots:
                 || reader.view.contentItem()->findChild<QObject *>(QLatin1String(name));
         };
         for (const char *name : {"interactiveTour", "coachMarkOverlay", "audioPlayerPopup", "supportThankYouDialog",
-                                 "supportInvitationDialog", "appRatingDialog", "toolPanelHandle", "desktopToolPanel"})
+                                 "supportInvitationDialog", "appRatingDialog", "selectionToolbar", "toolPanelHandle",
+                                 "desktopToolPanel"})
             QVERIFY2(!made(name), name);
 
         const QList<Verse> verses = world.provider->versesByChapter().value(genesis1);

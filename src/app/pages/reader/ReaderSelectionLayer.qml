@@ -31,7 +31,6 @@ Item {
     property real bottomInset: 0
 
     readonly property alias handlers: handlers
-    readonly property alias toolbar: toolbar
     readonly property alias panelState: panelState
     // The tool panel shown: {tool, title, subtitle, icon, data}, or null.
     property var toolPanel: null
@@ -50,7 +49,10 @@ Item {
         onCrossReferencesHandled: if (crossReferencesUnusable) unusableDialog.made().open()
     }
     DesktopToolPanelState { id: panelState }
-    Component.onCompleted: handlers.loadCrossReferenceKeys()
+    Component.onCompleted: {
+        handlers.loadCrossReferenceKeys()
+        makeToolbar()
+    }
 
     // ---- chapter views ----
 
@@ -327,19 +329,29 @@ Item {
 
     // ---- the toolbar and its sheets ----
 
-    SelectionToolbarWidget {
-        id: toolbar
-        TourKeys.key: "selectionToolbar"
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 12 + selectionLayer.bottomInset
-        blurSource: selectionLayer.blurSource
-        onActionTriggered: actionId => selectionLayer.runAction(actionId)
-        onMoreRequested: selectionLayer.openMoreSheet()
-        onCustomizeRequested: customizer.made().open()
-        onHighlightChosen: position => handlers.highlight(position)
-        onRemoveHighlightRequested: handlers.removeHighlight()
-        onClearRequested: handlers.clearSelection()
+    // The toolbar is made at the first selection.
+    property Item toolbar: null
+    readonly property bool selecting: !!MainProvider && MainProvider.hasSelectedVerses
+    onSelectingChanged: makeToolbar()
+    function makeToolbar() {
+        if (selecting && !toolbar)
+            toolbar = toolbarComponent.createObject(selectionLayer)
+    }
+    Component {
+        id: toolbarComponent
+        SelectionToolbarWidget {
+            TourKeys.key: "selectionToolbar"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 12 + selectionLayer.bottomInset
+            blurSource: selectionLayer.blurSource
+            onActionTriggered: actionId => selectionLayer.runAction(actionId)
+            onMoreRequested: selectionLayer.openMoreSheet()
+            onCustomizeRequested: customizer.made().open()
+            onHighlightChosen: position => handlers.highlight(position)
+            onRemoveHighlightRequested: handlers.removeHighlight()
+            onClearRequested: handlers.clearSelection()
+        }
     }
 
     function openMoreSheet() {
@@ -354,7 +366,7 @@ Item {
             blurSource: selectionLayer.blurSource
             // The chosen action runs only while the toolbar is still shown for a selection.
             onActionChosen: actionId => {
-                if (toolbar.visible && handlers.hasSelection())
+                if (toolbar && toolbar.visible && handlers.hasSelection())
                     selectionLayer.runAction(actionId)
             }
             onCustomizeRequested: customizer.made().open()
