@@ -198,7 +198,7 @@ class TestReaderWalk : public QObject
     bool start(int width, int height)
     {
         m_app = std::make_unique<ReaderApp>(width, height);
-        return m_app->exposed
+        return m_app->exposed && m_app->mainScreenShown()
                && QTest::qWaitFor([this] { return m_app->title() == readerpage::genesis1; }, 60000)
                && QTest::qWaitFor([this] { return m_app->list() != nullptr; }, 10000);
     }

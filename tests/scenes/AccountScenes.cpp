@@ -76,8 +76,10 @@ bool openAccountHub(testsupport::ViewWindow &w, const QSize &size)
 {
     const QString button = Destinations::isWide(size.width()) ? QStringLiteral("sidebar-button-Your account")
                                                               : QStringLiteral("navItem%1").arg(int(Destinations::Account));
-    if (!accountShows(w, "chapterView"))
+    if (!w.mainScreenShown()) {
+        Stage::fail(QStringLiteral("the reader was not shown"));
         return false;
+    }
     for (int attempt = 0; attempt < 3; ++attempt)
         if (w.click(button) && Stage::waitFor([&] { return w.find(QStringLiteral("accountProfileHeader")); }, 10000))
             return true;
@@ -146,7 +148,7 @@ int accountScene(Stage &stage, AccountView view, const QString &row = {}, const 
         return Stage::fail(QStringLiteral("the window was not shown"));
 
     if (view == AccountView::Question)
-        return accountShows(w, "keepApartButton") && accountShows(w, "chapterView") ? stage.show(w) : 1; // over the reader
+        return accountShows(w, "keepApartButton") && w.mainScreenShown() ? stage.show(w) : 1; // over the reader
 
     if (!openAccountHub(w, stage.size))
         return Stage::fail(QStringLiteral("the account hub did not open"));

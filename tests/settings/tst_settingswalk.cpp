@@ -138,9 +138,8 @@ class TestSettingsWalk : public QObject
             QQmlComponent probe(m_app->view.engine(), QUrl(QStringLiteral("qrc:/qt/qml/Veltrane/main/MainApp.qml")));
             qWarning() << "the application's window was not shown:" << probe.errorString();
         }
-        return m_app->exposed
-               && QTest::qWaitFor([this] { return m_app->reading() && m_app->reading()->isInitialized()
-                                                  && m_app->find(QStringLiteral("chapterView")); }, 60000);
+        return m_app->exposed && m_app->mainScreenShown()
+               && QTest::qWaitFor([this] { return m_app->reading() && m_app->reading()->isInitialized(); }, 60000);
     }
 
 private slots:

@@ -243,6 +243,17 @@ QRectF ViewWindow::shownArea(QQuickItem *item) const
     return area & QRectF(0, 0, view.width(), view.height());
 }
 
+bool ViewWindow::mainScreenShown(int timeoutMs) const
+{
+    return QTest::qWaitFor(
+        [this] {
+            QQuickItem *navigator = find(QStringLiteral("appNavigator"));
+            return find(QStringLiteral("chapterView")) && !findAnywhere(QStringLiteral("splashScreen")) && navigator
+                   && !navigator->property("busy").toBool();
+        },
+        timeoutMs);
+}
+
 bool ViewWindow::inside(QQuickItem *item) const
 {
     const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));

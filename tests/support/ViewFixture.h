@@ -118,6 +118,9 @@ public:
     // One frame drawn: the layouts have placed what changed.
     void settle();
     void resize(int width, int height);
+    // The whole application's reader in front: its chapter shown, the splash screen gone (a returning
+    // user's main screen is made behind it, out of reach) and no route moving.
+    bool mainScreenShown(int timeoutMs = 60000) const;
     // The item lies inside the window.
     bool inside(QQuickItem *item) const;
     // Where the item can be seen and take input in the window: its box cut by every ancestor that
