@@ -47,16 +47,13 @@ QCoro::Task<> MainProvider::initializeOnCreate()
     QString versionId = PreferenceStore::instance().getString(key::selectedVersion).value_or(builtInVersion);
     if (!FetchVerses::isVersionReady(versionId))
         versionId = builtInVersion;
-    // The constructor returns first, and the start goes on to show its window: the parse of the stored
-    // version, the longest step, starts once the event loop runs, so that it does not take a core from
-    // what the first frame needs. It runs beside the first frames and the reading of the records; its
-    // result is taken only if that version stays chosen.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (!self)
-        co_return;
+    // The parse of the stored version, the longest step, starts now and runs beside the building of
+    // the window and the reading of the records; its result is taken only if that version stays chosen.
     auto load = [versionId] { return FetchVerses::loadVersion(versionId); };
     QCoro::Task<QList<Verse>> parse = BackgroundWorker::run(std::move(load));
-    co_await self->runInitialLoad(versionId, std::move(parse));
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // the constructor returns first
+    if (self)
+        co_await self->runInitialLoad(versionId, std::move(parse));
 }
 
 QCoro::Task<> MainProvider::runInitialLoad(QString versionId, QCoro::Task<QList<Verse>> parse)
