@@ -12,7 +12,6 @@
 #include "widgets/common/MessageHost.h"
 #include "widgets/community/CommunityFormat.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QQuickItem>
 #include <QRegularExpression>
@@ -74,18 +73,6 @@ QByteArray pngClaiming(quint32 width, quint32 height)
     header[8] = 8;
     header[9] = 6;
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", QByteArray()) + pngChunk("IEND", QByteArray());
-}
-
-// A real PNG of that size in one colour.
-QByteArray solidPng(int width, int height, Qt::GlobalColor color)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
 }
 
 } // namespace
@@ -256,7 +243,7 @@ private slots:
         QCOMPARE(w.text("composerReference"), QString("John 3:16"));
         QObject *composer = w.root()->findChild<QObject *>(QStringLiteral("createPostModal"));
         QVERIFY(composer);
-        composer->setProperty("cardBytes", QVariant(solidPng(60, 40, Qt::darkCyan)));
+        composer->setProperty("cardBytes", QVariant(testsupport::solidPng(QSize(60, 40), Qt::darkCyan)));
         QTRY_VERIFY(w.find("composerCardPreview"));
         QVERIFY(w.click("composerPublish"));
         QTRY_COMPARE(w.shownMessage(), QString("Post published successfully!"));
@@ -445,7 +432,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("uri");
         const auto dataUri = [](const QByteArray &bytes) { return "data:image/png;base64," + bytes.toBase64(); };
-        const QByteArray png = solidPng(4, 4, Qt::red);
+        const QByteArray png = testsupport::solidPng(QSize(4, 4), Qt::red);
         QTest::newRow("oversized") << dataUri(png + QByteArray(CommunityFormat::maxDataUriBase64, 'x'));
         QTest::newRow("not an image") << dataUri("<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
         QTest::newRow("truncated") << dataUri(png.left(png.size() / 2));

@@ -3,25 +3,11 @@
 #include "TestSupport.h"
 #include "platform/ShareService.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QtTest/QtTest>
-
-namespace {
-QByteArray pngOf(const QColor &colour, const QSize &size)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-} // namespace
 
 class TestShareService : public QObject
 {
@@ -52,7 +38,7 @@ private slots:
     {
         QFETCH(bool, onDisk);
         QTemporaryDir dir;
-        const QByteArray png = pngOf(QColor(0, 77, 96), QSize(12, 6));
+        const QByteArray png = testsupport::solidPng(QSize(12, 6), QColor(0, 77, 96));
         const QString path = dir.filePath("card.png");
         testsupport::writeFile(path, png);
         const SharedFile card = onDisk ? SharedFile::fromPath(path, "image/png") : SharedFile::fromBytes(png, "image/png");

@@ -7,6 +7,8 @@ class QAbstractItemModel;
 class QModelIndex;
 
 #include <QAbstractItemModelTester>
+#include <QColor>
+#include <QSize>
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
@@ -177,6 +179,8 @@ QString dataStepFile(const QString &fileName);
 bool installDataStepFile(const QString &fileName);
 QByteArray readFile(const QString &path);
 void writeFile(const QString &path, const QByteArray &bytes);
+// A PNG of that size in one colour.
+QByteArray solidPng(QSize size, const QColor &colour);
 
 // Whether the build used the small Amharic sample instead of the whole text (no shared data when it was
 // configured); tests that walk the whole text skip then (VELTRANE_SKIP_ON_AMHARIC_SAMPLE in init()).
