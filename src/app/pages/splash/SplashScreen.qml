@@ -135,9 +135,9 @@ Rectangle {
                 centerX: rays.radius; centerY: rays.radius
                 focalX: centerX; focalY: centerY
                 centerRadius: rays.radius
-                GradientStop { position: 0; color: Qt.rgba(splash.deepGreen.r, splash.deepGreen.g, splash.deepGreen.b, 28 / 255) }
-                GradientStop { position: 0.35; color: Qt.rgba(splash.deepGreen.r, splash.deepGreen.g, splash.deepGreen.b, 13 / 255) }
-                GradientStop { position: 1; color: Qt.rgba(splash.deepGreen.r, splash.deepGreen.g, splash.deepGreen.b, 0) }
+                GradientStop { position: 0; color: BibleGlass.withOpacity(splash.deepGreen, 28 / 255) }
+                GradientStop { position: 0.35; color: BibleGlass.withOpacity(splash.deepGreen, 13 / 255) }
+                GradientStop { position: 1; color: BibleGlass.withOpacity(splash.deepGreen, 0) }
             }
             PathSvg { path: rays.fan() }
         }
