@@ -12,6 +12,7 @@
 #include "widgets/common/MessageHost.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QScopeGuard>
 #include <QtTest/QtTest>
 
@@ -402,6 +403,33 @@ private slots:
         QVERIFY(workspace->isEnabled());
         QCOMPARE(workspace->property("showTour").toBool(), false);
         QTRY_VERIFY(keysIn(h.findWithin(workspace, QStringLiteral("homePage"))));
+        // It outlives the splash that had it made: another destination still opens in it.
+        QTRY_VERIFY(!h.navigator()->property("busy").toBool());
+        QVERIFY(h.click(QStringLiteral("sidebar-button-Library")));
+        QTRY_VERIFY(h.findWithin(workspace, QStringLiteral("discoveryPage")));
+    }
+
+    // The main screen is asked for only once the splash has been drawn: its making does not hold
+    // up the splash's first frame.
+    void splashAsksForTheMainScreenAfterItsFirstFrame()
+    {
+        SplashScreenState::setReadiness([] { return true; });
+        const auto restore = qScopeGuard([] { SplashScreenState::setReadiness({}); });
+        SplashScreenState state;
+        QSignalSpy prepare(&state, &SplashScreenState::prepare);
+        QQuickItem screen;
+        state.start(&screen);
+        QTest::qWait(100);
+        QCOMPARE(prepare.count(), 0); // not in a window: nothing drawn
+
+        QQuickWindow window;
+        window.resize(200, 200);
+        screen.setParentItem(window.contentItem());
+        QTest::qWait(100);
+        QCOMPARE(prepare.count(), 0); // in a window not shown
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(prepare.count(), 1);
     }
 };
 

@@ -42,8 +42,17 @@ Rectangle {
             const navigator = splash.navigator
             if (showTour || !navigator || !navigator.pages)
                 return
+            // Compiled on the engine's loader thread and made in slices, so the splash keeps moving.
             const main = splash.mainScreen(showTour)
-            splash.prepared = main.page.incubateObject(stage, main.properties, Qt.Asynchronous)
+            const page = navigator.pages.loadAsynchronously(main.url)
+            const make = () => {
+                if (page.status === Component.Ready && !splash.prepared && !splashState.navigated)
+                    splash.prepared = page.incubateObject(stage, main.properties, Qt.Asynchronous)
+            }
+            if (page.status === Component.Loading)
+                page.statusChanged.connect(splashState, make) // dropped with the splash
+            else
+                make()
         }
         onReplace: showTour => {
             const navigator = splash.navigator
@@ -55,23 +64,22 @@ Rectangle {
                 splash.prepared.forceCompletion()
                 made = splash.prepared.object
             }
-            const route = navigator.replaceAll("HomePage", main.page, main.properties, 400, made)
+            const route = navigator.replaceAll("HomePage", navigator.pages.load(main.url), main.properties, 400, made)
             if (made)
                 splashState.handOver(made, route)
         }
     }
     Component.onCompleted: {
-        splashState.start()
-        Qt.callLater(splashState.waitAndNavigate)
+        splashState.start(splash)
     }
 
-    // The main screen and what it is made with: the workspace on its Bible page on the desktop, else
-    // the reader page.
+    // The main screen's file and what it is made with: the workspace on its Bible page on the
+    // desktop, else the reader page.
     function mainScreen(showTour) {
         if (splashState.desktop)
-            return { page: navigator.pages.workspace(),
+            return { url: navigator.pages.workspaceUrl,
                      properties: { showTour: showTour, initialIndex: 1, navigator: navigator } }
-        return { page: navigator.pages.routePage(1), properties: { startTour: showTour } }
+        return { url: navigator.pages.routeUrls[1], properties: { startTour: showTour } }
     }
     // The incubator of the main screen made behind the splash, if any.
     property var prepared: null

@@ -6,6 +6,8 @@
 #include "utils/DesktopLayout.h"
 
 #include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTimer>
 #include <random>
 
@@ -42,7 +44,7 @@ void SplashScreenState::setTimingForTests(Timing value)
     timing() = value;
 }
 
-void SplashScreenState::start()
+void SplashScreenState::start(QQuickItem *screen)
 {
     m_created.start();
     // The version arrives without waiting.
@@ -50,6 +52,36 @@ void SplashScreenState::start()
         m_version = QString::fromLatin1(buildconfig::appVersion);
         emit versionChanged();
     });
+    if (!screen) {
+        QTimer::singleShot(0, this, &SplashScreenState::waitAndNavigate);
+        return;
+    }
+    if (screen->window()) {
+        waitForFirstFrame(screen->window());
+        return;
+    }
+    m_frameWatch = connect(screen, &QQuickItem::windowChanged, this, [this](QQuickWindow *window) {
+        if (!window)
+            return;
+        disconnect(m_frameWatch);
+        waitForFirstFrame(window);
+    });
+}
+
+// The wait, and with it the making of the main screen behind the splash, starts once the splash's
+// first frame has been handed to the renderer: the frame that began after it was made is that
+// frame, and the one after begins once it is synchronised. Frames begin on this thread.
+void SplashScreenState::waitForFirstFrame(QQuickWindow *window)
+{
+    m_frameWatch = connect(window, &QQuickWindow::afterAnimating, this, [this, window] {
+        if (++m_framesBegun < 2) {
+            window->update();
+            return;
+        }
+        disconnect(m_frameWatch);
+        waitAndNavigate();
+    });
+    window->update();
 }
 
 void SplashScreenState::waitAndNavigate()

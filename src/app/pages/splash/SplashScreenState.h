@@ -6,6 +6,7 @@
 // work. Also the application's version for the version line, and the particle field of the animation.
 
 #include <QElapsedTimer>
+#include <QMetaObject>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -22,6 +23,9 @@ struct SplashParticle
     double phase = 0;
     double drift = 0;
 };
+
+class QQuickItem;
+class QQuickWindow;
 
 class SplashScreenState : public QObject
 {
@@ -47,8 +51,9 @@ public:
     bool navigated() const { return m_navigated; }
     static bool desktop();
 
-    // Creation: asks for the version and records the moment; waitAndNavigate follows after the first frame.
-    Q_INVOKABLE void start();
+    // Creation: asks for the version, records the moment and starts waitAndNavigate after the first
+    // frame that shows `screen` (at once without a screen).
+    Q_INVOKABLE void start(QQuickItem *screen = nullptr);
     Q_INVOKABLE void waitAndNavigate();
 
     // Whether the reading state has finished its first load (the start-up installs it).
@@ -73,6 +78,7 @@ signals:
     void replace(bool showTour);
 
 private:
+    void waitForFirstFrame(QQuickWindow *window);
     void poll();
     void finish();
 
@@ -82,4 +88,6 @@ private:
     QElapsedTimer m_waiting;
     bool m_waitStarted = false;
     bool m_showTour = false;
+    QMetaObject::Connection m_frameWatch;
+    int m_framesBegun = 0;
 };

@@ -17,13 +17,24 @@ QtObject {
         Qt.resolvedUrl("../../pages/community/CommunityPage.qml"),
         Qt.resolvedUrl("../../pages/settings/MoreOptionsPage.qml")
     ]
+    readonly property url workspaceUrl: Qt.resolvedUrl("../../pages/workspace/DesktopWorkspace.qml")
     // The components made so far, by file; they live as long as this object.
     property var made: ({})
 
     function load(url) {
         const key = url.toString()
-        if (!made[key])
+        // One still loading on the loader thread is waited for.
+        if (!made[key] || made[key].status === Component.Loading)
             made[key] = Qt.createComponent(url, Component.PreferSynchronous, pages)
+        return made[key]
+    }
+    // Starts loading a page's file on the engine's loader thread, for a page made before it is shown.
+    // Kept here like the others: a page must not outlive the component it was made from (Qt 6.4 then
+    // crashes when the page makes its deferred parts).
+    function loadAsynchronously(url) {
+        const key = url.toString()
+        if (!made[key])
+            made[key] = Qt.createComponent(url, Component.Asynchronous, pages)
         return made[key]
     }
 
@@ -32,7 +43,7 @@ QtObject {
     }
     // The desktop workspace, which hosts all destinations on one page.
     function workspace() {
-        return load(Qt.resolvedUrl("../../pages/workspace/DesktopWorkspace.qml"))
+        return load(workspaceUrl)
     }
     // The search page that the sidebar opens outside the workspace.
     function searchRoute() {
