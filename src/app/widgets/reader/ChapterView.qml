@@ -101,18 +101,22 @@ Item {
             required property int cardCount
             width: list.width
 
-            Text {
-                objectName: "heading"
-                visible: entry.kind === "verse" && entry.heading.length > 0
+            // Made only above a verse with a heading.
+            Loader {
+                active: entry.kind === "verse" && entry.heading.length > 0
                 width: parent.width
-                topPadding: 8
-                bottomPadding: 8
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: entry.heading
-                color: AppTheme.colors.onSurface
-                font.pixelSize: view.fontSize * 1.15
-                font.weight: Font.Black
+                sourceComponent: Text {
+                    objectName: "heading"
+                    width: entry.width
+                    topPadding: 8
+                    bottomPadding: 8
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: entry.heading
+                    color: AppTheme.colors.onSurface
+                    font.pixelSize: view.fontSize * 1.15
+                    font.weight: Font.Black
+                }
             }
             Loader {
                 active: entry.kind === "verse"
