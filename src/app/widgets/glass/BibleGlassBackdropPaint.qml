@@ -7,6 +7,7 @@ import Veltrane
 // background and the four soft light bleeds near the edges.
 Item {
     id: paint
+    objectName: "glassBackdropPaint"
     required property Item backdrop
 
     GlassSurface {

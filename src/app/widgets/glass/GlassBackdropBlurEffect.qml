@@ -5,6 +5,7 @@ import Qt5Compat.GraphicalEffects
 // source, blurred and clipped to its rounded shape.
 Item {
     id: effect
+    objectName: "glassBlurEffect"
 
     required property Item glass
 
