@@ -4,6 +4,7 @@
 
 #include "ReaderPageFixture.h"
 #include "ViewFixture.h"
+#include "providers/ColorProvider.h"
 #include "widgets/reader/VerseNavigation.h"
 
 #include <QQuickItem>
@@ -214,9 +215,12 @@ private slots:
             return reader.view.rootObject()->findChild<QObject *>(QLatin1String(name))
                 || reader.view.contentItem()->findChild<QObject *>(QLatin1String(name));
         };
-        for (const char *name : {"interactiveTour", "coachMarkOverlay", "audioPlayerPopup", "supportThankYouDialog",
-                                 "supportInvitationDialog", "appRatingDialog", "selectionToolbar", "toolPanelHandle",
-                                 "desktopToolPanel"})
+        for (const char *name :
+             {"interactiveTour", "coachMarkOverlay", "audioPlayerPopup", "supportThankYouDialog", "supportInvitationDialog",
+              "appRatingDialog", "selectionToolbar", "selectionMoreSheet", "verseActionCustomizer", "toolPanelHandle",
+              "desktopToolPanel", "desktopStrongsPanel", "studyRoomCenter", "studyCenterModal", "noteDialog",
+              "memorizeMessage", "tagSelectorApply", "reportErrorDialog", "historySheet", "booksPage", "searchPage",
+              "markedVerseStylePopup", "crossReferenceBlock", "exitDialog", "glassBlurEffect", "glassBackdropPaint"})
             QVERIFY2(!made(name), name);
 
         const QList<Verse> verses = world.provider->versesByChapter().value(genesis1);
@@ -242,6 +246,23 @@ private slots:
         }
         QVERIFY(reader.click("closeToolPanel"));
         QTRY_VERIFY(!reader.find(panel));
+
+        // The tag dialog from the More sheet, and the book picker from the bar.
+        QVERIFY(reader.click(row));
+        QTRY_VERIFY(reader.find("rail_more"));
+        QVERIFY(reader.click("rail_more"));
+        QTRY_VERIFY(reader.find("more_tag"));
+        QVERIFY(reader.click("more_tag"));
+        QTRY_VERIFY(reader.find("tagSelectorApply"));
+        QTest::keyClick(&reader.view, Qt::Key_Escape);
+        QTRY_VERIFY(!reader.find("tagSelectorApply"));
+        QVERIFY(reader.clickBar("bookChapterPill", "desktop-book-picker"));
+        QTRY_VERIFY(reader.find("booksPage"));
+
+        // Glass turned on: the backdrop is painted and the bars' glass blurs what lies under them.
+        world.views.colors().setGlassUiEnabled(true);
+        QTRY_VERIFY(reader.find("glassBackdropPaint"));
+        QTRY_VERIFY(made("glassBlurEffect"));
     }
 
     // A verse asked for when the reader opens is highlighted and brought into view.

@@ -335,11 +335,12 @@ AppExitScope {
                 active: false
                 readonly property bool wanted: !!AudioPlayerProvider && AudioPlayerProvider.isExpanded
                 onWantedChanged: if (wanted) active = true
-                Component.onCompleted: if (wanted) active = true
                 visible: item !== null && item.popupState.shown && readerState.chromeVisible && !page.pageLoading
                          && !(MainProvider.hasSelectedVerses && !MainProvider.isNavigationHighlight)
-                sourceComponent: AudioPlayerPopup {
-                    blurSource: backdrop
+                Component.onCompleted: {
+                    setSource("../../widgets/AudioPlayerPopup.qml", { blurSource: backdrop })
+                    if (wanted)
+                        active = true
                 }
             }
 
@@ -378,11 +379,6 @@ AppExitScope {
         mainProvider: MainProvider
         desktop: page.desktop && readerState.chromeVisible && !page.pageLoading
         navigateHandler: key => page.navigateToVerse(key)
-        strongsEntryDetails: strongsEntryDetails
-    }
-    Component {
-        id: strongsEntryDetails
-        StrongsEntryDetails {}
     }
     function openStudyRoom(initialTab) { return studyRoom.openStudyRoom(initialTab) }
     function openVersionComparison() { return studyRoom.openVersionComparison() }
@@ -447,7 +443,7 @@ AppExitScope {
         }
     }
 
-    OnFirstUse { id: historySheet; sourceComponent: HistorySheetContent {} }
+    OnFirstUse { id: historySheet; source: "HistorySheetContent.qml" }
 
     // The first-run tour (or the tutorial's live tour) over the whole window while it runs.
     InteractiveTour {

@@ -100,12 +100,13 @@ Item {
             id: books
             anchors.fill: parent
             active: false
-            sourceComponent: BooksPage {
-                isPanelActive: panels.activePanel === "books"
-                onChapterSelected: (book, chapter) => {
+            source: "../books/BooksPage.qml"
+            onLoaded: {
+                item.isPanelActive = Qt.binding(() => panels.activePanel === "books")
+                item.chapterSelected.connect((book, chapter) => {
                     panels.pageState.chooseChapter(book, chapter)
                     panels.close()
-                }
+                })
             }
         }
     }
@@ -120,10 +121,11 @@ Item {
         Loader {
             anchors.fill: parent
             active: panels.activePanel === "search"
-            onLoaded: item.focusField()
-            sourceComponent: SearchPage {
-                pageController: panels.pageState.pageController
-                closeHandler: function() { panels.close() }
+            source: "../search/SearchPage.qml"
+            onLoaded: {
+                item.pageController = Qt.binding(() => panels.pageState.pageController)
+                item.closeHandler = function() { panels.close() }
+                item.focusField()
             }
         }
     }

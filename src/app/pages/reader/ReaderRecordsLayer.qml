@@ -27,10 +27,10 @@ Item {
         if (reviewMessage.item)
             reviewMessage.item.close()
         if (navigator)
-            navigator.pushPage(memorizationPage, {})
+            navigator.pushPage(Qt.createComponent("../memorization/MemorizationPage.qml"), {})
     }
 
-    OnFirstUse { id: noteDialog; sourceComponent: NoteDialog {} }
+    OnFirstUse { id: noteDialog; source: "../notes/NoteDialog.qml" }
 
     MemorizeSelection {
         id: memorize
@@ -42,11 +42,6 @@ Item {
         }
         onAlreadyThere: message => MessageHost.showSnackBar(message, 4000)
         onNotStored: message => AppFeedback.error(message)
-    }
-
-    Component {
-        id: memorizationPage
-        MemorizationPage {}
     }
 
     // "2 verses added to memorization." with "Review"; it stays until acted on or dismissed.

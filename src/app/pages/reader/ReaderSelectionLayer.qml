@@ -128,9 +128,26 @@ Item {
     function showReportDialog(verse, versionId) {
         reportDialog.made().openFor(verse, versionId)
     }
-    // The view a tool panel holds; `panel` is the toolPanel record.
-    function toolViewFor(panel) {
-        return panel.tool === "strongs" ? strongsToolView : aiToolView
+    // The view of the tool panel shown, in a tool panel's loader: made afresh for every tool opened,
+    // from that tool's record (and loaded by file when first shown).
+    function showToolView(loader) {
+        const panel = toolPanel
+        if (!panel) {
+            loader.source = ""
+        } else if (panel.tool === "strongs") {
+            loader.setSource("../../widgets/strongs/DesktopStrongsPanel.qml", {
+                strongsIds: panel.data.strongsIds, kjvText: panel.data.kjvText, positionMap: panel.data.positionMap })
+        } else {
+            loader.setSource("../assistant/AiChatPage.qml", {
+                verses: panel.data.verses || [], referenceLabel: panel.subtitle, versionId: panel.data.versionId || "",
+                groundedPassages: panel.data.passages || [], closeHandler: () => selectionLayer.closeToolPanel() })
+        }
+    }
+    component ToolViewLoader: Loader {
+        anchors.fill: parent
+        readonly property var panelShown: selectionLayer.toolPanel
+        onPanelShownChanged: selectionLayer.showToolView(this)
+        Component.onCompleted: selectionLayer.showToolView(this)
     }
     // The passage chat about the selection: in the "Explain" tool panel where the reader has tool
     // panels, else in a sheet over the reader. The selection is cleared either way.
@@ -143,31 +160,13 @@ Item {
         handlers.clearSelection()
         aiSheet.made().show(label, data)
     }
-    Component {
-        id: aiToolView
-        AiChatPage {
-            verses: selectionLayer.toolPanel ? selectionLayer.toolPanel.data.verses || [] : []
-            referenceLabel: selectionLayer.toolPanel ? selectionLayer.toolPanel.subtitle : ""
-            versionId: selectionLayer.toolPanel ? selectionLayer.toolPanel.data.versionId || "" : ""
-            groundedPassages: selectionLayer.toolPanel ? selectionLayer.toolPanel.data.passages || [] : []
-            closeHandler: () => selectionLayer.closeToolPanel()
-        }
-    }
-    OnFirstUse { id: aiSheet; sourceComponent: AiChatSheet {} }
-    OnFirstUse { id: reportDialog; sourceComponent: ReportErrorDialog {} }
+    OnFirstUse { id: aiSheet; source: "../assistant/AiChatSheet.qml" }
+    OnFirstUse { id: reportDialog; source: "../../widgets/reports/ReportErrorDialog.qml" }
     StrongsReaderAction {
         id: strongsAction
         context: selectionLayer
         provider: MainProvider
         onPanelReady: (subtitle, data) => selectionLayer.openToolPanel("strongs", AppMessages.t("verse_action_strongs"), subtitle, "travel_explore", data)
-    }
-    Component {
-        id: strongsToolView
-        DesktopStrongsPanel {
-            strongsIds: selectionLayer.toolPanel ? selectionLayer.toolPanel.data.strongsIds : []
-            kjvText: selectionLayer.toolPanel ? selectionLayer.toolPanel.data.kjvText : ""
-            positionMap: selectionLayer.toolPanel ? selectionLayer.toolPanel.data.positionMap : ({})
-        }
     }
 
     function showStrongs() {
@@ -193,7 +192,7 @@ Item {
         const card = handlers.verseCard()
         if (card.text === undefined || !navigator)
             return
-        navigator.pushPage(verseCardPage, { text: card.text, reference: card.reference, compact: false, pickerMode: false })
+        navigator.pushPage(Qt.createComponent("../today/VerseOfTheDayPage.qml"), { text: card.text, reference: card.reference, compact: false, pickerMode: false })
     }
     function shareToCommunity() {
         const passage = handlers.communityPassage()
@@ -253,10 +252,7 @@ Item {
             icon: selectionLayer.toolPanel ? selectionLayer.toolPanel.icon : ""
             showPositionButtons: false
             onCloseRequested: selectionLayer.closeToolPanel()
-            Loader {
-                anchors.fill: parent
-                sourceComponent: selectionLayer.toolPanel ? selectionLayer.toolViewFor(selectionLayer.toolPanel) : null
-            }
+            ToolViewLoader {}
         }
     }
 
@@ -319,39 +315,35 @@ Item {
                 showPositionButtons: !selectionLayer.desktopLayout
                 onCloseRequested: selectionLayer.closeToolPanel()
                 onPositionRequested: position => panelState.position = position
-                Loader {
-                    anchors.fill: parent
-                    sourceComponent: selectionLayer.toolPanel ? selectionLayer.toolViewFor(selectionLayer.toolPanel) : null
-                }
+                ToolViewLoader {}
             }
         }
     }
 
     // ---- the toolbar and its sheets ----
 
+    readonly property Item windowOverlay: T.Overlay.overlay
+
     // The toolbar is made at the first selection.
     property Item toolbar: null
     readonly property bool selecting: !!MainProvider && MainProvider.hasSelectedVerses
     onSelectingChanged: makeToolbar()
     function makeToolbar() {
-        if (selecting && !toolbar)
-            toolbar = toolbarComponent.createObject(selectionLayer)
-    }
-    Component {
-        id: toolbarComponent
-        SelectionToolbarWidget {
-            TourKeys.key: "selectionToolbar"
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 12 + selectionLayer.bottomInset
-            blurSource: selectionLayer.blurSource
-            onActionTriggered: actionId => selectionLayer.runAction(actionId)
-            onMoreRequested: selectionLayer.openMoreSheet()
-            onCustomizeRequested: customizer.made().open()
-            onHighlightChosen: position => handlers.highlight(position)
-            onRemoveHighlightRequested: handlers.removeHighlight()
-            onClearRequested: handlers.clearSelection()
-        }
+        if (!selecting || toolbar)
+            return
+        const made = Qt.createComponent("../../widgets/reader/SelectionToolbarWidget.qml").createObject(selectionLayer, {
+            blurSource: selectionLayer.blurSource })
+        made.blurSource = Qt.binding(() => selectionLayer.blurSource)
+        made.anchors.horizontalCenter = selectionLayer.horizontalCenter
+        made.anchors.bottom = selectionLayer.bottom
+        made.anchors.bottomMargin = Qt.binding(() => 12 + selectionLayer.bottomInset)
+        made.actionTriggered.connect(actionId => selectionLayer.runAction(actionId))
+        made.moreRequested.connect(() => selectionLayer.openMoreSheet())
+        made.customizeRequested.connect(() => customizer.made().open())
+        made.highlightChosen.connect(position => handlers.highlight(position))
+        made.removeHighlightRequested.connect(() => handlers.removeHighlight())
+        made.clearRequested.connect(() => handlers.clearSelection())
+        toolbar = made
     }
 
     function openMoreSheet() {
@@ -362,44 +354,44 @@ Item {
     }
     OnFirstUse {
         id: moreSheet
-        sourceComponent: SelectionMoreSheet {
-            blurSource: selectionLayer.blurSource
+        source: "../../widgets/reader/SelectionMoreSheet.qml"
+        onLoaded: {
+            item.blurSource = Qt.binding(() => selectionLayer.blurSource)
             // The chosen action runs only while the toolbar is still shown for a selection.
-            onActionChosen: actionId => {
+            item.actionChosen.connect(actionId => {
                 if (toolbar && toolbar.visible && handlers.hasSelection())
                     selectionLayer.runAction(actionId)
-            }
-            onCustomizeRequested: customizer.made().open()
+            })
+            item.customizeRequested.connect(() => customizer.made().open())
         }
     }
     OnFirstUse {
         id: customizer
-        sourceComponent: VerseActionCustomizerSheet {
-            blurSource: selectionLayer.blurSource
-        }
+        source: "../../widgets/reader/VerseActionCustomizerSheet.qml"
+        onLoaded: item.blurSource = Qt.binding(() => selectionLayer.blurSource)
     }
 
     OnFirstUse {
         id: tagDialog
-        sourceComponent: TagSelectorDialog {
-            id: dialog
-            parent: T.Overlay.overlay
-            provider: MainProvider
-            onApplied: tags => handlers.applyTags(tags)
-            onOpenTagManagerRequested: {
+        source: "../tags/TagSelectorDialog.qml"
+        onLoaded: {
+            const dialog = item
+            dialog.parent = Qt.binding(() => selectionLayer.windowOverlay)
+            dialog.provider = MainProvider
+            dialog.applied.connect(tags => handlers.applyTags(tags))
+            dialog.openTagManagerRequested.connect(() => {
                 if (!selectionLayer.navigator)
                     return
-                dialogState.openingTagManager()
-                close()
-                selectionLayer.navigator.pushPage(tagManagerPage, { embedded: false, leaveHandler: () => {
-                    dialog.dialogState.backFromTagManager()
-                    dialog.open()
-                } })
-            }
+                dialog.dialogState.openingTagManager()
+                dialog.close()
+                selectionLayer.navigator.pushPage(Qt.createComponent("../tags/TagManagementPage.qml"), {
+                    embedded: false, leaveHandler: () => {
+                        dialog.dialogState.backFromTagManager()
+                        dialog.open()
+                    } })
+            })
         }
     }
-    Component { id: verseCardPage; VerseOfTheDayPage {} }
-    Component { id: tagManagerPage; TagManagementPage {} }
 
     // The cross-reference database is there but unusable: offered again as a download.
     OnFirstUse {

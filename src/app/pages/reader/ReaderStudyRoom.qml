@@ -16,8 +16,9 @@ Item {
     property bool desktop: false
     // Moves the reader to a study verse key ("Gen.1.1", "Gen.1.1-Gen.1.3"): the reader's navigateToVerse.
     property var navigateHandler: null
-    // Handed to every study center (see StudyCenterSheet).
-    property Component strongsEntryDetails: null
+    // The study views are loaded by file when first opened: the page that holds the room does not load
+    // their types.
+    function studyComponent(file) { return Qt.createComponent("../../widgets/" + file) }
 
     property bool studySidebarVisible: true
     // The view shown in the desktop tool panel, or null.
@@ -33,19 +34,7 @@ Item {
         id: verses
         mainProvider: room.mainProvider
     }
-    StudyCenterSheetLauncher {
-        id: launcher
-    }
-
-    readonly property Component embeddedStudyCenter: Component {
-        StudyCenterSheet {
-            objectName: "studyRoomCenter"
-            mainProvider: room.mainProvider
-            closeHandler: room.closeDesktopToolPanel
-            navigateHandler: room.navigateHandler
-            strongsEntryDetails: room.strongsEntryDetails
-        }
-    }
+    property QtObject launcher: null
 
     // Opens the study center for the selected (or current) verse; nothing without either. Gives the
     // modal sheet, or null.
@@ -56,26 +45,34 @@ Item {
         const compared = verses.roomComparisonVerses
         if (desktop) {
             // A fresh study center every time, so that every opening starts anew.
-            openDesktopToolPanel(embeddedStudyCenter.createObject(null, {
+            openDesktopToolPanel(studyComponent("study/StudyCenterSheet.qml").createObject(null, {
+                objectName: "studyRoomCenter", mainProvider: room.mainProvider,
+                closeHandler: room.closeDesktopToolPanel, navigateHandler: room.navigateHandler,
+                strongsEntryDetails: studyComponent("strongs/StrongsEntryDetails.qml"),
                 verse: verse, comparisonVerses: compared, initialTab: initialTab || 0 }))
             verses.clearSelection()
             return null
         }
-        return launcher.showStudyCenterSheet(room, navigateHandler, mainProvider, verse, compared, initialTab || 0)
+        return studyLauncher().showStudyCenterSheet(room, navigateHandler, mainProvider, verse, compared, initialTab || 0)
     }
 
     // The reader's compare action: the selected verses (else the current one) across the versions on
     // the device, in a sheet over the reader. Gives the sheet, or null.
     function openVersionComparison() {
         const compared = verses.roomComparisonVerses
-        return launcher.showCompareVersionsSheet(room, mainProvider, compared)
+        return studyLauncher().showCompareVersionsSheet(room, mainProvider, compared)
     }
     // The reader's commentary action on the desktop layout, once it has the verse's quotations (maps
     // {"author", "quote", "source"}): the commentary panel in the tool panel.
     function openCommentaryPanel(commentaries, referenceLabel) {
-        openDesktopToolPanel(commentaryPanel.createObject(null, { commentaries: commentaries, referenceLabel: referenceLabel }))
+        openDesktopToolPanel(studyComponent("study/DesktopCommentaryPanel.qml").createObject(null, {
+            commentaries: commentaries, referenceLabel: referenceLabel }))
     }
-    readonly property Component commentaryPanel: Component { DesktopCommentaryPanel {} }
+    function studyLauncher() {
+        if (!launcher)
+            launcher = studyComponent("study/StudyCenterSheetLauncher.qml").createObject(room)
+        return launcher
+    }
 
     // Shows a view in the desktop tool panel in place of the one there, and the sidebar with it.
     function openDesktopToolPanel(view) {
@@ -128,11 +125,12 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: 1
         active: room.sidebarShown && room.toolPanel === null
-        sourceComponent: DesktopStudyToolsPanel {
-            mainProvider: room.mainProvider
-            closeHandler: () => { room.studySidebarVisible = false }
-            navigateHandler: room.navigateHandler
-            strongsEntryDetails: room.strongsEntryDetails
+        source: "../../widgets/study/DesktopStudyToolsPanel.qml"
+        onLoaded: {
+            item.mainProvider = Qt.binding(() => room.mainProvider)
+            item.closeHandler = () => { room.studySidebarVisible = false }
+            item.navigateHandler = Qt.binding(() => room.navigateHandler)
+            item.strongsEntryDetails = room.studyComponent("strongs/StrongsEntryDetails.qml")
         }
     }
 }

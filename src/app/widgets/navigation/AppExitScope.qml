@@ -1,7 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
-import QtQuick.Layouts
 import Veltrane
 
 // Wraps a main destination page: the back action (Alt+Left, the Back key) on the first route asks
@@ -55,49 +53,17 @@ Item {
             return
         }
         dialogShowing = true
-        exitDialog.open()
+        exitDialog.made().open()
     }
 
     function localized(key) {
         return AppMessages.lookup(scope.isAmharic ? "am" : "en", key)
     }
 
-    Dialog {
+    // The question, made the first time it is asked.
+    OnFirstUse {
         id: exitDialog
-        objectName: "exitDialog"
-        parent: T.Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        width: Math.min(parent ? parent.width - 48 : 360, 360)
-        title: scope.localized("exit_app_title")
-        property bool answer: false
-        onAboutToShow: answer = false
-        onClosed: {
-            scope.dialogShowing = false
-            if (answer && scope.visible)
-                Qt.quit()
-        }
-
-        Label {
-            width: exitDialog.availableWidth
-            wrapMode: Text.Wrap
-            text: scope.localized("exit_app_message")
-            color: AppTheme.colors.onSurfaceVariant
-        }
-
-        footer: DialogButtonBox {
-            Button {
-                objectName: "exitStayButton"
-                text: scope.localized("exit_app_stay")
-                flat: true
-                onClicked: { exitDialog.answer = false; exitDialog.close() }
-            }
-            Button {
-                objectName: "exitConfirmButton"
-                text: scope.localized("exit_app_confirm")
-                highlighted: true
-                onClicked: { exitDialog.answer = true; exitDialog.close() }
-            }
-        }
+        source: "AppExitDialog.qml"
+        onLoaded: item.scope = scope
     }
 }

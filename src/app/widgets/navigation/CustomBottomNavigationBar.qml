@@ -103,7 +103,7 @@ Item {
         GlassBackdropBlur {
             anchors.fill: parent
             visible: bar.glass
-            source: bar.blurSource
+            source: bar.glass ? bar.blurSource : null
             sigma: 6
             radius: surface.radius
             topCornersOnly: !bar.floating

@@ -53,6 +53,7 @@ Item {
             id: panelLoader
             anchors.fill: parent
             anchors.bottomMargin: resizable.compactPanel ? collapseButton.height + 16 : 0
+            active: resizable.panelVisible
             sourceComponent: panelState.showsCompactRail ? resizable.compactPanel : resizable.panel
         }
 

@@ -101,18 +101,22 @@ Item {
             required property int cardCount
             width: list.width
 
-            Text {
-                objectName: "heading"
-                visible: entry.kind === "verse" && entry.heading.length > 0
+            // Made only above a verse with a heading.
+            Loader {
+                active: entry.kind === "verse" && entry.heading.length > 0
                 width: parent.width
-                topPadding: 8
-                bottomPadding: 8
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: entry.heading
-                color: AppTheme.colors.onSurface
-                font.pixelSize: view.fontSize * 1.15
-                font.weight: Font.Black
+                sourceComponent: Text {
+                    objectName: "heading"
+                    width: entry.width
+                    topPadding: 8
+                    bottomPadding: 8
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: entry.heading
+                    color: AppTheme.colors.onSurface
+                    font.pixelSize: view.fontSize * 1.15
+                    font.weight: Font.Black
+                }
             }
             Loader {
                 active: entry.kind === "verse"
@@ -138,17 +142,15 @@ Item {
                     onStyleRequested: (windowX, windowY) => view.openStylePopup(windowX, windowY)
                 }
             }
-            // The whole block stands in the row of its first card; the other card rows stay empty.
+            // The whole block stands in the row of its first card; the other card rows stay empty. (Loaded
+            // by file: a chapter shown without its cards does not load the block's type.)
             Loader {
+                id: cards
                 active: entry.kind === "crossReference" && entry.cardIndex === 0
                 width: parent.width
-                sourceComponent: CrossReferenceBlock {
-                    width: entry.width
-                    versionId: chapterModel.versionId
-                    fontSize: view.fontSize
-                    lineSpacing: view.lineSpacing
-                    onNavigateToVerse: key => view.navigateToVerse(key)
-                }
+                onActiveChanged: if (active && !item) view.loadCards(cards, entry)
+                Component.onCompleted: if (active) view.loadCards(cards, entry)
+                onLoaded: item.navigateToVerse.connect(key => view.navigateToVerse(key))
             }
         }
 
@@ -212,13 +214,18 @@ Item {
     Component.onCompleted: attachController()
     Component.onDestruction: if (attachedController && attachedController.view === list) attachedController.attached = false
 
+    function loadCards(loader, entry) {
+        loader.setSource("CrossReferenceBlock.qml", {
+            width: Qt.binding(() => entry.width), versionId: Qt.binding(() => chapterModel.versionId),
+            fontSize: Qt.binding(() => view.fontSize), lineSpacing: Qt.binding(() => view.lineSpacing) })
+    }
+
     // One style popup for the rows of this view, made on the first long press.
     Loader {
         id: stylePopup
         active: false
-        sourceComponent: MarkedVerseStylePopup {
-            parent: view.windowOverlay
-        }
+        source: "MarkedVerseStylePopup.qml"
+        onLoaded: item.parent = Qt.binding(() => view.windowOverlay)
     }
     readonly property Item windowOverlay: T.Overlay.overlay
     function openStylePopup(windowX, windowY) {

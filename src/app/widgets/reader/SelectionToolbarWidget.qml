@@ -12,6 +12,7 @@ import Veltrane
 Item {
     id: toolbar
     objectName: "selectionToolbar"
+    TourKeys.key: "selectionToolbar"
 
     property Item blurSource: null
     readonly property bool glass: ColorProvider.glassUiEnabled

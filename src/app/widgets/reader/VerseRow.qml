@@ -113,13 +113,13 @@ Item {
                 }
             }
             NoteIcon {
-                visible: row.hasNote && row.dropCap.length === 0
+                active: row.hasNote && row.dropCap.length === 0
             }
         }
 
         Item {
             width: verseText.width
-            height: verseText.height + (dropCapNote.visible ? dropCapNote.height : 0)
+            height: verseText.height + (dropCapNote.item ? dropCapNote.height : 0)
             VerseTextItem {
                 id: verseText
                 objectName: "verseText"
@@ -156,17 +156,24 @@ Item {
             NoteIcon {
                 id: dropCapNote
                 y: verseText.height
-                visible: row.hasNote && row.dropCap.length > 0
+                active: row.hasNote && row.dropCap.length > 0
             }
         }
     }
 
-    component NoteIcon: AppIcon {
-        objectName: "noteIcon"
-        name: "sticky_note_2"
-        size: row.fontSize + 2
-        color: Qt.alpha(AppTheme.colors.secondary, 0.9)
-        TapHandler { onTapped: row.noteTapped() }
+    // Made only on a row with a note.
+    component NoteIcon: Loader {
+        sourceComponent: noteIcon
+    }
+    Component {
+        id: noteIcon
+        AppIcon {
+            objectName: "noteIcon"
+            name: "sticky_note_2"
+            size: row.fontSize + 2
+            color: Qt.alpha(AppTheme.colors.secondary, 0.9)
+            TapHandler { onTapped: row.noteTapped() }
+        }
     }
 
     TapHandler {

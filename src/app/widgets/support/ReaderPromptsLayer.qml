@@ -45,33 +45,40 @@ Item {
         onSupportSheetRequested: promptsLayer.openSupportSheet()
     }
     function openSupportSheet() {
+        if (!supportSheet)
+            supportSheet = Qt.createComponent("SupportSheet.qml")
         const sheet = supportSheet.createObject(promptsLayer)
         if (sheet)
             sheet.open()
     }
+    property Component supportSheet: null
 
     OnFirstUse {
         id: thankYou
-        sourceComponent: SupportThankYouDialog {
-            onClosed: promptsLayer.prompts.thankYouClosed()
-        }
+        source: "SupportThankYouDialog.qml"
     }
     OnFirstUse {
         id: invitation
-        sourceComponent: SupportInvitationDialog {
-            prompts: promptsLayer.prompts
-            onAnswered: support => promptsLayer.prompts.invitationClosed(support)
-        }
+        source: "SupportInvitationDialog.qml"
+        onLoaded: item.prompts = promptsLayer.prompts
     }
     OnFirstUse {
         id: rating
-        sourceComponent: AppRatingDialog {
-            prompts: promptsLayer.prompts
-            onClosed: promptsLayer.prompts.ratingClosed()
-        }
+        source: "AppRatingDialog.qml"
+        onLoaded: item.prompts = promptsLayer.prompts
     }
-    Component {
-        id: supportSheet
-        SupportSheet {}
+    // The answers, through connections that go with the layer (a dialog closed as the window goes
+    // away has nobody to tell).
+    Connections {
+        target: thankYou.item
+        function onClosed() { promptsLayer.prompts.thankYouClosed() }
+    }
+    Connections {
+        target: invitation.item
+        function onAnswered(support) { promptsLayer.prompts.invitationClosed(support) }
+    }
+    Connections {
+        target: rating.item
+        function onClosed() { promptsLayer.prompts.ratingClosed() }
     }
 }

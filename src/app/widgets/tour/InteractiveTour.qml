@@ -18,7 +18,7 @@ Item {
         controller: tour.controller
         provider: tour.mainProvider
         host: tour
-        cardContentHeight: overlay.item ? overlay.item.contentItem.cardContentHeight : 0
+        cardContentHeight: overlay.item && overlay.item.contentItem.item ? overlay.item.contentItem.item.cardContentHeight : 0
     }
 
     onRunningChanged: if (running) overlay.made()
@@ -40,9 +40,9 @@ Item {
             closePolicy: Popup.NoAutoClose
             visible: tour.running
             background: null
-            contentItem: CoachMarkOverlay {
-                tourState: stepState
-                controller: tour.controller
+            contentItem: Loader {
+                Component.onCompleted: setSource("CoachMarkOverlay.qml", { tourState: stepState, controller: tour.controller })
+                onLoaded: item.controller = Qt.binding(() => tour.controller)
             }
         }
     }
