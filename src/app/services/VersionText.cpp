@@ -23,14 +23,14 @@ auto reportingJsonErrors(Parse parse)
 }
 
 // A string value as text. Its UTF-8 has been checked with the whole document: a string without
-// escapes (nearly every verse) is decoded where it lies in the JSON, the rest from the parser's
-// unescaped copy.
+// escapes (nearly every verse) is decoded where it lies in the JSON (which has the parser's padding
+// after it), the rest from the parser's unescaped copy.
 QString stringText(ondemand::value value)
 {
     const std::string_view token = value.raw_json_token(); // the quoted string and any blanks after it
     const std::string_view inside = token.substr(1, token.rfind('"') - 1);
     if (inside.find('\\') == std::string_view::npos)
-        return CheckedUtf8::toQString(inside);
+        return CheckedUtf8::toQString(inside, qsizetype(simdjson::SIMDJSON_PADDING));
     return CheckedUtf8::toQString(value.get_string());
 }
 

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
-#define CHECKED_UTF8_SSSE3 1
+#define CHECKED_UTF8_AVX2 1
 #endif
 
 namespace {
@@ -69,7 +70,7 @@ QString decodeExactPlain(const Byte *in, const Byte *end)
     return text;
 }
 
-#ifdef CHECKED_UTF8_SSSE3
+#ifdef CHECKED_UTF8_AVX2
 // For each set of lanes (bit i: the 16-bit lane i holds a decoded unit), the byte shuffle that moves
 // those lanes, in order, to the front.
 using Shuffle = std::array<Byte, 16>;
@@ -91,97 +92,77 @@ constexpr std::array<Shuffle, 256> compactions()
 }
 alignas(16) constexpr std::array<Shuffle, 256> compaction = compactions();
 
-// The length of text without four-byte sequences, or -1 when it has one.
-__attribute__((target("ssse3,popcnt"))) qsizetype lengthWithoutFourByte(const Byte *in, const Byte *end)
-{
-    qsizetype length = 0;
-    const __m128i continuationBits = _mm_set1_epi8(char(0xC0));
-    const __m128i continuation = _mm_set1_epi8(char(0x80));
-    const __m128i fourByteLead = _mm_set1_epi8(char(0xF0));
-    for (; end - in >= 16; in += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, fourByteLead), bytes)))
-            return -1;
-        const __m128i follows = _mm_cmpeq_epi8(_mm_and_si128(bytes, continuationBits), continuation);
-        length += 16 - _mm_popcnt_u32(unsigned(_mm_movemask_epi8(follows)));
-    }
-    for (; in < end; ++in) {
-        if (*in >= 0xF0)
-            return -1;
-        length += !isContinuation(*in);
-    }
-    return length;
-}
+#define CHECKED_UTF8_AVX2_TARGET __attribute__((target("avx2,popcnt")))
 
-// Decodes the sequences that begin in the eight bytes at in (which may begin inside a sequence; 16
-// bytes are read) to the front of the eight units at out; returns how many units that is. No byte
-// among the eight begins a four-byte sequence.
-__attribute__((target("ssse3,popcnt"))) inline int decodeEight(const Byte *in, char16_t *out)
+// Decodes the sequences that begin in the sixteen bytes at in (which may begin inside a sequence;
+// 18 bytes are read) to the front of the sixteen units at out; returns the bytes where they begin
+// (bit i for in[i]). No byte among the sixteen begins a four-byte sequence.
+CHECKED_UTF8_AVX2_TARGET inline unsigned decodeSixteen(const Byte *in, char16_t *out)
 {
-    const __m128i zero = _mm_setzero_si128();
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
-    const __m128i first = _mm_unpacklo_epi8(bytes, zero);
-    const __m128i second = _mm_unpacklo_epi8(_mm_srli_si128(bytes, 1), zero);
-    const __m128i third = _mm_unpacklo_epi8(_mm_srli_si128(bytes, 2), zero);
-    const __m128i low6 = _mm_set1_epi16(0x3F);
+    const __m256i first = _mm256_cvtepu8_epi16(bytes);
+    const __m256i second = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(in + 1)));
+    const __m256i third = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(in + 2)));
+    const __m256i low6 = _mm256_set1_epi16(0x3F);
     // The unit each lane holds if a sequence of one, two or three bytes begins there.
-    const __m128i two = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(first, _mm_set1_epi16(0x1F)), 6),
-                                     _mm_and_si128(second, low6));
-    const __m128i three = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(first, 12), // keeps the low four bits
-                                                    _mm_slli_epi16(_mm_and_si128(second, low6), 6)),
-                                       _mm_and_si128(third, low6));
-    const __m128i isOne = _mm_cmplt_epi16(first, _mm_set1_epi16(0x80));
-    const __m128i isThree = _mm_cmpgt_epi16(first, _mm_set1_epi16(0xDF));
-    __m128i units = _mm_or_si128(_mm_and_si128(isThree, three), _mm_andnot_si128(isThree, two));
-    units = _mm_or_si128(_mm_and_si128(isOne, first), _mm_andnot_si128(isOne, units));
-    const __m128i follows = _mm_cmpeq_epi16(_mm_and_si128(first, _mm_set1_epi16(0xC0)), _mm_set1_epi16(0x80));
-    const unsigned starts = ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(follows, follows))) & 0xFF;
-    units = _mm_shuffle_epi8(units, _mm_load_si128(reinterpret_cast<const __m128i *>(compaction[starts].data())));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), units);
-    return _mm_popcnt_u32(starts);
+    const __m256i two = _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(first, _mm256_set1_epi16(0x1F)), 6),
+                                        _mm256_and_si256(second, low6));
+    const __m256i three = _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi16(first, 12), // keeps the low four bits
+                        _mm256_slli_epi16(_mm256_and_si256(second, low6), 6)),
+        _mm256_and_si256(third, low6));
+    const __m256i isOne = _mm256_cmpgt_epi16(_mm256_set1_epi16(0x80), first);
+    const __m256i isThree = _mm256_cmpgt_epi16(first, _mm256_set1_epi16(0xDF));
+    __m256i units = _mm256_blendv_epi8(_mm256_blendv_epi8(two, three, isThree), first, isOne);
+    // Continuation bytes (0x80 to 0xBF) are the signed bytes below -64.
+    const unsigned follows = unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(-64))));
+    const unsigned starts = ~follows & 0xFFFF;
+    const unsigned low = starts & 0xFF;
+    const unsigned high = starts >> 8;
+    // Each half of the register compacts its own eight lanes.
+    const __m256i shuffle = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(compaction[low].data()))),
+        _mm_load_si128(reinterpret_cast<const __m128i *>(compaction[high].data())), 1);
+    units = _mm256_shuffle_epi8(units, shuffle);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm256_castsi256_si128(units));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + _mm_popcnt_u32(low)), _mm256_extracti128_si256(units, 1));
+    return starts;
 }
 
-// Text without four-byte sequences, into [out, outEnd) (its exact length); returns the end of what it
-// wrote.
-__attribute__((target("ssse3,popcnt"))) char16_t *decodeBlocks(const Byte *in, const Byte *end, char16_t *out,
-                                                             char16_t *outEnd)
+// Decodes [in, end) to out, which has room for end - in + 16 units; returns the end of what it
+// wrote. With readAfter, 18 bytes may be read from every place before end.
+CHECKED_UTF8_AVX2_TARGET char16_t *decodeBlocks(const Byte *in, const Byte *end, bool readAfter, char16_t *out)
 {
-    const __m128i zero = _mm_setzero_si128();
-    while (end - in >= 16 && outEnd - out >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
-        if (_mm_movemask_epi8(bytes) == 0) { // sixteen ASCII bytes
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(bytes, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8), _mm_unpackhi_epi8(bytes, zero));
-            in += 16;
-            out += 16;
-            continue;
+    std::array<Byte, 32> rest{}; // the last bytes with room after them, unless readAfter
+    while (in < end) {
+        const Byte *block = in;
+        if (!readAfter && end - in < 18) {
+            std::memcpy(rest.data(), in, size_t(end - in));
+            block = rest.data();
         }
-        out += decodeEight(in, out);
-        in += 8;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block));
+        const int inText = end - in >= 16 ? 0xFFFF : (1 << (end - in)) - 1;
+        const int high = _mm_movemask_epi8(bytes);
+        const int fourByteLeads = high & _mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-17))); // 0xF0 up
+        if (fourByteLeads & inText)
+            return decodePlain(in, end, out, out + (end - in)); // surrogate pairs, one at a time
+        // Bytes past the end are decoded too, to units that are not kept.
+        unsigned starts = 0xFFFF;
+        if (high == 0)
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(out), _mm256_cvtepu8_epi16(bytes));
+        else
+            starts = decodeSixteen(block, out);
+        out += _mm_popcnt_u32(starts & unsigned(inText));
+        in += 16;
     }
-    while (end - in >= 16 && outEnd - out >= 8) {
-        out += decodeEight(in, out);
-        in += 8;
-    }
-    // The rest (at most seven units, or less than sixteen bytes: under 24 bytes either way) through
-    // copies with room; the zero bytes after it decode to units that are not kept.
-    std::array<Byte, 48> rest{};
-    const qsizetype restSize = std::min<qsizetype>(end - in, 32);
-    std::memcpy(rest.data(), in, size_t(restSize));
-    std::array<char16_t, 32> units{};
-    int decoded = 0;
-    for (qsizetype at = 0; at < restSize; at += 8)
-        decoded += decodeEight(rest.data() + at, units.data() + decoded);
-    const qsizetype kept = std::min<qsizetype>(decoded, outEnd - out);
-    std::memcpy(out, units.data(), sizeof(char16_t) * size_t(kept));
-    return out + kept;
+    return out;
 }
 
-bool hasSsse3()
+bool hasAvx2()
 {
     static const bool supported = [] {
         __builtin_cpu_init();
-        return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     }();
     return supported;
 }
@@ -189,19 +170,18 @@ bool hasSsse3()
 } // namespace
 
 namespace CheckedUtf8 {
-QString toQString(std::string_view utf8)
+QString toQString(std::string_view utf8, qsizetype readableAfter)
 {
     const auto *in = reinterpret_cast<const Byte *>(utf8.data());
     const auto *const end = in + utf8.size();
-#ifdef CHECKED_UTF8_SSSE3
-    if (hasSsse3()) {
-        const qsizetype length = lengthWithoutFourByte(in, end);
-        if (length >= 0) {
-            QString text(length, Qt::Uninitialized);
-            char16_t *const out = reinterpret_cast<char16_t *>(text.data());
-            text.truncate(decodeBlocks(in, end, out, out + length) - out); // shorter only when not UTF-8
-            return text;
-        }
+#ifdef CHECKED_UTF8_AVX2
+    if (hasAvx2()) {
+        // Decoded into a buffer with room, then copied to a string of exactly the text's length.
+        thread_local std::vector<char16_t> buffer;
+        if (buffer.size() < utf8.size() + 16)
+            buffer.resize(utf8.size() + 16);
+        const char16_t *const decodedEnd = decodeBlocks(in, end, readableAfter >= 18, buffer.data());
+        return QString(reinterpret_cast<const QChar *>(buffer.data()), decodedEnd - buffer.data());
     }
 #endif
     return decodeExactPlain(in, end);
