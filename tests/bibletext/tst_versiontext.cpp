@@ -6,6 +6,7 @@
 #include "platform/AppError.h"
 #include "providers/MainProvider.h"
 #include "services/VersionText.h"
+#include "utils/CheckedUtf8.h"
 
 #include <QtTest/QtTest>
 
@@ -251,6 +252,71 @@ private slots:
         QVERIFY(verses && verses->size() == 1);
         QCOMPARE(verses->first().text(), text);
         QCOMPARE(verses->first().text().capacity(), text.size()); // no room kept beyond the text
+    }
+
+    // The decoders read eight and sixteen bytes at a time: every sequence length at every place
+    // around those blocks and at the ends of texts of every length up to a few blocks.
+    void checkedUtf8DecodesAsQt_data()
+    {
+        QTest::addColumn<QString>("piece");
+        QTest::newRow("ascii") << QStringLiteral("a");
+        QTest::newRow("two bytes") << QStringLiteral("é");
+        QTest::newRow("ethiopic") << QStringLiteral("ሰ");
+        QTest::newRow("four bytes") << QStringLiteral("\U0001D11E");
+        QTest::newRow("mixed") << QStringLiteral("ሰ ላ.é€");
+        QTest::newRow("mixed four bytes") << QStringLiteral("ሰ \U0001D11Ez");
+    }
+    void checkedUtf8DecodesAsQt()
+    {
+        QFETCH(QString, piece);
+        const QStringList fillers{QStringLiteral("x"), QStringLiteral("ም"), QStringLiteral("ä")};
+        for (const QString &filler : fillers) {
+            for (int before = 0; before < 20; ++before) {
+                for (int after = 0; after < 20; ++after) {
+                    const QString text = filler.repeated(before) + piece.repeated(1 + after % 3) + filler.repeated(after);
+                    const QByteArray utf8 = text.toUtf8();
+                    const std::string_view bytes(utf8.constData(), size_t(utf8.size()));
+                    const QString fast = CheckedUtf8::toQString(bytes);
+                    QCOMPARE(fast, text);
+                    QCOMPARE(fast.capacity(), text.size());
+                    QCOMPARE(CheckedUtf8::toQStringPlain(bytes), text);
+                }
+            }
+        }
+    }
+
+    // Bytes that are not UTF-8 (which the parser never passes on) give some text, and nothing is
+    // read or written outside the buffers.
+    void checkedUtf8TakesBrokenBytes()
+    {
+        const QList<QByteArray> broken{QByteArray(40, char(0x80)), QByteArray(40, char(0xE1)),
+                                       QByteArray(3, char(0xF0)), QByteArray("abc\xE1\x88"),
+                                       QByteArray(37, char(0xFF)), QByteArray("\xE1").repeated(17) + QByteArray(30, char(0x80))};
+        for (const QByteArray &bytes : broken) {
+            const std::string_view view(bytes.constData(), size_t(bytes.size()));
+            QVERIFY(CheckedUtf8::toQString(view).size() <= 2 * bytes.size());
+            QVERIFY(CheckedUtf8::toQStringPlain(view).size() <= 2 * bytes.size());
+        }
+    }
+
+    // Verse texts are read where they lie in the JSON unless they hold an escape: blanks after a
+    // string, escapes at either end, texts whose end falls at every place of a block.
+    void verseTextsReadInPlace()
+    {
+        QByteArray json = "{\"B\":{\"1\":{";
+        QStringList expected;
+        for (int length = 0; length < 40; ++length) {
+            const QString text = QStringLiteral("ሰላም a").left(length % 6) + QStringLiteral("ም").repeated(length);
+            if (text.isEmpty())
+                continue;
+            json += "\"" + QByteArray::number(length) + "\" :\t\"" + text.toUtf8() + "\" \n,";
+            expected << QStringLiteral("B 1:%1 %2").arg(length).arg(text);
+        }
+        json += "\"50\":\"\\\"ሰ\\\"\" , \"51\": {\"text\" : \"ሰ\\n\"  }, \"52\":\"ም\\u1230\"}}}";
+        expected << QStringLiteral("B 1:50 \"ሰ\"") << QStringLiteral("B 1:51 ሰ\n") << QStringLiteral("B 1:52 ምሰ");
+        const std::optional<QList<Verse>> verses = VersionText::parseVersion(json);
+        QVERIFY(verses);
+        QCOMPARE(describe(*verses), expected);
     }
 
     void bookParseSplitsHeadingsAndSorts()

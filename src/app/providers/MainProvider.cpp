@@ -36,23 +36,21 @@ void MainProvider::notify()
 ChapterMap MainProvider::groupVersesByChapter(const QList<Verse> &verses)
 {
     ChapterMap map;
-    // A version lists the verses of a chapter together: the chapter's key is made and looked up once
-    // for each run of verses of one chapter. (The pointer into the hash is taken again after every
-    // insertion, which may move the values.)
-    QList<Verse> *run = nullptr;
-    const Verse *runStart = nullptr;
-    for (const Verse &verse : verses) {
-        if (!run || verse.chapter() != runStart->chapter() || verse.book() != runStart->book()) {
-            const QString key = verse.chapterKey();
-            auto it = map.chapters.find(key);
-            if (it == map.chapters.end()) {
-                map.keys.append(key);
-                it = map.chapters.insert(key, {});
-            }
-            run = &*it;
-            runStart = &verse;
+    // A version lists the verses of a chapter together: each run of verses of one chapter is keyed,
+    // looked up and copied at once.
+    for (auto runStart = verses.cbegin(); runStart != verses.cend();) {
+        const auto runEnd = std::find_if(runStart + 1, verses.cend(), [&runStart](const Verse &verse) {
+            return verse.chapter() != runStart->chapter() || verse.book() != runStart->book();
+        });
+        const QString key = runStart->chapterKey();
+        auto it = map.chapters.find(key);
+        if (it == map.chapters.end()) {
+            map.keys.append(key);
+            map.chapters.insert(key, QList<Verse>(runStart, runEnd));
+        } else {
+            it->append(QList<Verse>(runStart, runEnd));
         }
-        run->append(verse);
+        runStart = runEnd;
     }
     const auto byVerse = [](const Verse &a, const Verse &b) { return a.verse() < b.verse(); };
     for (QList<Verse> &chapter : map.chapters)

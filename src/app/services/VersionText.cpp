@@ -1,11 +1,11 @@
 #include "services/VersionText.h"
 
 #include "platform/Json.h"
+#include "utils/CheckedUtf8.h"
 
 #include <QStringList>
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <simdjson.h>
 
 namespace ondemand = simdjson::ondemand;
@@ -22,48 +22,16 @@ auto reportingJsonErrors(Parse parse)
     }
 }
 
-// A string that simdjson has read, whose UTF-8 it has checked, as text. Decoded here without Qt's
-// checks of every sequence (most of a whole load of an Ethiopic text went to them), and kept without
-// the room for one UTF-16 unit per byte that a decoder sets aside (three times an Ethiopic text).
-QString verseTextOf(std::string_view utf8)
+// A string value as text. Its UTF-8 has been checked with the whole document: a string without
+// escapes (nearly every verse) is decoded where it lies in the JSON (which has the parser's padding
+// after it), the rest from the parser's unescaped copy.
+QString stringText(ondemand::value value)
 {
-    QString text(qsizetype(utf8.size()), Qt::Uninitialized);
-    char16_t *const start = reinterpret_cast<char16_t *>(text.data());
-    char16_t *out = start;
-    const auto *in = reinterpret_cast<const unsigned char *>(utf8.data());
-    const auto *const end = in + utf8.size();
-    while (in < end) {
-        const unsigned lead = *in;
-        if (lead < 0x80) {
-            // Latin text: eight bytes at a time while they are all ASCII.
-            quint64 word;
-            while (end - in >= 8 && (std::memcpy(&word, in, 8), (word & 0x8080808080808080ULL) == 0)) {
-                for (int k = 0; k < 8; ++k)
-                    out[k] = char16_t(in[k]);
-                out += 8;
-                in += 8;
-            }
-            if (in < end && *in < 0x80)
-                *out++ = char16_t(*in++);
-        } else if (lead < 0xE0 && end - in >= 2) {
-            *out++ = char16_t((lead & 0x1F) << 6 | (in[1] & 0x3F));
-            in += 2;
-        } else if (lead < 0xF0 && end - in >= 3) {
-            *out++ = char16_t((lead & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
-            in += 3;
-        } else if (end - in >= 4) {
-            const char32_t code = (lead & 0x07) << 18 | (in[1] & 0x3F) << 12 | (in[2] & 0x3F) << 6 | (in[3] & 0x3F);
-            *out++ = QChar::highSurrogate(code);
-            *out++ = QChar::lowSurrogate(code);
-            in += 4;
-        } else {
-            break; // cut short: not from simdjson
-        }
-    }
-    text.truncate(out - start);
-    if (text.size() < qsizetype(utf8.size()))
-        text.squeeze();
-    return text;
+    const std::string_view token = value.raw_json_token(); // the quoted string and any blanks after it
+    const std::string_view inside = token.substr(1, token.rfind('"') - 1);
+    if (inside.find('\\') == std::string_view::npos)
+        return CheckedUtf8::toQString(inside, qsizetype(simdjson::SIMDJSON_PADDING));
+    return CheckedUtf8::toQString(value.get_string());
 }
 
 // A member value as text: a string as it is, a number or boolean in its JSON form; null, an object or
@@ -72,7 +40,7 @@ std::optional<QString> memberText(ondemand::value value)
 {
     switch (value.type()) {
     case ondemand::json_type::string:
-        return verseTextOf(std::string_view(value.get_string()));
+        return stringText(value);
     case ondemand::json_type::number:
     case ondemand::json_type::boolean: {
         std::string_view token = value.raw_json_token();
@@ -94,7 +62,7 @@ std::optional<Verse> readVerseEntry(const QString &book, int chapter, std::strin
     std::optional<QString> title;
     switch (entry.type()) {
     case ondemand::json_type::string:
-        text = verseTextOf(std::string_view(entry.get_string()));
+        text = stringText(entry);
         if (applyHeadingRules && verseKey.verse == 1) {
             VersionText::HeadedText headed = VersionText::splitHeading(text);
             text = std::move(headed.text);
