@@ -220,7 +220,7 @@ private slots:
               "appRatingDialog", "selectionToolbar", "selectionMoreSheet", "verseActionCustomizer", "toolPanelHandle",
               "desktopToolPanel", "desktopStrongsPanel", "studyRoomCenter", "studyCenterModal", "noteDialog",
               "memorizeMessage", "tagSelectorApply", "reportErrorDialog", "historySheet", "booksPage", "searchPage",
-              "markedVerseStylePopup", "crossReferenceBlock", "exitDialog", "glassBlurEffect", "glassBackdropPaint"})
+              "markedVerseStylePopup", "crossReferenceBlock", "crossReferencesUnusable", "exitDialog", "glassBlurEffect", "glassBackdropPaint"})
             QVERIFY2(!made(name), name);
 
         const QList<Verse> verses = world.provider->versesByChapter().value(genesis1);

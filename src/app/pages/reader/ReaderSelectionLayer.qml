@@ -396,31 +396,10 @@ Item {
     // The cross-reference database is there but unusable: offered again as a download.
     OnFirstUse {
         id: unusableDialog
-        sourceComponent: Dialog {
-            id: unusable
-            objectName: "crossReferencesUnusable"
-            width: Math.min(parent ? parent.width - 48 : 400, 400)
-            parent: T.Overlay.overlay
-            anchors.centerIn: parent
-            modal: true
-            title: AppMessages.t("reader_cross_references_title")
-            contentItem: Label {
-                text: AppMessages.t("cross_references_unusable")
-                wrapMode: Text.Wrap
-                color: AppTheme.colors.onSurface
-            }
-            footer: DialogButtonBox {
-                Button { objectName: "unusableClose"; text: AppMessages.t("common_close"); flat: true; onClicked: unusable.close() }
-                Button {
-                    objectName: "downloadCrossReferencesAgain"
-                    text: AppMessages.t("reader_download_again")
-                    highlighted: true
-                    onClicked: {
-                        unusable.close()
-                        handlers.downloadCrossReferencesAgain()
-                    }
-                }
-            }
-        }
+        source: "../../widgets/reader/CrossReferencesUnusableDialog.qml"
+    }
+    Connections {
+        target: unusableDialog.item
+        function onDownloadAgainRequested() { handlers.downloadCrossReferencesAgain() }
     }
 }
