@@ -23,7 +23,7 @@ const QList<Verse> &psalm119()
 {
     static const QList<Verse> verses = [] {
         QList<Verse> chapter;
-        for (const Verse &verse : FetchVerses::loadVersion(QStringLiteral("AMH")))
+        for (const Verse &verse : FetchVerses::loadVersion(QStringLiteral("AMH")).verses)
             if (verse.book() == QStringLiteral("መዝሙረ ዳዊት") && verse.chapter() == 119)
                 chapter << verse;
         return chapter;

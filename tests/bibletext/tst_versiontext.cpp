@@ -128,6 +128,9 @@ private slots:
             << QList<Verse>{v("Song of Solomon", 2, 1), v("1 Samuel", 1, 1), v("Song of Solomon", 1, 1)}
             << QStringList{"Song of Solomon 2: 1", "1 Samuel 1: 1", "Song of Solomon 1: 1"}
             << QStringList{"Song of Solomon 1", "Song of Solomon 2", "1 Samuel 1"};
+        QTest::newRow("a chapter met again later merges in verse order")
+            << QList<Verse>{v("John", 3, 5), v("John", 3, 7), v("John", 4, 1), v("John", 3, 6), v("John", 3, 1)}
+            << QStringList{"John 3: 1 5 6 7", "John 4: 1"} << QStringList{"John 3", "John 4"};
         QTest::newRow("range sorts by its first verse")
             << QList<Verse>{v("John", 3, 16), v("John", 3, 14, 15), v("John", 3, 13)}
             << QStringList{"John 3: 13 14 16"} << QStringList{"John 3"};
@@ -230,6 +233,19 @@ private slots:
             "መዝሙረ ዳዊት 23:1 የዳዊት መዝሙር።:: እግዚአብሔር እረኛዬ ነው።",
             "መዝሙረ ዳዊት 23:2 በለመለመ መስክ ያሳድረኛል።",
             "መዝሙረ ዳዊት 3:1 ከዚያ በኋላ:: ምንም ርዕስ የለም"}));
+    }
+
+    // The chapters a whole parse groups as it reads are those the provider groups from its verse list
+    // (runs of one chapter apart, verses out of order).
+    void wholeParseGroupsAsTheProviderDoes()
+    {
+        const std::optional<VersionVerses> version = VersionText::parseVersionWithChapters(edgeCases());
+        QVERIFY(version);
+        QCOMPARE(describe(version->verses), describe(*VersionText::parseVersion(edgeCases())));
+        const ChapterMap grouped = MainProvider::groupVersesByChapter(version->verses);
+        QCOMPARE(version->chapters.keys, grouped.keys);
+        for (const QString &key : grouped.keys)
+            QCOMPARE(describe(version->chapters.value(key)), describe(grouped.value(key)));
     }
 
     // Verse texts of every UTF-8 length, as text and as an object's member, escapes included.

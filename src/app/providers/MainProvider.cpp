@@ -42,20 +42,9 @@ ChapterMap MainProvider::groupVersesByChapter(const QList<Verse> &verses)
         const auto runEnd = std::find_if(runStart + 1, verses.cend(), [&runStart](const Verse &verse) {
             return verse.chapter() != runStart->chapter() || verse.book() != runStart->book();
         });
-        const QString key = runStart->chapterKey();
-        auto it = map.chapters.find(key);
-        if (it == map.chapters.end()) {
-            map.keys.append(key);
-            map.chapters.insert(key, QList<Verse>(runStart, runEnd));
-        } else {
-            it->append(QList<Verse>(runStart, runEnd));
-        }
+        map.appendRun(runStart->chapterKey(), QList<Verse>(runStart, runEnd));
         runStart = runEnd;
     }
-    const auto byVerse = [](const Verse &a, const Verse &b) { return a.verse() < b.verse(); };
-    for (QList<Verse> &chapter : map.chapters)
-        if (!std::is_sorted(chapter.cbegin(), chapter.cend(), byVerse))
-            std::stable_sort(chapter.begin(), chapter.end(), byVerse);
     return map;
 }
 
@@ -86,8 +75,12 @@ QStringList MainProvider::buildSortedChapterKeys(const ChapterMap &chapterMap)
 
 void MainProvider::storeVersionText(const QString &versionId, const QList<Verse> &verses)
 {
+    storeVersionText(versionId, verses, groupVersesByChapter(verses));
+}
+
+void MainProvider::storeVersionText(const QString &versionId, const QList<Verse> &verses, ChapterMap chapterMap)
+{
     m_versionVerses.insert(versionId, verses);
-    ChapterMap chapterMap = groupVersesByChapter(verses);
     const QStringList keys = buildSortedChapterKeys(chapterMap);
     m_versionChapterKeys.insert(versionId, keys);
     if (versionId == m_selectedVersion) {
@@ -113,18 +106,18 @@ QCoro::Task<> MainProvider::fetchVersesOnWorker(QString versionId)
     if (!m_versionVerses.value(versionId).isEmpty())
         co_return;
     auto load = [versionId] { return FetchVerses::loadVersion(versionId); };
-    QCoro::Task<QList<Verse>> parse = BackgroundWorker::run(std::move(load));
+    QCoro::Task<VersionVerses> parse = BackgroundWorker::run(std::move(load));
     auto storing = storeParsedVersion(versionId, std::move(parse));
     co_await storing;
 }
 
-QCoro::Task<> MainProvider::storeParsedVersion(QString versionId, QCoro::Task<QList<Verse>> parse)
+QCoro::Task<> MainProvider::storeParsedVersion(QString versionId, QCoro::Task<VersionVerses> parse)
 {
     QPointer<MainProvider> self(this);
-    QList<Verse> verses;
+    VersionVerses version;
     std::exception_ptr failure;
     try {
-        verses = co_await parse;
+        version = co_await parse;
     } catch (const std::exception &e) {
         failure = std::current_exception();
         if (self)
@@ -133,21 +126,17 @@ QCoro::Task<> MainProvider::storeParsedVersion(QString versionId, QCoro::Task<QL
     if (failure)
         std::rethrow_exception(failure);
     if (self)
-        self->storeWholeVersion(versionId, verses);
+        self->storeWholeVersion(versionId, std::move(version));
 }
 
-void MainProvider::storeWholeVersion(const QString &versionId, const QList<Verse> &verses)
+void MainProvider::storeWholeVersion(const QString &versionId, VersionVerses version)
 {
-    storeVersionText(versionId, verses);
     // Every book of a version loaded whole is loaded: merging one of them again would only replace
     // it with an equal copy.
     QSet<QString> books;
-    const QString *lastBook = nullptr;
-    for (const Verse &verse : verses) {
-        if (!lastBook || verse.book() != *lastBook)
-            books.insert(verse.book());
-        lastBook = &verse.book();
-    }
+    for (const QList<Verse> &chapter : std::as_const(version.chapters.chapters))
+        books.insert(chapter.first().book());
+    storeVersionText(versionId, version.verses, std::move(version.chapters));
     m_loadedBooks.insert(versionId, books);
     notify();
 }

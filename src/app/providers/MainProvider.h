@@ -24,6 +24,7 @@
 #include "models/ChapterMap.h"
 #include "models/NoteMetadata.h"
 #include "models/Verse.h"
+#include "models/VersionVerses.h"
 #include "platform/ProvidedInstance.h"
 #include "services/NoteService.h"
 #include "services/UserDataStore.h"
@@ -324,9 +325,9 @@ private:
     void notify();
     QCoro::Task<> initializeOnCreate();
     // Continues the initial load once the parse of the stored version `versionId` has started.
-    QCoro::Task<> runInitialLoad(QString versionId, QCoro::Task<QList<Verse>> parse);
+    QCoro::Task<> runInitialLoad(QString versionId, QCoro::Task<VersionVerses> parse);
     // Stores the whole version a worker parses, as fetchVersesOnWorker does.
-    QCoro::Task<> storeParsedVersion(QString versionId, QCoro::Task<QList<Verse>> parse);
+    QCoro::Task<> storeParsedVersion(QString versionId, QCoro::Task<VersionVerses> parse);
     // Loads the selected version whole (on a worker) and makes its chapter map and keys the current
     // ones.
     QCoro::Task<> loadSelectedVersion();
@@ -345,8 +346,9 @@ private:
 
     // Stores a version's verses with their rebuilt keys, and the selected version's chapter map.
     void storeVersionText(const QString &versionId, const QList<Verse> &verses);
+    void storeVersionText(const QString &versionId, const QList<Verse> &verses, ChapterMap chapterMap);
     // Stores a version parsed whole, with all its books counted as loaded, and notifies.
-    void storeWholeVersion(const QString &versionId, const QList<Verse> &verses);
+    void storeWholeVersion(const QString &versionId, VersionVerses version);
     // After a failed load: logs it, leaves empty data for the version (so the next call tries again)
     // and sets a damaged downloaded file aside.
     void forgetFailedVersion(const QString &versionId, const std::exception &failure);

@@ -50,13 +50,13 @@ QCoro::Task<> MainProvider::initializeOnCreate()
     // The parse of the stored version, the longest step, starts now and runs beside the building of
     // the window and the reading of the records; its result is taken only if that version stays chosen.
     auto load = [versionId] { return FetchVerses::loadVersion(versionId); };
-    QCoro::Task<QList<Verse>> parse = BackgroundWorker::run(std::move(load));
+    QCoro::Task<VersionVerses> parse = BackgroundWorker::run(std::move(load));
     co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // the constructor returns first
     if (self)
         co_await self->runInitialLoad(versionId, std::move(parse));
 }
 
-QCoro::Task<> MainProvider::runInitialLoad(QString versionId, QCoro::Task<QList<Verse>> parse)
+QCoro::Task<> MainProvider::runInitialLoad(QString versionId, QCoro::Task<VersionVerses> parse)
 {
     QPointer<MainProvider> self(this);
     m_selectedVersion = versionId;

@@ -125,14 +125,14 @@ QByteArray FetchVerses::loadRawJson(const QString &versionId)
     return text;
 }
 
-QList<Verse> FetchVerses::loadVersion(const QString &versionId)
+VersionVerses FetchVerses::loadVersion(const QString &versionId)
 {
-    const std::optional<QList<Verse>> verses = VersionText::parseVersion(loadRawJson(versionId));
-    if (!verses)
+    std::optional<VersionVerses> version = VersionText::parseVersionWithChapters(loadRawJson(versionId));
+    if (!version)
         throw AppError(QStringLiteral("Unsupported JSON format for version: ") + versionId);
-    if (verses->isEmpty())
+    if (version->verses.isEmpty())
         throw AppError(QStringLiteral("Failed to parse nested format for version: ") + versionId);
-    return *verses;
+    return std::move(*version);
 }
 
 std::optional<QString> FetchVerses::versionFileProblem(const QString &path)

@@ -12,6 +12,7 @@
 // user is told once.
 
 #include "models/Verse.h"
+#include "models/VersionVerses.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -56,10 +57,10 @@ public:
     static constexpr qint64 maxVersionFileBytes = 64LL * 1024 * 1024;
     // Reads a version file whole and checks its size and that it is UTF-8; throws AppError.
     static QByteArray readVersionFile(const QString &path);
-    // Every verse of the version, read and parsed on the calling thread (any thread). Throws the
-    // failure of the read, "Unsupported JSON format for version: <id>" when the top level is not an
-    // object, "Failed to parse nested format for version: <id>" when it holds no verse.
-    static QList<Verse> loadVersion(const QString &versionId);
+    // Every verse of the version, also by chapter, read and parsed on the calling thread (any thread).
+    // Throws the failure of the read, "Unsupported JSON format for version: <id>" when the top level
+    // is not an object, "Failed to parse nested format for version: <id>" when it holds no verse.
+    static VersionVerses loadVersion(const QString &versionId);
     // What keeps the file from loading as a version text, by the loader's own reading; nothing when
     // it loads. The downloader checks a version file with it before keeping it.
     static std::optional<QString> versionFileProblem(const QString &path);

@@ -1,5 +1,6 @@
 #include "services/VersionText.h"
 
+#include "models/ChapterKey.h"
 #include "platform/Json.h"
 #include "utils/CheckedUtf8.h"
 
@@ -88,25 +89,30 @@ std::optional<Verse> readVerseEntry(const QString &book, int chapter, std::strin
     return Verse(book, chapter, verseKey.verse, std::move(text), verseKey.verseEnd, std::move(title));
 }
 
-// Appends the verses of one chapter object.
+// Appends the verses of one chapter object, and with byChapter adds them to their chapter there too
+// (while their records are at hand).
 void readChapter(const QString &book, int chapter, ondemand::object entries, bool applyHeadingRules,
-                 QList<Verse> &out)
+                 QList<Verse> &out, ChapterMap *byChapter = nullptr)
 {
+    const qsizetype first = out.size();
     for (auto field : entries) {
         const std::string_view key = field.unescaped_key();
         if (std::optional<Verse> verse = readVerseEntry(book, chapter, key, field.value(), applyHeadingRules))
             out.append(std::move(*verse));
     }
+    if (byChapter && out.size() > first)
+        byChapter->appendRun(ChapterKey::make(book, chapter), out.mid(first));
 }
 
 // Appends the verses of one book object.
-void readBook(const QString &book, ondemand::object chapters, bool applyHeadingRules, QList<Verse> &out)
+void readBook(const QString &book, ondemand::object chapters, bool applyHeadingRules, QList<Verse> &out,
+              ChapterMap *byChapter = nullptr)
 {
     for (auto field : chapters) {
         const int chapter = VersionText::readInt(field.unescaped_key()).value_or(1);
         ondemand::value value = field.value();
         if (value.type() == ondemand::json_type::object)
-            readChapter(book, chapter, value.get_object(), applyHeadingRules, out);
+            readChapter(book, chapter, value.get_object(), applyHeadingRules, out, byChapter);
     }
 }
 
@@ -141,6 +147,26 @@ struct Document
         return document.get_object().value();
     }
 };
+
+// Every verse of every book, in the order of the text, and with byChapter grouped by chapter.
+std::optional<VersionVerses> parseWholeVersion(const QByteArray &json, bool byChapter)
+{
+    return reportingJsonErrors([&]() -> std::optional<VersionVerses> {
+        Document doc(json);
+        std::optional<ondemand::object> books = doc.topObject();
+        if (!books)
+            return std::nullopt;
+        VersionVerses version;
+        ChapterMap *const chapters = byChapter ? &version.chapters : nullptr;
+        for (auto field : *books) {
+            const QString book = Json::toQ(field.unescaped_key());
+            ondemand::value value = field.value();
+            if (value.type() == ondemand::json_type::object)
+                readBook(book, value.get_object(), false, version.verses, chapters);
+        }
+        return version;
+    });
+}
 } // namespace
 
 namespace VersionText {
@@ -203,20 +229,15 @@ HeadedText splitHeading(const QString &text)
 
 std::optional<QList<Verse>> parseVersion(const QByteArray &json)
 {
-    return reportingJsonErrors([&]() -> std::optional<QList<Verse>> {
-        Document doc(json);
-        std::optional<ondemand::object> books = doc.topObject();
-        if (!books)
-            return std::nullopt;
-        QList<Verse> verses;
-        for (auto field : *books) {
-            const QString book = Json::toQ(field.unescaped_key());
-            ondemand::value value = field.value();
-            if (value.type() == ondemand::json_type::object)
-                readBook(book, value.get_object(), false, verses);
-        }
-        return verses;
-    });
+    std::optional<VersionVerses> version = parseWholeVersion(json, false);
+    if (!version)
+        return std::nullopt;
+    return std::move(version->verses);
+}
+
+std::optional<VersionVerses> parseVersionWithChapters(const QByteArray &json)
+{
+    return parseWholeVersion(json, true);
 }
 
 QList<Verse> parseBook(const QByteArray &json, const QString &book)

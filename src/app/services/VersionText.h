@@ -15,6 +15,7 @@
 
 #include "models/Book.h"
 #include "models/Verse.h"
+#include "models/VersionVerses.h"
 #include "platform/AppError.h"
 
 #include <QByteArray>
@@ -51,6 +52,9 @@ HeadedText splitHeading(const QString &text);
 
 // Every verse of every book, in the order of the text; nothing when the top level is not an object.
 std::optional<QList<Verse>> parseVersion(const QByteArray &json);
+// The same with the verses grouped by chapter as they are read (as MainProvider::groupVersesByChapter
+// groups them).
+std::optional<VersionVerses> parseVersionWithChapters(const QByteArray &json);
 // The verses of one book, headings split off, sorted by chapter and verse; empty when the top level is
 // not an object or the book is missing.
 QList<Verse> parseBook(const QByteArray &json, const QString &book);
