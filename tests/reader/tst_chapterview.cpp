@@ -149,6 +149,34 @@ private slots:
         QCOMPARE(notes.first().first().toString(), noteKey);
     }
 
+    // A box mark lies around the verse's text, or around its number and text, however the row's
+    // number column settles.
+    void aBoxMarkLiesAroundTheTextOrTheNumber_data()
+    {
+        QTest::addColumn<bool>("includeNumber");
+        QTest::newRow("text") << false;
+        QTest::newRow("number and text") << true;
+    }
+    void aBoxMarkLiesAroundTheTextOrTheNumber()
+    {
+        QFETCH(bool, includeNumber);
+        ShownChapter shown;
+        shown.colors.setMarkedVerseStyle(Appearance::MarkedVerseStyle::Rounded);
+        shown.colors.setMarkedVerseIncludesNumber(includeNumber);
+        shown.provider->markVerse(BookmarkManager::verseKey(Verse(psalmsInView, 3, 3, QString())), 0xFFFFEB3B);
+        QVERIFY(shown.show(psalmsInView + QStringLiteral(" 3"), 18));
+        QQuickItem *box = nullptr;
+        QTRY_VERIFY((box = testsupport::findItem(shown.window->view.rootObject(), "markBox", testsupport::ItemState::Shown)));
+        QQuickItem *row = box->parentItem();
+        while (row && !row->findChild<QQuickItem *>(QStringLiteral("verseText")))
+            row = row->parentItem();
+        QVERIFY(row);
+        QQuickItem *around = row->findChild<QQuickItem *>(includeNumber ? QStringLiteral("verseNumber") : QStringLiteral("verseText"));
+        QTRY_COMPARE(box->mapToScene(QPointF(6, 0)).x(),
+                     includeNumber ? around->parentItem()->parentItem()->mapToScene(QPointF(0, 0)).x()
+                                   : around->mapToScene(QPointF(0, 0)).x());
+    }
+
     // A long press on a row opens the style popup next to it (above it when there is no room below);
     // a chip and the switch change the look of every row at once and leave the popup open.
     void aLongPressOpensTheMarkedVerseStylePopup_data()

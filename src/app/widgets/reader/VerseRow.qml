@@ -61,17 +61,23 @@ Item {
         border.color: Qt.alpha(row.primary, 0.65)
     }
 
-    // The mark box around the text, or around number and text (always so with a drop cap).
-    Rectangle {
-        objectName: "markBox"
-        visible: row.marked && row.atRest && row.boxLook
-        readonly property Item around: row.includeNumber || row.dropCap.length > 0 ? content : verseText
-        x: around.mapToItem(row, 0, 0).x - 6
-        y: content.y - 2
-        width: around.width + 12
-        height: content.height + 4
-        radius: row.boxRadius
-        color: row.markColour
+    // The mark box around the text, or around number and text (always so with a drop cap); made only
+    // on a marked row.
+    Loader {
+        active: row.marked && row.boxLook
+        visible: row.atRest
+        sourceComponent: Rectangle {
+            objectName: "markBox"
+            readonly property bool aroundNumber: row.includeNumber || row.dropCap.length > 0
+            readonly property Item around: aroundNumber ? content : verseText
+            // Follows the row's layout (the number column is sized after the text).
+            x: content.x + (aroundNumber ? 0 : textHolder.x) - 6
+            y: content.y - 2
+            width: around.width + 12
+            height: content.height + 4
+            radius: row.boxRadius
+            color: row.markColour
+        }
     }
 
     Row {
@@ -118,6 +124,7 @@ Item {
         }
 
         Item {
+            id: textHolder
             width: verseText.width
             height: verseText.height + (dropCapNote.item ? dropCapNote.height : 0)
             VerseTextItem {
