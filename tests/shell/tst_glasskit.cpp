@@ -297,7 +297,7 @@ private slots:
             Item {
                 width: 300; height: 200
                 ShadowGlow { objectName: "glow"; x: 100; y: 80; width: 100; height: 40
-                             glowRadius: 6; cornerRadius: 14; color: "#80000000" }
+                             glowRadius: 6; cornerRadius: 8 + glowRadius; color: "#80000000" }
             })",
                           QUrl(QStringLiteral("qrc:/glow.qml")));
         view.setContent(QUrl(), &component, component.create());

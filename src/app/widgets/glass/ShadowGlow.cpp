@@ -100,6 +100,7 @@ public:
 
     QSGTexture *texture = nullptr;
     qint64 imageKey = 0;
+    QSizeF size; // of the box the parts were laid around
 };
 
 // The parts of one side: [image start, image end, target start, target end] for each of up to three.
@@ -148,7 +149,7 @@ void ShadowGlow::setColor(const QColor &color)
     if (m_color == color)
         return;
     m_color = color;
-    emit appearanceChanged();
+    emit colorChanged();
     update();
 }
 
@@ -157,7 +158,7 @@ void ShadowGlow::setGlowRadius(double radius)
     if (m_glowRadius == radius)
         return;
     m_glowRadius = radius;
-    emit appearanceChanged();
+    emit glowRadiusChanged();
     update();
 }
 
@@ -166,7 +167,7 @@ void ShadowGlow::setCornerRadius(double radius)
     if (m_cornerRadius == radius)
         return;
     m_cornerRadius = radius;
-    emit appearanceChanged();
+    emit cornerRadiusChanged();
     update();
 }
 
@@ -188,6 +189,8 @@ QSGNode *ShadowGlow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     if (!node)
         node = new ShadowNode;
     node->setOpacity(glow.opacity);
+    if (node->imageKey == glow.image.cacheKey() && node->size == size())
+        return node;
     while (QSGNode *child = node->firstChild()) {
         node->removeChildNode(child);
         delete child;
@@ -197,6 +200,7 @@ QSGNode *ShadowGlow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         node->texture = window()->createTextureFromImage(glow.image);
         node->imageKey = glow.image.cacheKey();
     }
+    node->size = size();
     const double left = -glow.extent;
     const auto columns = parts(glow.image.width(), glow.border.x(), left, width() + 2 * glow.extent);
     const auto rows = parts(glow.image.height(), glow.border.y(), left, height() + 2 * glow.extent);

@@ -13,9 +13,10 @@ class ShadowGlow : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QColor color MEMBER m_color WRITE setColor NOTIFY appearanceChanged)
-    Q_PROPERTY(double glowRadius MEMBER m_glowRadius WRITE setGlowRadius NOTIFY appearanceChanged)
-    Q_PROPERTY(double cornerRadius MEMBER m_cornerRadius WRITE setCornerRadius NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor color MEMBER m_color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(double glowRadius MEMBER m_glowRadius WRITE setGlowRadius NOTIFY glowRadiusChanged)
+    // Usually bound to the box's radius plus glowRadius.
+    Q_PROPERTY(double cornerRadius MEMBER m_cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
 
 public:
     // The glow as a nine-patch: `image` holds the corners and edges at full size and a one-pixel
@@ -39,7 +40,9 @@ public:
     void setCornerRadius(double radius);
 
 signals:
-    void appearanceChanged();
+    void colorChanged();
+    void glowRadiusChanged();
+    void cornerRadiusChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
