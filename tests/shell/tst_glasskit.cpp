@@ -1,19 +1,36 @@
 // The glass look's colour operations: strength by the transparency setting, the kit's colours and
-// gradients, the card's blur and rim, the ribbon.
+// gradients, the card's blur and rim, the ribbon, the shadow glow.
 
 #include "TestSupport.h"
 #include "providers/ColorProvider.h"
 #include "styles/BibleGlass.h"
 #include "widgets/glass/GlassLook.h"
+#include "widgets/glass/ShadowGlow.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QtTest/QtTest>
 
 namespace {
 bool near(double a, double b, double tolerance = 0.004)
 {
     return std::abs(a - b) <= tolerance;
+}
+
+// What a rectangular glow shader gives at a pixel `across` and `down` pixel centres in from the
+// glow's outer edges: each axis fades in over `ramp`, the product squared, the colour premultiplied.
+QRgb glowAt(double across, double down, double ramp, const QColor &color)
+{
+    const auto fade = [ramp](double d) {
+        const double t = ramp > 0 ? std::clamp(d / ramp, 0.0, 1.0) : 1.0;
+        return t * t * (3 - 2 * t);
+    };
+    const double a = fade(across) * fade(down);
+    const double strength = color.alphaF() * a * a;
+    return qRgba(qRound(color.redF() * strength * 255), qRound(color.greenF() * strength * 255),
+                 qRound(color.blueF() * strength * 255), qRound(strength * 255));
 }
 } // namespace
 
@@ -190,6 +207,120 @@ private slots:
         colors.setThemeMode(Appearance::ThemeMode::Dark);
         QVERIFY(look.dark());
         QCOMPARE(look.stroke().rgba(), 0x24FFFFFFu);
+    }
+
+    // The glow's image: a nine-patch along a side long enough for both fades and a middle pixel, the
+    // side whole otherwise; the corner never rounder than half the box plus the glow.
+    void glowPatchShape_data()
+    {
+        QTest::addColumn<QSizeF>("box");
+        QTest::addColumn<double>("corner");
+        QTest::addColumn<double>("glow");
+        QTest::addColumn<QSize>("imageSize");
+        QTest::addColumn<QPoint>("border");
+        QTest::addColumn<double>("extent");
+        // 200x40 box, radius 16, blur 18: reaches 9 + 25 beyond, fades over 59.
+        QTest::newRow("wide notice") << QSizeF(200, 40) << 25.0 << 9.0 << QSize(119, 108) << QPoint(59, 0) << 34.0;
+        QTest::newRow("tall panel") << QSizeF(40, 300) << 25.0 << 9.0 << QSize(108, 119) << QPoint(0, 59) << 34.0;
+        QTest::newRow("large card") << QSizeF(400, 300) << 10.0 << 3.5 << QSize(49, 49) << QPoint(24, 24) << 13.5;
+        QTest::newRow("round button") << QSizeF(40, 40) << 23.5 << 3.5 << QSize(94, 94) << QPoint(0, 0) << 27.0;
+        QTest::newRow("corner clamped") << QSizeF(20, 20) << 100.0 << 2.0 << QSize(48, 48) << QPoint(0, 0) << 14.0;
+        QTest::newRow("radii to the half pixel") << QSizeF(400, 300) << 10.2 << 3.6 << QSize(49, 49) << QPoint(24, 24) << 13.5;
+        QTest::newRow("no blur, square corners") << QSizeF(100, 50) << 0.0 << 0.0 << QSize(1, 1) << QPoint(0, 0) << 0.0;
+    }
+    void glowPatchShape()
+    {
+        QFETCH(QSizeF, box);
+        QFETCH(double, corner);
+        QFETCH(double, glow);
+        QFETCH(QSize, imageSize);
+        QFETCH(QPoint, border);
+        QFETCH(double, extent);
+        const ShadowGlow::Patch patch = ShadowGlow::patch(box, corner, glow, QColor(0, 0, 0, 120));
+        QCOMPARE(patch.image.size(), imageSize);
+        QCOMPARE(patch.border, border);
+        QCOMPARE(patch.extent, extent);
+    }
+
+    void glowPixelsFollowTheGlow_data()
+    {
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("dark shadow") << QColor(0x2C, 0x35, 0x40, 0x18);
+        QTest::newRow("white rim, premultiplied") << QColor(255, 255, 255, 115);
+        QTest::newRow("opaque colour") << QColor(200, 100, 50);
+    }
+    void glowPixelsFollowTheGlow()
+    {
+        QFETCH(QColor, color);
+        // 300x30, radius 10, blur 14: fades over 7 + 2 * 17 = 41; across a nine-patch, down whole (78).
+        const ShadowGlow::Patch patch = ShadowGlow::patch(QSizeF(300, 30), 17, 7, color);
+        const QImage image = patch.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(image.size(), QSize(83, 78));
+        QCOMPARE(patch.opacity, color.alphaF());
+        color.setAlpha(255);
+        for (const int x : {0, 5, 20, 40, 41, 42, 77, 82}) {
+            for (const int y : {0, 10, 30, 38, 39, 50, 77}) {
+                const double across = x <= 41 ? x + 0.5 : 82 - x + 0.5;
+                const double down = std::min(y + 0.5, 78 - (y + 0.5));
+                const QRgb expected = glowAt(x == 41 ? 1000 : across, down, 41, color);
+                QVERIFY2(image.pixel(x, y) == expected, qPrintable(QStringLiteral("%1,%2: %3 for %4").arg(x).arg(y)
+                                                                   .arg(image.pixel(x, y), 8, 16).arg(expected, 8, 16)));
+            }
+        }
+        QCOMPARE(image.pixel(41, 39), glowAt(100, 38.5, 41, color));
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+    }
+
+    void glowImagesAreShared()
+    {
+        const QColor shadow(0, 0, 0, 46);
+        const auto key = [](QSizeF box, QColor color) { return ShadowGlow::patch(box, 20, 4, color).image.cacheKey(); };
+        const qint64 wide = key(QSizeF(300, 40), shadow);
+        QCOMPARE(key(QSizeF(300, 40), shadow), wide);
+        QCOMPARE(key(QSizeF(500, 40), shadow), wide); // only the stretched middle is longer
+        QVERIFY(key(QSizeF(300, 35), shadow) != wide); // the short side is drawn whole
+        QCOMPARE(key(QSizeF(300, 40), QColor(0, 0, 0, 200)), wide); // drawn with another opacity
+        QVERIFY(key(QSizeF(300, 40), QColor(255, 255, 255, 46)) != wide);
+    }
+
+    // Through a window: the glow lies around the box, follows its colour and size, and is gone when
+    // the colour is transparent.
+    void glowDrawsAroundTheBox()
+    {
+        QQuickView view;
+        view.setColor(Qt::white);
+        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(view.engine());
+        component.setData(R"(
+            import QtQuick
+            import Veltrane
+            Item {
+                width: 300; height: 200
+                ShadowGlow { objectName: "glow"; x: 100; y: 80; width: 100; height: 40
+                             glowRadius: 6; cornerRadius: 8 + glowRadius; color: "#80000000" }
+            })",
+                          QUrl(QStringLiteral("qrc:/glow.qml")));
+        view.setContent(QUrl(), &component, component.create());
+        QVERIFY2(view.rootObject(), qPrintable(component.errorString()));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto *glow = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("glow"));
+        QVERIFY(glow);
+        const auto grey = [&view](int x, int y) { return qGray(view.grabWindow().pixel(x, y)); };
+
+        QVERIFY(std::abs(grey(150, 100) - 127) <= 2); // the middle: the colour whole over white
+        const int edge = grey(97, 100); // 3 beyond the box, inside the 20 the glow reaches
+        QVERIFY2(edge < 250 && edge > 127, qPrintable(QString::number(edge)));
+        QCOMPARE(grey(150, 58), 255); // beyond the glow
+        QCOMPARE(grey(20, 20), 255);
+
+        glow->setProperty("color", QColor(0, 0, 0, 255));
+        QTRY_VERIFY(grey(150, 100) <= 2);
+        QCOMPARE(grey(230, 100), 255);
+        glow->setWidth(180);
+        QTRY_VERIFY(grey(230, 100) <= 2);
+        glow->setProperty("color", QColor(Qt::transparent));
+        QTRY_COMPARE(grey(150, 100), 255);
     }
 
     // In QML the operations are properties, so bindings that call them follow the settings.

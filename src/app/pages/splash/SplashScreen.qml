@@ -196,15 +196,24 @@ Rectangle {
                 }
             }
 
-            GlassShadows {
-                anchors.centerIn: parent
-                width: 144
-                height: 144
-                radius: 72
-                list: [
-                    { color: BibleGlass.withOpacity(splash.deepGreen, 0.12 + 0.12 * logo.pulse), x: 0, y: 0, blur: 50 + 24 * logo.pulse },
-                    { color: BibleGlass.withOpacity(splash.lightGreen, 0.06 + 0.06 * logo.pulse), x: 0, y: 0, blur: 30 + 14 * logo.pulse }
+            // Two soft glows about the logo that swell and strengthen with the pulse: each drawn once at
+            // its smallest and scaled, rather than drawn anew at every frame.
+            Repeater {
+                model: [
+                    { color: splash.deepGreen, alpha: 0.12, blur: 50, grow: 24 },
+                    { color: splash.lightGreen, alpha: 0.06, blur: 30, grow: 14 }
                 ]
+                ShadowGlow {
+                    required property var modelData
+                    anchors.centerIn: parent
+                    width: 144
+                    height: 144
+                    glowRadius: modelData.blur / 2
+                    cornerRadius: 72 + glowRadius
+                    color: BibleGlass.withOpacity(modelData.color, modelData.alpha * (1 + logo.pulse))
+                    // The glow reaches 72 + blur beyond the 144 disc.
+                    scale: (288 + 2 * (modelData.blur + modelData.grow * logo.pulse)) / (288 + 2 * modelData.blur)
+                }
             }
 
             Rectangle {

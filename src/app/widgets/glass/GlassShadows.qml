@@ -1,9 +1,8 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import Veltrane
 
 // Box shadows of a rounded box, drawn behind it: one soft glow per shadow of a list
 // [{color, x, y, blur}] (BibleGlass.shadows, BibleGlass.controlShadows or a list of its own).
-// The glows only render with a GL backend; elsewhere the box simply has no shadow.
 Item {
     id: shadows
 
@@ -12,14 +11,13 @@ Item {
 
     Repeater {
         model: shadows.list
-        RectangularGlow {
+        ShadowGlow {
             required property var modelData
             x: modelData.x
             y: modelData.y
             width: shadows.width
             height: shadows.height
             glowRadius: modelData.blur / 2
-            spread: 0
             color: modelData.color
             cornerRadius: shadows.radius + glowRadius
         }
