@@ -208,7 +208,7 @@ private slots:
     }
 
     // A row made selected shows its tint at rest at once; a change of selection then fades to the
-    // other end.
+    // other end, and a selection undone before its fade has run leaves the row as it was.
     void aRowMadeSelectedStartsAtRest()
     {
         ShownChapter shown;
@@ -221,6 +221,13 @@ private slots:
         QTRY_COMPARE(row->property("selectionProgress").toDouble(), 0.0);
         row->setProperty("isSelected", true);
         QTRY_COMPARE(row->property("selectionProgress").toDouble(), 1.0);
+        // Selected and undone at once (an action that clears the selection): back at rest, unselected.
+        row->setProperty("isSelected", false);
+        QTRY_COMPARE(row->property("selectionProgress").toDouble(), 0.0);
+        row->setProperty("isSelected", true);
+        row->setProperty("isSelected", false);
+        QTest::qWait(400); // longer than the fade
+        QCOMPARE(row->property("selectionProgress").toDouble(), 0.0);
     }
 
     // A box mark lies around the verse's text, or around its number and text, however the row's

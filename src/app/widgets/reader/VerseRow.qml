@@ -51,6 +51,7 @@ Item {
         duration: 220
     }
     onIsSelectedChanged: {
+        selectionFade.stop() // a selection undone before its fade has run ends where it began
         const end = isSelected ? 1 : 0
         if (selectionProgress === end)
             return
