@@ -1,4 +1,5 @@
-// A view bound to the theme switches light <-> dark and English <-> Amharic while it is shown.
+// A view bound to the theme switches light <-> dark, English <-> Amharic and its reading font while it
+// is shown.
 
 #include "TestSupport.h"
 #include "l10n/AppMessages.h"
@@ -82,6 +83,10 @@ private slots:
         QCOMPARE(page->property("color").value<QColor>().rgba(), 0xFFFFFFFFu);
         QCOMPARE(title->property("text").toString(), QStringLiteral("Daily"));
         QTRY_COMPARE(view.grabWindow().pixelColor(2, 2).rgba(), 0xFFFFFFFFu);
+
+        // Another reading font reaches the text styles bound while shown.
+        fonts.setFont(QStringLiteral("Yebse"));
+        QCOMPARE(title->property("font").value<QFont>().families().constFirst(), QStringLiteral("Ethiopic Yebse"));
 
         SystemAppearance::setDarkForTests(std::nullopt);
     }

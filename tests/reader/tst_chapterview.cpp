@@ -1,6 +1,7 @@
 // The chapter view offscreen on the built-in text: a verse of a long psalm revealed at its alignment
 // at two font sizes; the cases where the reveal must refuse (a number inside a range row, a run no
-// longer current, another pane, a sheet over the list); a row's note icon and its long press.
+// longer current, another pane, a sheet over the list); a row's note icon, its taps and long press,
+// and its selection tint.
 
 #include "ItemFinder.h"
 #include "ReaderFixture.h"
@@ -51,6 +52,14 @@ struct ShownChapter
         window.reset();
     }
 };
+
+// A verse row (Psalm 3:3, number 3) made in the row host with these properties besides.
+QQuickItem *madeRow(testsupport::ViewWindow &host, QVariantMap properties)
+{
+    properties.insert({{"verse", QVariant::fromValue(Verse(psalmsInView, 3, 3, QStringLiteral("ብዙዎች ይላሉ።")))},
+                       {"rowKey", "host"}, {"numberText", "3"}, {"width", 480}, {"y", 40}});
+    return qvariant_cast<QQuickItem *>(host.call("makeRow", {properties}));
+}
 } // namespace
 
 class TestChapterView : public QObject
@@ -147,6 +156,78 @@ private slots:
         QVERIFY(shown.window->click(icon));
         QTRY_COMPARE(notes.count(), 1);
         QCOMPARE(notes.first().first().toString(), noteKey);
+    }
+
+    // A tap on a row's text selects the verse; a tap on its cross-reference mark opens the references
+    // only; a long press asks for the style popup. The same beside a drop cap, where the number leads
+    // the text.
+    void aRowTellsItsTapsApart_data()
+    {
+        QTest::addColumn<QString>("dropCap");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("signal");
+        for (const QString &dropCap : {QString(), QStringLiteral("3")}) {
+            const QString beside = dropCap.isEmpty() ? QStringLiteral("number") : QStringLiteral("drop cap");
+            QTest::newRow(qPrintable(beside + ", text")) << dropCap << "text" << "tapped";
+            QTest::newRow(qPrintable(beside + ", mark")) << dropCap << "mark" << "crossReferenceTapped";
+            QTest::newRow(qPrintable(beside + ", long press")) << dropCap << "long" << "styleRequested";
+        }
+    }
+    void aRowTellsItsTapsApart()
+    {
+        QFETCH(QString, dropCap);
+        QFETCH(QString, where);
+        QFETCH(QString, signal);
+        ShownChapter shown; // the providers the row reads
+        testsupport::ViewWindow window(QStringLiteral("qml/VerseRowHost.qml"), 480, 400);
+        QVERIFY(window.exposed);
+        QQuickItem *row = madeRow(window, {{"dropCap", dropCap}, {"hasCrossReferences", true}});
+        QVERIFY(row);
+        window.settle();
+        QQuickItem *text = window.findAnywhere(QStringLiteral("verseText"));
+        QVERIFY(text);
+        QCOMPARE(bool(window.findAnywhere(QStringLiteral("dropCap"))), !dropCap.isEmpty());
+        const QRectF icon = text->property("iconRect").toRectF();
+        QVERIFY(!icon.isEmpty());
+        const QPoint at = (where == u"mark" ? text->mapToScene(icon.center())
+                                            : text->mapToScene(QPointF(icon.left() / 2, icon.center().y()))).toPoint();
+        const QStringList signalNames{"tapped", "crossReferenceTapped", "styleRequested"};
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (const QString &name : signalNames)
+            spies.push_back(std::make_unique<QSignalSpy>(row, qPrintable(QStringLiteral("2%1%2").arg(name, name == u"styleRequested" ? QStringLiteral("(double,double)") : QStringLiteral("()")))));
+        if (where == u"long") {
+            QTest::mousePress(&window.view, Qt::LeftButton, {}, at);
+            QTRY_COMPARE(spies[2]->count(), 1);
+            QTest::mouseRelease(&window.view, Qt::LeftButton, {}, at, 1000); // held past the long press
+        } else {
+            QTest::mouseClick(&window.view, Qt::LeftButton, {}, at);
+        }
+        QTRY_COMPARE(spies[signalNames.indexOf(signal)]->count(), 1);
+        for (qsizetype i = 0; i < signalNames.size(); ++i)
+            QCOMPARE(spies[i]->count(), signalNames[i] == signal ? 1 : 0);
+    }
+
+    // A row made selected shows its tint at rest at once; a change of selection then fades to the
+    // other end, and a selection undone before its fade has run leaves the row as it was.
+    void aRowMadeSelectedStartsAtRest()
+    {
+        ShownChapter shown;
+        testsupport::ViewWindow window(QStringLiteral("qml/VerseRowHost.qml"), 480, 400);
+        QVERIFY(window.exposed);
+        QObject *row = madeRow(window, {{"isSelected", true}});
+        QVERIFY(row);
+        QCOMPARE(row->property("selectionProgress").toDouble(), 1.0);
+        row->setProperty("isSelected", false);
+        QTRY_COMPARE(row->property("selectionProgress").toDouble(), 0.0);
+        row->setProperty("isSelected", true);
+        QTRY_COMPARE(row->property("selectionProgress").toDouble(), 1.0);
+        // Selected and undone at once (an action that clears the selection): back at rest, unselected.
+        row->setProperty("isSelected", false);
+        QTRY_COMPARE(row->property("selectionProgress").toDouble(), 0.0);
+        row->setProperty("isSelected", true);
+        row->setProperty("isSelected", false);
+        QTest::qWait(400); // longer than the fade
+        QCOMPARE(row->property("selectionProgress").toDouble(), 0.0);
     }
 
     // A box mark lies around the verse's text, or around its number and text, however the row's

@@ -340,6 +340,13 @@ bool AppTheme::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+// Only the values that changed notify their bindings.
+static void fill(QQmlPropertyMap &map, const QVariantMap &values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        map.insert(it.key(), it.value());
+}
+
 void AppTheme::rebuild()
 {
     if (!m_colorProvider)
@@ -348,10 +355,17 @@ void AppTheme::rebuild()
     // Until the reading font has loaded, the themes use a plain "Abyssinica" style.
     const TextStyle fontStyle = m_fontProvider && m_fontProvider->isLoaded() ? m_fontProvider->fontStyle()
                                                                              : TextStyle{FontProvider::defaultFamily};
-    m_light = light(Palettes::background(false, c.lightBgIndex()), fontStyle, c.glassUiEnabled(), c.colorSchemeSeed(),
-                    c.glassTransparency());
-    m_dark = dark(Palettes::background(true, c.darkBgIndex()), fontStyle, c.glassUiEnabled(), c.colorSchemeSeed(),
-                  c.glassTransparency());
+    ThemeData lightTheme = light(Palettes::background(false, c.lightBgIndex()), fontStyle, c.glassUiEnabled(),
+                                 c.colorSchemeSeed(), c.glassTransparency());
+    ThemeData darkTheme = dark(Palettes::background(true, c.darkBgIndex()), fontStyle, c.glassUiEnabled(),
+                               c.colorSchemeSeed(), c.glassTransparency());
+    // A change of a setting the theme does not follow (the font size, a switch) leaves it as it is,
+    // and the bindings made on it are not run again.
+    if (m_built && lightTheme == m_light && darkTheme == m_dark && c.isDarkMode() == m_isDark)
+        return;
+    m_built = true;
+    m_light = std::move(lightTheme);
+    m_dark = std::move(darkTheme);
     m_isDark = c.isDarkMode();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         QGuiApplication::setPalette(palette());
@@ -364,6 +378,9 @@ void AppTheme::rebuild()
         font.setFamilies(fontStyle.font().families());
         QGuiApplication::setFont(font);
     }
+    fill(m_colorsForQml, colors());
+    fill(m_textForQml, text());
+    fill(m_componentsForQml, components());
     emit changed();
 }
 

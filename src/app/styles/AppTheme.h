@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QPalette>
 #include <QPointer>
+#include <QQmlPropertyMap>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <span>
@@ -40,6 +41,7 @@ struct TextTheme
         TextStyle TextTheme::*style;
     };
     static std::span<const Role> roles();
+    bool operator==(const TextTheme &other) const = default;
 };
 
 // One complete theme.
@@ -52,6 +54,7 @@ struct ThemeData
     ColorScheme colors;
     TextTheme text;
     QVariantMap components; // component name -> its settings (colours, sizes, text styles)
+    bool operator==(const ThemeData &other) const = default;
 };
 
 class AppTheme : public QObject
@@ -61,9 +64,11 @@ class AppTheme : public QObject
     Q_PROPERTY(bool glass READ glass NOTIFY changed)
     Q_PROPERTY(QColor seed READ seed NOTIFY changed)
     Q_PROPERTY(QColor scaffoldBackground READ scaffoldBackground NOTIFY changed)
-    Q_PROPERTY(QVariantMap colors READ colors NOTIFY changed)
-    Q_PROPERTY(QVariantMap text READ text NOTIFY changed)
-    Q_PROPERTY(QVariantMap components READ components NOTIFY changed)
+    // Kept as objects updated in place: a binding reads one role, not a fresh map of them all, and is
+    // told only when its role changes.
+    Q_PROPERTY(QQmlPropertyMap *colors READ colorsForQml CONSTANT)
+    Q_PROPERTY(QQmlPropertyMap *text READ textForQml CONSTANT)
+    Q_PROPERTY(QQmlPropertyMap *components READ componentsForQml CONSTANT)
     Q_PROPERTY(QVariantMap softShadow READ softShadow NOTIFY changed)
     Q_PROPERTY(QVariantList lightBackgrounds READ lightBackgrounds CONSTANT)
     Q_PROPERTY(QVariantList darkBackgrounds READ darkBackgrounds CONSTANT)
@@ -103,6 +108,9 @@ public:
     QVariantMap colors() const;
     QVariantMap text() const;
     QVariantMap components() const { return current().components; }
+    QQmlPropertyMap *colorsForQml() { return &m_colorsForQml; }
+    QQmlPropertyMap *textForQml() { return &m_textForQml; }
+    QQmlPropertyMap *componentsForQml() { return &m_componentsForQml; }
     // The current theme as a palette for the controls.
     QPalette palette() const;
     QVariantMap softShadow() const;
@@ -124,6 +132,10 @@ private:
     ThemeData m_light;
     ThemeData m_dark;
     bool m_isDark = false;
+    bool m_built = false;
+    QQmlPropertyMap m_colorsForQml;
+    QQmlPropertyMap m_textForQml;
+    QQmlPropertyMap m_componentsForQml;
 };
 
 // AppTheme in QML: the singleton the start-up provides (ProvidedInstance<AppTheme>::provide).

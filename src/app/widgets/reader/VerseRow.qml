@@ -42,13 +42,30 @@ Item {
     readonly property color numberColour: marked && includeNumber && markedStyle === Appearance.TextOnly ? markColour : primary
     readonly property string numberPrefix: dropCap.length > 0 ? numberText + " " : ""
 
-    property real selectionProgress: isSelected ? 1 : 0
-    Behavior on selectionProgress {
-        NumberAnimation { duration: 220; easing.type: row.isSelected ? Easing.OutQuad : Easing.InQuad }
+    // The tint fades in and out on a change of selection; a row made selected starts at rest.
+    property real selectionProgress: 0
+    NumberAnimation {
+        id: selectionFade
+        target: row
+        property: "selectionProgress"
+        duration: 220
+    }
+    onIsSelectedChanged: {
+        selectionFade.stop() // a selection undone before its fade has run ends where it began
+        const end = isSelected ? 1 : 0
+        if (selectionProgress === end)
+            return
+        selectionFade.to = end
+        selectionFade.easing.type = isSelected ? Easing.OutQuad : Easing.InQuad
+        selectionFade.restart()
     }
 
     implicitHeight: content.implicitHeight + 8 + (isDesktopLayout ? 12 : 0)
-    Component.onCompleted: VerseNavigation.registerRow(rowKey, row)
+    Component.onCompleted: {
+        selectionFade.stop()
+        selectionProgress = isSelected ? 1 : 0
+        VerseNavigation.registerRow(rowKey, row)
+    }
 
     Rectangle {
         objectName: "rowBackground"
@@ -87,15 +104,20 @@ Item {
         width: row.width - 24
         spacing: 8
 
-        Text {
-            objectName: "dropCap"
-            visible: row.dropCap.length > 0
-            text: row.dropCap
-            color: row.primary
-            font.pixelSize: Math.max(42, Math.min(58, row.fontSize * 2.8))
-            font.weight: 700
-            font.letterSpacing: -0.5
-            lineHeight: 0.92
+        // Made only on the row that has one.
+        Loader {
+            id: dropCapLoader
+            active: row.dropCap.length > 0
+            visible: active
+            sourceComponent: Text {
+                objectName: "dropCap"
+                text: row.dropCap
+                color: row.primary
+                font.pixelSize: Math.max(42, Math.min(58, row.fontSize * 2.8))
+                font.weight: 700
+                font.letterSpacing: -0.5
+                lineHeight: 0.92
+            }
         }
 
         Column {
@@ -130,34 +152,18 @@ Item {
             VerseTextItem {
                 id: verseText
                 objectName: "verseText"
-                width: content.width - (row.dropCap.length > 0 ? dropCapWidth() : numberColumn.width) - content.spacing
+                width: content.width - (row.dropCap.length > 0 ? dropCapLoader.implicitWidth : numberColumn.width) - content.spacing
                 height: implicitHeight
                 font.pixelSize: row.fontSize
                 lineHeight: row.lineSpacing
                 color: row.textColour
                 linkIcon: row.hasCrossReferences
                 linkIconColor: row.primary
-                spans: {
-                    const number = row.numberPrefix.length > 0
-                            ? [{ text: row.numberPrefix, color: row.numberColour, weight: 800 }] : []
-                    return number.concat(VerseRowLook.rowSpans(row.verse, row.language, row.isSelected, row.marked,
-                                                               row.markedStyle === Appearance.TextOnly, row.redLetters,
-                                                               row.textColour, AppTheme.isDark, row.primary, row.markColour))
-                }
+                spans: VerseRowLook.rowSpans(row.verse, row.language, row.isSelected, row.marked,
+                                             row.markedStyle === Appearance.TextOnly, row.redLetters, row.textColour,
+                                             AppTheme.isDark, row.primary, row.markColour, row.numberPrefix, row.numberColour)
                 highlightColor: row.marked && row.atRest && row.markedStyle === Appearance.Highlighter ? row.markColour : "transparent"
                 highlightStartOffset: row.dropCap.length > 0 && !row.includeNumber ? row.numberPrefix.length : 0
-
-                function dropCapWidth() {
-                    return content.children[0].implicitWidth
-                }
-
-                TapHandler {
-                    enabled: row.hasCrossReferences
-                    onTapped: (point) => {
-                        if (verseText.isOnLinkIcon(point.position))
-                            row.crossReferenceTapped()
-                    }
-                }
             }
             // With a drop cap the note icon goes below the text.
             NoteIcon {
@@ -188,7 +194,9 @@ Item {
         // A tap on the cross-reference mark opens the references only: a selection's toolbar would
         // lie over them.
         onTapped: point => {
-            if (!(row.hasCrossReferences && verseText.isOnLinkIcon(verseText.mapFromItem(row, point.position))))
+            if (row.hasCrossReferences && verseText.isOnLinkIcon(verseText.mapFromItem(row, point.position)))
+                row.crossReferenceTapped()
+            else
                 row.tapped()
         }
         onLongPressed: row.styleRequested(rowTap.point.scenePosition.x, rowTap.point.scenePosition.y)

@@ -30,6 +30,18 @@ void appendWithMarkers(QVariantList &spans, const QString &text, const QColor &p
 }
 } // namespace
 
+QVariantList VerseRowLook::rowSpans(const Verse &verse, const QString &language, bool selected, bool marked,
+                                    bool textOnlyMark, bool redLetters, const QColor &text, bool dark,
+                                    const QColor &primary, const QColor &mark, const QString &numberPrefix,
+                                    const QColor &numberColour)
+{
+    QVariantList row = spans(verse, language, selected ? State::Selected : marked ? State::Marked : State::Plain,
+                             textOnlyMark, redLetters, {text, redColour(dark), primary, mark});
+    if (!numberPrefix.isEmpty())
+        row.prepend(span(numberPrefix, numberColour, 800));
+    return row;
+}
+
 QVariantList VerseRowLook::spans(const Verse &verse, const QString &language, State state, bool textOnlyMark,
                                  bool redLetters, const Colours &colours)
 {

@@ -34,12 +34,10 @@ public:
     // The mark colour at 62 % over the surface, opaque; transparent when not marked.
     static QColor markColour(const QColor &highlight, const QColor &surface);
 
+    // A row's spans, after its number in bold when numberPrefix is not empty (beside a drop cap).
     Q_INVOKABLE static QVariantList rowSpans(const Verse &verse, const QString &language, bool selected, bool marked,
                                              bool textOnlyMark, bool redLetters, const QColor &text, bool dark,
-                                             const QColor &primary, const QColor &mark)
-    {
-        return spans(verse, language, selected ? State::Selected : marked ? State::Marked : State::Plain, textOnlyMark,
-                     redLetters, {text, redColour(dark), primary, mark});
-    }
+                                             const QColor &primary, const QColor &mark, const QString &numberPrefix,
+                                             const QColor &numberColour);
     Q_INVOKABLE static QColor rowMarkColour(const QColor &highlight, const QColor &surface) { return markColour(highlight, surface); }
 };
