@@ -77,6 +77,27 @@ private slots:
         QVERIFY(!AudioPlayerProvider::hasAudio("", genesis, amharic, 1));
     }
 
+    // A missing recording is told by a 404 of its own, not by those digits inside an address's port.
+    void failureTexts_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("status 404") << "HTTP Status Error: 404" << unavailable;
+        QTest::newRow("404 first") << "404 Not Found" << unavailable;
+        QTest::newRow("stalled, port with 404")
+            << "fewer than 16384 bytes in 1500 ms: http://127.0.0.1:40412/veltrane/audio-v1/GEN_001.mp3" << unable;
+        QTest::newRow("refused, port ending in 404") << "connection failed (ConnectionRefusedError): http://127.0.0.1:34404/a.mp3"
+                                                     << unable;
+        QTest::newRow("other") << "The recording cannot be played" << unable;
+        QTest::newRow("none") << "" << unable;
+    }
+    void failureTexts()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, shown);
+        QCOMPARE(AudioPlayerProvider::friendlyAudioError(failure), shown);
+    }
+
     void aDownloadedChapterPlaysWithoutARequest()
     {
         const QString path = AudioDownloadService::chapterPath(AudioVersion::wordproject, QStringLiteral("GEN"), 1);
@@ -123,9 +144,10 @@ private slots:
             << false << "" << "" << unavailable << 2;
         QTest::newRow("server error keeps the address")
             << QByteArray(R"([{"path": "{primary}", "method": "HEAD", "status": 500}])") << true << true << "primary" << "primary" << "" << 1;
+        // Held far past the 1.5 s limit, so that no answer can come before it even on a busy machine.
         QTest::newRow("stalled HEADs give up")
-            << QByteArray(R"([{"path": "{primary}", "method": "HEAD", "delayMs": 6000},
-                              {"path": "{fallback}", "method": "HEAD", "delayMs": 6000}])")
+            << QByteArray(R"([{"path": "{primary}", "method": "HEAD", "delayMs": 120000},
+                              {"path": "{fallback}", "method": "HEAD", "delayMs": 120000}])")
             << true << true << "" << "" << unable << 2;
     }
     void releaseRecordings()

@@ -491,6 +491,34 @@ private slots:
         QCOMPARE(image.pixelColor(1, 1).alpha(), 0); // the rounded corner
     }
 
+    // A sheet's content leaves the window when the sheet closes and comes back when it opens again,
+    // with or without a frame drawn between: the share card's gradient is drawn each time.
+    void theShareCardBackgroundComesBackIntoTheWindow()
+    {
+        StreakViewsWorld world;
+        StreakHarness h;
+        QVERIFY(h.exposed);
+        for (int round = 0; round < 6; ++round) {
+            h.call("setLoneBackgroundInWindow", {true});
+            h.settle();
+            h.call("setLoneBackgroundInWindow", {false});
+            if (round % 2)
+                h.settle();
+        }
+        h.call("setLoneBackgroundInWindow", {true});
+        h.settle();
+        QQuickItem *card = h.find("loneCardBackground");
+        QVERIFY(card);
+        const QImage shown = h.view.grabWindow();
+        const double w = card->width(), ch = card->height();
+        for (const QPointF at : {QPointF(10, ch / 2), QPointF(w - 10, ch / 2)}) {
+            const QColor drawn = shown.pixelColor((at * shown.devicePixelRatio()).toPoint());
+            const QColor expected = gradientAt(false, at.x(), at.y(), w, ch);
+            QVERIFY2(near(drawn, expected), qPrintable(QString("at %1,%2: %3, expected %4")
+                                                           .arg(at.x()).arg(at.y()).arg(drawn.name(), expected.name())));
+        }
+    }
+
     // A second "Share" while one runs shares once; a file that cannot be written says so and the
     // sheet stays.
     void sharingTwiceAndFailing()

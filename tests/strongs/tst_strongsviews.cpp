@@ -161,20 +161,22 @@ private slots:
     {
         DesktopStrongsPanelState panel;
         fillPanel(panel, "John", 3, 16);
-        // G9 is in no source: its answer comes only after the file, the study database and the grouped
-        // file have been asked, so after the second word is chosen.
-        panel.selectId("G9");
-        panel.selectId("G2316");
         QStringList shown;
+        // Connected before choosing: an answer may come before selectId returns.
         connect(&panel, &DesktopStrongsPanelState::selectionChanged, this, [&] {
             if (panel.hasEntry())
                 shown << panel.entry().value("id").toString();
         });
-        // Each answer walks the file, the study database and the grouped file: half a minute and more on
-        // a machine running the whole suite beside builds.
-        QTRY_COMPARE_WITH_TIMEOUT(shown.join(' '), QString("G2316"), 90000);
+        // G9 is in no source: its answer comes only after the file, the study database and the grouped
+        // file have been asked, so after the second word is chosen.
+        panel.selectId("G9");
+        panel.selectId("G2316");
+        QTRY_COMPARE(shown.join(' '), QString("G2316"));
         QTRY_VERIFY(!panel.isLoading());
-        QTest::qWait(100); // G9's answer, had it not been dropped, would come by now
+        // A later request for G9 walks the same sources after the panel's: once it is answered, the
+        // panel's has been too.
+        QVERIFY(!testsupport::waitFor(StrongsService::getEntry("G9")).has_value());
+        QCoreApplication::processEvents();
         QCOMPARE(shown.join(' '), QString("G2316"));
         QCOMPARE(panel.entry().value("lemma").toString(), QString("θεός"));
         StrongsTokenModel *tokens = panel.tokens();
@@ -186,7 +188,8 @@ private slots:
         auto gone = std::make_unique<DesktopStrongsPanelState>();
         gone->selectId("G9");
         gone.reset();
-        QTest::qWait(100);
+        QVERIFY(!testsupport::waitFor(StrongsService::getEntry("G9")).has_value());
+        QCoreApplication::processEvents();
     }
 
     void entrySections_data()

@@ -1,18 +1,43 @@
 #pragma once
 // The background worker: one function, run once on a pool thread, one result back. The function gets
 // copies of its inputs (a QByteArray, a QString) and shares no memory with the caller.
-// An exception thrown by the function reaches the awaiting caller as itself.
+// An exception thrown by the function reaches the awaiting caller as itself. The result always comes
+// through the event loop, never inside the call that started the job (even when the job has ended
+// before it is awaited): what the caller does after the call (a loading state shown, a signal
+// connected) comes first on a busy machine as on an idle one.
 // Inside a coroutine, hand it a named lambda (std::move(fn)), not a temporary written in the co_await
 // expression: g++ 12 destroys such a temporary's captures twice.
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QException>
+#include <QFutureWatcher>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <type_traits>
 
 namespace BackgroundWorker {
+namespace detail {
+// Suspends until the future has ended, and resumes from the event loop even when it already has.
+template<typename T>
+struct ResumedFromEventLoop
+{
+    QFuture<T> future;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        auto *watcher = new QFutureWatcher<T>();
+        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, awaiting] {
+            watcher->deleteLater();
+            awaiting.resume();
+        });
+        watcher->setFuture(future); // an ended future's "finished" is posted, not sent
+    }
+    void await_resume() const noexcept {}
+};
+} // namespace detail
+
 // Runs fn on a thread of the given pool (a pool of one thread runs its jobs one after the other).
 template<typename F>
 QCoro::Task<std::invoke_result_t<F>> runIn(QThreadPool *pool, F fn)
@@ -20,12 +45,13 @@ QCoro::Task<std::invoke_result_t<F>> runIn(QThreadPool *pool, F fn)
     using R = std::invoke_result_t<F>;
     auto future = QtConcurrent::run(pool, std::move(fn));
     try {
+        detail::ResumedFromEventLoop<R> ended{future}; // named: g++ 12 destroys a temporary awaiter twice
+        co_await ended;
         if constexpr (std::is_void_v<R>) {
-            co_await future;
             future.waitForFinished(); // rethrows a stored exception
             co_return;
         } else {
-            co_return co_await future;
+            co_return future.result();
         }
     } catch (const QUnhandledException &e) {
         if (e.exception())

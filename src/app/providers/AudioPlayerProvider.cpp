@@ -10,6 +10,8 @@
 #include "services/AudioDownloadService.h"
 #include "services/NavigationService.h"
 
+#include <QRegularExpression>
+
 namespace {
 std::unique_ptr<AudioBackend> makeMediaPlayer()
 {
@@ -208,8 +210,9 @@ bool AudioPlayerProvider::hasAudio(const QString &source, const QString &book, c
 
 QString AudioPlayerProvider::friendlyAudioError(const QString &failure)
 {
-    return AppMessages::instance().text(failure.contains(QLatin1String("404")) ? QStringLiteral("audio_unavailable_chapter")
-                                                                               : QStringLiteral("audio_play_failed"));
+    static const QRegularExpression notFound(QStringLiteral("(?<![0-9])404(?![0-9])"));
+    return AppMessages::instance().text(failure.contains(notFound) ? QStringLiteral("audio_unavailable_chapter")
+                                                                   : QStringLiteral("audio_play_failed"));
 }
 
 QCoro::Task<> AudioPlayerProvider::load(QString book, QString language, int chapter, bool autoplay)

@@ -100,8 +100,9 @@ public:
     // Whether the chapter has a recording of that source (by its name).
     Q_INVOKABLE static bool hasAudio(const QString &source, const QString &book, const QString &language, int chapter);
 
-    // "Audio is unavailable for this chapter." for a failure that mentions 404, else "Unable to play
-    // audio. Check your connection and try again."
+    // "Audio is unavailable for this chapter." for a failure that mentions 404 (the number on its own,
+    // not digits of an address's port or of another number), else "Unable to play audio. Check your
+    // connection and try again."
     static QString friendlyAudioError(const QString &failure);
 
     // Stops following the player and the reader; every pending result is dropped afterwards.

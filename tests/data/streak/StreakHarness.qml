@@ -2,7 +2,9 @@ import QtQuick
 import Veltrane
 
 // The streak's views for the streak view tests: the statistics page on the application's navigator,
-// the summary card, and the restore dialog with what its caller hears.
+// the summary card, the restore dialog with what its caller hears, and the share card's background
+// alone, which leaves the window and comes back (as a sheet's content does when the sheet closes and
+// opens again).
 Item {
     id: harness
     width: 420
@@ -34,6 +36,9 @@ Item {
     function openWidget() {
         navigator.replaceAll("", widgetPage, {}, 0)
     }
+    function setLoneBackgroundInWindow(inWindow) {
+        loneBackground.parent = inWindow ? harness : null
+    }
     function openRestoreDialog() {
         dialogEvents = []
         dialog.open()
@@ -43,5 +48,15 @@ Item {
         id: dialog
         onRestored: harness.dialogEvents = harness.dialogEvents.concat(["restored while " + (visible ? "shown" : "hidden")])
         onCompleted: restored => harness.dialogEvents = harness.dialogEvents.concat(["completed " + restored])
+    }
+
+    DiagonalGradientBox {
+        id: loneBackground
+        objectName: "loneCardBackground"
+        parent: null
+        width: 400
+        height: 300
+        radius: 24
+        colors: ["#2C2C2E", "#333335", "#3A3A3C"]
     }
 }

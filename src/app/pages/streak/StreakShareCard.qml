@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import QtQuick.Shapes
 import Veltrane
 
 // The reading streak as a card to share, 400 wide: a diagonal gradient (teal to orange when today is
@@ -27,28 +26,10 @@ Item {
     StreakLevel { id: level; currentStreak: card.currentStreak }
 
     // Background: the rounded card filled with its gradient from the top left to the bottom right.
-    Shape {
+    DiagonalGradientBox {
         anchors.fill: parent
-        antialiasing: true
-        ShapePath {
-            strokeWidth: -1
-            fillGradient: LinearGradient {
-                x1: 0; y1: 0
-                x2: card.width; y2: card.height
-                GradientStop { position: 0; color: card.readToday ? "#004D60" : "#2C2C2E" }
-                GradientStop { position: 0.5; color: card.readToday ? "#006773" : "#333335" }
-                GradientStop { position: 1; color: card.readToday ? "#FF8C00" : "#3A3A3C" }
-            }
-            startX: card.radius; startY: 0
-            PathLine { x: card.width - card.radius; y: 0 }
-            PathArc { x: card.width; y: card.radius; radiusX: card.radius; radiusY: card.radius }
-            PathLine { x: card.width; y: card.height - card.radius }
-            PathArc { x: card.width - card.radius; y: card.height; radiusX: card.radius; radiusY: card.radius }
-            PathLine { x: card.radius; y: card.height }
-            PathArc { x: 0; y: card.height - card.radius; radiusX: card.radius; radiusY: card.radius }
-            PathLine { x: 0; y: card.radius }
-            PathArc { x: card.radius; y: 0; radiusX: card.radius; radiusY: card.radius }
-        }
+        radius: card.radius
+        colors: card.readToday ? ["#004D60", "#006773", "#FF8C00"] : ["#2C2C2E", "#333335", "#3A3A3C"]
     }
 
     // Two faint circles partly outside the card, kept clear of its rounded corners.
