@@ -16,9 +16,17 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QTimer>
+#include <malloc.h>
 
 int main(int argc, char **argv)
 {
+    // Blocks of 128 KiB and more (images, textures, parse buffers, the GL driver's shader compiles) keep
+    // pages of their own, given back when freed, and freed space at the top of a heap is given back
+    // from 512 KiB. By default both limits rise to tens of MiB after the first large blocks go, and the
+    // start's passing work stays resident: 3 to 7 MiB with the first chapter shown. (Lower limits keep
+    // a little more back but slow the start.)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024);
     // Before any library can look for a session bus: only one the desktop runs is ever used.
     SessionBus::neverLaunchOne();
     // Taken before Qt removes its own options from argv.
