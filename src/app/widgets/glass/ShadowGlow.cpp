@@ -91,11 +91,16 @@ class ShadowNode : public QSGOpacityNode
 public:
     ~ShadowNode() override
     {
+        removeParts();
+        delete texture;
+    }
+
+    void removeParts()
+    {
         while (QSGNode *child = firstChild()) {
             removeChildNode(child);
             delete child;
         }
-        delete texture;
     }
 
     QSGTexture *texture = nullptr;
@@ -191,10 +196,7 @@ QSGNode *ShadowGlow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     node->setOpacity(glow.opacity);
     if (node->imageKey == glow.image.cacheKey() && node->size == size())
         return node;
-    while (QSGNode *child = node->firstChild()) {
-        node->removeChildNode(child);
-        delete child;
-    }
+    node->removeParts();
     if (node->imageKey != glow.image.cacheKey()) {
         delete node->texture;
         node->texture = window()->createTextureFromImage(glow.image);
