@@ -1,7 +1,9 @@
-// Symbolic links planted in the application folder are never written through: a link in the place of
-// a file the program writes is replaced by a file of its own, a folder on the way that is a link
-// refuses the write, and whatever the links point to stays as it was.
+// Whole-file writes in the application folder. Symbolic links planted there are never written
+// through: a link in the place of a file the program writes is replaced by a file of its own, a
+// folder on the way that is a link refuses the write, and whatever the links point to stays as it
+// was. A write that does not fit on the disk leaves the old file as it was.
 
+#include "FullDisk.h"
 #include "TestSupport.h"
 #include "db/StudyDatabase.h"
 #include "platform/AppError.h"
@@ -93,6 +95,44 @@ private slots:
             QVERIFY(!QFileInfo::exists(outside("missing.txt")));
         else
             QCOMPARE(readFile(outside("victim.txt")), QByteArray("precious"));
+    }
+
+    // Into room for 8 KiB, beside an old file of one page: the write fits or it fails with the
+    // system's reason, the old file unchanged and nothing left beside it. 12,000 bytes fit in a write
+    // buffer, so a buffered write would only meet the full disk when it is flushed. Both ways of
+    // filling a disk.
+    void wholeFileWriteOnAFullDisk_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("fits");
+        using Way = testsupport::FullDisk::Way;
+        for (const auto &[way, name] : {std::pair(Way::Tmpfs, "tmpfs"), std::pair(Way::FileSizeLimit, "file size limit")}) {
+            QTest::addRow("%s, fits", name) << int(way) << 4'000 << true;
+            QTest::addRow("%s, too large", name) << int(way) << 12'000 << false;
+            QTest::addRow("%s, far too large", name) << int(way) << 100'000 << false;
+        }
+    }
+    void wholeFileWriteOnAFullDisk()
+    {
+        QFETCH(int, way);
+        QFETCH(int, size);
+        QFETCH(bool, fits);
+        const QByteArray old = "the good file";
+        const QByteArray bytes(size, 'x');
+        {
+            testsupport::FullDisk disk(8 * 1024, testsupport::FullDisk::Way(way));
+            const QString path = QDir(disk.path()).filePath(QStringLiteral("store.json"));
+            writeFile(path, old);
+
+            QString error;
+            QCOMPARE(SafeFiles::writeWhole(path, bytes, &error), fits);
+            QCOMPARE(error, fits ? QString() : disk.reason());
+            QCOMPARE(readFile(path), fits ? bytes : old);
+            QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"store.json"}));
+        }
+        // The fixture has undone what it did: the same write fits anywhere else.
+        QVERIFY(SafeFiles::writeWhole(inApp(QStringLiteral("store.json")), bytes));
     }
 
     void removingNeverFollowsALink()

@@ -1,12 +1,12 @@
 #include "platform/SafeFiles.h"
 
+#include "platform/CheckedWrite.h"
 #include "platform/DebugLog.h"
 #include "platform/Folders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace SafeFiles {
 namespace {
@@ -100,12 +100,7 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
 {
     if (!makeFolder(QFileInfo(path).absolutePath(), error) || !replaceLink(path, error))
         return false;
-    QSaveFile file(path); // a link in its place would be followed: there is none now
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    return CheckedWrite::replaceFile(path, bytes, error); // a link in its place would be followed: there is none now
 }
 
 bool openNew(QFile &file, QString *error)

@@ -31,8 +31,10 @@ bool removePath(const QString &path);
 // way below the application-support folder is a link or a folder cannot be made.
 bool makeFolder(const QString &path, QString *error = nullptr);
 
-// Writes the whole file through a new file renamed into place, so a reader never sees half of it. A
-// link in the file's place is replaced; a link among the folders on the way refuses the write.
+// Writes the whole file through a new file renamed into place, so a reader never sees half of it, and
+// only once every byte is on the disk (CheckedWrite.h): a failed write, a full disk among them,
+// leaves the old file as it was and says why. A link in the file's place is replaced; a link among
+// the folders on the way refuses the write.
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // Opens a new, empty file for writing at file.fileName(): what is there (a file, a link) is removed
