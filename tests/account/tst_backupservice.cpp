@@ -1,10 +1,13 @@
 // Snapshots of the preference store: what is collected for sync and for a backup, the hash of the
 // canonical form, the merge of each family of keys, apply by kind in one change, backup files written
-// and restored, and malformed input refused whole with its text while the store stays as it was.
+// (or refused whole on a full disk) and restored, and malformed input refused whole with its text
+// while the store stays as it was.
 
+#include "FullDisk.h"
 #include "RecordingFilePicker.h"
 #include "TestSupport.h"
 #include "l10n/AppMessages.h"
+#include "platform/AppError.h"
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
 #include "services/BackupService.h"
@@ -211,6 +214,30 @@ private slots:
         QCOMPARE(restored.getStringList("markedVerses"), QStringList({"Ruth-1-16"}));
         QCOMPARE(restored.getInt("verseColorsVersion"), std::optional<qint64>(2));
         QCOMPARE(restored.getString("untouched"), QStringLiteral("yes"));
+    }
+
+    // A backup that does not fit on the disk is refused with the system's reason and leaves no file:
+    // the sheet says "Export failed", never "Saved to".
+    void exportOnAFullDiskLeavesNoFile()
+    {
+        PreferenceStore &store = PreferenceStore::instance();
+        QStringList marks;
+        for (int psalm = 1; psalm <= 150; ++psalm)
+            for (int verse = 1; verse <= 3; ++verse)
+                marks.append(QStringLiteral("Psalms-%1-%2").arg(psalm).arg(verse));
+        store.setStringList(QStringLiteral("markedVerses"), marks); // a backup of some 7 KiB
+        QVERIFY(store.flush());
+        testsupport::FullDisk disk(4096);
+        FolderSet folders = Folders::current();
+        folders.documents = disk.path();
+        Folders::use(folders);
+
+        QVERIFY_THROWS_EXCEPTION(AppError, BackupService::exportBackup(store));
+        BackupSheetState sheet;
+        sheet.exportBackup();
+        const QString failed = englishText("backup_export_failed").remove(QStringLiteral("@reason"));
+        QVERIFY2(sheet.message().startsWith(failed) && sheet.message().contains(disk.reason()), qPrintable(sheet.message()));
+        QVERIFY(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     }
 
     // Any fault of a backup file is refused whole with its text: not one key is written, the hook is

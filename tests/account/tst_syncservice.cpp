@@ -1,11 +1,13 @@
 // The sync cycle against the local server: first sync, an account without a snapshot, nothing to do,
 // a local change, two devices of one account editing the same records, the server cut off in each
 // step and a reply lost after the upload was stored, the quiet push, the question about another
-// account's data and both of its answers, a session that ends or changes during a cycle, a mark made
-// while the server's snapshot is on its way, and a server snapshot with a bad value. Each device
-// ("peer") has its own folder, preference store, session and SyncService.
+// account's data and both of its answers (one of them without room for its backup), a session that
+// ends or changes during a cycle, a mark made while the server's snapshot is on its way, and a
+// server snapshot with a bad value. Each device ("peer") has its own folder, preference store,
+// session and SyncService.
 
 #include "AccountTestEnvironment.h"
+#include "FullDisk.h"
 #include "TestSupport.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
@@ -433,19 +435,48 @@ private slots:
         QCOMPARE(kept.getStringList("markedVerses"), QStringList({"Other-1-1"}));
     }
 
+    // No backup, no removal: the synced keys stay, the user is told why, and the question stays.
+    void keepingApartWithoutABackupChangesNothing_data()
+    {
+        QTest::addColumn<bool>("fullDisk"); // else a file lies where the documents folder should be
+        QTest::newRow("no documents folder") << false;
+        QTest::newRow("a full disk") << true;
+    }
     void keepingApartWithoutABackupChangesNothing()
     {
+        QFETCH(bool, fullDisk);
         auto peer = makePeer();
         QVERIFY(signIn(*peer, readerEmail));
         holdOtherAccountsData(*peer);
+        QStringList marks;
+        for (int chapter = 1; chapter <= 400; ++chapter)
+            marks.append(QStringLiteral("Other-%1-1").arg(chapter)); // a backup larger than the room left
+        peer->store.setStringList(QStringLiteral("markedVerses"), marks);
         QVERIFY(!sync(*peer));
-        const QString documents = Folders::documents();
-        QVERIFY(QDir(documents).removeRecursively());
-        testsupport::writeFile(documents, "a file where the folder should be");
+        QVERIFY(peer->store.flush());
+        const QString synced = peer->snapshot().hash();
+
+        std::unique_ptr<testsupport::FullDisk> disk;
+        if (fullDisk) {
+            disk = std::make_unique<testsupport::FullDisk>(4096);
+            FolderSet folders = Folders::current();
+            folders.documents = disk->path();
+            Folders::use(folders);
+        } else {
+            const QString documents = Folders::documents();
+            QVERIFY(QDir(documents).removeRecursively());
+            testsupport::writeFile(documents, "a file where the folder should be");
+        }
         QVERIFY(!testsupport::waitFor(peer->sync.keepDeviceDataApart()));
         QVERIFY(peer->sync.hasAccountQuestion());
-        QCOMPARE(peer->marks(), QStringList({"Other-1-1"}));
-        QCOMPARE(UserNotices::postedForTests().value(0).key, QStringLiteral("sync_account_keep_failed"));
+        QCOMPARE(peer->snapshot().hash(), synced);
+        const QList<UserNotice> notices = UserNotices::postedForTests();
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices[0].key, QStringLiteral("sync_account_keep_failed"));
+        if (disk) {
+            QVERIFY2(notices[0].params.value(0).second.contains(disk->reason()), qPrintable(notices[0].params.value(0).second));
+            QVERIFY(QDir(disk->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        }
     }
 
     // A sign-out during a cycle ends it before it writes or uploads anything.

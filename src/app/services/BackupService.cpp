@@ -5,12 +5,12 @@
 #include "platform/DebugLog.h"
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SafeFiles.h"
 #include "utils/InsertionOrdered.h"
 #include "utils/IsoDateTime.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 #include <simdjson.h>
 #include <cmath>
@@ -323,9 +323,8 @@ QString BackupService::exportBackup(const PreferenceStore &store)
     const QByteArray bytes = Json::dump(file);
 
     const QString path = Folders::documents() + QLatin1Char('/') + QStringLiteral("backup_%1.%2").arg(Clock::nowMs()).arg(fileExtension);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw AppError(QStringLiteral("could not write %1 (%2)").arg(QDir::toNativeSeparators(path), out.errorString()));
+    if (QString error; !SafeFiles::writeWhole(path, bytes, &error))
+        throw AppError(QStringLiteral("could not write %1 (%2)").arg(QDir::toNativeSeparators(path), error));
     return path;
 }
 
