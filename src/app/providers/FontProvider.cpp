@@ -6,11 +6,11 @@
 #include "platform/Folders.h"
 #include "platform/HomeWidget.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace {
@@ -282,11 +282,9 @@ FontImportResult FontProvider::importFont(const QString &name, const std::option
             return importStatus(FontImportResult::Failed, name,
                                 AppMessages::instance().text(QStringLiteral("font_read_failed"), {{QStringLiteral("error"), copy.errorString()}}));
         bytes = copy.readAll();
-    } else {
-        QSaveFile file(target);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            return importStatus(FontImportResult::Failed, name,
-                                AppMessages::instance().text(QStringLiteral("font_save_failed"), {{QStringLiteral("error"), file.errorString()}}));
+    } else if (QString error; !SafeFiles::writeWhole(target, bytes, &error)) {
+        return importStatus(FontImportResult::Failed, name,
+                            AppMessages::instance().text(QStringLiteral("font_save_failed"), {{QStringLiteral("error"), error}}));
     }
     debugLog(QStringLiteral("Font saved to: ") + target);
 

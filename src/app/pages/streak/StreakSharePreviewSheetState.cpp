@@ -5,14 +5,15 @@
 #include "pages/streak/StreakStatsPageState.h"
 #include "platform/DebugLog.h"
 #include "platform/Folders.h"
+#include "platform/SafeFiles.h"
 #include "platform/ShareService.h"
 #include "widgets/common/MessageHost.h"
+#include "widgets/versecard/VerseCardRenderer.h"
 
 #include <QCoro/QCoroSignal>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
-#include <QSaveFile>
 #include <chrono>
 
 QString StreakSharePreviewSheetState::shareTextFor(int currentStreak, const QString &storePageUrl)
@@ -69,14 +70,16 @@ QCoro::Task<> StreakSharePreviewSheetState::share(QPointer<QQuickItem> card)
     }
 
     bool failed = false;
-    QSaveFile file(imagePath());
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-        debugLog(QStringLiteral("Streak share image could not be written: ") + file.errorString());
+    const QString path = imagePath();
+    const QByteArray png = VerseCardRenderer::encodePng(image);
+    QString error = QStringLiteral("no private temporary folder, or the image cannot be encoded");
+    if (path.isEmpty() || png.isEmpty() || !SafeFiles::writeWhole(path, png, &error)) {
+        debugLog(QStringLiteral("Streak share image could not be written: ") + error);
         failed = true;
     } else if (m_shown) { // a sheet closed meanwhile shares nothing
         emit closeRequested();
         failed = !ShareService::instance().shareFiles(
-            {SharedFile::fromPath(file.fileName(), QStringLiteral("image/png"))},
+            {SharedFile::fromPath(path, QStringLiteral("image/png"))},
             shareTextFor(m_currentStreak, QString::fromUtf8(buildconfig::storePageUrl)));
     }
     // Said also once the sheet has closed: the message host belongs to the whole window.

@@ -3,13 +3,14 @@
 #include "l10n/AppMessages.h"
 #include "platform/AppError.h"
 #include "platform/Folders.h"
+#include "platform/SafeFiles.h"
 #include "platform/ShareService.h"
 #include "services/SupportPromptService.h"
 #include "widgets/common/MessageHost.h"
+#include "widgets/versecard/VerseCardRenderer.h"
 
 #include <QDir>
 #include <QQuickItemGrabResult>
-#include <QSaveFile>
 #include <QCoro/QCoroSignal>
 
 namespace {
@@ -61,16 +62,17 @@ QCoro::Task<> SupportThankYouState::makeCertificate(QPointer<QQuickItem> card)
         if (!self)
             co_return;
         const QImage image = grab ? grab->image() : QImage();
-        if (image.isNull())
+        const QByteArray png = image.isNull() ? QByteArray() : VerseCardRenderer::encodePng(image);
+        if (png.isEmpty())
             throw AppError(AppMessages::instance().text(QStringLiteral("thanks_render_failed")));
         // This run's own folder: the shared temporary folder would let another user plant a link there.
         const QString folder = Folders::privateTemporary();
         if (folder.isEmpty())
             throw AppError(QStringLiteral("No private temporary folder"));
-        QSaveFile file(QDir(folder).filePath(certificateFileName));
-        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-            throw AppError(file.errorString());
-        m_certificatePath = file.fileName();
+        const QString path = QDir(folder).filePath(certificateFileName);
+        if (QString error; !SafeFiles::writeWhole(path, png, &error))
+            throw AppError(error);
+        m_certificatePath = path;
         if (!m_closed) {
             messages.showNotice(QStringLiteral("thanks_ready"), {{QStringLiteral("path"), m_certificatePath}},
                                 certificateMessageMs, MessageHost::Success);

@@ -66,6 +66,7 @@ public:
     void paintFramed(QPainter *painter, const QPointF &origin, bool compact, double deviceScale, bool hideVerse) const;
     // The poster alone at the pixel ratio.
     QImage renderImage(double pixelRatio) const;
+    // The image as PNG bytes; empty when it cannot be encoded.
     static QByteArray encodePng(const QImage &image);
 
 private:
