@@ -1,6 +1,7 @@
 // The URL scheme registered for the user the freedesktop way, when the user asks: the desktop entry
 // and the default handler in mimeapps.list, written again without losing anything the user had.
 
+#include "FullDisk.h"
 #include "TestSupport.h"
 #include "XdgSchemeHandler.h"
 
@@ -74,31 +75,65 @@ private slots:
         QCOMPARE(host::xdg::withDefaultHandler(written, "x-scheme-handler/veltrane", "veltrane.desktop"), after);
     }
 
+    // The list may be the user's own file or a link to one kept elsewhere (as dotfile managers make
+    // it): it is written where it lies, and the link stays.
+    void registersInTheUsersFolders_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("a list of its own") << false;
+        QTest::newRow("a list linked from elsewhere") << true;
+    }
     void registersInTheUsersFolders()
     {
+        QFETCH(bool, linked);
         QTemporaryDir home;
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
         const QString desktopFile = home.filePath("data/applications/veltrane.desktop");
         const QString mimeapps = home.filePath("config/mimeapps.list");
-        writeFile(mimeapps, readFile(testDataPath("host/mimeapps-without-handler.list")));
+        const QString kept = linked ? home.filePath("dotfiles/mimeapps.list") : mimeapps;
+        writeFile(kept, readFile(testDataPath("host/mimeapps-without-handler.list")));
+        if (linked) {
+            QVERIFY(QDir().mkpath(home.filePath("config")));
+            QVERIFY(QFile::link(kept, mimeapps));
+        }
 
         QVERIFY(host::xdg::registerUrlScheme(QStringLiteral("/opt/first/Veltrane")));
         const QByteArray entry = readFile(desktopFile);
         QVERIFY(entry.contains("\nExec=\"/opt/first/Veltrane\" %u\n"));
-        const QByteArray list = readFile(mimeapps);
+        const QByteArray list = readFile(kept);
         QVERIFY(list.contains("\nx-scheme-handler/veltrane=veltrane.desktop\n"));
         QVERIFY(list.contains("[Removed Associations]\nimage/gif=viewer.desktop;\n"));
+        QCOMPARE(QFileInfo(mimeapps).isSymLink(), linked);
 
         // Asked again: the same files, byte for byte.
         host::xdg::registerUrlScheme(QStringLiteral("/opt/first/Veltrane"));
         QCOMPARE(readFile(desktopFile), entry);
-        QCOMPARE(readFile(mimeapps), list);
+        QCOMPARE(readFile(kept), list);
 
         // Started from another folder: the command follows the executable.
         host::xdg::registerUrlScheme(QStringLiteral("/opt/moved/Veltrane"));
         QVERIFY(readFile(desktopFile).contains("\nExec=\"/opt/moved/Veltrane\" %u\n"));
+        QCOMPARE(readFile(kept), list);
+    }
+
+    // On a full disk the registration fails, and the user's list stays as it was with nothing beside it.
+    void aFullDiskLeavesTheListAsItWas()
+    {
+        QTemporaryDir home;
+        testsupport::FullDisk config(4096);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        // A list that fills the room all but a few bytes: the handler's line does not fit.
+        QByteArray list = readFile(testDataPath("host/mimeapps-without-handler.list")) + "# ";
+        list += QByteArray(4089 - list.size(), '-') + '\n';
+        const QString mimeapps = QDir(config.path()).filePath("mimeapps.list");
+        writeFile(mimeapps, list);
+
+        QVERIFY(!host::xdg::registerUrlScheme(QStringLiteral("/opt/first/Veltrane")));
         QCOMPARE(readFile(mimeapps), list);
+        QCOMPARE(QDir(config.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"mimeapps.list"}));
     }
 
     void unwritableFolderFailsTheRegistration()

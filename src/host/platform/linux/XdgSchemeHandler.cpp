@@ -1,10 +1,11 @@
 #include "XdgSchemeHandler.h"
 
+#include "platform/CheckedWrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <cstdio>
 
@@ -38,15 +39,14 @@ QByteArray quotedExecArgument(const QString &argument)
     return escaped;
 }
 
+// Says on the standard error why a file could not be written: the user asked for the registration.
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
+    QString error = QStringLiteral("its folder cannot be made");
+    if (QDir().mkpath(QFileInfo(path).absolutePath()) && CheckedWrite::replaceFile(path, bytes, &error))
+        return true;
+    std::fprintf(stderr, "Could not write %s: %s\n", qPrintable(path), qPrintable(error));
+    return false;
 }
 
 } // namespace
