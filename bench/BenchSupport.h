@@ -59,18 +59,24 @@ double nanosecondsPerCall(F fn, int calls = 5)
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / calls;
 }
 
-// The baseline: simdjson's full parse of the bytes into its own document tree; the median of a few
-// parses, so that one parse slowed down by a busy machine does not move every ratio.
+// Nanoseconds of one call of fn, the median of `calls` calls, so that one call slowed down by a busy
+// machine does not move every ratio.
+inline double medianNanoseconds(const std::function<void()> &fn, int calls = 25)
+{
+    std::vector<double> times;
+    for (int i = 0; i < calls; ++i)
+        times.push_back(nanosecondsPerCall(fn, 1));
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
+// The baseline: simdjson's full parse of the bytes into its own document tree (the median of a few).
 inline double rawParseNanoseconds(const QByteArray &bytes)
 {
     const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
     simdjson::dom::parser parser;
     benchmark::DoNotOptimize(parser.parse(padded).error()); // warm up: the parser's buffers
-    std::vector<double> times;
-    for (int i = 0; i < 15; ++i)
-        times.push_back(nanosecondsPerCall([&] { benchmark::DoNotOptimize(parser.parse(padded).error()); }, 1));
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2];
+    return medianNanoseconds([&] { benchmark::DoNotOptimize(parser.parse(padded).error()); }, 15);
 }
 
 // Runs fn once per iteration and reports its time as a ratio to the baseline.

@@ -31,15 +31,6 @@ const QList<Verse> &psalm119()
     return verses;
 }
 
-double medianNanoseconds(const std::function<void()> &fn)
-{
-    std::vector<double> times;
-    for (int i = 0; i < 25; ++i)
-        times.push_back(nanosecondsPerCall(fn, 1));
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2];
-}
-
 QFont readingFont()
 {
     QFont font(QStringLiteral("Ethiopic Hiwua"));

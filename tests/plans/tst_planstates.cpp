@@ -4,6 +4,7 @@
 #include "../readingstate/ReadingStateFixture.h"
 #include "PlanCommunity.h"
 #include "PlanFixture.h"
+#include "pages/community/CommunityPeoplePages.h"
 #include "pages/plans/ActivePlanCardState.h"
 #include "pages/plans/CreateReadingPlanPageState.h"
 #include "pages/plans/PlanReadings.h"
@@ -336,6 +337,39 @@ private slots:
         day.toggle();
         QTest::qWait(20);
         QVERIFY(!provider.isDayCompleted("p", 31));
+    }
+
+    // ---- a group's plan ----
+
+    // The days a group's answer lists as completed: whole numbers within the plan's days, each once at
+    // its first place (a count of them is the page's "done of total"), in linear time however many.
+    void groupAnswerCompletedDays_data()
+    {
+        QTest::addColumn<QByteArray>("completed");
+        QTest::addColumn<QList<int>>("days");
+        QTest::newRow("absent") << QByteArray() << QList<int>();
+        QTest::newRow("not a list") << QByteArray("3") << QList<int>();
+        QTest::newRow("repeats keep the first place") << QByteArray("[3, 1, 3, 1, 2]") << QList<int>{3, 1, 2};
+        QTest::newRow("outside the plan") << QByteArray("[0, -1, 8, 7, 1]") << QList<int>{7, 1};
+        // 2^32 + 3 and 2^64 - 1 are no days, not days 3 and -1.
+        QTest::newRow("beyond 32 and 64 bits") << QByteArray("[4294967299, 18446744073709551615, 5]") << QList<int>{5};
+        QTest::newRow("not whole numbers") << QByteArray(R"([2.5, "4", null, true, [1], 6])") << QList<int>{6};
+        // -350,000 to 349,999, each once, and repeats at the end.
+        QByteArray many = "[";
+        for (int day = -350'000; day < 350'000; ++day)
+            many += QByteArray::number(day) + ',';
+        many += "3, 1]";
+        QTest::newRow("700,000 entries") << many << QList<int>{1, 2, 3, 4, 5, 6, 7};
+    }
+
+    void groupAnswerCompletedDays()
+    {
+        QFETCH(QByteArray, completed);
+        QFETCH(QList<int>, days);
+        OJson answer = {{"joined", true}};
+        if (!completed.isEmpty())
+            answer["completed"] = OJson::parse(completed.toStdString());
+        QCOMPARE(CommunityGroupPlanPageState::completedOf(answer, 7).days(), days);
     }
 
     // ---- the create page ----

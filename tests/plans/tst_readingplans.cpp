@@ -167,6 +167,54 @@ private slots:
         QCOMPARE(store.getInt("rp_start_month"), std::optional<qint64>(1'700'000'000'000));
     }
 
+    // Stored days, as a sync or a backup may bring them: only whole numbers within the plan's days count,
+    // each once at its first place. A plan the catalogue lacks keeps every day a plan may have. The
+    // list is read in linear time (a quadratic read of 700,000 entries takes minutes) and written back
+    // cleaned only by the next change of the plan's days; what is left out is logged once.
+    void storedDaysAreBounded_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QList<int>>("days");
+        QTest::newRow("in order") << "week" << QStringList{"1", "2", "3"} << QList<int>{1, 2, 3};
+        QTest::newRow("repeats keep the first place") << "week" << QStringList{"3", "1", "3", "2", "1"} << QList<int>{3, 1, 2};
+        QTest::newRow("outside the plan") << "week" << QStringList{"0", "-1", "8", "7", "4294967297", "99999999999999999999", "1"}
+                                          << QList<int>{7, 1};
+        QTest::newRow("not whole numbers") << "week" << QStringList{"x", "", "2.0", "1e1", "0x5", "4"} << QList<int>{4};
+        QTest::newRow("a plan the catalogue lacks") << "gone" << QStringList{"9", "3660", "3661", "0", "9"} << QList<int>{9, 3660};
+        // 6.9 MB of a snapshot: 700,000 down to 1, each once, a text now and then, and repeats at the end.
+        QStringList many;
+        many.reserve(700'003);
+        for (int day = 700'000; day >= 1; --day)
+            many.append(day % 1000 == 500 ? QStringLiteral("x") : QString::number(day));
+        many << "3" << "7" << "-3";
+        QTest::newRow("700,000 entries") << "week" << many << QList<int>{7, 6, 5, 4, 3, 2, 1};
+    }
+
+    void storedDaysAreBounded()
+    {
+        QFETCH(QString, id);
+        QFETCH(QStringList, stored);
+        QFETCH(QList<int>, days);
+        PreferenceStore &store = m_world->store();
+        store.setStringList("rp_active_ids", {id});
+        store.setInt("rp_start_" + id, tenAm.toMSecsSinceEpoch());
+        store.setStringList("rp_done_" + id, stored);
+        LogCapture log;
+        ReadingPlanProvider &provider = m_world->start();
+        QCOMPARE(provider.activeState(id)->completed, days);
+        QCOMPARE(log.lines().filter("rp_done_" + id).size(), days.size() < stored.size() ? 1 : 0);
+        QVERIFY(provider.progressFraction(id) <= 1.0);
+        QVERIFY(m_world->storedList("rp_done_" + id) == stored);
+        if (!provider.plan(id))
+            return;
+        waitFor(provider.markDayComplete(id, days.first()));
+        QStringList cleaned;
+        for (const int day : days)
+            cleaned.append(QString::number(day));
+        QCOMPARE(m_world->storedList("rp_done_" + id), cleaned);
+    }
+
     void singlePlanKeysAreMigrated_data()
     {
         QTest::addColumn<bool>("withStart");
@@ -479,9 +527,10 @@ private slots:
         QCOMPARE(provider.activeState("custom_group_g7")->groupType, QString("community"));
         QCOMPARE(provider.activeState("custom_group_g7")->startDate, tenAm);
         QVERIFY(m_world->store().getString("rp_custom_plans")->contains("custom_group_g7"));
-        // Already there: the catalogue plan stays; a given start and completed list replace the state's.
+        // Already there: the catalogue plan stays; a given start and completed list replace the state's,
+        // the list within the days of the plan held.
         const QDateTime groupStart = tenAm.addDays(-3);
-        waitFor(provider.importSharedPlan("g7", numberedPlan("other", 99, "Changed"), groupStart, QList<int>{1, 3, 1}));
+        waitFor(provider.importSharedPlan("g7", numberedPlan("other", 99, "Changed"), groupStart, QList<int>{1, 0, 3, 8, 1, -4}));
         QCOMPARE(provider.plan("custom_group_g7")->title, QString("Shared week"));
         QCOMPARE(provider.activeState("custom_group_g7")->startDate, groupStart);
         QCOMPARE(provider.activeState("custom_group_g7")->completed, QList<int>({1, 3}));

@@ -1,6 +1,7 @@
 // The reading streak kept in the preference store: counting days (across year ends, leap days and
-// summer time), the loss record, the clock set back, damaged stored days, restoring a lost streak,
-// and the summary card's and statistics page's reading of it.
+// summer time), the loss record, the clock set back, damaged stored days, counts and days another
+// computer or a backup file brought, restoring a lost streak, and the summary card's and statistics
+// page's reading of it.
 
 #include "TestSupport.h"
 #include "platform/AppError.h"
@@ -110,9 +111,14 @@ private slots:
             << QByteArray("UTC")
             << QStringList{"2025-03-01 08:00", "2025-03-02 08:00", "2025-03-05 08:00", "2025-03-09 08:00"}
             << "1/2/4 from 2025-03-09, 2 days lost 2025-03-02, 3 chances" << "2025-03-09";
-        // The clock set back: nothing is written, today is not counted.
-        QTest::newRow("clock set back") << QByteArray("UTC") << QStringList{"2025-03-10 08:00", "2025-03-08 08:00"}
-                                        << "1/1/1 from 2025-03-10" << "2025-03-10";
+        // The clock set back by a day: that day's reading stands for today's, and nothing is written;
+        // the streak goes on once the date has passed it.
+        QTest::newRow("clock set back a day")
+            << QByteArray("UTC") << QStringList{"2025-03-10 08:00", "2025-03-09 08:00", "2025-03-10 09:00", "2025-03-11 08:00"}
+            << "2/2/2 from 2025-03-10" << "2025-03-11";
+        // Set back further: the last reading is taken as yesterday's, today counts.
+        QTest::newRow("clock set back two days") << QByteArray("UTC") << QStringList{"2025-03-10 08:00", "2025-03-08 08:00"}
+                                                 << "2/2/2 from 2025-03-08" << "2025-03-08";
     }
     void counting()
     {
@@ -125,6 +131,71 @@ private slots:
         QCOMPARE(streakState(), state);
         QCOMPARE(store().getString(StreakService::lastReadDateKey), std::optional<QString>(lastReadDate));
         QCOMPARE(StreakService::getStreakInfo().readToday, Clock::todayText() == lastReadDate);
+    }
+
+    // What a sync or a backup file may bring, counted on Monday 10 March 2025 and again the next day:
+    // counts within 0..maxCountedDays, the longest never below the current one nor the total below the
+    // longest, and a last day after today taken as clock skew (the next day's reading stands for
+    // today's; further ahead it is taken as yesterday's, so today counts).
+    void storedStreakFromElsewhere_data()
+    {
+        QTest::addColumn<QList<qint64>>("stored"); // current, longest, total
+        QTest::addColumn<QString>("lastReadDate");
+        QTest::addColumn<QString>("state");      // after today's count
+        QTest::addColumn<QString>("lastReadAfter");
+        QTest::addColumn<QString>("nextState"); // after a count the next day
+        const qint64 huge = std::numeric_limits<qint64>::max();
+        const QString most = QString::number(StreakService::maxCountedDays);
+        const QString mostCounts = most + "/" + most + "/" + most;
+        QTest::newRow("yesterday") << QList<qint64>{4, 6, 20} << "2025-03-09" << "5/6/21 from 2025-03-01" << "2025-03-10"
+                                   << "6/6/22 from 2025-03-01";
+        QTest::newRow("today") << QList<qint64>{4, 6, 20} << "2025-03-10" << "4/6/20 from 2025-03-01" << "2025-03-10"
+                               << "5/6/21 from 2025-03-01";
+        QTest::newRow("one day ahead") << QList<qint64>{4, 6, 20} << "2025-03-11" << "4/6/20 from 2025-03-01" << "2025-03-11"
+                                       << "4/6/20 from 2025-03-01";
+        QTest::newRow("two days ahead") << QList<qint64>{4, 6, 20} << "2025-03-12" << "5/6/21 from 2025-03-01" << "2025-03-10"
+                                        << "6/6/22 from 2025-03-01";
+        QTest::newRow("9999-12-31") << QList<qint64>{4, 6, 20} << "9999-12-31" << "5/6/21 from 2025-03-01" << "2025-03-10"
+                                    << "6/6/22 from 2025-03-01";
+        QTest::newRow("counts near 2^63") << QList<qint64>{huge, huge, huge} << "2025-03-09" << mostCounts + " from 2025-03-01"
+                                          << "2025-03-10" << mostCounts + " from 2025-03-01";
+        const QString lostMost = ", " + most + " days lost 2025-03-01, 3 chances";
+        QTest::newRow("counts near 2^63, broken")
+            << QList<qint64>{huge - 1, huge, huge} << "2025-03-01" << "1/" + most + "/" + most + " from 2025-03-10" + lostMost
+            << "2025-03-10" << "2/" + most + "/" + most + " from 2025-03-10" + lostMost;
+        QTest::newRow("negative counts") << QList<qint64>{-5, -3, std::numeric_limits<qint64>::min()} << "2025-03-09"
+                                         << "1/1/1 from 2025-03-01" << "2025-03-10" << "2/2/2 from 2025-03-01";
+        QTest::newRow("current above the longest and the total") << QList<qint64>{5, 3, 4} << "2025-03-09" << "6/6/6 from 2025-03-01"
+                                                                 << "2025-03-10" << "7/7/7 from 2025-03-01";
+        // A damaged longest read as the current one stays so after the streak breaks.
+        const QString lostFive = ", 5 days lost 2025-03-05, 3 chances";
+        QTest::newRow("longest below the current, broken")
+            << QList<qint64>{5, 3, 9} << "2025-03-05" << "1/5/10 from 2025-03-10" + lostFive << "2025-03-10" << "2/5/11 from 2025-03-10" + lostFive;
+    }
+    void storedStreakFromElsewhere()
+    {
+        QFETCH(QList<qint64>, stored);
+        QFETCH(QString, lastReadDate);
+        QFETCH(QString, state);
+        QFETCH(QString, lastReadAfter);
+        QFETCH(QString, nextState);
+        store().setInt(StreakService::currentStreakKey, stored[0]);
+        store().setInt(StreakService::longestStreakKey, stored[1]);
+        store().setInt(StreakService::totalReadDaysKey, stored[2]);
+        store().setString(StreakService::lastReadDateKey, lastReadDate);
+        store().setString(StreakService::streakStartDateKey, "2025-03-01");
+
+        countAt({"2025-03-10 08:00"});
+        QCOMPARE(streakState(), state);
+        QCOMPARE(store().getString(StreakService::lastReadDateKey), std::optional<QString>(lastReadAfter));
+        QVERIFY(StreakService::getStreakInfo().readToday);
+        countAt({"2025-03-11 08:00"});
+        QCOMPARE(streakState(), nextState);
+        // What the counts wrote stays within the bounds too.
+        for (const QString &key : {StreakService::currentStreakKey, StreakService::longestStreakKey, StreakService::totalReadDaysKey}) {
+            const qint64 count = store().getInt(key).value_or(-1);
+            QVERIFY2(count >= 0 && count <= StreakService::maxCountedDays, qPrintable(key));
+        }
     }
 
     // Days missed since the last count show only at the next count.
@@ -217,18 +288,21 @@ private slots:
     void restoreWindow_data()
     {
         QTest::addColumn<QString>("today");
-        QTest::addColumn<int>("chances");
+        QTest::addColumn<qint64>("chances");
         QTest::addColumn<bool>("canRestore");
-        QTest::newRow("D + 7") << "2025-03-12 23:00" << 3 << true;
-        QTest::newRow("D + 8") << "2025-03-13 00:30" << 3 << false;
-        QTest::newRow("a day before the loss (clock set back)") << "2025-03-04 12:00" << 3 << false;
-        QTest::newRow("no chance left") << "2025-03-07 12:00" << 0 << false;
-        QTest::newRow("one chance left") << "2025-03-07 12:00" << 1 << true;
+        QTest::newRow("D + 7") << "2025-03-12 23:00" << qint64(3) << true;
+        QTest::newRow("D + 8") << "2025-03-13 00:30" << qint64(3) << false;
+        QTest::newRow("a day before the loss (clock set back)") << "2025-03-04 12:00" << qint64(3) << false;
+        QTest::newRow("no chance left") << "2025-03-07 12:00" << qint64(0) << false;
+        QTest::newRow("one chance left") << "2025-03-07 12:00" << qint64(1) << true;
+        // Brought from elsewhere: read within 0..3.
+        QTest::newRow("chances near 2^63") << "2025-03-07 12:00" << std::numeric_limits<qint64>::max() << true;
+        QTest::newRow("negative chances") << "2025-03-07 12:00" << qint64(-1) << false;
     }
     void restoreWindow()
     {
         QFETCH(QString, today);
-        QFETCH(int, chances);
+        QFETCH(qint64, chances);
         QFETCH(bool, canRestore);
         loseStreak(4, QDate(2025, 3, 5), 2);
         store().setInt(StreakService::streakRestoreChancesKey, chances);

@@ -3,6 +3,8 @@
 #include "l10n/AppMessages.h"
 #include "platform/AppError.h"
 
+#include <algorithm>
+
 namespace {
 [[noreturn]] void refusePlan(const char *key, const char *member = nullptr)
 {
@@ -107,6 +109,23 @@ OJson ReadingPlan::toJson() const
                  {"description", Json::toStd(description)},
                  {"totalDays", totalDays},
                  {"days", std::move(dayArray)}};
+}
+
+PlanDaySet::PlanDaySet(int lastDay) : m_taken(size_t(std::clamp(lastDay, 0, ReadingPlan::maxDays)) + 1, false) {}
+
+PlanDaySet::PlanDaySet(const QList<int> &days, int lastDay) : PlanDaySet(lastDay)
+{
+    for (const int day : days)
+        insert(day);
+}
+
+bool PlanDaySet::insert(qint64 day)
+{
+    if (day < 1 || day >= qint64(m_taken.size()) || m_taken[size_t(day)])
+        return false;
+    m_taken[size_t(day)] = true;
+    m_days.append(int(day));
+    return true;
 }
 
 ActivePlanState ActivePlanState::withDay(int day) const

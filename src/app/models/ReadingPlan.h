@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 struct ReadingPlanDay
 {
@@ -50,6 +51,27 @@ struct ReadingPlan
     OJson toJson() const;
 
     friend bool operator==(const ReadingPlan &, const ReadingPlan &) = default;
+};
+
+// Days of a plan as a set kept in the order taken: only whole numbers within 1..lastDay, each once at
+// its first place. Taking and asking take constant time (a flag per day), so a list of days brought
+// from outside (the store, a group's answer), however long, is bounded and read in linear time.
+// lastDay is taken within 0..ReadingPlan::maxDays: no plan has a day beyond that.
+class PlanDaySet
+{
+public:
+    explicit PlanDaySet(int lastDay);
+    PlanDaySet(const QList<int> &days, int lastDay);
+
+    // Takes the day; false when it lies outside 1..lastDay or was taken before.
+    bool insert(qint64 day);
+    bool contains(qint64 day) const { return day >= 1 && day < qint64(m_taken.size()) && m_taken[size_t(day)]; }
+    // The days taken, in the order taken.
+    const QList<int> &days() const { return m_days; }
+
+private:
+    std::vector<bool> m_taken; // by day number; [0] unused
+    QList<int> m_days;
 };
 
 struct ActivePlanState

@@ -53,19 +53,26 @@ QList<ReadingPlan> readPlanCatalogue(const QString &path)
     return plans;
 }
 
-// Stored day numbers in decimal; other entries are left out.
-QList<int> storedPlanDays(const QStringList &texts)
+// A plan's stored days (decimal texts) within 1..lastDay, each once at its first place, in their order.
+// Linear in the list: a sync or a backup may bring hundreds of thousands of entries. What is left out
+// is logged once.
+QList<int> storedPlanDays(const QStringList &texts, int lastDay, const QString &key)
 {
-    QList<int> days;
+    PlanDaySet days(lastDay);
+    qsizetype leftOut = 0;
     for (const QString &text : texts) {
         bool ok = false;
-        const int day = text.toInt(&ok);
-        if (ok && !days.contains(day))
-            days.append(day);
-        else if (!ok)
-            debugLog(QStringLiteral("Skipped the stored reading plan day \"%1\": not a whole number").arg(text));
+        const qint64 day = text.toLongLong(&ok);
+        if (!ok || !days.insert(day))
+            ++leftOut;
     }
-    return days;
+    if (leftOut > 0)
+        debugLog(QStringLiteral("Left out %1 of the %2 days stored in %3: repeated, or not a whole number from 1 to %4")
+                     .arg(leftOut)
+                     .arg(texts.size())
+                     .arg(key)
+                     .arg(lastDay));
+    return days.days();
 }
 
 QStringList planDayTexts(const QList<int> &days)
@@ -112,6 +119,12 @@ const ReadingPlan *ReadingPlanProvider::plan(const QString &id) const
     return nullptr;
 }
 
+int ReadingPlanProvider::lastPlanDay(const QString &id) const
+{
+    const ReadingPlan *found = plan(id);
+    return found ? found->totalDays : ReadingPlan::maxDays;
+}
+
 bool ReadingPlanProvider::hasUnfinishedPlans() const
 {
     const QStringList &ids = m_active.keys();
@@ -122,6 +135,12 @@ bool ReadingPlanProvider::isDayCompleted(const QString &id, int day) const
 {
     const ActivePlanState *state = m_active.find(id);
     return state && state->isCompleted(day);
+}
+
+PlanDaySet ReadingPlanProvider::completedDays(const QString &id) const
+{
+    const ActivePlanState *state = m_active.find(id);
+    return state ? PlanDaySet(state->completed, lastPlanDay(id)) : PlanDaySet(0);
 }
 
 int ReadingPlanProvider::currentDay(const QString &id) const
@@ -209,7 +228,8 @@ void ReadingPlanProvider::migrateSinglePlan()
     state.planId = *id;
     const std::optional<qint64> start = store.getInt(rpLegacyStartKey);
     state.startDate = start ? QDateTime::fromMSecsSinceEpoch(*start) : Clock::now();
-    state.completed = storedPlanDays(store.getStringList(rpLegacyDoneKey).value_or(QStringList()));
+    state.completed = storedPlanDays(store.getStringList(rpLegacyDoneKey).value_or(QStringList()), lastPlanDay(state.planId),
+                                     rpLegacyDoneKey);
     m_active.insert(state.planId, state);
     persistPlan(state);
     // The plans stored as active beside the earlier keys stay active after the migrated one.
@@ -235,7 +255,8 @@ void ReadingPlanProvider::restoreActivePlans()
         ActivePlanState state;
         state.planId = id;
         state.startDate = QDateTime::fromMSecsSinceEpoch(*start);
-        state.completed = storedPlanDays(store.getStringList(rpDoneKeyPrefix + id).value_or(QStringList()));
+        state.completed = storedPlanDays(store.getStringList(rpDoneKeyPrefix + id).value_or(QStringList()), lastPlanDay(id),
+                                         rpDoneKeyPrefix + id);
         state.groupType = store.getString(rpGroupTypeKeyPrefix + id).value_or(ActivePlanState::solo);
         state.friendIds = store.getStringList(rpGroupFriendsKeyPrefix + id).value_or(QStringList());
         m_active.insert(id, state);
@@ -322,8 +343,7 @@ QCoro::Task<> ReadingPlanProvider::importSharedPlan(QString groupId, OJson planJ
     ActivePlanState state;
     state.planId = id;
     state.startDate = startDate.value_or(present->startDate);
-    for (const int day : completed.value_or(present->completed))
-        state = state.withDay(day);
+    state.completed = PlanDaySet(completed.value_or(present->completed), lastPlanDay(id)).days();
     state.groupType = present->groupType;
     m_active.insert(id, state);
     persistPlan(state);

@@ -15,7 +15,8 @@
 // stored.
 //
 // Preference keys: rp_custom_plans (JSON array text), rp_active_ids (text list), per plan rp_start_<id>
-// (ms since the epoch), rp_done_<id> (decimal day numbers in the order marked), rp_group_type_<id>,
+// (ms since the epoch), rp_done_<id> (decimal day numbers in the order marked; read back within the
+// plan's days, each once, and written back so by the next change of them), rp_group_type_<id>,
 // rp_group_friends_<id>, and rp_reminder_enabled / _hour / _minute. The keys of the earlier single-plan
 // format (reading_plan_id, _start, _done) are migrated once and removed.
 
@@ -69,6 +70,8 @@ public:
     // Some active plan has a progress below 1.
     bool hasUnfinishedPlans() const;
     bool isDayCompleted(const QString &id, int day) const;
+    // The completed days of an active plan as a set, for views that ask about every day of it.
+    PlanDaySet completedDays(const QString &id) const;
     // Whole 24-hour periods since the start, plus 1, within 1 to the plan's length; 1 when the plan is
     // not active or not in the catalogue.
     int currentDay(const QString &id) const;
@@ -120,6 +123,10 @@ private:
     // Adds a custom plan to the catalogue and the stored list; fails when the list was not stored.
     void addCustomPlan(const ReadingPlan &plan);
     QString newCustomId() const;
+    // The last day a plan's progress may name: its length, or for a plan the catalogue lacks (a custom
+    // plan that cannot be read this run, a group plan not taken over again) the longest a plan may
+    // be, so that its stored days are bounded but none it may hold is lost.
+    int lastPlanDay(const QString &id) const;
     void persistPlan(const ActivePlanState &state);
     void saveActiveIds();
 

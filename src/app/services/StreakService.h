@@ -7,6 +7,12 @@
 // streak can be restored within 7 days. Days are "yyyy-MM-dd" texts compared as calendar days, so a
 // change to or from summer time makes no difference.
 //
+// The keys travel with syncs and backup files, so they are read as what another computer may have
+// written: every count within 0..maxCountedDays (restore chances within 0..3), the longest streak
+// never below the current one and the total never below the longest. A last-read day after today is
+// clock skew: the next day's reading counts as today's (a clock set back by a day, a computer in a time
+// zone ahead), one further ahead as yesterday's, so that today is counted.
+//
 // Every operation is synchronous on the application's thread: a value set in the store is read back
 // at once, so counts that overlap count a day once. A stored day that is not a real "yyyy-MM-dd" date
 // fails the operation that needs it before anything is written.
@@ -22,7 +28,7 @@ struct StreakInfo
     int totalReadDays = 0;
     std::optional<QString> lastReadDate;    // as stored
     std::optional<QString> streakStartDate; // as stored
-    bool readToday = false;                 // lastReadDate is today
+    bool readToday = false;                 // lastReadDate is today, or the next day (clock skew)
 };
 
 struct StreakStats
@@ -56,6 +62,10 @@ public:
     static inline const QString lastStreakLostDateKey = QStringLiteral("lastStreakLostDate");
     static inline const QString streakRestoreChancesKey = QStringLiteral("streakRestoreChances");
 
+    // The highest count read from the store: a hundred years of daily reading, more than any reader's,
+    // so a higher stored count is damage; far enough below the int range that a day more never
+    // overflows, and short enough for every view.
+    static constexpr int maxCountedDays = 36'525;
     static constexpr int restoreChancesPerLoss = 3;
     static constexpr int restoreWindowDays = 7;
 

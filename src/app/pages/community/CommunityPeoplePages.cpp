@@ -377,14 +377,14 @@ bool CommunityGroupPlanPageState::joined() const
            && m_detail->value("joined", false);
 }
 
-QList<int> CommunityGroupPlanPageState::completedOf(const OJson &answer)
+PlanDaySet CommunityGroupPlanPageState::completedOf(const OJson &answer, int lastDay)
 {
-    QList<int> days;
+    PlanDaySet days(lastDay);
     if (!answer.is_object() || !answer.contains("completed") || !answer["completed"].is_array())
         return days;
     for (const OJson &day : answer["completed"])
         if (day.is_number_integer())
-            days.append(day.get<int>());
+            days.insert(day.get<qint64>());
     return days;
 }
 
@@ -401,7 +401,7 @@ std::optional<QDateTime> CommunityGroupPlanPageState::startDateOf(const OJson &a
 
 int CommunityGroupPlanPageState::completedCount() const
 {
-    return m_detail ? int(completedOf(*m_detail).size()) : 0;
+    return m_detail ? int(completedOf(*m_detail, dayCount()).days().size()) : 0;
 }
 
 int CommunityGroupPlanPageState::dayCount() const
@@ -417,7 +417,7 @@ QVariantList CommunityGroupPlanPageState::days() const
     QVariantList list;
     if (dayCount() == 0)
         return list;
-    const QList<int> done = completedOf(*m_detail);
+    const PlanDaySet done = completedOf(*m_detail, dayCount());
     for (const OJson &entry : (*m_detail)["plan"]["days"]) {
         if (!entry.is_object())
             continue;
@@ -457,7 +457,8 @@ void CommunityGroupPlanPageState::startLoad()
 QCoro::Task<> CommunityGroupPlanPageState::importInto(ReadingPlanProvider *plans, OJson answer)
 {
     const OJson plan = answer.is_object() && answer.contains("plan") ? answer["plan"] : OJson::object();
-    co_await plans->importSharedPlan(m_groupId, plan, startDateOf(answer), completedOf(answer));
+    // Bounded again by the plan the reading plans hold.
+    co_await plans->importSharedPlan(m_groupId, plan, startDateOf(answer), completedOf(answer, ReadingPlan::maxDays).days());
 }
 
 QCoro::Task<bool> CommunityGroupPlanPageState::join()

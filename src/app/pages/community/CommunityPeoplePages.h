@@ -5,6 +5,7 @@
 // and following sheet (CommunityUserListState). Every action runs through `run`: its failure becomes a
 // short message (`message`), and what it would have reloaded is not reloaded.
 
+#include "models/ReadingPlan.h"
 #include "models/community/CommunityRecords.h"
 #include "pages/community/CommunityPageState.h"
 #include "platform/Json.h"
@@ -221,8 +222,8 @@ public:
     // Takes the plan over into the reading plans; openPlans when done.
     Q_INVOKABLE void openInPlans();
 
-    // The day numbers of "completed", the plan of "plan", the date of "start_date" of an answer.
-    static QList<int> completedOf(const OJson &answer);
+    // The days of "completed" within 1..lastDay, each once, and the date of "start_date" of an answer.
+    static PlanDaySet completedOf(const OJson &answer, int lastDay);
     static std::optional<QDateTime> startDateOf(const OJson &answer);
 
 signals:

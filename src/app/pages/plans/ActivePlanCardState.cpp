@@ -49,6 +49,8 @@ void ActivePlanCardState::refresh()
                             {{QStringLiteral("count"), QString::number(state->friendIds.size())}});
     }
 
+    // Asked for every day below: a set, not a search of the list each time.
+    const PlanDaySet done = m_provider ? m_provider->completedDays(m_planId) : PlanDaySet(0);
     m_totalDays = plan ? plan->totalDays : 0;
     m_doneCount = state ? int(state->completed.size()) : 0;
     m_finished = plan && m_doneCount >= m_totalDays;
@@ -58,11 +60,11 @@ void ActivePlanCardState::refresh()
     m_percentage = m_totalDays > 0 ? m_doneCount * 100 / m_totalDays : 0;
     const std::optional<ReadingPlanDay> today = plan ? m_provider->todayReading(m_planId) : std::nullopt;
     m_hasToday = today.has_value();
-    m_todayDone = plan && m_provider->isDayCompleted(m_planId, m_currentDay);
+    m_todayDone = plan && done.contains(m_currentDay);
     m_nextDay = 0;
     if (m_todayDone) {
         for (int day = m_currentDay + 1; day <= m_totalDays && !m_nextDay; ++day)
-            if (!m_provider->isDayCompleted(m_planId, day))
+            if (!done.contains(day))
                 m_nextDay = day;
     }
     m_todayReadings.setReadings(today ? today->readings : QStringList());
@@ -76,7 +78,7 @@ void ActivePlanCardState::refresh()
             const QString week = i > 0 && i % 7 == 0
                 ? messages.text(QStringLiteral("plan_week_label"), {{QStringLiteral("week"), QString::number(i / 7 + 1)}})
                 : QString();
-            chips.append({number, m_provider->isDayCompleted(m_planId, number), number == m_currentDay, week, QString()});
+            chips.append({number, done.contains(number), number == m_currentDay, week, QString()});
         }
     }
     m_days.setRows(std::move(chips));

@@ -29,6 +29,7 @@ void PlanScheduleState::refresh()
     QList<PlanDayRow> rows;
     m_subtitle.clear();
     if (plan) {
+        const PlanDaySet done = m_provider->completedDays(m_planId);
         m_subtitle = AppMessages::instance().text(QStringLiteral("plan_schedule_subtitle"),
                                                   {{QStringLiteral("title"), plan->title},
                                                    {QStringLiteral("count"), QString::number(plan->totalDays)}});
@@ -36,7 +37,7 @@ void PlanScheduleState::refresh()
             QStringList labels;
             for (const QString &reading : entry.readings)
                 labels.append(PlanReadings::label(reading));
-            rows.append({entry.day, m_provider->isDayCompleted(m_planId, entry.day), false, QString(),
+            rows.append({entry.day, done.contains(entry.day), false, QString(),
                          labels.join(QStringLiteral(" • "))});
         }
     }
