@@ -127,6 +127,20 @@ T finish(QCoro::Task<T> task)
     return result.value_or(T());
 }
 
+inline void finish(QCoro::Task<> task)
+{
+    bool done = false;
+    auto drive = [](QCoro::Task<> running, bool *finished) -> QCoro::Task<> {
+        try {
+            co_await std::move(running);
+        } catch (...) {
+        }
+        *finished = true;
+    };
+    auto driver = drive(std::move(task), &done);
+    runEventsUntil([&done] { return done; });
+}
+
 // The main function of a benchmark program: the data folder, then the benchmarks. Programs that draw
 // text run with a QGuiApplication (QT_QPA_PLATFORM=offscreen without a display).
 template<typename Application = QCoreApplication>

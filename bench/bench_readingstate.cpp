@@ -166,7 +166,7 @@ void BM_UserDataOf100000EntriesEach(benchmark::State &state)
     LargeUserData data;
     measureAgainst(state, rawParseNanoseconds(data.records()), [] {
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.reloadUserData();
+        finish(provider.reloadUserData());
         benchmark::DoNotOptimize(provider.markedVerses().size());
     });
 }

@@ -48,6 +48,12 @@ QString englishText(const char *key)
 {
     return AppMessages::lookup(QStringLiteral("en"), QString::fromLatin1(key));
 }
+
+// Restores the backup file into the store as the sheet does; the text for the user.
+QString restore(PreferenceStore &store, const QString &path, int *applied = nullptr)
+{
+    return testsupport::waitFor(BackupService::importFile(store, path, [applied] { return testsupport::countCall(applied); }));
+}
 } // namespace
 
 class TestBackupService : public QObject
@@ -56,7 +62,7 @@ class TestBackupService : public QObject
 
     std::unique_ptr<testsupport::TestFolders> m_folders;
 
-    QString storePath() const { return QDir(m_folders->appSupport()).filePath(QStringLiteral("peer.json")); }
+    QString storePath() const { return QDir(m_folders->appSupport()).filePath(QStringLiteral("peer.sqlite")); }
 
 private slots:
     void init() { m_folders = std::make_unique<testsupport::TestFolders>(); }
@@ -205,10 +211,10 @@ private slots:
                     .hasMatch());
         QVERIFY(!file["data"].contains("auth_user_email"));
 
-        PreferenceStore restored(QDir(m_folders->root()).filePath(QStringLiteral("other.json")));
+        PreferenceStore restored(QDir(m_folders->root()).filePath(QStringLiteral("other.sqlite")));
         restored.setString(QStringLiteral("untouched"), QStringLiteral("yes"));
         int applied = 0;
-        QCOMPARE(BackupService::importFile(restored, path, [&applied] { ++applied; }), englishText("backup_restored"));
+        QCOMPARE(restore(restored, path, &applied), englishText("backup_restored"));
         QCOMPARE(applied, 1);
         QCOMPARE(restored.getString("lastBook"), QStringLiteral("Ruth"));
         QCOMPARE(restored.getStringList("markedVerses"), QStringList({"Ruth-1-16"}));
@@ -234,7 +240,7 @@ private slots:
 
         QVERIFY_THROWS_EXCEPTION(AppError, BackupService::exportBackup(store));
         BackupSheetState sheet;
-        sheet.exportBackup();
+        testsupport::waitFor(sheet.writeBackup());
         const QString failed = englishText("backup_export_failed").remove(QStringLiteral("@reason"));
         QVERIFY2(sheet.message().startsWith(failed) && sheet.message().contains(disk.reason()), qPrintable(sheet.message()));
         QVERIFY(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
@@ -270,19 +276,18 @@ private slots:
         PreferenceStore store(storePath());
         store.setString(QStringLiteral("a"), QStringLiteral("before"));
         QVERIFY(store.flush());
-        const QByteArray stored = testsupport::readFile(storePath());
+        const quint64 revision = store.revision();
         const QString path = QDir(m_folders->documents()).filePath(QStringLiteral("bad.veltranebk"));
         testsupport::writeFile(path, file);
         int applied = 0;
-        const QString result = BackupService::importFile(store, path, [&applied] { ++applied; });
+        const QString result = restore(store, path, &applied);
         QVERIFY2(result.startsWith(message) && result.size() >= message.size(), qPrintable(result));
         if (message != englishText("backup_unsupported_version"))
             QVERIFY2(result.size() > message.size(), "the reason is named");
         QCOMPARE(applied, 0);
         QCOMPARE(store.keys(), QStringList({"a"}));
         QCOMPARE(store.getString("a"), QStringLiteral("before"));
-        QVERIFY(store.flush());
-        QCOMPARE(testsupport::readFile(storePath()), stored);
+        QCOMPARE(store.revision(), revision); // not one change was made
     }
 
     void aBackupOfVersionOneIsRestored()
@@ -290,14 +295,14 @@ private slots:
         PreferenceStore store(storePath());
         const QString path = QDir(m_folders->documents()).filePath(QStringLiteral("old.veltranebk"));
         testsupport::writeFile(path, R"({"version":1,"data":{"fontSize":{"t":"d","v":19.5}}})");
-        QCOMPARE(BackupService::importFile(store, path, nullptr), englishText("backup_restored"));
+        QCOMPARE(restore(store, path), englishText("backup_restored"));
         QCOMPARE(store.getDouble("fontSize"), std::optional<double>(19.5));
     }
 
     void anUnreadableFileIsToldWithItsReason()
     {
         PreferenceStore store(storePath());
-        const QString result = BackupService::importFile(store, QDir(m_folders->root()).filePath("missing.veltranebk"), nullptr);
+        const QString result = restore(store, QDir(m_folders->root()).filePath("missing.veltranebk"));
         QVERIFY2(result.startsWith(englishText("backup_error_reading").remove(QStringLiteral("@reason"))), qPrintable(result));
         QVERIFY(result.contains(QStringLiteral("missing.veltranebk")));
     }

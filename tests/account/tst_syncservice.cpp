@@ -34,9 +34,9 @@ QString syncTarget(const char *action)
 // One device: its own preference store, session and sync service.
 struct Peer
 {
-    explicit Peer(const QString &folder) : store(QDir(folder).filePath(QStringLiteral("preferences.json"))), sync(&auth, store)
+    explicit Peer(const QString &folder) : store(QDir(folder).filePath(PreferenceStore::defaultFileName())), sync(&auth, store)
     {
-        sync.setOnDataApplied([this] { ++dataApplied; });
+        sync.setOnDataApplied([this] { return testsupport::countCall(&dataApplied); });
     }
 
     PreferenceSnapshot snapshot() const { return BackupService::collect(store, true); }
@@ -326,7 +326,8 @@ private slots:
         QCOMPARE(written.count(), 0);
         QCOMPARE(peer->dataApplied, 0);
         QCOMPARE(before.newUploads(), 0);
-        QVERIFY(log.contains(QStringLiteral("sync failed: the value of \"markedVerses\" does not fit its kind \"l\"")));
+        QVERIFY(log.contains(QStringLiteral("sync failed: the server's snapshot was refused: the value of \"markedVerses\" does not fit its kind \"l\"")));
+        QCOMPARE(testsupport::postedNoticeKeys(), QStringList{"sync_snapshot_refused"});
     }
 
     void aRejectedTokenEndsTheSession()
@@ -430,8 +431,8 @@ private slots:
         QCOMPARE(notices[0].key, QStringLiteral("sync_account_kept_apart"));
         const QString path = QDir::fromNativeSeparators(notices[0].params.value(0).second);
         QVERIFY2(path.startsWith(Folders::documents()), qPrintable(path));
-        PreferenceStore kept(QDir(m_folders.back()->path()).filePath(QStringLiteral("kept.json")));
-        BackupService::importFile(kept, path, nullptr);
+        PreferenceStore kept(QDir(m_folders.back()->path()).filePath(QStringLiteral("kept.sqlite")));
+        testsupport::waitFor(BackupService::importFile(kept, path, {}));
         QCOMPARE(kept.getStringList("markedVerses"), QStringList({"Other-1-1"}));
     }
 

@@ -63,7 +63,7 @@ const QSet<QString> notTextProperties{
 // the QML engine, and data (the languages each named in itself, a book's other names).
 const QSet<QString> notTextFunctions{
     "describeError",      "refusedAddress",       "runDownload",     "runAfterFirstFrame",
-    "PreferenceStore.load", "PreferenceStore.keepAside", "MediaPlayerBackend.takeSource", "makeQmlFunction",
+    "PreferenceStore.openDatabase", "PreferenceStore.carryOver", "PreferenceStore.keepAside", "MediaPlayerBackend.takeSource", "makeQmlFunction",
     "languageTable",      "aliasesOf",            "readAsset",
 };
 

@@ -165,7 +165,7 @@ private slots:
         PreferenceStore::instance().setInt("markedVerses", 5); // unreadable: kept aside before it is written
         testsupport::LogCapture log;
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.reloadUserData();
+        testsupport::waitFor(provider.reloadUserData());
         provider.markVerse("Genesis-1-1", 0xFF00FF00);
         QVERIFY(QDir(outside("folder")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
         QCOMPARE(PreferenceStore::instance().getInt("markedVerses"), 5); // not overwritten either

@@ -1,8 +1,10 @@
-// The preference store keeps types across restarts, stores the last value set, and never loses a
-// file it cannot read.
+// The preference store keeps types across restarts, stores the last value set, keeps the records
+// member by member in their order, carries the earlier file over once, and never loses a file it
+// cannot read.
 
 #include "TestSupport.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Sqlite.h"
 #include "platform/UserNotices.h"
 
 #include <QDir>
@@ -14,41 +16,66 @@
 using Value = PreferenceStore::Value;
 Q_DECLARE_METATYPE(PreferenceStore::Value)
 
+namespace {
+QStringList memberNames(const PreferenceStore &store, const QString &key)
+{
+    QStringList names;
+    for (const PreferenceStore::Member &member : store.members(key).value_or(PreferenceStore::Members()))
+        names.append(member.name);
+    return names;
+}
+} // namespace
+
 class TestPreferenceStore : public QObject
 {
     Q_OBJECT
 private:
-    QString storePath(const QTemporaryDir &dir) const { return QDir(dir.path()).filePath("prefs/preferences.json"); }
+    QString storePath(const QTemporaryDir &dir) const { return QDir(dir.path()).filePath("prefs/preferences.sqlite"); }
+    QString legacyPath(const QTemporaryDir &dir) const { return QDir(dir.path()).filePath("prefs/preferences.json"); }
 
 private slots:
+    void init() { UserNotices::resetForTests(); }
+    void cleanup() { UserNotices::resetForTests(); }
+
     void valuesKeepTheirTypeAcrossInstances_data()
     {
+        QTest::addColumn<QString>("key");
         QTest::addColumn<Value>("value");
-        QTest::newRow("text") << Value(QStringLiteral("ሰላም — \"quoted\"\n"));
-        QTest::newRow("empty text") << Value(QString());
-        QTest::newRow("colour 0xFFFFFFFF") << Value(qint64(0xFFFFFFFFLL));
-        QTest::newRow("large integer") << Value(qint64(1LL << 53) + 1);
-        QTest::newRow("negative integer") << Value(qint64(-42));
-        QTest::newRow("real with no fraction") << Value(1.0);
-        QTest::newRow("real") << Value(0.1);
-        QTest::newRow("boolean") << Value(false);
-        QTest::newRow("text list") << Value(QStringList{"a", "", "ሀ-1"});
-        QTest::newRow("empty list") << Value(QStringList{});
+        QTest::newRow("text") << "key" << Value(QStringLiteral("ሰላም — \"quoted\"\n"));
+        QTest::newRow("empty text") << "key" << Value(QString());
+        QTest::newRow("colour 0xFFFFFFFF") << "key" << Value(qint64(0xFFFFFFFFLL));
+        QTest::newRow("large integer") << "key" << Value(qint64(1LL << 53) + 1);
+        QTest::newRow("negative integer") << "key" << Value(qint64(-42));
+        QTest::newRow("real with no fraction") << "key" << Value(1.0);
+        QTest::newRow("real") << "key" << Value(0.1);
+        QTest::newRow("boolean") << "key" << Value(false);
+        QTest::newRow("text list") << "key" << Value(QStringList{"a", "", "ሀ-1", "a"});
+        QTest::newRow("empty list") << "key" << Value(QStringList{});
+        // Record keys are kept member by member, and read back as the same text.
+        QTest::newRow("record map") << "verseNotes" << Value(QStringLiteral("{\"John-3-16\":\"ሰላም \\\"so\\\"\",\"Ruth-1-16\":{\"a\":[1,2.5,null]}}"));
+        QTest::newRow("empty record map") << "verseColors" << Value(QStringLiteral("{}"));
+        QTest::newRow("record map that is no object") << "verseNotes" << Value(QStringLiteral("{not json"));
+        QTest::newRow("record map as a list") << "verseTags" << Value(QStringList{"x"});
+        QTest::newRow("marked verses") << "markedVerses" << Value(QStringList{"Ruth-1-16", "John-3-16"});
+        QTest::newRow("marked verses as text") << "markedVerses" << Value(QStringLiteral("Ruth-1-16"));
     }
     void valuesKeepTheirTypeAcrossInstances()
     {
+        QFETCH(QString, key);
         QFETCH(Value, value);
         QTemporaryDir dir;
         {
             PreferenceStore store(storePath(dir));
-            store.setValue("key", value);
+            store.setValue(key, value);
+            QVERIFY(*store.value(key) == value); // at once, before it is written
         } // destruction flushes
         PreferenceStore reopened(storePath(dir));
         QVERIFY(reopened.loadProblem().isEmpty());
-        const auto read = reopened.value("key");
+        const auto read = reopened.value(key);
         QVERIFY(read.has_value());
         QCOMPARE(read->index(), value.index());
-        QVERIFY(*read == value);
+        QVERIFY2(*read == value, PreferenceStore::entryText(*read).constData());
+        QCOMPARE(reopened.typeOf(key), std::optional(PreferenceStore::typeOfValue(value)));
     }
 
     void gettersGiveOnlyTheirType()
@@ -57,12 +84,14 @@ private slots:
         PreferenceStore store(storePath(dir));
         store.setInt("n", 3);
         store.setString("s", "3");
+        store.setString("verseColors", "{}");
         QCOMPARE(store.getInt("n"), std::optional<qint64>(3));
         QVERIFY(!store.getDouble("n"));
         QVERIFY(!store.getString("n"));
         QVERIFY(!store.getInt("s"));
         QVERIFY(!store.getBool("missing"));
-        QCOMPARE(store.keys(), QStringList({"n", "s"}));
+        QCOMPARE(store.getString("verseColors"), std::optional<QString>("{}"));
+        QCOMPARE(store.keys(), QStringList({"n", "s", "verseColors"}));
     }
 
     void lastValueSetIsStored()
@@ -81,168 +110,236 @@ private slots:
             store.setString("gone", "x");
             store.remove("gone");
             QCOMPARE(changed.count(), 52);
-            QCoreApplication::processEvents(); // the scheduled write runs
+            QTRY_VERIFY(store.flush()); // the writer's turn and this one, in either order
             PreferenceStore reader(storePath(dir));
             QCOMPARE(reader.getInt("counter"), std::optional<qint64>(49));
             QVERIFY(!reader.contains("gone"));
         }
     }
 
-    void damagedFileIsKeptAside()
+    // A member set in place keeps its place; one removed and set again comes last; a whole value set
+    // over the members replaces them. The same after a restart.
+    void membersKeepTheirOrder()
+    {
+        QTemporaryDir dir;
+        const QString key = QStringLiteral("verseColors");
+        {
+            PreferenceStore store(storePath(dir));
+            store.setString(key, R"({"a":1,"b":2,"c":3})");
+            store.setMember(key, "b", "20");
+            store.removeMember(key, "a");
+            store.setMember(key, "d", "4");
+            store.setMember(key, "a", "10");
+            QCOMPARE(store.getString(key), std::optional<QString>(R"({"b":20,"c":3,"d":4,"a":10})"));
+            store.addItem("markedVerses", "x");
+            store.addItem("markedVerses", "y");
+            store.addItem("markedVerses", "x");
+            store.removeItem("markedVerses", "x");
+            store.addItem("markedVerses", "x");
+        }
+        PreferenceStore store(storePath(dir));
+        QCOMPARE(store.getString(key), std::optional<QString>(R"({"b":20,"c":3,"d":4,"a":10})"));
+        QCOMPARE(memberNames(store, key), QStringList({"b", "c", "d", "a"}));
+        QCOMPARE(store.getStringList("markedVerses"), std::optional<QStringList>({"y", "x"}));
+        store.setString(key, R"({"z":0})");
+        QCOMPARE(memberNames(store, key), QStringList({"z"}));
+        store.setString(key, "not an object"); // a plain value in its place: readers keep it aside
+        QVERIFY(!store.members(key));
+        QCOMPARE(store.getString(key), std::optional<QString>("not an object"));
+        store.setMember(key, "k", "1");
+        QCOMPARE(store.getString(key), std::optional<QString>(R"({"k":1})"));
+    }
+
+    // A batch prepared elsewhere is made in one change, after which every reader sees it.
+    void aBatchIsOneChange()
+    {
+        QTemporaryDir dir;
+        PreferenceStore store(storePath(dir));
+        store.setString("old", "x");
+        store.setString("verseNotes", R"({"a":"1"})");
+        PreferenceStore::Batch batch;
+        batch.set("new", qint64(1));
+        batch.set("verseNotes", QStringLiteral(R"({"b":"2","a":"3"})"));
+        batch.remove("old");
+        batch.set("nan", std::nan(""));
+        QSignalSpy changed(&store, &PreferenceStore::changed);
+        const quint64 records = store.recordsRevision();
+        store.apply(std::move(batch));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().first().toString(), QString());
+        QVERIFY(store.recordsRevision() > records);
+        QCOMPARE(store.keys(), QStringList({"new", "verseNotes"}));
+        QCOMPARE(store.getString("verseNotes"), std::optional<QString>(R"({"b":"2","a":"3"})"));
+        QCOMPARE(store.keysChangedSince(0).size(), 3); // old, verseNotes, new
+    }
+
+    void aDamagedDatabaseIsKeptAside()
     {
         QTemporaryDir dir;
         const QString path = storePath(dir);
-        const QByteArray garbage = "{\"values\": {\"a\": tru";
+        const QByteArray garbage = QByteArray("SQLite format 3") + QByteArray(4096, 'x');
         testsupport::writeFile(path, garbage);
-
         {
             PreferenceStore store(path);
-            QVERIFY(!store.loadProblem().isEmpty());
             QVERIFY(store.loadProblem().contains(path + ".bak"));
+            QCOMPARE(testsupport::postedNoticeKeys(), QStringList{"storage_file_set_aside"});
             QVERIFY(store.keys().isEmpty());
             store.setString("fresh", "value");
             QVERIFY(store.flush());
         }
         QCOMPARE(testsupport::readFile(path + ".bak"), garbage);
-
+        {
+            PreferenceStore again(path);
+            QVERIFY(again.loadProblem().isEmpty());
+            QCOMPARE(again.getString("fresh"), std::optional<QString>("value"));
+        }
         // A second damaged file does not replace the first one kept aside.
-        testsupport::writeFile(path, "not json");
-        PreferenceStore again(path);
+        QVERIFY(QFile::remove(path));
+        testsupport::writeFile(path, "not a database at all, and long enough to be looked at by SQLite");
+        PreferenceStore third(path);
         QCOMPARE(testsupport::readFile(path + ".bak"), garbage);
-        QCOMPARE(testsupport::readFile(path + ".bak.1"), QByteArray("not json"));
+        QVERIFY(QFileInfo::exists(path + ".bak.1"));
     }
 
-    void badEntriesAreSkippedAndTheFileCopied()
+    // A database of a newer format is read as far as it can be and left as it is.
+    void aNewerDatabaseIsLeftAsItIs()
     {
         QTemporaryDir dir;
         const QString path = storePath(dir);
-        const QByteArray content = R"({"format":"veltrane-preferences","version":1,"values":{
-            "good": {"t":"s","v":"kept"},
-            "wrongType": {"t":"l","v":5},
-            "unknownLetter": {"t":"x","v":1},
-            "number": {"t":"i","v":7}}})";
-        testsupport::writeFile(path, content);
+        {
+            PreferenceStore store(path);
+            store.setString("good", "kept");
+        }
+        {
+            SqliteConnection db(path);
+            db.run("PRAGMA user_version=7");
+        }
+        const QByteArray before = testsupport::readFile(path);
         PreferenceStore store(path);
+        QCOMPARE(testsupport::postedNoticeKeys(), QStringList{"storage_newer_format"});
         QCOMPARE(store.getString("good"), std::optional<QString>("kept"));
-        QCOMPARE(store.getInt("number"), std::optional<qint64>(7));
-        QVERIFY(!store.contains("wrongType"));
-        QVERIFY(store.loadProblem().contains("wrongType"));
-        QCOMPARE(testsupport::readFile(path + ".bak"), content);
+        store.setString("fresh", "value");
+        store.setMember("verseNotes", "a", "\"b\"");
+        QCOMPARE(store.getString("verseNotes"), std::optional<QString>(R"({"a":"b"})"));
+        QVERIFY(!store.flush());
+        QCOMPARE(testsupport::readFile(path), before);
     }
 
-    // Hostile stored files: none crashes the store, a file is never lost, the good entries stay in
-    // use where the file can be read at all, and the user is told once what happened.
-    void hostileFiles_data()
+    // A file of the earlier format beside the database is carried over once, record keys member by
+    // member, and kept under another name.
+    void theEarlierFileIsCarriedOverOnce()
+    {
+        QTemporaryDir dir;
+        // (The notes' JSON text is written out of a raw string: a backslash there confuses moc.)
+        const QByteArray notes = Json::dump(OJson(R"({"Ruth-1-16":"Where you go","John-3-16":"ሰላም"})"));
+        const QByteArray content = R"({"format":"veltrane-preferences","version":1,"values":{
+            "fontSize": {"t":"d","v":18.0},
+            "index": {"t":"i","v":7},
+            "verseNotes": {"t":"s","v":)" + notes + R"(},
+            "markedVerses": {"t":"l","v":["Ruth-1-16","John-3-16"]}}})";
+        testsupport::writeFile(legacyPath(dir), content);
+        {
+            PreferenceStore store(storePath(dir));
+            QVERIFY2(store.loadProblem().isEmpty(), qPrintable(store.loadProblem()));
+            QCOMPARE(store.getDouble("fontSize"), std::optional<double>(18.0));
+            QCOMPARE(store.getInt("index"), std::optional<qint64>(7));
+            QCOMPARE(memberNames(store, "verseNotes"), QStringList({"Ruth-1-16", "John-3-16"}));
+            QCOMPARE(store.getString("verseNotes"), std::optional<QString>(R"({"Ruth-1-16":"Where you go","John-3-16":"ሰላም"})"));
+            QCOMPARE(store.getStringList("markedVerses"), std::optional<QStringList>({"Ruth-1-16", "John-3-16"}));
+            store.setInt("index", 8);
+        }
+        QVERIFY(!QFileInfo::exists(legacyPath(dir)));
+        QCOMPARE(testsupport::readFile(legacyPath(dir) + ".carried-over"), content);
+        QVERIFY(UserNotices::postedForTests().isEmpty());
+        // An earlier file that turns up again is not read over the database.
+        testsupport::writeFile(legacyPath(dir), content);
+        PreferenceStore again(storePath(dir));
+        QCOMPARE(again.getInt("index"), std::optional<qint64>(8));
+        QCOMPARE(testsupport::readFile(legacyPath(dir)), content);
+    }
+
+    // Hostile earlier files: none crashes the store, a file is never lost, the good entries are used
+    // where the file can be read at all, and the user is told once what happened.
+    void hostileEarlierFiles_data()
     {
         QTest::addColumn<QByteArray>("content"); // empty: a folder where the file should be
         QTest::addColumn<QStringList>("keys");   // in use after the load
         QTest::addColumn<QString>("notice");     // the user notice's key
-        QTest::addColumn<QString>("backup");     // "moved", "copied" or "none"
-        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("keptAs");     // the suffix the file is kept under, "" when left in place
+        QTest::addColumn<bool>("inMemory");
         const QByteArray head = R"({"format":"veltrane-preferences","version":1,"values":{"good":{"t":"s","v":"kept"},)";
         const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
-        QTest::newRow("cut short") << head.left(head.size() - 1) << QStringList() << "storage_file_set_aside" << "moved" << false;
+        QTest::newRow("cut short") << head.left(head.size() - 1) << QStringList() << "storage_file_set_aside" << ".bak" << false;
         QTest::newRow("100000 deep, then another entry")
             << head + R"("deep":{"t":"l","v":)" + deep + R"(},"after":{"t":"b","v":true}}})" << QStringList()
-            << "storage_file_set_aside" << "moved" << false;
+            << "storage_file_set_aside" << ".bak" << false;
         QTest::newRow("not UTF-8") << head + "\"bad\":{\"t\":\"s\",\"v\":\"\xff\xfe\"}}}" << QStringList()
-                                   << "storage_file_set_aside" << "moved" << false;
-        QTest::newRow("empty file") << QByteArray(" ") << QStringList() << "storage_file_set_aside" << "moved" << false;
-        QTest::newRow("a list") << QByteArray("[1,2]") << QStringList() << "storage_file_set_aside" << "moved" << false;
+                                   << "storage_file_set_aside" << ".bak" << false;
+        QTest::newRow("empty file") << QByteArray(" ") << QStringList() << "storage_file_set_aside" << ".bak" << false;
+        QTest::newRow("a list") << QByteArray("[1,2]") << QStringList() << "storage_file_set_aside" << ".bak" << false;
         QTest::newRow("values not an object") << QByteArray(R"({"values":"x"})") << QStringList() << "storage_file_set_aside"
-                                              << "moved" << false;
+                                              << ".bak" << false;
         QTest::newRow("entries of the wrong kind")
             << head + R"("huge":{"t":"i","v":18446744073709551616},"list":{"t":"l","v":[1]},"n":{"t":"i","v":-3}}})"
-            << QStringList({"good", "n"}) << "storage_entries_set_aside" << "copied" << false;
+            << QStringList({"good", "n"}) << "storage_entries_set_aside" << ".carried-over" << false;
         QTest::newRow("a newer format")
             << QByteArray(R"({"format":"veltrane-preferences","version":2,"values":{"good":{"t":"s","v":"kept"},"new":{"t":"q","v":{}}}})")
-            << QStringList{"good"} << "storage_newer_format" << "none" << true;
-        QTest::newRow("a folder in its place") << QByteArray() << QStringList() << "storage_read_only" << "none" << true;
+            << QStringList{"good"} << "storage_newer_format" << "" << true;
+        QTest::newRow("a folder in its place") << QByteArray() << QStringList() << "storage_read_only" << "" << true;
     }
-    void hostileFiles()
+    void hostileEarlierFiles()
     {
         QFETCH(QByteArray, content);
         QFETCH(QStringList, keys);
         QFETCH(QString, notice);
-        QFETCH(QString, backup);
-        QFETCH(bool, readOnly);
+        QFETCH(QString, keptAs);
+        QFETCH(bool, inMemory);
         QTemporaryDir dir;
-        const QString path = storePath(dir);
+        const QString legacy = legacyPath(dir);
         if (content.isEmpty())
-            QVERIFY(QDir().mkpath(path + "/inside"));
+            QVERIFY(QDir().mkpath(legacy + "/inside"));
         else
-            testsupport::writeFile(path, content);
-        UserNotices::resetForTests();
+            testsupport::writeFile(legacy, content);
         {
-            PreferenceStore store(path);
+            PreferenceStore store(storePath(dir));
             QCOMPARE(store.keys(), keys);
             QVERIFY(!store.loadProblem().isEmpty());
             QCOMPARE(testsupport::postedNoticeKeys(), QStringList{notice});
-            QCOMPARE(QFileInfo::exists(path + ".bak"), backup != "none");
-            if (backup != "none")
-                QCOMPARE(testsupport::readFile(path + ".bak"), content);
-            QCOMPARE(QFileInfo(path).exists(), backup != "moved");
-
+            if (!keptAs.isEmpty()) {
+                QCOMPARE(testsupport::readFile(legacy + keptAs), content);
+                QVERIFY(!QFileInfo::exists(legacy));
+            } else if (!content.isEmpty()) {
+                QCOMPARE(testsupport::readFile(legacy), content); // a newer program's file is not rewritten
+            }
             store.setString("fresh", "value");
-            QCOMPARE(store.flush(), !readOnly);
-            if (readOnly && !content.isEmpty())
-                QCOMPARE(testsupport::readFile(path), content); // a newer program's file is not rewritten
+            QCOMPARE(store.flush(), !inMemory);
         }
         // Once kept aside, a file is not kept aside again at the next start.
         UserNotices::resetForTests();
-        if (!readOnly) {
-            PreferenceStore again(path);
+        if (!inMemory) {
+            PreferenceStore again(storePath(dir));
             QVERIFY2(again.loadProblem().isEmpty(), qPrintable(again.loadProblem()));
             QCOMPARE(again.getString("fresh"), std::optional<QString>("value"));
-            QVERIFY(!QFileInfo::exists(path + ".bak.1"));
+            QVERIFY(!QFileInfo::exists(legacy + keptAs + ".1"));
             QVERIFY(UserNotices::postedForTests().isEmpty());
         }
-        UserNotices::resetForTests();
     }
 
-    void aFailedWriteIsToldOnce()
+    // A database that cannot be opened at all (a folder in the way) leaves the store working in
+    // memory for the run.
+    void anUnopenableDatabaseKeepsChangesInMemory()
     {
         QTemporaryDir dir;
         const QString blocker = QDir(dir.path()).filePath("blocked");
         testsupport::writeFile(blocker, "x");
-        UserNotices::resetForTests();
-        PreferenceStore store(QDir(blocker).filePath("preferences.json"));
+        PreferenceStore store(QDir(blocker).filePath(PreferenceStore::defaultFileName()));
+        QCOMPARE(testsupport::postedNoticeKeys(), QStringList{"storage_read_only"});
         store.setBool("a", true);
+        store.setMember("verseColors", "k", "1");
         QVERIFY(!store.flush());
-        store.setBool("b", true);
-        QVERIFY(!store.flush());
-        const QList<UserNotice> told = UserNotices::postedForTests();
-        QCOMPARE(told.size(), 1);
-        QCOMPARE(told.first().key, QStringLiteral("storage_write_failed"));
-        QCOMPARE(told.first().params, (QList<std::pair<QString, QString>>{{"folder", QDir::toNativeSeparators(blocker)}}));
-        UserNotices::resetForTests();
-    }
-
-    void failedWriteKeepsTheChangeInMemory()
-    {
-        QTemporaryDir dir;
-        // A plain file where the store's folder should be makes every write fail.
-        const QString blocker = QDir(dir.path()).filePath("blocked");
-        testsupport::writeFile(blocker, "x");
-        const QString path = QDir(blocker).filePath("preferences.json");
-        PreferenceStore store(path);
-        QSignalSpy failed(&store, &PreferenceStore::writeFailed);
-        store.setBool("flag", true);
-        QVERIFY(!store.flush());
-        QCOMPARE(failed.count(), 1);
-        QCOMPARE(store.getBool("flag"), std::optional<bool>(true));
-    }
-
-    void replaceAllSwapsTheContent()
-    {
-        QTemporaryDir dir;
-        PreferenceStore store(storePath(dir));
-        store.setString("old", "x");
-        QSignalSpy changed(&store, &PreferenceStore::changed);
-        store.replaceAll({{"new", Value(qint64(1))}});
-        QCOMPARE(changed.count(), 1);
-        QCOMPARE(changed.first().first().toString(), QString());
-        QCOMPARE(store.keys(), QStringList{"new"});
+        QCOMPARE(store.getBool("a"), std::optional<bool>(true));
+        QCOMPARE(store.getString("verseColors"), std::optional<QString>(R"({"k":1})"));
+        QCOMPARE(testsupport::readFile(blocker), QByteArray("x"));
     }
 };
 

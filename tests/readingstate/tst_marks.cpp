@@ -283,7 +283,7 @@ private slots:
         QFETCH(QStringList, marked);
         PreferenceStore::instance().setStringList("markedVerses", marked);
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.reloadUserData();
+        testsupport::waitFor(provider.reloadUserData());
         QTEST(labels(provider.getMarkedVerses(sampleVerses())), "found");
     }
 
@@ -356,7 +356,7 @@ private slots:
         QVERIFY(store.flush());
         PreferenceStore::resetInstanceForTests();
         MainProvider later(MainProvider::InitialLoad::Skip);
-        later.reloadUserData();
+        testsupport::waitFor(later.reloadUserData());
         QCOMPARE(later.verseColors().value("Genesis-1-1"), red);
         QCOMPARE(later.verseMarkDates().value("Genesis-1-1"), QDateTime(QDate(2024, 5, 1), QTime(8, 30, 0, 250)));
         QCOMPARE(later.allTags().values(), QStringList({"faith", "hope", "love"}));

@@ -182,7 +182,7 @@ private slots:
     void savingAnEmptyMetadataMap()
     {
         UserDataStore store;
-        NoteService::saveMetadata({}, store);
+        store.writeObject("verseNoteMetadata", OJson::object());
         QCOMPARE(PreferenceStore::instance().getString("verseNoteMetadata"), QString("{}"));
     }
 

@@ -94,7 +94,7 @@ private slots:
     void malformedStoredValuesDoNotStopTheLoad()
     {
         PreferenceStore::resetInstanceForTests();
-        writeFile(QDir(Folders::appSupport()).filePath(PreferenceStore::defaultFileName()),
+        writeFile(PreferenceStore::legacyFilePath(QDir(Folders::appSupport()).filePath(PreferenceStore::defaultFileName())),
                   readFile(testDataPath("readingstate/malformed-preferences.json")));
         const auto provider = loadedProvider();
         QVERIFY(provider->isInitialized());

@@ -24,7 +24,7 @@ const QRgb markColour = 0xFF42A5F5;
 void installPreferences(const QString &fixture)
 {
     PreferenceStore::resetInstanceForTests();
-    writeFile(QDir(Folders::appSupport()).filePath(PreferenceStore::defaultFileName()),
+    writeFile(PreferenceStore::legacyFilePath(QDir(Folders::appSupport()).filePath(PreferenceStore::defaultFileName())),
               readFile(testDataPath(fixture)));
 }
 
@@ -79,7 +79,7 @@ private slots:
         const QString brokenNotes = *PreferenceStore::instance().getString("verseNotes");
         LogCapture log;
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.reloadUserData();
+        testsupport::waitFor(provider.reloadUserData());
         provider.loadHistory("AMH");
         provider.loadHistory("KJV");
 
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(PreferenceStore::instance().flush());
         PreferenceStore::resetInstanceForTests();
         MainProvider later(MainProvider::InitialLoad::Skip);
-        later.reloadUserData();
+        testsupport::waitFor(later.reloadUserData());
         later.loadHistory("AMH");
         QCOMPARE(later.verseColors().keys(), QStringList({"Genesis-1-1", "Genesis-1-4", "Exodus-1-1"}));
         QCOMPARE(later.verseNotes().keys(), QStringList{"Exodus-1-1"});
@@ -161,7 +161,7 @@ private slots:
         PreferenceStore::instance().setString("verseNotes", QString::fromUtf8(notes));
         PreferenceStore::instance().setString("verseColors", R"({"Genesis-1-1": 4282557941})");
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.reloadUserData();
+        testsupport::waitFor(provider.reloadUserData());
         QCOMPARE(provider.verseNotes().keys(), inUse);
         QCOMPARE(provider.verseColors().keys(), QStringList{"Genesis-1-1"});
         QCOMPARE(postedNoticeKeys(), notice.isEmpty() ? QStringList() : QStringList{notice});
@@ -183,7 +183,7 @@ private slots:
         writeFile(QDir(Folders::appSupport()).filePath(UserDataStore::keptAsideFolderName()), "in the way");
         LogCapture log;
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.reloadUserData();
+        testsupport::waitFor(provider.reloadUserData());
         provider.markVerse("Genesis-1-1", markColour);
         QVERIFY(provider.markedVerses().contains("Genesis-1-1")); // the change lives in memory
         QCOMPARE(PreferenceStore::instance().getInt("markedVerses"), 5);              // the stored value is left alone
@@ -208,7 +208,7 @@ private slots:
         QFETCH(QString, entry);
         PreferenceStore::instance().setString(key, stored);
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.reloadUserData();
+        testsupport::waitFor(provider.reloadUserData());
         provider.unmarkVerse(entry);
         provider.deleteVerseNote(entry);
         const QStringList left = memberNames(storedJson(key));
@@ -229,7 +229,7 @@ private slots:
         PreferenceStore::instance().setStringList("markedVerses", {"Genesis-1-2", "Exodus-3-3"});
         PreferenceStore::instance().setString("verseColors", R"({"Genesis-1-2":4282557941,"Exodus-3-3":4282557941})");
         PreferenceStore::instance().setString("verseNotes", R"({"Genesis-1-2":"two","Exodus-3-3":"from the other device"})");
-        provider.reloadUserData();
+        testsupport::waitFor(provider.reloadUserData());
         QCOMPARE(provider.markedVerses().values(), QStringList({"Genesis-1-2", "Exodus-3-3"}));
         QCOMPARE(provider.verseNotes().value("Exodus-3-3"), QString("from the other device"));
 
@@ -259,7 +259,7 @@ private slots:
         PreferenceStore::instance().setStringList("recentHistory_KJV", {"Exodus 1"});
         QSignalSpy changed(&provider, &MainProvider::changed);
         const int marksRevision = provider.marksRevision();
-        provider.reloadUserData();
+        testsupport::waitFor(provider.reloadUserData());
         provider.loadHistory("KJV");
         QVERIFY(changed.count() >= 1);
         QVERIFY(provider.marksRevision() > marksRevision);

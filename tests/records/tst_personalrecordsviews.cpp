@@ -3,6 +3,7 @@
 // verse key, "Memorize" and "Review"), stored records of which some cannot be read, and a store that
 // cannot write (the dialog and the sheet keep what was typed).
 
+#include "FullDisk.h"
 #include "RecordingShareService.h"
 #include "RecordsViewsFixture.h"
 #include "pages/memorization/MemorizationPageState.h"
@@ -59,15 +60,12 @@ QString shownMessage()
     return MessageHost::instance().current().value(QStringLiteral("text")).toString();
 }
 
-// Makes the store's writes fail (a folder where its file goes) until the returned path is removed.
-QString blockStoreWrites()
+// Makes the store's writes fail (no file may grow) until the returned fixture ends.
+std::unique_ptr<testsupport::FullDisk> blockStoreWrites()
 {
     PreferenceStore::instance().setBool(QStringLiteral("touched"), true);
     PreferenceStore::instance().flush();
-    const QString path = QDir(Folders::appSupport()).filePath(PreferenceStore::defaultFileName());
-    QFile::remove(path);
-    QDir().mkpath(path);
-    return path;
+    return std::make_unique<testsupport::FullDisk>(1, testsupport::FullDisk::Way::FileSizeLimit);
 }
 
 } // namespace
@@ -483,7 +481,7 @@ private slots:
         RecordsViewsWorld world;
         RecordsViewsHarness h;
         QVERIFY(h.exposed);
-        const QString blocked = blockStoreWrites();
+        auto blocked = blockStoreWrites();
 
         h.call("openPrayer", true);
         QTRY_VERIFY(h.find("prayerAdd"));
@@ -496,13 +494,13 @@ private slots:
         QCOMPARE(h.text("prayerTitleField"), QString("Peace"));
         QCOMPARE(h.text("prayerActivePill"), QString("Active (0)"));
 
-        QVERIFY(QDir(blocked).removeRecursively());
+        blocked.reset();
         QVERIFY(h.click("prayerSheetSave"));
         QTRY_VERIFY(!h.find("prayerSheetSave"));
         QTRY_COMPARE(h.text("prayerActivePill"), QString("Active (1)"));
         QCOMPARE(PrayerJournalService::load().entries.size(), 1);
 
-        blockStoreWrites();
+        blocked = blockStoreWrites();
         MessageHost::instance().resetForTests();
         h.call("openReaderRecords");
         QTRY_VERIFY(h.find("readerRecordsLayer"));
@@ -514,7 +512,7 @@ private slots:
         QVERIFY(h.find("noteDialogHeading"));
         QCOMPARE(h.text("noteTextField"), QString("A thought"));
 
-        QVERIFY(QDir(blocked).removeRecursively());
+        blocked.reset();
         QVERIFY(h.click("noteDialogSave"));
         QTRY_VERIFY(!h.find("noteDialogHeading"));
         QCOMPARE(world.provider->verseNotes().value("Genesis-1-1"), QString("A thought"));

@@ -3,6 +3,7 @@
 // it is written over, and the pages still load. And a store that cannot write: the note editor and the
 // prayer sheet keep what was typed and say so, and saving again stores one prayer, not two.
 
+#include "FullDisk.h"
 #include "TestSupport.h"
 #include "pages/memorization/MemorizationPageState.h"
 #include "pages/notes/NoteDialogState.h"
@@ -56,6 +57,12 @@ QString preferencesPath()
 {
     return QDir(Folders::appSupport()).filePath(PreferenceStore::defaultFileName());
 }
+
+// Where a preferences file of the earlier format is put before the store is first used.
+QString earlierPreferencesPath()
+{
+    return PreferenceStore::legacyFilePath(preferencesPath());
+}
 } // namespace
 
 class TestRecordStorage : public QObject
@@ -76,7 +83,7 @@ private slots:
     void unreadableElementsAreKeptInTheirPlace()
     {
         PreferenceStore::resetInstanceForTests();
-        writeFile(preferencesPath(), readFile(testDataPath("records/damaged-records.json")));
+        writeFile(earlierPreferencesPath(), readFile(testDataPath("records/damaged-records.json")));
         const OJson badCards = unreadableElements(storedArray(MemorizationService::storeKey()), true);
         const OJson badPrayers = unreadableElements(storedArray(PrayerJournalService::storeKey()), false);
         QCOMPARE(badCards.size(), size_t(3));
@@ -181,14 +188,14 @@ private slots:
     {
         QFETCH(bool, readOnly);
         PreferenceStore::resetInstanceForTests();
+        std::unique_ptr<FullDisk> full;
         if (readOnly) {
             QVERIFY(QDir().mkpath(preferencesPath()));
             QVERIFY(!prefs().loadProblem().isEmpty());
         } else {
             prefs().setBool("touched", true);
             QVERIFY(prefs().flush());
-            QVERIFY(QFile::remove(preferencesPath()));
-            QVERIFY(QDir().mkpath(preferencesPath())); // a folder where the file goes: the write fails
+            full = std::make_unique<FullDisk>(1, FullDisk::Way::FileSizeLimit); // every write of the store fails
         }
 
         // The prayer sheet stays open with its text; saving again adds no second prayer.
@@ -217,7 +224,7 @@ private slots:
 
         // Once the store can write again, the same save goes through.
         if (!readOnly) {
-            QVERIFY(QDir(preferencesPath()).removeRecursively());
+            full.reset();
             QVERIFY(sheet.save());
             QVERIFY(note.save());
             QCOMPARE(PrayerJournalService::load().entries.size(), 1);

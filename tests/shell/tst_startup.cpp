@@ -226,7 +226,7 @@ private slots:
         AppRoot root;
         QVERIFY(!root.mainProvider()->markedVerses().contains(QStringLiteral("Genesis-1-1")));
         PreferenceStore::instance().setStringList(QStringLiteral("markedVerses"), {QStringLiteral("Genesis-1-1")});
-        root.sync()->dataApplied();
+        testsupport::waitFor(root.sync()->dataApplied());
         QVERIFY(root.mainProvider()->markedVerses().contains(QStringLiteral("Genesis-1-1")));
     }
 
@@ -271,10 +271,10 @@ private slots:
         QVERIFY2(!error, qPrintable(error.value_or(QString())));
         QVERIFY(root.auth()->hasToken());
         QVERIFY(root.auth()->sessionForThisRunOnly());
-        QTRY_COMPARE(UserNotices::postedForTests().size(), 2); // the write fails once the store flushes
+        QTRY_COMPARE(UserNotices::postedForTests().size(), 2);
         QStringList told = testsupport::postedNoticeKeys();
         told.sort();
-        QCOMPARE(told, QStringList({"signin_this_run_only", "storage_write_failed"}));
+        QCOMPARE(told, QStringList({"signin_this_run_only", "storage_read_only"}));
 
         // Both are shown, one after the other, in Amharic.
         MessageHost &host = MessageHost::instance();
@@ -284,8 +284,8 @@ private slots:
         shown << host.current().value("text").toString();
         shown.sort();
         QStringList expected{AppMessages::lookup("am", "signin_this_run_only"),
-                             AppMessages::lookup("am", "storage_write_failed")
-                                 .replace("@folder", QDir::toNativeSeparators(support))};
+                             AppMessages::lookup("am", "storage_read_only")
+                                 .replace("@path", QDir::toNativeSeparators(PreferenceStore::instance().filePath()))};
         expected.sort();
         QCOMPARE(shown, expected);
         AppMessages::instance().setLanguage(QStringLiteral("en"));

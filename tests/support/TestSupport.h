@@ -87,6 +87,14 @@ inline void waitFor(QCoro::Task<> task, std::chrono::milliseconds timeout = std:
     waitFor(detail::asUnit(std::move(task)), timeout);
 }
 
+// A hook awaited by the code under test (a data-applied hook): counts its calls.
+inline QCoro::Task<> countCall(int *calls)
+{
+    if (calls)
+        ++*calls;
+    co_return;
+}
+
 // The same for a future (of a non-void type): its result, or what it failed with.
 template<typename T>
 T waitFor(QFuture<T> future, std::chrono::milliseconds timeout = std::chrono::seconds(20))

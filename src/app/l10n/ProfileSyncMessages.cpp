@@ -55,6 +55,8 @@ std::span<const AppMessages::Row> profileSyncMessages()
         {"sync_backed_up", "Your data is backed up.", english},
         {"sync_failed", "Sync failed. Check your connection.", english},
         // Another account's data on this device
+        {"sync_snapshot_refused", "Nothing was synced: the data on the server could not be read (@reason). Your data on this computer is unchanged.",
+         "ምንም አልተመሳሰለም፤ በአገልጋዩ ላይ ያለው መረጃ ሊነበብ አልቻለም (@reason)። በዚህ ኮምፒውተር ላይ ያለው መረጃዎ አልተለወጠም።"},
         {"sync_account_question", "This device holds data of another account.", english},
         {"sync_account_add", "Add it to this account", english},
         {"sync_account_keep_apart", "Keep it apart", english},

@@ -57,6 +57,8 @@ std::span<const AppMessages::Row> shellMessages()
          "በ@path ያለው የተቀመጠ መረጃዎ በአዲስ የVeltrane ስሪት የተጻፈ ነው። እንዳለ ይቆያል፤ አሁን የሚያደርጓቸው ለውጦች አይቀመጡም።"},
         {"storage_write_failed", "Changes cannot be saved: @folder cannot be written. They last only until you close Veltrane.",
          "ለውጦች ሊቀመጡ አይችሉም፤ በ@folder ላይ መጻፍ አይቻልም። ለውጦቹ Veltraneን እስኪዘጉ ድረስ ብቻ ይቆያሉ።"},
+        {"storage_disk_full", "Changes cannot be saved: the disk that holds @folder is full. Veltrane keeps them and tries again; free some space before you close it.",
+         "ለውጦች ሊቀመጡ አይችሉም፤ @folder ያለበት ዲስክ ሞልቷል። Veltrane ለውጦቹን ይዞ እንደገና ይሞክራል፤ ከመዝጋትዎ በፊት ቦታ ያስለቅቁ።"},
         {"storage_user_data_unreadable", "Some saved marks, tags or notes could not be read and are not shown. They are kept as stored; a copy goes to @folder before anything replaces them.",
          "አንዳንድ የተቀመጡ ምልክቶች፣ መለያዎች ወይም ማስታወሻዎች ሊነበቡ ስላልቻሉ አይታዩም። እንደተቀመጡ ይቆያሉ፤ ማንኛውም ነገር ከመተካታቸው በፊት ቅጂያቸው ወደ @folder ይገባል።"},
         {"storage_user_entries_unreadable", "Some saved marks, tags or notes could not be read and are not shown. They are kept as stored.",

@@ -80,6 +80,14 @@ QCoro::Task<> checkForUpdate(QPointer<AppRoot> root)
 }
 } // namespace
 
+namespace {
+QCoro::Task<> reloadUserDataOf(QPointer<MainProvider> reading)
+{
+    if (reading)
+        co_await reading->reloadUserData();
+}
+} // namespace
+
 AppRoot::AppRoot(QObject *parent) : QObject(parent)
 {
     // What the stored data and the session have to tell the user appears over every screen, in the
@@ -107,10 +115,7 @@ AppRoot::AppRoot(QObject *parent) : QObject(parent)
             sync->runSync(); // not waited for
     });
     QPointer<MainProvider> reading(m_main);
-    m_sync->setOnDataApplied([reading] {
-        if (reading)
-            reading->reloadUserData();
-    });
+    m_sync->setOnDataApplied([reading] { return reloadUserDataOf(reading); });
 }
 
 AppRoot::~AppRoot()

@@ -113,13 +113,13 @@ QString assetPath(const QString &relative)
 {
     return QDir(assetsRoot()).filePath(relative);
 }
-QString freeBackupPath(const QString &filePath)
+QString freeBackupPath(const QString &filePath, const QString &suffix)
 {
     // A link counts as taken even when it points nowhere: a copy must never be written through it.
     const auto taken = [](const QString &path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); };
-    QString candidate = filePath + QStringLiteral(".bak");
+    QString candidate = filePath + suffix;
     for (int n = 1; taken(candidate); ++n)
-        candidate = filePath + QStringLiteral(".bak.") + QString::number(n);
+        candidate = filePath + suffix + QLatin1Char('.') + QString::number(n);
     return candidate;
 }
 } // namespace Folders

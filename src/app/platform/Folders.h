@@ -34,6 +34,7 @@ QString assetsRoot();
 void setAssetsRoot(const QString &path);
 QString assetPath(const QString &relative); // "assets/version_manifest.json" -> absolute path
 
-// A free name beside a file for a copy of it kept aside: "<file>.bak", then "<file>.bak.1", ...
-QString freeBackupPath(const QString &filePath);
+// A free name beside a file for a copy of it kept aside: "<file>.bak", then "<file>.bak.1", ... (or
+// with another suffix in place of ".bak").
+QString freeBackupPath(const QString &filePath, const QString &suffix = QStringLiteral(".bak"));
 } // namespace Folders

@@ -196,9 +196,19 @@ bool nestsTooDeep(const char *begin, const char *end)
     return false;
 }
 
-std::optional<OJson> parse(const QByteArray &bytes, QString *error)
+struct Parser::Buffers
 {
-    if (nestsTooDeep(bytes.constData(), bytes.constData() + bytes.size())) {
+    simdjson::dom::parser fast;
+};
+
+Parser::Parser() : m_buffers(std::make_unique<Buffers>()) {}
+Parser::~Parser() = default;
+
+std::optional<OJson> Parser::parse(QByteArrayView bytes, QString *error)
+{
+    const char *begin = bytes.data();
+    const char *end = begin + bytes.size();
+    if (nestsTooDeep(begin, end)) {
         if (error)
             *error = QStringLiteral("nested deeper than %1 levels").arg(maxDepth);
         return std::nullopt;
@@ -206,17 +216,54 @@ std::optional<OJson> parse(const QByteArray &bytes, QString *error)
     // simdjson reads large texts many times faster; whatever it refuses (a malformed text, or an
     // integer too large for 64 bits, which nlohmann reads as a real) goes to nlohmann's parser, whose
     // result and error texts are the reference.
-    simdjson::dom::parser fast;
     simdjson::dom::element document;
-    if (fast.parse(bytes.constData(), size_t(bytes.size())).get(document) == simdjson::SUCCESS)
+    if (m_buffers->fast.parse(begin, size_t(bytes.size())).get(document) == simdjson::SUCCESS)
         return fromSimdjson(document);
     OrderedJsonBuilder builder;
-    if (!OJson::sax_parse(bytes.constData(), bytes.constData() + bytes.size(), &builder)) {
+    if (!OJson::sax_parse(begin, end, &builder)) {
         if (error)
             *error = QString::fromStdString(builder.error);
         return std::nullopt;
     }
     return std::move(builder.root);
+}
+
+std::optional<OJson> parse(const QByteArray &bytes, QString *error)
+{
+    return Parser().parse(bytes, error);
+}
+
+std::optional<std::vector<std::pair<std::string, std::string>>> objectMembers(const QByteArray &bytes)
+{
+    std::vector<std::pair<std::string, std::string>> members;
+    std::unordered_map<std::string, std::size_t> index;
+    auto add = [&](std::string name, std::string json) {
+        const auto [found, added] = index.try_emplace(name, members.size());
+        if (added)
+            members.emplace_back(std::move(name), std::move(json));
+        else
+            members[found->second].second = std::move(json);
+    };
+    if (nestsTooDeep(bytes.constData(), bytes.constData() + bytes.size()))
+        return std::nullopt;
+    simdjson::dom::parser fast;
+    simdjson::dom::element document;
+    if (fast.parse(bytes.constData(), size_t(bytes.size())).get(document) == simdjson::SUCCESS) {
+        simdjson::dom::object object;
+        if (document.get_object().get(object) != simdjson::SUCCESS)
+            return std::nullopt;
+        members.reserve(object.size());
+        for (const auto field : object)
+            add(std::string(field.key), simdjson::minify(field.value));
+        return members;
+    }
+    // What simdjson refuses (an integer beyond 64 bits) nlohmann may still read.
+    const std::optional<OJson> parsed = parse(bytes);
+    if (!parsed || !parsed->is_object())
+        return std::nullopt;
+    for (auto it = parsed->begin(); it != parsed->end(); ++it)
+        add(it.key(), it.value().dump(-1, ' ', false, OJson::error_handler_t::replace));
+    return members;
 }
 
 OJson objectWithRoom(std::size_t members)

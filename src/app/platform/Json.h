@@ -11,8 +11,11 @@
 #include <QString>
 #include <QStringList>
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 using OJson = nlohmann::ordered_json;
 
@@ -30,6 +33,21 @@ bool nestsTooDeep(const char *begin, const char *end);
 // Parses UTF-8 JSON text; on failure (also when nested too deep) returns nothing and, when asked, a
 // readable reason. Time grows with the text's length alone, however many members an object has.
 std::optional<OJson> parse(const QByteArray &bytes, QString *error = nullptr);
+// parse for many texts one after the other (the members of a record), keeping its buffers between them.
+class Parser
+{
+public:
+    Parser();
+    ~Parser();
+    std::optional<OJson> parse(QByteArrayView bytes, QString *error = nullptr);
+
+private:
+    struct Buffers;
+    std::unique_ptr<Buffers> m_buffers;
+};
+// The members of the JSON object the UTF-8 text holds, in order, each value as compact JSON text; a
+// name given twice keeps its first place and its last value. Nothing when the text is not an object.
+std::optional<std::vector<std::pair<std::string, std::string>>> objectMembers(const QByteArray &bytes);
 // Adds a member at the end of an object (a null value becomes an object) without looking for the
 // key: for keys known to be distinct, such as a map's, where setting them one by one would search
 // the growing member list each time.

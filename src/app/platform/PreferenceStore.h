@@ -2,48 +2,87 @@
 // The per-user key-value preference store: settings and every user record.
 //
 // Values are typed (text, integer, real, boolean, text list) and keep their type across restarts,
-// including 64-bit integers (colours are 0xAARRGGBB numbers). Changes take effect in memory at
-// once; the file is rewritten whole and atomically soon after, in call order, so the last value set
-// is always the one stored. A file that cannot be read is moved aside (".bak") and reported, never
-// silently overwritten; a file of a newer format, or one that cannot be read or kept aside, is left
-// as it is and the store keeps changes in memory only for the run. Each of these, and the first
-// failed write, is told to the user (UserNotices).
+// including 64-bit integers (colours are 0xAARRGGBB numbers). The store is an SQLite database in WAL
+// mode with a row per key. The record keys (recordsOf: the JSON-object texts of colours, mark dates,
+// tags, notes and note metadata, and the list of marked verses) are kept a row per member or item, so
+// that a change writes what changed whatever the number of records; they are not held in memory, and
+// reading one whole (value, all, members) reads the database: that belongs off the application's
+// thread. Every other value is held in memory and read at once.
+//
+// Changes take effect at once for every reader and are written on the store's own writer thread, all
+// the changes of one turn of the event loop in one transaction, in call order, so the last value set
+// is always the one stored. A write that fails (a full disk) rolls back whole, keeps its changes
+// pending and tells the user once; they are written with the next change, the next flush or a retry
+// a little later. A database that cannot be read is moved aside (".bak") and reported, never silently
+// overwritten; one of a newer format, or one that cannot be opened at all, is left as it is, and the
+// store works on a copy in memory for the run. Each of these is told to the user (UserNotices).
+//
+// A "preferences.json" of the earlier file format beside the database (same folder, same base name)
+// is read once when there is no database yet, carried over into it and then renamed
+// "<name>.carried-over"; a damaged one is kept aside as before.
 
 #include "platform/Json.h"
 
+#include <QHash>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <variant>
+#include <vector>
+
+class QThreadPool;
+class QTimer;
 
 class PreferenceStore : public QObject
 {
     Q_OBJECT
+    struct Change;
+    class Database;
+
 public:
     enum class Type { Text, Integer, Real, Boolean, TextList };
     using Value = std::variant<QString, qint64, double, bool, QStringList>;
+    // How a record key is kept: a JSON object text member by member, or a text list without repeats
+    // item by item.
+    enum class Records { Members, Items };
+    // One member of a record key: its name and its value as compact JSON text (empty for an item).
+    struct Member
+    {
+        QString name;
+        QByteArray json;
+    };
+    using Members = std::vector<Member>;
 
     // The store of this user, in the application-support folder. Created on first use.
     static PreferenceStore &instance();
     // Tests: flush and drop the instance, so the next instance() opens the file of the current folders.
     static void resetInstanceForTests();
-    static QString defaultFileName() { return QStringLiteral("preferences.json"); }
+    static QString defaultFileName() { return QStringLiteral("preferences.sqlite"); }
+    // The file of the earlier format that a store carries over: same folder and base name, ".json".
+    static QString legacyFilePath(const QString &databasePath);
+    static std::optional<Records> recordsOf(const QString &key);
 
     explicit PreferenceStore(const QString &filePath, QObject *parent = nullptr);
     ~PreferenceStore() override;
 
     QString filePath() const { return m_filePath; }
-    // Empty when the file loaded cleanly; otherwise what was wrong and where the old file was kept.
+    // Empty when the store opened cleanly; otherwise what was wrong and where the old file was kept.
     QString loadProblem() const { return m_loadProblem; }
 
     bool contains(const QString &key) const;
-    QStringList keys() const;
+    QStringList keys() const; // in order of their text
+    // A record key kept in rows is read from the database: off the application's thread.
     std::optional<Value> value(const QString &key) const;
     std::optional<Type> typeOf(const QString &key) const;
     QMap<QString, Value> all() const;
+    // The members (or items) of a record key kept in rows, in their order; nothing when the key holds a
+    // plain value or none (read value() then). Reads the database.
+    std::optional<Members> members(const QString &key) const;
 
     // Each getter gives a value only when the stored one has that type.
     std::optional<QString> getString(const QString &key) const;
@@ -59,39 +98,101 @@ public:
     void setDouble(const QString &key, double value);
     void setBool(const QString &key, bool value);
     void setStringList(const QString &key, const QStringList &value);
-    // A real that is not finite (no JSON text can hold it) is refused: logged, nothing changes.
+    // A real that is not finite (no JSON text can hold it) is refused: logged, nothing changes. A
+    // record key's text holding a JSON object (a list, for the list kept item by item) is split into
+    // its members here, which takes as long as the text.
     void setValue(const QString &key, const Value &value);
     void remove(const QString &key);
-    // Replaces the whole content in one change (sync and backup restore).
-    void replaceAll(const QMap<QString, Value> &values);
 
-    // Writes pending changes now. False when the file could not be written (the changes stay
-    // pending and are written with the next change) or is left as it is for this run.
+    // A member of a record key kept member by member: set in its place, or added at the end; json is
+    // the value's compact JSON text. A key that holds a plain value instead (a text that is no JSON
+    // object) loses it: its reader keeps such a value aside before it writes members.
+    void setMember(const QString &key, const QString &member, const QByteArray &json);
+    void removeMember(const QString &key, const QString &member);
+    // All members at once, in this order (a reader that rewrites the whole object).
+    void replaceMembers(const QString &key, Members members);
+    // An item of the record list kept item by item: added at the end unless it is there already.
+    void addItem(const QString &key, const QString &item);
+    void removeItem(const QString &key, const QString &item);
+
+    // Changes prepared anywhere (splitting record texts into members is the long part: do it on a
+    // worker) and made in one step with apply, which notifies once (changed with an empty key).
+    class Batch
+    {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch &);
+        Batch &operator=(const Batch &);
+        Batch(Batch &&) noexcept;
+        Batch &operator=(Batch &&) noexcept;
+        void set(const QString &key, const Value &value);
+        void remove(const QString &key);
+        bool isEmpty() const;
+
+    private:
+        friend class PreferenceStore;
+        std::vector<Change> m_changes;
+    };
+    void apply(Batch batch);
+
+    // Writes pending changes now, on the calling thread. False when they could not be written (they
+    // stay pending) or when the store keeps its changes in memory for this run.
     bool flush();
+    // Raised by every change; a reader compares it to tell whether the store changed meanwhile.
+    quint64 revision() const { return m_revision.load(); }
+    // The keys changed after the revision given (a removed key too).
+    QStringList keysChangedSince(quint64 revision) const;
+    // Raised by every change of a record key (recordsOf).
+    quint64 recordsRevision() const { return m_recordsRevision.load(); }
 
     static Type typeOfValue(const Value &value) { return Type(value.index()); }
-    // The value in the file's entry form, {"t": type letter, "v": value}, as JSON and as JSON text.
+    // The value in its entry form, {"t": type letter, "v": value}, as JSON and as JSON text.
     static OJson entryJson(const Value &value);
     static QByteArray entryText(const Value &value);
     static QChar typeLetter(Type type);
     static std::optional<Type> typeFromLetter(const QString &letter);
 
 signals:
-    // One key changed or was removed; an empty key after replaceAll.
+    // One key changed or was removed (from the thread that changed it); an empty key after apply.
     void changed(const QString &key);
+    // A write failed; its changes stay pending. Sent on the store's own thread.
     void writeFailed(const QString &reason);
 
 private:
-    void load();
-    void keepAside(bool move, const QString &reason);
+    void open();
+    bool openDatabase(bool afterDamage);
+    void carryOver(const QString &legacyPath);
+    void workInMemory(const QString &problem, const char *notice, const QString &path,
+                      std::unique_ptr<Database> content = {});
+    bool keepAside(const QString &path, const QString &reason);
+    void loadRows();
+    // Records a change (under m_mutex) and has it written.
+    void enqueue(Change change);
+    void enqueueLocked(Change change);
     void scheduleWrite();
-    QByteArray serialize() const;
+    void retryLater();
+    // With m_dbMutex held: writes what is pending; false when the write failed (it stays pending).
+    bool writePendingLocked();
+    void reportFailure(int code, const QString &reason);
+    // With m_dbMutex held: the rows of a record key with the changes still pending laid over them.
+    Members readMembersLocked(const QString &key) const;
 
     QString m_filePath;
     QString m_loadProblem;
-    mutable QMutex m_mutex;
+    mutable QMutex m_mutex; // m_values, m_records, m_pending
     QMap<QString, Value> m_values;
-    bool m_dirty = false;
-    bool m_writeScheduled = false;
-    bool m_readOnly = false; // the file is left as it is for this run
+    QHash<QString, Records> m_records; // record keys kept in rows
+    std::vector<Change> m_pending;
+    QHash<QString, quint64> m_changedAt; // key -> the revision of its last change
+    std::atomic<quint64> m_revision{0};
+    std::atomic<quint64> m_recordsRevision{0};
+
+    mutable QMutex m_dbMutex; // the database; taken before m_mutex, never after it
+    std::unique_ptr<Database> m_database;
+    bool m_inMemory = false;        // the file is left as it is for this run
+    std::atomic<bool> m_changedInMemory{false}; // a change was made that no file holds
+    std::atomic<bool> m_writeScheduled{false};
+    std::unique_ptr<QThreadPool> m_writer;
+    QTimer *m_retry = nullptr;
 };

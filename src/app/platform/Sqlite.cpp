@@ -163,7 +163,9 @@ QByteArray SqliteStatement::blob(int column) const
 
 SqliteConnection::SqliteConnection(const QString &path, Mode mode)
 {
-    const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (mode == Mode::OwnFile)
+        flags |= SQLITE_OPEN_NOFOLLOW;
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
         const int code = m_db ? sqlite3_errcode(m_db) & 0xff : SQLITE_NOMEM;
@@ -214,6 +216,17 @@ void SqliteConnection::transaction(const std::function<void()> &fn)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+void SqliteConnection::copyTo(SqliteConnection &target)
+{
+    sqlite3_backup *backup = sqlite3_backup_init(target.m_db, "main", m_db, "main");
+    if (!backup)
+        fail(target.m_db, "SQLite copy");
+    const int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        throw SqliteError(QStringLiteral("SQLite copy: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))), rc & 0xff);
 }
 
 qint64 SqliteConnection::lastInsertId() const

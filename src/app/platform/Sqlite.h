@@ -83,6 +83,9 @@ class SqliteConnection
 public:
     enum class Mode {
         ReadWrite, // the file is created when missing
+        // The application's own records: read-write, created when missing, and never opened through a
+        // symbolic link (a link in the file's place fails the open).
+        OwnFile,
         // Downloaded files: never created or written, and opened defensively (no writes to the schema,
         // no functions called from a schema that came with the file).
         ReadOnly,
@@ -101,6 +104,8 @@ public:
     void requireTables(std::initializer_list<const char *> names);
     // Runs fn inside a write transaction; an exception rolls it back and is rethrown.
     void transaction(const std::function<void()> &fn);
+    // Copies the whole database into target (an in-memory connection, say), replacing its content.
+    void copyTo(SqliteConnection &target);
     qint64 lastInsertId() const;
     int changes() const; // rows changed by the last statement
 

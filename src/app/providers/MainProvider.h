@@ -223,7 +223,7 @@ public:
     const OrderedMap<QRgb> &verseColors() const { return m_verseColors; }
     const OrderedMap<QDateTime> &verseMarkDates() const { return m_verseMarkDates; }
     const OrderedMap<QStringList> &verseTags() const { return m_verseTags; }
-    const OrderedStringSet &allTags() const { return m_allTags; }
+    const OrderedStringSet &allTags() const;
     const OrderedStringSet &userTags() const { return m_userTags; }
     int marksRevision() const { return m_marksRevision; }
     int tagsRevision() const { return m_tagsRevision; }
@@ -285,32 +285,26 @@ public:
 
     // ---- user data ----
     // Re-reads marks, colours, dates, tags, user tags, notes and the history of every listed version
-    // from the preference store and notifies. The sync's data-applied hook (SyncService::onDataApplied)
-    // calls it once the merged values are in the store; it never throws.
-    void reloadUserData();
+    // from the preference store (the records on a worker) and notifies. The sync's data-applied hook
+    // (SyncService::onDataApplied) waits for it once the merged values are in the store; it never
+    // throws.
+    QCoro::Task<> reloadUserData();
     UserDataStore &userDataStore() { return m_userData; }
 
-    // The records read in the halves of UserDataStore::readEntries: the stored values are taken on the
-    // application's thread (storedRecords), read into the holder's forms anywhere (readRecords; at
-    // start off that thread, as a large store takes seconds to read), and taken over on that thread
-    // again (takeRecords).
-    struct StoredRecords
-    {
-        UserDataStore::Stored colors;
-        UserDataStore::Stored dates;
-        UserDataStore::Stored tags;
-        NoteService::Stored notes;
-        bool operator==(const StoredRecords &) const = default;
-    };
+    // The records read from the store anywhere (readRecords: a large store takes a while, so it runs on
+    // a worker) and taken over on the application's thread (takeRecords).
     struct ReadRecords
     {
+        std::optional<OrderedStringSet> marked; // the stored list of marked verses, when it is one
+        UserDataStore::Stored markedStored;      // otherwise what is stored under it
         UserDataStore::Entries<QRgb> colors;
         UserDataStore::Entries<QDateTime> dates;
         UserDataStore::Entries<QStringList> tags;
         NoteService::Read notes;
     };
-    static StoredRecords storedRecords();
-    static ReadRecords readRecords(const StoredRecords &stored);
+    static ReadRecords readRecords();
+    // readRecords on a worker, again as long as the records changed meanwhile.
+    static QCoro::Task<ReadRecords> readRecordsOnWorker();
 
 signals:
     void changed();
@@ -336,10 +330,11 @@ private:
     std::optional<Verse> firstVerseOfChapter(int index) const;
     // Takes over the records read, with the mark lists and user tags read here.
     void takeRecords(ReadRecords records);
-    void saveMarkedVerses();
+    void saveMarks(const QStringList &keys);
+    void saveUserTags();
     void rebuildAllTags();
-    bool saveNotes();
-    bool saveNoteMetadata();
+    // The note and metadata of the key as they now stand; false when held back.
+    bool saveNote(const QString &key);
     bool setNote(const QString &key, const QString &text, const QString &folder, const QStringList &tags,
                  const QString &title, const QDateTime &createdAt, const QDateTime &updatedAt);
     static QString historyKey(const QString &versionId);
@@ -392,7 +387,8 @@ private:
     OrderedMap<QRgb> m_verseColors;
     OrderedMap<QDateTime> m_verseMarkDates;
     OrderedMap<QStringList> m_verseTags;
-    OrderedStringSet m_allTags;
+    mutable OrderedStringSet m_allTags; // made when read after a change of tags
+    mutable bool m_allTagsStale = false;
     OrderedStringSet m_userTags;
     int m_marksRevision = 0;
     int m_tagsRevision = 0;

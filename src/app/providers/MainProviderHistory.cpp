@@ -46,9 +46,13 @@ void MainProvider::clearHistory(const QString &versionId)
     notify();
 }
 
-void MainProvider::reloadUserData()
+QCoro::Task<> MainProvider::reloadUserData()
 {
-    takeRecords(readRecords(storedRecords()));
+    QPointer<MainProvider> self(this);
+    ReadRecords records = co_await readRecordsOnWorker();
+    if (!self)
+        co_return;
+    takeRecords(std::move(records));
     loadAllHistory();
     notify();
 }

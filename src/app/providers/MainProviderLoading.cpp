@@ -63,13 +63,9 @@ QCoro::Task<> MainProvider::runInitialLoad(QString versionId, QCoro::Task<Versio
     m_enableFuzzySearch = PreferenceStore::instance().getBool(key::enableFuzzySearch).value_or(true);
     // Read on a worker: a large store takes seconds, which the window must not wait for.
     m_recordsRead = false;
-    const StoredRecords stored = storedRecords();
-    auto readStored = [stored] { return readRecords(stored); };
-    ReadRecords records = co_await BackgroundWorker::run(std::move(readStored));
+    ReadRecords records = co_await readRecordsOnWorker();
     if (!self)
         co_return;
-    if (!(storedRecords() == stored)) // written meanwhile (a sync's merge): read as it is now
-        records = readRecords(storedRecords());
     self->takeRecords(std::move(records));
 
     // (No co_await inside a catch handler: the failure is kept and answered after it.)

@@ -2,7 +2,9 @@
 
 #include "providers/MainProvider.h"
 
+#include "platform/BackgroundWorker.h"
 #include "platform/Clock.h"
+#include "platform/PreferenceStore.h"
 #include "services/BookmarkManager.h"
 #include "utils/IsoDateTime.h"
 
@@ -100,7 +102,7 @@ void MainProvider::markVerse(const QString &key, QRgb colour)
         m_verseColors.insert(marked, colour);
         m_verseMarkDates.insert(marked, now);
     }
-    saveMarkedVerses();
+    saveMarks(keys);
     ++m_marksRevision;
     notify();
 }
@@ -119,7 +121,7 @@ void MainProvider::unmarkVerse(const QString &key)
     m_verseTags.remove(key); // the single verses keep their tags
     m_userData.forgetEntry(key::verseTags, key);
     rebuildAllTags();
-    saveMarkedVerses();
+    saveMarks(keys);
     ++m_marksRevision;
     notify();
 }
@@ -132,11 +134,13 @@ void MainProvider::removeMarkedEntry(const Verse &entry)
     for (int verse = first; verse <= last; ++verse)
         keys.append(BookmarkManager::singleKey(entry.book(), entry.chapter(), verse));
     keys.append(BookmarkManager::verseKey(entry));
-    for (const QString &marked : m_markedVerses.values()) {
-        const std::optional<VerseRange> range = BookmarkManager::parseRangeKey(marked);
-        if (range && range->book == entry.book() && range->chapter == entry.chapter() && range->start >= first
-            && range->end <= last)
-            keys.append(marked);
+    // Every range key of the chapter inside the entry: the entry spans a few verses, the marks may be
+    // many, so the ranges are looked up rather than the marks walked.
+    for (int start = first; start < last; ++start) {
+        const QString head = BookmarkManager::singleKey(entry.book(), entry.chapter(), start) + QLatin1Char('-');
+        for (int end = start + 1; end <= last; ++end)
+            if (const QString range = head + QString::number(end); m_markedVerses.contains(range))
+                keys.append(range);
     }
     for (const QString &removed : std::as_const(keys)) {
         m_markedVerses.remove(removed);
@@ -148,7 +152,7 @@ void MainProvider::removeMarkedEntry(const Verse &entry)
         m_userData.forgetEntry(key::verseTags, removed);
     }
     rebuildAllTags();
-    saveMarkedVerses();
+    saveMarks(keys);
     ++m_marksRevision;
     notify();
 }
@@ -165,7 +169,7 @@ void MainProvider::setVerseTags(const QString &key, const QStringList &tags)
         m_markedVerses.insert(key);
     }
     rebuildAllTags();
-    saveMarkedVerses();
+    saveMarks({key});
     ++m_marksRevision;
     notify();
 }
@@ -178,11 +182,11 @@ QStringList MainProvider::getVerseTags(const QString &key) const
 void MainProvider::addUserTag(const QString &tag)
 {
     const QString trimmed = tag.trimmed();
-    if (trimmed.isEmpty() || m_allTags.contains(trimmed))
+    if (trimmed.isEmpty() || allTags().contains(trimmed))
         return;
     m_userTags.insert(trimmed);
     rebuildAllTags();
-    saveMarkedVerses();
+    saveUserTags();
     notify();
 }
 
@@ -191,6 +195,7 @@ void MainProvider::renameTag(const QString &oldName, const QString &newName)
     const QString renamed = newName.trimmed();
     if (renamed.isEmpty() || renamed == oldName)
         return;
+    QStringList changed;
     for (const QString &key : m_verseTags.keys()) {
         QStringList &tags = *m_verseTags.find(key);
         const qsizetype at = tags.indexOf(oldName);
@@ -198,37 +203,54 @@ void MainProvider::renameTag(const QString &oldName, const QString &newName)
             continue;
         tags[at] = renamed;
         tags = withoutRepeats(tags); // a key that carried both names keeps one
+        changed.append(key);
     }
     if (m_userTags.remove(oldName))
         m_userTags.insert(renamed);
     rebuildAllTags();
-    saveMarkedVerses();
+    saveMarks(changed);
+    saveUserTags();
     notify();
 }
 
 void MainProvider::deleteTag(const QString &tag)
 {
+    QStringList changed;
     for (const QString &key : QStringList(m_verseTags.keys())) {
         QStringList &tags = *m_verseTags.find(key);
-        if (tags.removeOne(tag) && tags.isEmpty())
+        if (!tags.removeOne(tag))
+            continue;
+        if (tags.isEmpty())
             m_verseTags.remove(key); // the key stays marked
+        changed.append(key);
     }
     m_userTags.remove(tag);
     rebuildAllTags();
-    saveMarkedVerses();
+    saveMarks(changed);
+    saveUserTags();
     notify();
 }
 
+// The set is made when next read: a change of one key's tags costs nothing more at any number of keys.
 void MainProvider::rebuildAllTags()
 {
-    OrderedStringSet all;
-    for (const QString &key : m_verseTags.keys())
-        for (const QString &tag : *m_verseTags.find(key))
-            all.insert(tag);
-    for (const QString &tag : m_userTags.values())
-        all.insert(tag);
-    m_allTags = std::move(all);
+    m_allTagsStale = true;
     ++m_tagsRevision;
+}
+
+const OrderedStringSet &MainProvider::allTags() const
+{
+    if (m_allTagsStale) {
+        OrderedStringSet all;
+        for (const QString &key : m_verseTags.keys())
+            for (const QString &tag : *m_verseTags.find(key))
+                all.insert(tag);
+        for (const QString &tag : m_userTags.values())
+            all.insert(tag);
+        m_allTags = std::move(all);
+        m_allTagsStale = false;
+    }
+    return m_allTags;
 }
 
 QList<Verse> MainProvider::getMarkedVerses(const QList<Verse> &verses) const
@@ -279,24 +301,41 @@ QList<Verse> MainProvider::getMarkedVerses(const QList<Verse> &verses) const
 
 // ---- stored form ----
 
-MainProvider::StoredRecords MainProvider::storedRecords()
+MainProvider::ReadRecords MainProvider::readRecords()
 {
-    return {UserDataStore::stored(key::verseColors), UserDataStore::stored(key::verseMarkDates),
-            UserDataStore::stored(key::verseTags), NoteService::stored()};
+    ReadRecords records;
+    UserDataStore::Stored marked = UserDataStore::stored(key::markedVerses);
+    if (const QStringList *list = marked ? std::get_if<QStringList>(&*marked) : nullptr)
+        records.marked = OrderedStringSet(*list);
+    else
+        records.markedStored = std::move(marked);
+    records.colors = UserDataStore::readRecord<QRgb>(key::verseColors, readColour);
+    records.dates = UserDataStore::readRecord<QDateTime>(key::verseMarkDates, readDate);
+    records.tags = UserDataStore::readRecord<QStringList>(key::verseTags, readTagList);
+    records.notes = NoteService::read();
+    return records;
 }
 
-MainProvider::ReadRecords MainProvider::readRecords(const StoredRecords &stored)
+QCoro::Task<MainProvider::ReadRecords> MainProvider::readRecordsOnWorker()
 {
-    return {UserDataStore::readEntries<QRgb>(stored.colors, readColour),
-            UserDataStore::readEntries<QDateTime>(stored.dates, readDate),
-            UserDataStore::readEntries<QStringList>(stored.tags, readTagList), NoteService::read(stored.notes)};
+    // Read again when the records changed during the read (a sync's merge, the reader's own changes):
+    // what is taken is never older than the store.
+    const PreferenceStore &store = PreferenceStore::instance();
+    for (;;) {
+        const quint64 before = store.recordsRevision();
+        auto read = [] { return readRecords(); };
+        ReadRecords records = co_await BackgroundWorker::run(std::move(read));
+        if (store.recordsRevision() == before)
+            co_return records;
+    }
 }
 
 void MainProvider::takeRecords(ReadRecords records)
 {
     // An unreadable stored value leaves what is held as it is.
-    if (const std::optional<QStringList> marked = m_userData.readList(key::markedVerses))
-        m_markedVerses = OrderedStringSet(*marked);
+    const UserDataStore::Stored markedList = records.marked ? UserDataStore::Stored(QStringList()) : records.markedStored;
+    if (const std::optional<QStringList> marked = m_userData.takeList(key::markedVerses, markedList))
+        m_markedVerses = records.marked ? std::move(*records.marked) : OrderedStringSet(*marked);
     ++m_marksRevision;
     if (auto colors = m_userData.take(key::verseColors, std::move(records.colors)))
         m_verseColors = std::move(*colors);
@@ -311,23 +350,30 @@ void MainProvider::takeRecords(ReadRecords records)
     m_recordsRead = true;
 }
 
-void MainProvider::saveMarkedVerses()
+// The marks of these verse keys as they now stand: their place among the marked verses, their colour,
+// date and tags. Only what changed is written, whatever the number of marks.
+void MainProvider::saveMarks(const QStringList &keys)
 {
     if (!m_recordsRead)
         return;
-    OJson colors = Json::objectWithRoom(size_t(m_verseColors.size()));
-    for (const QString &key : m_verseColors.keys())
-        Json::appendMember(colors, Json::toStd(key), *m_verseColors.find(key));
-    OJson dates = Json::objectWithRoom(size_t(m_verseMarkDates.size()));
-    for (const QString &key : m_verseMarkDates.keys())
-        Json::appendMember(dates, Json::toStd(key), Json::toStd(IsoDateTime::localText(*m_verseMarkDates.find(key))));
-    OJson tags = Json::objectWithRoom(size_t(m_verseTags.size()));
-    for (const QString &key : m_verseTags.keys())
-        Json::appendMember(tags, Json::toStd(key), Json::fromStringList(*m_verseTags.find(key)));
+    if (m_userData.needsWholeWrite(key::markedVerses)) {
+        m_userData.writeList(key::markedVerses, m_markedVerses.values());
+    } else {
+        for (const QString &key : keys) {
+            if (m_markedVerses.contains(key))
+                m_userData.addItem(key::markedVerses, key);
+            else
+                m_userData.removeItem(key::markedVerses, key);
+        }
+    }
+    m_userData.writeMembers(key::verseColors, m_verseColors, keys, [](QRgb colour) { return OJson(colour); });
+    m_userData.writeMembers(key::verseMarkDates, m_verseMarkDates, keys,
+                            [](const QDateTime &date) { return OJson(Json::toStd(IsoDateTime::localText(date))); });
+    m_userData.writeMembers(key::verseTags, m_verseTags, keys, [](const QStringList &tags) { return Json::fromStringList(tags); });
+}
 
-    m_userData.writeList(key::markedVerses, m_markedVerses.values());
-    m_userData.writeObject(key::verseColors, std::move(colors));
-    m_userData.writeObject(key::verseMarkDates, std::move(dates));
-    m_userData.writeObject(key::verseTags, std::move(tags));
-    m_userData.writeList(key::userTags, m_userTags.values());
+void MainProvider::saveUserTags()
+{
+    if (m_recordsRead)
+        m_userData.writeList(key::userTags, m_userTags.values());
 }

@@ -27,10 +27,9 @@ bool MainProvider::setNote(const QString &key, const QString &text, const QStrin
 {
     m_verseNotes.insert(key, text);
     m_noteMetadata.insert(key, NoteMetadata{title.trimmed(), folder.trimmed(), cleanNoteTags(tags), createdAt, updatedAt});
-    const bool notesWritten = saveNotes();
-    const bool metadataWritten = saveNoteMetadata();
+    const bool written = saveNote(key);
     notify();
-    return notesWritten && metadataWritten && UserDataStore::flushToFile();
+    return written && UserDataStore::flushToFile();
 }
 
 bool MainProvider::addVerseNote(const QString &key, const QString &text, const QString &folder,
@@ -56,8 +55,7 @@ void MainProvider::deleteVerseNote(const QString &key)
     m_noteMetadata.remove(key);
     m_userData.forgetEntry(notesKey, key);
     m_userData.forgetEntry(metadataKey, key);
-    saveNotes();
-    saveNoteMetadata();
+    saveNote(key);
     notify();
 }
 
@@ -104,19 +102,11 @@ void MainProvider::setNoteMetadata(OrderedMap<NoteMetadata> metadata)
     notify();
 }
 
-bool MainProvider::saveNotes()
+bool MainProvider::saveNote(const QString &key)
 {
     if (!m_recordsRead)
         return false;
-    OJson notes = Json::objectWithRoom(size_t(m_verseNotes.size()));
-    for (const QString &key : m_verseNotes.keys())
-        Json::appendMember(notes, Json::toStd(key), Json::toStd(*m_verseNotes.find(key)));
-    return m_userData.writeObject(notesKey, std::move(notes));
-}
-
-bool MainProvider::saveNoteMetadata()
-{
-    if (!m_recordsRead)
-        return false;
-    return NoteService::saveMetadata(m_noteMetadata, m_userData);
+    const bool note = m_userData.writeMembers(notesKey, m_verseNotes, {key}, [](const QString &text) { return OJson(Json::toStd(text)); });
+    const bool metadata = m_userData.writeMembers(metadataKey, m_noteMetadata, {key}, [](const NoteMetadata &m) { return m.toJson(); });
+    return note && metadata;
 }

@@ -1,16 +1,19 @@
 #include "services/BackupService.h"
 
 #include "l10n/AppMessages.h"
+#include "platform/BackgroundWorker.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SafeFiles.h"
+#include "services/SyncConfig.h"
 #include "utils/InsertionOrdered.h"
 #include "utils/IsoDateTime.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QSet>
 #include <simdjson.h>
 #include <cmath>
@@ -81,6 +84,11 @@ bool isJsonMapKey(const QString &key)
 bool isJsonObjectListKey(const QString &key)
 {
     return key == QLatin1String("prayer_journal") || key == QLatin1String("memorization_cards");
+}
+
+[[noreturn]] void unreadableRecords(const QString &key, const QString &what)
+{
+    throw AppError(QStringLiteral("the records of \"%1\" cannot be read: %2").arg(key, what));
 }
 
 QStringList unionItems(const PreferenceSnapshot::Value &value)
@@ -305,27 +313,77 @@ PreferenceSnapshot BackupService::read(const OJson &data)
     return PreferenceSnapshot::fromJson(data, [](const QString &key) { return isDeviceKey(key); });
 }
 
-void BackupService::apply(PreferenceStore &store, const PreferenceSnapshot &snapshot)
+void BackupService::checkRecords(const PreferenceSnapshot &snapshot)
 {
-    QMap<QString, PreferenceStore::Value> values = store.all();
+    for (const PreferenceSnapshot::Entry &entry : snapshot.entries()) {
+        const QString &key = entry.key;
+        if (isUnionListKey(key)) {
+            if (!std::holds_alternative<QStringList>(entry.value))
+                unreadableRecords(key, QStringLiteral("not a list of texts"));
+            continue;
+        }
+        const bool map = isJsonMapKey(key) || key == QLatin1String("verseTags");
+        if (!map && !isJsonObjectListKey(key))
+            continue;
+        if (!std::holds_alternative<QString>(entry.value))
+            unreadableRecords(key, QStringLiteral("not JSON text"));
+        ParsedText parsed(&entry.value);
+        if (map) {
+            if (!parsed.ok || !parsed.root.is_object())
+                unreadableRecords(key, QStringLiteral("not a JSON object"));
+            continue;
+        }
+        simdjson::dom::array array;
+        if (!parsed.ok || parsed.root.get_array().get(array) != simdjson::SUCCESS)
+            unreadableRecords(key, QStringLiteral("not a JSON array"));
+        std::unordered_map<std::string, bool> ids;
+        for (const auto element : array) {
+            simdjson::dom::object object;
+            if (element.get_object().get(object) != simdjson::SUCCESS)
+                unreadableRecords(key, QStringLiteral("an element is not an object"));
+            if (std::optional<std::string> id = elementId(object); id && !ids.emplace(*id, true).second)
+                unreadableRecords(key, QStringLiteral("two records have the id %1").arg(Json::toQ(*id)));
+        }
+    }
+}
+
+PreferenceStore::Batch BackupService::changesFor(const PreferenceSnapshot &snapshot)
+{
+    PreferenceStore::Batch changes;
     for (const PreferenceSnapshot::Entry &entry : snapshot.entries())
         if (!isDeviceKey(entry.key))
-            values.insert(entry.key, entry.value);
-    store.replaceAll(values);
+            changes.set(entry.key, entry.value);
+    return changes;
+}
+
+void BackupService::apply(PreferenceStore &store, const PreferenceSnapshot &snapshot)
+{
+    store.apply(changesFor(snapshot));
+}
+
+qint64 BackupService::maxFileBytes()
+{
+    return SyncConfig::maxSnapshotBytes + 1024 * 1024;
 }
 
 QString BackupService::exportBackup(const PreferenceStore &store)
 {
-    OJson file = OJson::object();
-    file["version"] = fileVersion;
-    file["exportedAt"] = Json::toStd(IsoDateTime::localText(Clock::now()));
-    file["data"] = collect(store, false).toJson();
-    const QByteArray bytes = Json::dump(file);
+    const PreferenceSnapshot data = collect(store, false);
+    QByteArray bytes = "{\"version\":" + QByteArray::number(fileVersion) + ",\"exportedAt\":";
+    Json::appendQuoted(bytes, IsoDateTime::localText(Clock::now()).toStdString());
+    bytes += ",\"data\":" + data.toJsonText() + '}';
 
     const QString path = Folders::documents() + QLatin1Char('/') + QStringLiteral("backup_%1.%2").arg(Clock::nowMs()).arg(fileExtension);
     if (QString error; !SafeFiles::writeWhole(path, bytes, &error))
         throw AppError(QStringLiteral("could not write %1 (%2)").arg(QDir::toNativeSeparators(path), error));
     return path;
+}
+
+QCoro::Task<QString> BackupService::exportInBackground(const PreferenceStore &store)
+{
+    const PreferenceStore *source = &store;
+    auto write = [source] { return exportBackup(*source); };
+    co_return co_await BackgroundWorker::run(std::move(write));
 }
 
 PreferenceSnapshot BackupService::readBackup(const QByteArray &bytes)
@@ -343,27 +401,53 @@ PreferenceSnapshot BackupService::readBackup(const QByteArray &bytes)
     const OJson *data = Json::member(*file, "data");
     if (!data || !data->is_object())
         throw AppError(QStringLiteral("the backup holds no data object"));
-    return read(*data);
+    PreferenceSnapshot snapshot = read(*data);
+    checkRecords(snapshot);
+    return snapshot;
 }
 
-QString BackupService::importFile(PreferenceStore &store, const QString &path, const std::function<void()> &onDataApplied)
+namespace {
+// A backup file read, checked and made into the changes that restore it; anywhere.
+PreferenceStore::Batch restoreChangesOf(const QString &path)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("could not open %1 (%2)").arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (file.size() > BackupService::maxFileBytes())
+        throw AppError(QStringLiteral("%1 is larger than a backup can be (%2 MiB)")
+                           .arg(QDir::toNativeSeparators(path))
+                           .arg(BackupService::maxFileBytes() / (1024 * 1024)));
+    const QByteArray bytes = file.read(BackupService::maxFileBytes() + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw AppError(QStringLiteral("could not read %1 (%2)").arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (bytes.size() > BackupService::maxFileBytes()) // grew while it was read
+        throw AppError(QStringLiteral("%1 is larger than a backup can be").arg(QDir::toNativeSeparators(path)));
+    return BackupService::changesFor(BackupService::readBackup(bytes));
+}
+} // namespace
+
+QCoro::Task<QString> BackupService::importFile(PreferenceStore &store, QString path,
+                                               std::function<QCoro::Task<>()> onDataApplied)
+{
+    QPointer<PreferenceStore> target(&store);
+    std::optional<PreferenceStore::Batch> changes;
+    QString failure;
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw AppError(QStringLiteral("could not open %1 (%2)").arg(QDir::toNativeSeparators(path), file.errorString()));
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw AppError(QStringLiteral("could not read %1 (%2)").arg(QDir::toNativeSeparators(path), file.errorString()));
-        const PreferenceSnapshot data = readBackup(bytes);
-        apply(store, data);
+        auto read = [path] { return restoreChangesOf(path); };
+        changes = co_await BackgroundWorker::run(std::move(read));
     } catch (const UnsupportedVersion &) {
-        return backupText("backup_unsupported_version");
+        co_return backupText("backup_unsupported_version");
     } catch (const AppError &e) {
-        debugLog(QStringLiteral("Backup import failed: ") + e.message());
-        return backupText("backup_error_reading", {{QStringLiteral("reason"), e.message()}});
+        failure = e.message();
     }
+    if (!changes) {
+        debugLog(QStringLiteral("Backup import failed: ") + failure);
+        co_return backupText("backup_error_reading", {{QStringLiteral("reason"), failure}});
+    }
+    if (!target)
+        co_return backupText("backup_error_reading", {{QStringLiteral("reason"), QStringLiteral("the application is closing")}});
+    target->apply(std::move(*changes));
     if (onDataApplied)
-        onDataApplied();
-    return backupText("backup_restored");
+        co_await onDataApplied();
+    co_return backupText("backup_restored");
 }

@@ -14,18 +14,20 @@
 // merge per "id"; every other key moves whole from the preferred side.
 
 #include "l10n/AppMessages.h"
+#include "platform/PreferenceStore.h"
 #include "services/PreferenceSnapshot.h"
 
 #include <QString>
+#include <QCoro/QCoroTask>
 #include <functional>
-
-class PreferenceStore;
 
 class BackupService
 {
 public:
     static inline const QString fileExtension = QStringLiteral("veltranebk");
     static constexpr int fileVersion = 2;
+    // The largest backup file read: a snapshot as large as the account server takes, and its head.
+    static qint64 maxFileBytes();
 
     // A backup file of a version this build cannot read.
     class UnsupportedVersion : public AppError
@@ -49,18 +51,33 @@ public:
     // A snapshot from the server or a file, read whole (device and bookkeeping keys skipped); AppError
     // when any value does not fit.
     static PreferenceSnapshot read(const OJson &data);
-    // Writes the snapshot into the store in one change: the store's values overlaid with the
-    // snapshot's; keys the snapshot lacks stay as they are. Device and bookkeeping keys are not written.
+    // Refuses, with an AppError naming the key, a snapshot whose records cannot be read as what they
+    // are: a record map (colours, dates, notes, note metadata, verse tags) that is not a JSON object
+    // text, a journal or card list that is not a JSON array of objects or holds two records under one
+    // id, a list of marks, history or plan days that is not a list of texts. Applying such a snapshot
+    // would put unreadable records in the place of the reader's own.
+    static void checkRecords(const PreferenceSnapshot &snapshot);
+    // The changes that write the snapshot into a store: the store's values overlaid with the
+    // snapshot's; keys the snapshot lacks stay as they are. Device and bookkeeping keys are not
+    // written. Made anywhere: record texts are split into their members here, which takes as long as
+    // they are (at start of a large restore or merge: on a worker).
+    static PreferenceStore::Batch changesFor(const PreferenceSnapshot &snapshot);
+    // Writes the snapshot into the store in one change (changesFor, applied).
     static void apply(PreferenceStore &store, const PreferenceSnapshot &snapshot);
 
     // Writes a backup of the whole store (reading position included) into the documents folder as
-    // "backup_<ms since the epoch>.veltranebk"; its full path. AppError when it cannot be written.
+    // "backup_<ms since the epoch>.veltranebk"; its full path. AppError when it cannot be written
+    // whole (nothing is left at the path then). Runs anywhere: a large store takes a while.
     static QString exportBackup(const PreferenceStore &store);
+    // exportBackup on a worker.
+    static QCoro::Task<QString> exportInBackground(const PreferenceStore &store);
     // The data of a backup file's bytes: UnsupportedVersion unless "version" is 1 or 2, AppError for
-    // anything else wrong. Nothing is written.
+    // anything else wrong (checkRecords included). Nothing is written.
     static PreferenceSnapshot readBackup(const QByteArray &bytes);
     // Restores the backup file at path into the store (no merge: its keys overwrite, others stay) and
-    // calls onDataApplied, so the running state re-reads the records; the text for the user. A file
-    // that cannot be read, or holds anything malformed, writes nothing.
-    static QString importFile(PreferenceStore &store, const QString &path, const std::function<void()> &onDataApplied);
+    // waits for onDataApplied, so the running state re-reads the records; the text for the user. The
+    // file is read, checked and split into changes on a worker. A file that cannot be read, is larger
+    // than maxFileBytes or holds anything malformed writes nothing.
+    static QCoro::Task<QString> importFile(PreferenceStore &store, QString path,
+                                           std::function<QCoro::Task<>()> onDataApplied);
 };

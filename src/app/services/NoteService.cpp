@@ -13,20 +13,15 @@ const QString storedMetadataKey = QStringLiteral("verseNoteMetadata");
 
 void NoteService::loadNotes(MainProvider &provider)
 {
-    take(provider, read(stored()));
+    take(provider, read());
 }
 
-NoteService::Stored NoteService::stored()
-{
-    return {UserDataStore::stored(storedNotesKey), UserDataStore::stored(storedMetadataKey)};
-}
-
-NoteService::Read NoteService::read(const Stored &stored)
+NoteService::Read NoteService::read()
 {
     Read read;
-    if (stored.notes)
-        read.notes = UserDataStore::readEntries<QString>(stored.notes, noteText);
-    read.metadata = UserDataStore::readEntries<NoteMetadata>(stored.metadata, noteMetadata);
+    if (PreferenceStore::instance().contains(storedNotesKey))
+        read.notes = UserDataStore::readRecord<QString>(storedNotesKey, noteText);
+    read.metadata = UserDataStore::readRecord<NoteMetadata>(storedMetadataKey, noteMetadata);
     return read;
 }
 
@@ -57,14 +52,6 @@ std::optional<NoteMetadata> NoteService::noteMetadata(const OJson &value, QStrin
         reason = e.message();
         return std::nullopt;
     }
-}
-
-bool NoteService::saveMetadata(const OrderedMap<NoteMetadata> &metadata, UserDataStore &store)
-{
-    OJson entries = Json::objectWithRoom(size_t(metadata.size()));
-    for (const QString &key : metadata.keys())
-        Json::appendMember(entries, Json::toStd(key), metadata.find(key)->toJson());
-    return store.writeObject(storedMetadataKey, std::move(entries));
 }
 
 NoteDraft NoteService::draftFor(const MainProvider &provider, const Verse &verse,

@@ -33,27 +33,18 @@ public:
     // "verseNoteMetadata" (emptied when absent, left as it is when unreadable). Entries that cannot be
     // used are skipped, logged and kept in the store. Never throws.
     static void loadNotes(MainProvider &provider);
-    // loadNotes in the halves of UserDataStore::readEntries: the stored values (on the application's
-    // thread), read into the provider's forms (anywhere), then taken over (on the application's thread).
-    struct Stored
-    {
-        UserDataStore::Stored notes;
-        UserDataStore::Stored metadata;
-        bool operator==(const Stored &) const = default;
-    };
+    // loadNotes in two halves: the stored values read into the provider's forms (anywhere: a large
+    // store takes a while), then taken over (on the application's thread).
     struct Read
     {
         std::optional<UserDataStore::Entries<QString>> notes; // nothing: no notes stored
         UserDataStore::Entries<NoteMetadata> metadata;
     };
-    static Stored stored();
-    static Read read(const Stored &stored);
+    static Read read();
     static void take(MainProvider &provider, Read read);
     // One entry of each key as read: a note is text (a number or a boolean in its text form).
     static std::optional<QString> noteText(const OJson &value, QString &reason);
     static std::optional<NoteMetadata> noteMetadata(const OJson &value, QString &reason);
-    // Writes the whole metadata map to "verseNoteMetadata", keys in map order; false when held back.
-    static bool saveMetadata(const OrderedMap<NoteMetadata> &metadata, UserDataStore &store);
 
     // The editor's starting fields for a verse: the given note text, and the given metadata or, when none
     // is given for an existing note, the metadata the provider holds for it. (The reader opens the editor with

@@ -55,9 +55,8 @@ std::optional<QStringList> textList(const OJson &v)
     return list;
 }
 
-// Compact JSON of the canonical form, written by hand: it runs over every stored record, and on the UI
-// thread.
-class CanonicalWriter
+// Compact JSON, written by hand: it runs over every stored record.
+class CompactWriter
 {
 public:
     // The text as a JSON string in UTF-8, encoded and escaped in one pass: most of a store is text, and
@@ -187,10 +186,36 @@ QStringList PreferenceSnapshot::keys() const
 
 OJson PreferenceSnapshot::toJson() const
 {
-    OJson object = OJson::object();
-    for (const Entry &entry : m_entries)
-        object[Json::toStd(entry.key)] = PreferenceStore::entryJson(entry.value);
+    OJson object = Json::objectWithRoom(m_entries.size());
+    for (const Entry &entry : m_entries) // keys are distinct: no search for each
+        Json::appendMember(object, Json::toStd(entry.key), PreferenceStore::entryJson(entry.value));
     return object;
+}
+
+namespace {
+void writeSnapshotEntry(CompactWriter &out, const PreferenceSnapshot::Entry &entry)
+{
+    out.text(entry.key);
+    out.raw(":{\"t\":\"");
+    out.raw(char(PreferenceStore::typeLetter(PreferenceStore::typeOfValue(entry.value)).unicode()));
+    out.raw("\",\"v\":");
+    out.value(entry.value);
+    out.raw('}');
+}
+} // namespace
+
+QByteArray PreferenceSnapshot::toJsonText() const
+{
+    CompactWriter out;
+    out.reserve(64 * 1024);
+    out.raw('{');
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (i > 0)
+            out.raw(',');
+        writeSnapshotEntry(out, m_entries[i]);
+    }
+    out.raw('}');
+    return out.bytes();
 }
 
 PreferenceSnapshot::Value PreferenceSnapshot::readEntry(const QString &key, const OJson &entry, bool *skipped)
@@ -257,21 +282,15 @@ QString PreferenceSnapshot::hash() const
     std::iota(order.begin(), order.end(), size_t(0));
     std::sort(order.begin(), order.end(),
               [this](size_t a, size_t b) { return m_entries[a].key < m_entries[b].key; });
-    CanonicalWriter out;
+    CompactWriter out;
     out.reserve(64 * 1024);
     out.raw('{');
     bool first = true;
     for (const size_t i : order) {
-        const Entry &entry = m_entries[i];
         if (!first)
             out.raw(',');
         first = false;
-        out.text(entry.key);
-        out.raw(":{\"t\":\"");
-        out.raw(char(PreferenceStore::typeLetter(PreferenceStore::typeOfValue(entry.value)).unicode()));
-        out.raw("\",\"v\":");
-        out.value(entry.value);
-        out.raw('}');
+        writeSnapshotEntry(out, m_entries[i]);
     }
     out.raw('}');
     unsigned char digest[EVP_MAX_MD_SIZE];

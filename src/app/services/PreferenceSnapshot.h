@@ -33,8 +33,9 @@ public:
     qsizetype size() const { return qsizetype(m_entries.size()); }
     bool isEmpty() const { return m_entries.empty(); }
 
-    // {key: {"t", "v"}} in the snapshot's order.
+    // {key: {"t", "v"}} in the snapshot's order, as JSON and as compact JSON text.
     OJson toJson() const;
+    QByteArray toJsonText() const;
     // Reads a JSON object of entries. An entry {"t", "v"} is read by its kind: a real "i" is truncated
     // toward zero; a "d" takes any number. Any other value is read by its own JSON kind (text, boolean,
     // whole number, real, array of texts); null and objects without both "t" and "v" are skipped, as

@@ -1,5 +1,6 @@
 #include "services/SyncService.h"
 
+#include "platform/BackgroundWorker.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
 #include "platform/HttpClient.h"
@@ -11,6 +12,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QCoro/QCoroFuture>
 
@@ -22,11 +24,67 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The server's snapshot, read whole and checked before anything of it is written.
 struct RemoteSnapshot
 {
-    OJson data;
+    PreferenceSnapshot snapshot;
+    QString hash;
     qint64 updatedAt = 0;
 };
+
+// The merged snapshot, its hash, and the changes that write it into the store: the keys whose value
+// the merge changes.
+struct Merged
+{
+    PreferenceSnapshot snapshot;
+    QString hash;
+    PreferenceStore::Batch changes;
+};
+
+// The steps below run on a worker: a large store takes seconds to read, merge, split and hash.
+SyncService::Collected collectForSync(const PreferenceStore *store)
+{
+    SyncService::Collected collected{BackupService::collect(*store, true), {}};
+    collected.hash = collected.snapshot.hash();
+    return collected;
+}
+
+Merged mergeWithStore(const PreferenceStore *store, const PreferenceSnapshot &server, bool preferRemote)
+{
+    const PreferenceSnapshot local = BackupService::collect(*store, true);
+    Merged merged{BackupService::merge(local, server, preferRemote), {}, {}};
+    PreferenceSnapshot changed;
+    for (const PreferenceSnapshot::Entry &entry : merged.snapshot.entries()) {
+        const PreferenceSnapshot::Value *before = local.find(entry.key);
+        if (!before || !(*before == entry.value))
+            changed.set(entry.key, entry.value);
+    }
+    merged.changes = BackupService::changesFor(changed);
+    merged.hash = merged.snapshot.hash();
+    return merged;
+}
+
+// The reply of "download": nothing when the account has no snapshot. SyncStepFailure for a reply that
+// is not ok, AppError for a snapshot that cannot be applied as it is.
+std::optional<RemoteSnapshot> readDownload(const QByteArray &body)
+{
+    const std::optional<OJson> reply = Json::parse(body);
+    if (!reply || !reply->is_object() || !Json::boolMember(*reply, "ok").value_or(false))
+        throw SyncStepFailure("download not ok");
+    const OJson *data = Json::member(*reply, "data");
+    if (!data || data->is_null())
+        return std::nullopt;
+    RemoteSnapshot remote{BackupService::read(*data), {}, Json::intMember(*reply, "updatedAt").value_or(0)};
+    BackupService::checkRecords(remote.snapshot);
+    remote.hash = remote.snapshot.hash();
+    return remote;
+}
+
+template<typename F>
+auto onWorker(F fn)
+{
+    return BackgroundWorker::run(std::move(fn));
+}
 } // namespace
 
 // One cycle's session and requests. Every request carries the token the cycle started with; a change of
@@ -64,26 +122,27 @@ public:
         co_return Json::intMember(reply, "updatedAt").value_or(0);
     }
 
+    // Read, checked and hashed on a worker.
     QCoro::Task<std::optional<RemoteSnapshot>> download()
     {
-        const std::optional<HttpResponse> response = co_await authed("download", std::nullopt);
+        const std::optional<HttpResponse> response =
+            co_await authed("download", std::nullopt, SyncConfig::maxSnapshotBytes + SyncConfig::maxReplyBytes);
         if (!response || response->status != 200)
             throw SyncStepFailure("download failed");
-        const OJson reply = AuthService::decodeAuthApiResponse(*response);
-        if (!Json::boolMember(reply, "ok").value_or(false))
-            throw SyncStepFailure("download not ok");
-        const OJson *data = Json::member(reply, "data");
-        if (!data || data->is_null())
-            co_return std::nullopt;
-        co_return RemoteSnapshot{*data, Json::intMember(reply, "updatedAt").value_or(0)};
+        const QByteArray body = response->body;
+        auto read = [body] { return readDownload(body); };
+        co_return co_await onWorker(std::move(read));
     }
 
-    QCoro::Task<bool> upload(const PreferenceSnapshot &snapshot, qint64 updatedAt)
+    QCoro::Task<bool> upload(std::shared_ptr<const PreferenceSnapshot> snapshot, qint64 updatedAt)
     {
         requireSession();
-        OJson body = OJson::object();
-        body["data"] = snapshot.toJson();
-        body["updatedAt"] = updatedAt;
+        auto write = [snapshot, updatedAt] {
+            return "{\"data\":" + snapshot->toJsonText() + ",\"updatedAt\":" + QByteArray::number(updatedAt) + '}';
+        };
+        QByteArray body = co_await onWorker(std::move(write));
+        if (body.size() > SyncConfig::maxSnapshotBytes)
+            throw SyncStepFailure("the snapshot is larger than the account server takes");
         const std::optional<HttpResponse> response = co_await authed("upload", std::move(body));
         if (!response || response->status != 200)
             co_return false;
@@ -94,7 +153,8 @@ public:
 private:
     // The request with this cycle's token, or nothing when no reply came (logged). A 401 ends the
     // session, unless it is no longer the cycle's.
-    QCoro::Task<std::optional<HttpResponse>> authed(const char *action, std::optional<OJson> body)
+    QCoro::Task<std::optional<HttpResponse>> authed(const char *action, std::optional<QByteArray> body,
+                                                    qint64 maxReplyBytes = SyncConfig::maxReplyBytes)
     {
         requireSession();
         const QUrl url = SyncConfig::actionUrl(QString::fromLatin1(action));
@@ -105,10 +165,11 @@ private:
         options.headers = {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + m_token.toUtf8()}};
         options.timeout = m_timeout;
         options.maxRedirects = 0;
+        options.maxBodyBytes = maxReplyBytes;
         options.cancel = m_cancel;
         HttpResponse response;
         if (body)
-            response = co_await HttpClient::postJson(url, std::move(*body), options);
+            response = co_await HttpClient::send("POST", url, std::move(*body), options);
         else
             response = co_await HttpClient::send("GET", url, QByteArray(), options);
         if (response.error == HttpError::Cancelled)
@@ -180,10 +241,10 @@ void SyncService::followSession()
     }
 }
 
-void SyncService::dataApplied()
+QCoro::Task<> SyncService::dataApplied()
 {
     if (m_onDataApplied)
-        m_onDataApplied();
+        co_await m_onDataApplied();
 }
 
 QCoro::Task<bool> SyncService::runSync(bool updateUi)
@@ -230,6 +291,7 @@ QCoro::Task<bool> SyncService::runSync(bool updateUi)
 QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
 {
     QPointer<SyncService> self(this);
+    const PreferenceStore *store = &m_store;
     Cycle session(m_auth, token, m_requestTimeout);
     try {
         const std::optional<QString> email = m_auth->email();
@@ -254,63 +316,132 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
             if (account)
                 m_store.setString(accountKey, *account);
         };
+        auto uploadNow = [&session](std::shared_ptr<const PreferenceSnapshot> snapshot, qint64 now) {
+            return session.upload(std::move(snapshot), now);
+        };
 
         const qint64 serverTime = co_await session.downloadMetadata();
         if (!self)
             co_return Outcome::Failed;
         if (lastRemoteUpdatedAt && *lastRemoteUpdatedAt == serverTime) {
             // Nobody uploaded since this device's agreement: only local changes can be new.
-            const PreferenceSnapshot local = BackupService::collect(m_store, true);
-            const QString localHash = local.hash();
-            if (localHash == m_store.getString(lastSnapshotHashKey))
+            const std::optional<QString> agreed = m_store.getString(lastSnapshotHashKey);
+            if (agreed && knownHash() == agreed)
+                co_return Outcome::Succeeded;
+            Collected local = co_await collectNow();
+            if (!self)
+                co_return Outcome::Failed;
+            if (local.hash == agreed)
                 co_return Outcome::Succeeded;
             const qint64 now = Clock::nowMs();
-            const bool uploaded = co_await session.upload(local, now);
+            auto snapshot = std::make_shared<const PreferenceSnapshot>(std::move(local.snapshot));
+            const bool uploaded = co_await uploadNow(std::move(snapshot), now);
             if (!self)
                 co_return Outcome::Failed;
             if (!uploaded)
                 throw SyncStepFailure("upload failed");
-            saveAgreement(now, localHash);
+            saveAgreement(now, local.hash);
             co_return Outcome::Succeeded;
         }
 
-        const std::optional<RemoteSnapshot> remote = co_await session.download();
+        // Read whole and checked before anything is written: a value that does not fit writes nothing.
+        std::optional<RemoteSnapshot> remote = co_await session.download();
         if (!self)
             co_return Outcome::Failed;
         session.requireSession();
-        std::optional<QString> serverHash;
-        PreferenceSnapshot current;
+        std::shared_ptr<const PreferenceSnapshot> current;
+        QString hash;
         if (remote) {
-            // Read whole before anything is written: a value that does not fit writes nothing.
-            const PreferenceSnapshot server = BackupService::read(remote->data);
-            serverHash = server.hash();
-            // Collected now, merged and applied without a wait in between: a change made while the
-            // server's snapshot was on its way is part of the merge.
-            current = BackupService::merge(BackupService::collect(m_store, true), server, lastUpdatedAt < remote->updatedAt);
-            BackupService::apply(m_store, current);
-            dataApplied();
+            // Merged on a worker from the store as it is then; a change made to a synced key meanwhile
+            // is part of the merge, so the merge is made again when one came. The changes are then
+            // written at once, without a wait between the check and the write.
+            const bool preferRemote = lastUpdatedAt < remote->updatedAt;
+            auto server = std::make_shared<const PreferenceSnapshot>(std::move(remote->snapshot));
+            Merged merged;
+            for (;;) {
+                const quint64 revision = m_store.revision();
+                auto merge = [store, server, preferRemote] { return mergeWithStore(store, *server, preferRemote); };
+                merged = co_await onWorker(std::move(merge));
+                if (!self)
+                    co_return Outcome::Failed;
+                session.requireSession();
+                if (!syncedKeyChangedSince(revision))
+                    break;
+            }
+            m_store.apply(std::move(merged.changes));
+            rememberHash(m_store.revision(), merged.hash);
+            co_await dataApplied();
+            if (!self)
+                co_return Outcome::Failed;
+            current = std::make_shared<const PreferenceSnapshot>(std::move(merged.snapshot));
+            hash = merged.hash;
         } else {
-            current = BackupService::collect(m_store, true);
+            Collected local = co_await collectNow();
+            if (!self)
+                co_return Outcome::Failed;
+            current = std::make_shared<const PreferenceSnapshot>(std::move(local.snapshot));
+            hash = local.hash;
         }
-        const QString hash = current.hash();
-        if (remote && serverHash == hash) {
+        if (remote && remote->hash == hash) {
             saveAgreement(remote->updatedAt, hash);
             co_return Outcome::Succeeded;
         }
         const qint64 now = Clock::nowMs();
-        const bool uploaded = co_await session.upload(current, now);
+        const bool uploaded = co_await uploadNow(current, now);
         if (!self)
             co_return Outcome::Failed;
         if (!uploaded)
             throw SyncStepFailure("upload failed");
         saveAgreement(now, hash);
         co_return Outcome::Succeeded;
+    } catch (const SyncStepFailure &e) {
+        debugLog(QStringLiteral("sync failed: ") + QString::fromUtf8(e.what()));
+    } catch (const AppError &e) {
+        // The server's snapshot holds records that cannot be read: nothing of it was written.
+        debugLog(QStringLiteral("sync failed: the server's snapshot was refused: ") + e.message());
+        UserNotices::post({QStringLiteral("sync_snapshot_refused"), {{QStringLiteral("reason"), e.message()}}});
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("sync failed: ") + QString::fromUtf8(e.what()));
     }
     co_return Outcome::Failed;
 }
 
+bool SyncService::syncedKeyChangedSince(quint64 revision) const
+{
+    const QStringList changed = m_store.keysChangedSince(revision);
+    return std::any_of(changed.cbegin(), changed.cend(), [](const QString &key) {
+        return !BackupService::isDeviceKey(key) && !BackupService::isKeptOffSync(key);
+    });
+}
+
+QCoro::Task<SyncService::Collected> SyncService::collectNow()
+{
+    QPointer<SyncService> self(this);
+    const PreferenceStore *store = &m_store;
+    const quint64 revision = m_store.revision();
+    auto collect = [store] { return collectForSync(store); };
+    Collected local = co_await onWorker(std::move(collect));
+    if (self && !syncedKeyChangedSince(revision))
+        rememberHash(revision, local.hash);
+    co_return local;
+}
+
+void SyncService::rememberHash(quint64 revision, const QString &hash)
+{
+    m_knownHash = KnownHash{revision, hash};
+}
+
+std::optional<QString> SyncService::knownHash() const
+{
+    if (m_knownHash && !syncedKeyChangedSince(m_knownHash->revision))
+        return m_knownHash->hash;
+    return std::nullopt;
+}
+
+// The snapshot's hash is known without reading the store while no synced key changed since a cycle
+// last made it; after a change the push starts its cycle at once (the cycle hashes on a worker, and a
+// change undone meanwhile costs it one question to the server), so that the sync button pressed
+// meanwhile joins the push's cycle.
 QCoro::Task<> SyncService::pushQuiet()
 {
     ++m_quietPushes;
@@ -319,7 +450,7 @@ QCoro::Task<> SyncService::pushQuiet()
     const qint64 now = Clock::nowMs();
     if (now - m_store.getInt(lastBackgroundAtKey).value_or(0) < quietPushIntervalMs)
         co_return;
-    if (BackupService::collect(m_store, true).hash() == m_store.getString(lastSnapshotHashKey))
+    if (const std::optional<QString> hash = knownHash(); hash && hash == m_store.getString(lastSnapshotHashKey))
         co_return;
     m_store.setInt(lastBackgroundAtKey, now);
     co_await runSync(false);
@@ -346,23 +477,40 @@ QCoro::Task<bool> SyncService::keepDeviceDataApart()
 {
     if (!m_accountQuestion)
         co_return false;
+    QPointer<SyncService> self(this);
     QString path;
-    try {
-        path = BackupService::exportBackup(m_store);
-    } catch (const AppError &e) {
-        debugLog(QStringLiteral("Keeping the other account's data apart failed: ") + e.message());
-        UserNotices::post({QStringLiteral("sync_account_keep_failed"), {{QStringLiteral("reason"), e.message()}}});
+    QString failure;
+    // The backup must hold every synced key that is then removed: one changed while it was written is
+    // written again.
+    for (;;) {
+        const quint64 revision = m_store.revision();
+        try {
+            path = co_await BackupService::exportInBackground(m_store);
+        } catch (const AppError &e) {
+            failure = e.message();
+        }
+        if (!self)
+            co_return false;
+        if (!failure.isEmpty() || !syncedKeyChangedSince(revision))
+            break;
+        QFile::remove(path);
+    }
+    if (!failure.isEmpty()) {
+        debugLog(QStringLiteral("Keeping the other account's data apart failed: ") + failure);
+        UserNotices::post({QStringLiteral("sync_account_keep_failed"), {{QStringLiteral("reason"), failure}}});
         co_return false;
     }
     UserNotices::post({QStringLiteral("sync_account_kept_apart"), {{QStringLiteral("path"), QDir::toNativeSeparators(path)}}});
-    QMap<QString, PreferenceStore::Value> values = m_store.all();
-    const PreferenceSnapshot synced = BackupService::collect(m_store, true);
-    for (const PreferenceSnapshot::Entry &entry : synced.entries())
-        values.remove(entry.key);
+    PreferenceStore::Batch removal;
+    for (const QString &key : m_store.keys())
+        if (!BackupService::isDeviceKey(key) && !BackupService::isKeptOffSync(key))
+            removal.remove(key);
     for (const QString &key : agreementKeys())
-        values.remove(key);
-    m_store.replaceAll(values);
-    dataApplied();
+        removal.remove(key);
+    m_store.apply(std::move(removal));
+    co_await dataApplied();
+    if (!self)
+        co_return false;
     m_accountQuestion = false;
     emit changed();
     co_return co_await runSync(true);

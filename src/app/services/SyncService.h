@@ -16,10 +16,16 @@
 // file of it, then the synced keys removed from this device, then a first sync). Without a stored
 // account, a cycle runs as a first sync would.
 //
+// A snapshot is read, checked, merged, hashed and encoded on workers: on the application's thread a
+// cycle only writes the merged changes (all at once, after a check that no synced key changed while
+// the merge was made) and the agreement. A server snapshot whose records cannot be read is refused
+// whole and the user told (sync_snapshot_refused).
+//
 // A cycle never throws: a failure ends it false with one log line "sync failed: ...". Data applied
 // before a failure stay applied; the agreement is saved only at the end, so the next cycle merges again.
 
 #include "platform/ProvidedInstance.h"
+#include "services/PreferenceSnapshot.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -35,7 +41,6 @@
 
 class AuthService;
 class PreferenceStore;
-class PreferenceSnapshot;
 class QQmlEngine;
 class QJSEngine;
 
@@ -84,15 +89,18 @@ public:
     QCoro::Task<bool> keepDeviceDataApart();
     Q_INVOKABLE void answerAccountQuestion(bool addToAccount);
 
-    // Called after merged or restored data were written to the store (start-up: the reading state
+    // Waited for after merged or restored data were written to the store (start-up: the reading state
     // re-reads its records).
-    void setOnDataApplied(std::function<void()> hook) { m_onDataApplied = std::move(hook); }
-    void dataApplied();
+    void setOnDataApplied(std::function<QCoro::Task<>()> hook) { m_onDataApplied = std::move(hook); }
+    QCoro::Task<> dataApplied();
 
     // The account a cycle would agree with now: SHA-256 hex of the signed-in e-mail in lower case.
     static QString accountKeyOf(const QString &email);
 
     void setRequestTimeout(std::chrono::milliseconds timeout) { m_requestTimeout = timeout; }
+    // A snapshot of the store for sync, with its hash.
+    struct Collected;
+
     // How many cycles were started, and how many quiet pushes were asked for.
     int cyclesStarted() const { return m_cyclesStarted; }
     int quietPushes() const { return m_quietPushes; }
@@ -115,6 +123,13 @@ private:
     // The keys of the agreement with the server (not the time of the last quiet push).
     static const QStringList &agreementKeys();
     QCoro::Task<Outcome> cycle(QString token);
+    // Whether a key that a sync carries changed after the store's revision.
+    bool syncedKeyChangedSince(quint64 revision) const;
+    // The store's sync snapshot collected and hashed on a worker; its hash is remembered.
+    QCoro::Task<Collected> collectNow();
+    void rememberHash(quint64 revision, const QString &hash);
+    // The hash of the store's sync snapshot when no synced key changed since it was last made.
+    std::optional<QString> knownHash() const;
 
     AuthService *m_auth;
     PreferenceStore &m_store;
@@ -122,10 +137,22 @@ private:
     std::optional<QDateTime> m_lastSyncedAt;
     bool m_accountQuestion = false;
     std::shared_ptr<Flight> m_flight; // the cycle in flight, if any
-    std::function<void()> m_onDataApplied;
+    struct KnownHash
+    {
+        quint64 revision;
+        QString hash;
+    };
+    std::optional<KnownHash> m_knownHash;
+    std::function<QCoro::Task<>()> m_onDataApplied;
     std::chrono::milliseconds m_requestTimeout{25000};
     int m_cyclesStarted = 0;
     int m_quietPushes = 0;
+};
+
+struct SyncService::Collected
+{
+    PreferenceSnapshot snapshot;
+    QString hash;
 };
 
 // SyncService in QML: the singleton the start-up provides (ProvidedInstance<SyncService>::provide).

@@ -88,12 +88,17 @@ void UserDataStore::logSkippedElement(const QString &key, qsizetype index, const
 
 std::optional<QStringList> UserDataStore::readList(const QString &key)
 {
+    return takeList(key, stored(key));
+}
+
+std::optional<QStringList> UserDataStore::takeList(const QString &key, const Stored &stored)
+{
     m_keptEntries.remove(key);
     m_unreadable.remove(key);
-    if (!PreferenceStore::instance().contains(key))
+    if (!stored)
         return QStringList();
-    if (std::optional<QStringList> list = PreferenceStore::instance().getStringList(key))
-        return list;
+    if (const QStringList *list = std::get_if<QStringList>(&*stored))
+        return *list;
     markUnreadable(key, QStringLiteral("not a list of texts"));
     return std::nullopt;
 }
@@ -161,7 +166,49 @@ bool UserDataStore::writeObject(const QString &key, OJson entries)
         else
             *kept = std::move(stillKept);
     }
-    PreferenceStore::instance().setString(key, QString::fromUtf8(Json::dump(entries)));
+    PreferenceStore &store = PreferenceStore::instance();
+    if (PreferenceStore::recordsOf(key) != PreferenceStore::Records::Members) {
+        store.setString(key, QString::fromUtf8(Json::dump(entries)));
+        return true;
+    }
+    PreferenceStore::Members members;
+    members.reserve(entries.size());
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+        members.push_back({Json::toQ(it.key()), Json::dump(it.value())});
+    store.replaceMembers(key, std::move(members));
+    return true;
+}
+
+bool UserDataStore::writeMember(const QString &key, const QString &member, const OJson &value)
+{
+    if (!prepareWrite(key))
+        return false;
+    PreferenceStore::instance().setMember(key, member, Json::dump(value));
+    return true;
+}
+
+bool UserDataStore::removeMember(const QString &key, const QString &member)
+{
+    forgetEntry(key, member);
+    if (!prepareWrite(key))
+        return false;
+    PreferenceStore::instance().removeMember(key, member);
+    return true;
+}
+
+bool UserDataStore::addItem(const QString &key, const QString &item)
+{
+    if (!prepareWrite(key))
+        return false;
+    PreferenceStore::instance().addItem(key, item);
+    return true;
+}
+
+bool UserDataStore::removeItem(const QString &key, const QString &item)
+{
+    if (!prepareWrite(key))
+        return false;
+    PreferenceStore::instance().removeItem(key, item);
     return true;
 }
 

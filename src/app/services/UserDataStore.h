@@ -6,14 +6,17 @@
 // - A key whose stored value cannot be read at all (another type, or text that is not a JSON object,
 //   respectively array) reads as empty and is logged. Before such a key is written again, its stored value is copied to a
 //   file of its own in the folder "unreadable-user-data" of the application-support folder; when that
-//   copy fails the key is not written, and the change lives in memory for this run only.
+//   copy fails the key is not written, and the change lives in memory for this run only. The first
+//   write after that writes the reader's whole record (needsWholeWrite).
 // - An entry of a JSON-object key that its reader cannot use is logged and kept as it was stored; it is
 //   written back with the key, unless its reader has since set or removed that entry. An element of a
 //   JSON-array key that its reader cannot use is logged, and its reader writes it back in its place.
 //
 // Either case is told to the user once (UserNotices), as is a copy that could not be made.
 //
-// Writes go to the preference store at once and in call order, so the last change always wins.
+// The record keys the store keeps member by member (PreferenceStore::recordsOf) are written member by
+// member: a change writes what it changed, whatever the number of records. Writes go to the preference
+// store at once and in call order, so the last change always wins.
 
 #include "platform/Json.h"
 #include "platform/PreferenceStore.h"
@@ -60,6 +63,31 @@ public:
         QString problem;                     // why not
         std::vector<Unusable> unusable;      // entries the reader could not use, in order
     };
+    // The entries of a record key as read(value, reason) -> std::optional<V> makes them, read from the
+    // store anywhere (a large store takes a while: off the application's thread): member by member when
+    // the store keeps the key so, else from its text. An absent key gives no entries.
+    template<typename V, typename Read>
+    static Entries<V> readRecord(const QString &key, Read read)
+    {
+        const PreferenceStore &store = PreferenceStore::instance();
+        std::optional<PreferenceStore::Members> members = store.members(key);
+        if (!members)
+            return readEntries<V>(store.value(key), read);
+        Entries<V> entries;
+        entries.values.emplace();
+        entries.values->reserve(qsizetype(members->size()));
+        Json::Parser parser;
+        for (const PreferenceStore::Member &member : *members) {
+            QString reason;
+            std::optional<OJson> value = parser.parse(member.json, &reason);
+            std::optional<V> entry = value ? read(*value, reason) : std::nullopt;
+            if (entry)
+                entries.values->insert(member.name, std::move(*entry));
+            else
+                entries.unusable.push_back({Json::toStd(member.name), value ? std::move(*value) : OJson(member.json.toStdString()), reason});
+        }
+        return entries;
+    }
     // The entries of a JSON object as read(value, reason) -> std::optional<V> makes them.
     template<typename V, typename Read>
     static Entries<V> readEntries(const OJson &object, Read read)
@@ -108,10 +136,41 @@ public:
     void forgetEntry(const QString &key, const QString &entryKey);
     bool hasKeptEntries(const QString &key) const { return m_keptEntries.contains(key); }
 
+    // A stored list of texts taken over (readList in two halves: stored() anywhere, this on the
+    // application's thread): the list, empty when absent, nothing when unreadable.
+    std::optional<QStringList> takeList(const QString &key, const Stored &stored);
+
     // Each write is false when it was held back (an unreadable stored value that could not be kept
     // aside); the change then lives in memory only.
+    // True when the key's stored value could not be read: the reader's next write of it writes the
+    // whole record (writeObject), once the stored value is kept aside.
+    bool needsWholeWrite(const QString &key) const { return m_unreadable.contains(key); }
+    // One member of a record key, set to the value or removed.
+    bool writeMember(const QString &key, const QString &member, const OJson &value);
+    bool removeMember(const QString &key, const QString &member);
+    // One item of a record list kept item by item: added at the end when new, or removed.
+    bool addItem(const QString &key, const QString &item);
+    bool removeItem(const QString &key, const QString &item);
     // Writes the entries, followed by the kept ones the reader has not set or removed.
     bool writeObject(const QString &key, OJson entries);
+    // The named entries of a record map as they now stand in map (each value as toJson makes it, an
+    // entry no longer there removed); the whole map instead when needsWholeWrite. False when held back.
+    template<typename V, typename ToJson>
+    bool writeMembers(const QString &key, const OrderedMap<V> &map, const QStringList &names, ToJson toJson)
+    {
+        if (needsWholeWrite(key)) {
+            OJson all = Json::objectWithRoom(size_t(map.size()));
+            for (const QString &name : map.keys())
+                Json::appendMember(all, Json::toStd(name), toJson(*map.find(name)));
+            return writeObject(key, std::move(all));
+        }
+        bool written = true;
+        for (const QString &name : names) {
+            const V *value = map.find(name);
+            written = (value ? writeMember(key, name, toJson(*value)) : removeMember(key, name)) && written;
+        }
+        return written;
+    }
     bool writeList(const QString &key, const QStringList &list);
     bool writeArray(const QString &key, const OJson &array);
     void remove(const QString &key);

@@ -26,18 +26,35 @@ void BackupSheetState::finish(const QString &message)
 
 void BackupSheetState::exportBackup()
 {
+    writeBackup(); // not waited for: the sheet shows busy, then the message
+}
+
+QCoro::Task<> BackupSheetState::writeBackup()
+{
     if (m_busy)
-        return;
+        co_return;
     m_busy = true;
     m_message.clear();
     emit changed();
+    QPointer<BackupSheetState> self(this);
+    QString message;
     try {
-        const QString path = BackupService::exportBackup(PreferenceStore::instance());
-        finish(sheetText("backup_saved_to", {{QStringLiteral("path"), QDir::toNativeSeparators(path)}}));
+        const QString path = co_await BackupService::exportInBackground(PreferenceStore::instance());
+        message = sheetText("backup_saved_to", {{QStringLiteral("path"), QDir::toNativeSeparators(path)}});
     } catch (const AppError &e) {
-        finish(sheetText("backup_export_failed", {{QStringLiteral("reason"), e.message()}}));
+        message = sheetText("backup_export_failed", {{QStringLiteral("reason"), e.message()}});
     }
+    if (self)
+        finish(message);
 }
+
+namespace {
+QCoro::Task<> applyRestoredData(QPointer<SyncService> sync)
+{
+    if (sync)
+        co_await sync->dataApplied();
+}
+} // namespace
 
 void BackupSheetState::restoreFromFile()
 {
@@ -64,11 +81,10 @@ QCoro::Task<> BackupSheetState::restore()
         message = sheetText("backup_no_path");
     } else {
         // The running state re-reads the restored records, so the next change does not write old ones back.
-        SyncService *sync = ProvidedInstance<SyncService>::get();
-        message = BackupService::importFile(PreferenceStore::instance(), picked.path(), [sync] {
-            if (sync)
-                sync->dataApplied();
-        });
+        QPointer<SyncService> sync = ProvidedInstance<SyncService>::get();
+        // Named, not written in the co_await operand: g++ 12 destroys such a lambda's captures twice.
+        std::function<QCoro::Task<>()> reload = [sync] { return applyRestoredData(sync); };
+        message = co_await BackupService::importFile(PreferenceStore::instance(), picked.path(), std::move(reload));
     }
     if (self)
         finish(message);

@@ -1,6 +1,7 @@
 #pragma once
 // The state of the backup sheet: "Export backup" writes the whole store to a backup file in the
-// documents folder; "Restore from file" lets the user pick a file and restores it. `message` says what
+// documents folder; "Restore from file" lets the user pick a file and restores it. Both read and write
+// on a worker: a large store takes seconds. `message` says what
 // came of the last one; `busy` runs from the press to its end. A restore that ends after the sheet is
 // gone changes nothing on the sheet (the store is restored all the same).
 
@@ -24,6 +25,8 @@ public:
 
     Q_INVOKABLE void exportBackup();
     Q_INVOKABLE void restoreFromFile();
+    // Each runs on a worker while the sheet shows busy.
+    QCoro::Task<> writeBackup();
     QCoro::Task<> restore();
 
 signals:
