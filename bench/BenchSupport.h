@@ -146,6 +146,8 @@ inline void finish(QCoro::Task<> task)
 template<typename Application = QCoreApplication>
 int runBenchmarks(int argc, char **argv)
 {
+    if (!qEnvironmentVariableIsSet("TZ")) // as the host does: the zone read once
+        qputenv("TZ", ":/etc/localtime");
     Application app(argc, argv);
     dataDir() = qEnvironmentVariable("VELTRANE_DATA_DIR");
     if (argc > 1 && argv[1][0] != '-') { // a data folder before the benchmark flags

@@ -117,6 +117,37 @@ private slots:
         }
     }
 
+    // The form the program writes is read by hand; every other form by the general pattern. Both give
+    // the same moments, and what is not a date and time gives none.
+    void storedTimesOfEachForm_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("moment"); // invalid: none
+        const QDate day(2024, 5, 1);
+        const QDateTime none;
+        QTest::newRow("written") << "2024-05-01T10:00:00.250" << QDateTime(day, QTime(10, 0, 0, 250), Qt::LocalTime);
+        QTest::newRow("no fraction") << "2024-05-01T10:00:00" << QDateTime(day, QTime(10, 0), Qt::LocalTime);
+        QTest::newRow("one fraction digit") << "2024-05-01T10:00:00.5" << QDateTime(day, QTime(10, 0, 0, 500), Qt::LocalTime);
+        QTest::newRow("microseconds") << "2024-05-01T10:00:00.123456" << QDateTime(day, QTime(10, 0, 0, 123), Qt::LocalTime);
+        QTest::newRow("UTC") << "2024-05-01T10:00:00.000Z" << QDateTime(day, QTime(10, 0), Qt::UTC).toLocalTime();
+        QTest::newRow("a space between") << "2024-05-01 10:00:00" << QDateTime(day, QTime(10, 0), Qt::LocalTime);
+        QTest::newRow("an offset") << "2024-05-01T10:00:00+02:00" << QDateTime(day, QTime(8, 0), Qt::UTC).toLocalTime();
+        QTest::newRow("a day that is not") << "2024-02-30T10:00:00.000" << none;
+        QTest::newRow("an hour that is not") << "2024-05-01T25:00:00" << none;
+        QTest::newRow("a point without digits") << "2024-05-01T10:00:00." << none;
+        QTest::newRow("a letter in the fraction") << "2024-05-01T10:00:00.12a" << none;
+        QTest::newRow("a letter in the year") << "2O24-05-01T10:00:00" << none;
+    }
+    void storedTimesOfEachForm()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, moment);
+        const std::optional<QDateTime> read = IsoDateTime::parse(text);
+        QCOMPARE(read.has_value(), moment.isValid());
+        if (read)
+            QCOMPARE(read->toMSecsSinceEpoch(), moment.toMSecsSinceEpoch());
+    }
+
     // Deep nesting fails like broken JSON (ordered_json would copy such a value recursively when an
     // object grows, overflowing the stack); strings do not count.
     void parseLimitsNesting_data()

@@ -2,16 +2,19 @@
 // member by member in their order, carries the earlier file over once, and never loses a file it
 // cannot read.
 
+#include "FullDisk.h"
 #include "TestSupport.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Sqlite.h"
 #include "platform/UserNotices.h"
+#include "utils/InsertionOrdered.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
+#include <random>
 
 using Value = PreferenceStore::Value;
 Q_DECLARE_METATYPE(PreferenceStore::Value)
@@ -148,6 +151,112 @@ private slots:
         QCOMPARE(store.getString(key), std::optional<QString>("not an object"));
         store.setMember(key, "k", "1");
         QCOMPARE(store.getString(key), std::optional<QString>(R"({"k":1})"));
+    }
+
+    // Members changed one by one lie over the text last written whole, and are folded into a new one
+    // now and then: whatever the mix of changes, the store reads as an insertion-ordered map does,
+    // before and after a restart.
+    void changedMembersReadAsAnOrderedMap()
+    {
+        QTemporaryDir dir;
+        const QString key = QStringLiteral("verseNotes");
+        OrderedMap<QByteArray> model;
+        QStringList items;
+        std::mt19937 random(7);
+        {
+            PreferenceStore store(storePath(dir));
+            store.setString(key, R"({"n0":"0","n1":"1","n0":"dup"})");
+            model.insert("n0", "\"dup\"");
+            model.insert("n1", "\"1\"");
+            for (int i = 0; i < 6000; ++i) {
+                const QString name = QStringLiteral("n%1").arg(random() % 300);
+                if (random() % 4 == 0) {
+                    store.removeMember(key, name);
+                    model.remove(name);
+                } else {
+                    const QByteArray json = '"' + QByteArray::number(i) + '"';
+                    store.setMember(key, name, json);
+                    model.insert(name, json);
+                }
+                if (i % 500 == 0) {
+                    QTRY_VERIFY(store.flush()); // and the writer's turns fold the log in meanwhile
+                    QCoreApplication::processEvents();
+                }
+                if (i % 1500 == 0) {
+                    QStringList expected;
+                    for (const QString &k : model.keys())
+                        expected << k;
+                    QCOMPARE(memberNames(store, key), expected);
+                }
+            }
+        }
+        PreferenceStore store(storePath(dir));
+        const PreferenceStore::Members members = *store.members(key);
+        QCOMPARE(qsizetype(members.size()), model.size());
+        for (size_t i = 0; i < members.size(); ++i) {
+            QCOMPARE(members[i].name, model.keys()[qsizetype(i)]);
+            QCOMPARE(members[i].json, *model.find(members[i].name));
+        }
+        OJson expected = OJson::object();
+        for (const QString &k : model.keys())
+            Json::appendMember(expected, k.toStdString(), OJson::parse(model.find(k)->toStdString()));
+        QCOMPARE(store.getString(key)->toUtf8(), Json::dump(expected));
+    }
+
+    // On a full disk a write fails whole: the file keeps what it held, the change is read as made, the
+    // user is told once, and the change is written once there is room again.
+    void aFullDiskKeepsTheFileAndWritesLater_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("a full tmpfs, where one can be mounted") << int(testsupport::FullDisk::Way::Tmpfs);
+        QTest::newRow("a file size limit") << int(testsupport::FullDisk::Way::FileSizeLimit);
+    }
+    void aFullDiskKeepsTheFileAndWritesLater()
+    {
+        QFETCH(int, way);
+        // A tmpfs of 1 MiB, filled once the store is open; or no file may grow past 1 MiB, and the
+        // change is larger than that.
+        auto disk = std::make_unique<testsupport::FullDisk>(1024 * 1024, testsupport::FullDisk::Way(way));
+        const bool tmpfs = disk->way() == testsupport::FullDisk::Way::Tmpfs;
+        QTemporaryDir plain;
+        const QString path = QDir(tmpfs ? disk->path() : plain.path()).filePath(PreferenceStore::defaultFileName());
+        PreferenceStore store(path);
+        store.setString("kept", "before");
+        store.setMember("verseNotes", "Ruth-1-16", "\"Where you go\"");
+        QVERIFY(store.flush());
+        QFile filler(QDir(disk->path()).filePath("filler"));
+        if (tmpfs) {
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            while (filler.write(QByteArray(4096, 'x')) == 4096 && filler.flush()) {
+            }
+            filler.close();
+        }
+        QSignalSpy failed(&store, &PreferenceStore::writeFailed);
+        const QByteArray note((tmpfs ? 100 : 2048) * 1024, 'a');
+        store.setMember("verseNotes", "John-3-16", '"' + note + '"');
+        store.setString("kept", "after");
+        QVERIFY(!store.flush());
+        QVERIFY(!store.flush());
+        QTRY_VERIFY(failed.count() >= 1);
+        const QStringList told = testsupport::postedNoticeKeys();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first() == "storage_disk_full" || told.first() == "storage_write_failed", qPrintable(told.first()));
+        // Read as made, though not written.
+        QCOMPARE(store.getString("kept"), std::optional<QString>("after"));
+        QCOMPARE(store.members("verseNotes")->size(), size_t(2));
+        {
+            PreferenceStore other(path); // what the file holds
+            QCOMPARE(other.getString("kept"), std::optional<QString>("before"));
+            QCOMPARE(other.getString("verseNotes"), std::optional<QString>(R"({"Ruth-1-16":"Where you go"})"));
+        }
+        if (tmpfs)
+            QVERIFY(QFile::remove(filler.fileName()));
+        else
+            disk.reset();
+        QVERIFY(store.flush());
+        PreferenceStore reopened(path);
+        QCOMPARE(reopened.getString("kept"), std::optional<QString>("after"));
+        QCOMPARE(reopened.members("verseNotes")->back().json, '"' + note + '"');
     }
 
     // A batch prepared elsewhere is made in one change, after which every reader sees it.

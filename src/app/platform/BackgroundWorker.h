@@ -51,7 +51,9 @@ QCoro::Task<std::invoke_result_t<F>> runIn(QThreadPool *pool, F fn)
             future.waitForFinished(); // rethrows a stored exception
             co_return;
         } else {
-            co_return future.result();
+            // Taken, not copied: the future's own copy would otherwise hold what the caller keeps
+            // until the future goes, and free it on the caller's thread then.
+            co_return future.takeResult();
         }
     } catch (const QUnhandledException &e) {
         if (e.exception())
@@ -78,5 +80,19 @@ template<typename F>
 QCoro::Task<std::invoke_result_t<F>> run(F fn)
 {
     return runIn(QThreadPool::globalInstance(), std::move(fn));
+}
+
+// Gives the memory freed in every heap back to the system, on a pool thread. After work that made and
+// freed many small blocks at once (a large store read, merged or written), freed pages lie scattered
+// through the heaps of the threads that did it and would stay resident.
+void giveBackFreedMemory();
+
+// Destroys the value on a pool thread: freeing a large structure (a hundred thousand records) takes
+// longer than a frame.
+template<typename T>
+void dispose(T value)
+{
+    auto held = std::make_shared<T>(std::move(value));
+    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
 }
 } // namespace BackgroundWorker

@@ -1,4 +1,5 @@
 #include "platform/Json.h"
+#include "platform/JsonDom.h"
 
 #include <cmath>
 #include <simdjson.h>
@@ -48,9 +49,9 @@ private:
     bool m_indexed = false;
 };
 
-// The value of a document simdjson has parsed, as nlohmann's parser would build it from the same
-// text (integers that fit int64 as such, larger ones unsigned, other numbers as reals).
-OJson fromSimdjson(simdjson::dom::element element)
+} // namespace
+
+OJson Json::fromElement(simdjson::dom::element element)
 {
     using simdjson::dom::element_type;
     switch (element.type()) {
@@ -60,7 +61,7 @@ OJson fromSimdjson(simdjson::dom::element element)
         const simdjson::dom::array source = element.get_array().value_unsafe();
         items.reserve(source.size());
         for (simdjson::dom::element item : source)
-            items.push_back(fromSimdjson(item));
+            items.push_back(Json::fromElement(item));
         return array;
     }
     case element_type::OBJECT: {
@@ -68,7 +69,7 @@ OJson fromSimdjson(simdjson::dom::element element)
         MemberList members;
         members.reserve(object.size());
         for (const simdjson::dom::key_value_pair field : object)
-            members.slot(std::string(field.key)) = fromSimdjson(field.value);
+            members.slot(std::string(field.key)) = Json::fromElement(field.value);
         OJson result = OJson::object();
         members.moveInto(result);
         return result;
@@ -88,6 +89,8 @@ OJson fromSimdjson(simdjson::dom::element element)
     }
     return nullptr;
 }
+
+namespace {
 
 // Builds the value as nlohmann's own parser does, in time that grows with the text alone. The
 // parser's own way costs an object of n members n² steps: it searches the member list for every
@@ -218,7 +221,7 @@ std::optional<OJson> Parser::parse(QByteArrayView bytes, QString *error)
     // result and error texts are the reference.
     simdjson::dom::element document;
     if (m_buffers->fast.parse(begin, size_t(bytes.size())).get(document) == simdjson::SUCCESS)
-        return fromSimdjson(document);
+        return Json::fromElement(document);
     OrderedJsonBuilder builder;
     if (!OJson::sax_parse(begin, end, &builder)) {
         if (error)

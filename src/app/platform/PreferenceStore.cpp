@@ -3,6 +3,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Folders.h"
 #include "platform/Json.h"
+#include "platform/JsonDom.h"
 #include "platform/SafeFiles.h"
 #include "platform/Sqlite.h"
 #include "platform/UserNotices.h"
@@ -23,8 +24,10 @@ constexpr int databaseFormat = 1;
 constexpr int legacyFormatVersion = 1;
 // A failed write is tried again after this long, unless a change or a flush comes first.
 constexpr int retryMs = 10000;
-// The writer folds the log into the database once it has grown past this.
-constexpr qint64 checkpointAfterBytes = 4 * 1024 * 1024;
+// The writer folds the log into the database once it holds this many pages (4 MiB).
+constexpr int checkpointAfterPages = 1000;
+// A record key's changes logged over its base text are folded into a new one past this many.
+constexpr qint64 compactAfterChanges = 2048;
 
 std::unique_ptr<PreferenceStore> &instanceSlot()
 {
@@ -101,6 +104,139 @@ bool isFinite(const PreferenceStore::Value &value)
     const double *real = std::get_if<double>(&value);
     return !real || std::isfinite(*real);
 }
+
+// The text a record key is kept as when written whole (its base): a JSON object of compact member
+// values, or a JSON array of texts; the members changed since lie over it as a log.
+QByteArray baseTextOf(PreferenceStore::Records records, const PreferenceStore::Members &members)
+{
+    qsizetype size = 2;
+    for (const PreferenceStore::Member &member : members)
+        size += member.name.size() * 3 + member.json.size() + 4;
+    QByteArray text;
+    text.reserve(size);
+    text.append(records == PreferenceStore::Records::Members ? '{' : '[');
+    for (const PreferenceStore::Member &member : members) {
+        if (text.size() > 1)
+            text.append(',');
+        const QByteArray name = member.name.toUtf8();
+        Json::appendQuoted(text, std::string_view(name.constData(), size_t(name.size())));
+        if (records == PreferenceStore::Records::Members) {
+            text.append(':');
+            text.append(member.json);
+        }
+    }
+    text.append(records == PreferenceStore::Records::Members ? '}' : ']');
+    return text;
+}
+
+// One change of a member, in the log over a record key's base text: set (json; empty for an item)
+// or removed.
+struct LoggedChange
+{
+    QString name;
+    QByteArray json;
+    bool removed = false;
+};
+
+// A record key's members in the order an insertion-ordered map would hold them after its base text
+// and then each change of the log: a member set again keeps its place, a new one comes last, one
+// removed and set again comes last. The base is read where it lies (no copy of each member); only the
+// members the log touches are looked up.
+class RecordText
+{
+public:
+    RecordText(PreferenceStore::Records records, QByteArrayView base, std::vector<LoggedChange> log)
+        : m_records(records), m_log(std::move(log))
+    {
+        if (base.isEmpty())
+            return;
+        const simdjson::error_code error = m_parser.parse(base.data(), size_t(base.size())).get(m_root);
+        m_baseOk = error == simdjson::SUCCESS
+            && (records == PreferenceStore::Records::Members ? m_root.is_object() : m_root.is_array());
+    }
+
+    // fn(name, base value or nullptr, logged json or nullptr) for each member in order.
+    template<typename Fn>
+    void forEach(Fn fn)
+    {
+        QHash<QString, Fate> fates;
+        for (qsizetype i = 0; i < qsizetype(m_log.size()); ++i) {
+            Fate &fate = fates[m_log[size_t(i)].name];
+            if (m_log[size_t(i)].removed) {
+                fate.removed = true;
+                fate.lastSet = fate.placedSet = -1;
+            } else {
+                fate.lastSet = i;
+                if (fate.placedSet < 0)
+                    fate.placedSet = i;
+            }
+        }
+        auto logged = [this](qsizetype i) { return i < 0 ? nullptr : &m_log[size_t(i)].json; };
+        if (m_baseOk) {
+            if (m_records == PreferenceStore::Records::Members) {
+                const simdjson::dom::object object = m_root.get_object().value_unsafe();
+                for (const auto field : object)
+                    base(Json::toQ(field.key), &field.value, fates, logged, fn);
+            } else {
+                const simdjson::dom::array array = m_root.get_array().value_unsafe();
+                for (const auto item : array) {
+                    std::string_view text;
+                    if (item.get_string().get(text) == simdjson::SUCCESS)
+                        base(Json::toQ(text), nullptr, fates, logged, fn);
+                }
+            }
+        }
+        // Then the members the log placed last, in the order it placed them.
+        std::vector<std::pair<qsizetype, QString>> appended;
+        for (auto it = fates.cbegin(); it != fates.cend(); ++it)
+            if (it->placedSet >= 0 && (!it->inBase || it->removed))
+                appended.emplace_back(it->placedSet, it.key());
+        std::sort(appended.begin(), appended.end());
+        for (const auto &[placed, name] : appended)
+            fn(name, nullptr, logged(fates.value(name).lastSet));
+    }
+
+    // The compact text of the members, as written whole.
+    QByteArray text()
+    {
+        PreferenceStore::Members members;
+        forEach([&members](const QString &name, const simdjson::dom::element *value, const QByteArray *json) {
+            members.push_back({name, json ? *json : value ? QByteArray::fromStdString(simdjson::minify(*value)) : QByteArray()});
+        });
+        return baseTextOf(m_records, members);
+    }
+
+private:
+    // What the log makes of each name it touches.
+    struct Fate
+    {
+        bool removed = false;     // a removal in the log: the base's place is gone
+        qsizetype lastSet = -1;   // the last set, in log order
+        qsizetype placedSet = -1; // the set that placed it last (the first after the last removal)
+        bool inBase = false;
+    };
+
+    template<typename Logged, typename Fn>
+    void base(const QString &name, const simdjson::dom::element *value, QHash<QString, Fate> &fates, Logged logged, Fn &fn)
+    {
+        const auto fate = fates.find(name);
+        if (fate == fates.end()) {
+            fn(name, value, nullptr);
+            return;
+        }
+        if (fate->inBase) // a name given twice: its first place, as a map keeps it
+            return;
+        fate->inBase = true;
+        if (!fate->removed)
+            fn(name, fate->lastSet >= 0 ? nullptr : value, logged(fate->lastSet));
+    }
+
+    PreferenceStore::Records m_records;
+    std::vector<LoggedChange> m_log;
+    simdjson::dom::parser m_parser;
+    simdjson::dom::element m_root;
+    bool m_baseOk = false;
+};
 } // namespace
 
 // One change, as the store holds it until written.
@@ -109,38 +245,28 @@ struct PreferenceStore::Change
     enum class Kind { Set, Remove, SetMember, RemoveMember, ReplaceMembers };
     Kind kind = Kind::Set;
     QString key;
-    Value value;                             // Set
-    Records records = Records::Members;      // the member changes
-    QString member;                          // SetMember, RemoveMember
-    QByteArray json;                         // SetMember
-    std::shared_ptr<const Members> members;  // ReplaceMembers
+    Value value;                         // Set
+    Records records = Records::Members;  // the member changes
+    QString member;                      // SetMember, RemoveMember
+    QByteArray json;                     // SetMember; ReplaceMembers: the base text
 
-    // A value set under its key: a record key's object text (or list) becomes its members.
+    // A value set under its key: a record key's object text (or list) is kept as its base text.
     static Change set(const QString &key, const Value &value)
     {
         const std::optional<Records> records = recordsOf(key);
         if (records == Records::Members) {
             if (const QString *text = std::get_if<QString>(&value)) {
                 if (auto parsed = Json::objectMembers(text->toUtf8())) {
-                    auto members = std::make_shared<Members>();
-                    members->reserve(parsed->size());
+                    Members members;
+                    members.reserve(parsed->size());
                     for (auto &[name, json] : *parsed)
-                        members->push_back({Json::toQ(name), QByteArray(json.data(), qsizetype(json.size()))});
-                    return replace(key, *records, std::move(members));
+                        members.push_back({Json::toQ(name), QByteArray(json.data(), qsizetype(json.size()))});
+                    return replace(key, *records, baseTextOf(*records, members));
                 }
             }
         } else if (records == Records::Items) {
-            if (const QStringList *list = std::get_if<QStringList>(&value)) {
-                auto members = std::make_shared<Members>();
-                members->reserve(size_t(list->size()));
-                QSet<QString> seen;
-                for (const QString &item : *list)
-                    if (!seen.contains(item)) {
-                        seen.insert(item);
-                        members->push_back({item, {}});
-                    }
-                return replace(key, *records, std::move(members));
-            }
+            if (const QStringList *list = std::get_if<QStringList>(&value))
+                return replace(key, *records, Json::dump(Json::fromStringList(*list)));
         }
         Change change;
         change.key = key;
@@ -148,18 +274,20 @@ struct PreferenceStore::Change
         return change;
     }
 
-    static Change replace(const QString &key, Records records, std::shared_ptr<const Members> members)
+    static Change replace(const QString &key, Records records, QByteArray base)
     {
         Change change;
         change.kind = Kind::ReplaceMembers;
         change.key = key;
         change.records = records;
-        change.members = std::move(members);
+        change.json = std::move(base);
         return change;
     }
 };
 
-// The database and its statements. Used by one thread at a time: the store's m_dbMutex.
+// The database and its statements. Used by one thread at a time: the store's m_dbMutex. A record key
+// has a row with its base text, and a log of the changes of its members since (member_change), which
+// the writer folds into a new base text once it grows long.
 class PreferenceStore::Database
 {
 public:
@@ -199,39 +327,59 @@ public:
         return version.next() ? int(version.integer(0)) : 0;
     }
 
+    // Makes the tables of a new database; one of this format has them (and on a full disk it could not
+    // write them again).
     void createSchema()
     {
+        if (format() == databaseFormat)
+            return;
         m_db->transaction([this] {
             m_db->prepare("CREATE TABLE IF NOT EXISTS preference(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"
                           " WITHOUT ROWID")
                 .run();
-            m_db->prepare("CREATE TABLE IF NOT EXISTS member(key TEXT NOT NULL, name TEXT NOT NULL, position INTEGER NOT NULL,"
-                          " value TEXT, PRIMARY KEY(key, name)) WITHOUT ROWID")
+            // A record key's text as last written whole (large: a table of its own, with row ids), and the
+            // changes of its members since.
+            m_db->prepare("CREATE TABLE IF NOT EXISTS record(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, base BLOB NOT NULL)")
                 .run();
-            m_db->prepare("CREATE INDEX IF NOT EXISTS member_order ON member(key, position)").run();
+            m_db->prepare("CREATE TABLE IF NOT EXISTS member_change(key TEXT NOT NULL, seq INTEGER NOT NULL,"
+                          " name TEXT NOT NULL, value TEXT, PRIMARY KEY(key, seq)) WITHOUT ROWID")
+                .run();
             m_db->prepare("PRAGMA user_version=1").run();
         });
         static_assert(databaseFormat == 1, "the schema above writes format 1");
     }
 
-    // Every key's row: plain values, or the letter of a record key kept in rows.
-    template<typename F>
-    void forEachRow(F f)
+    SqliteConnection &connection() { return *m_db; }
+    // The kind of a record key found in the file.
+    void knowRecords(const QString &key, Records records) { m_recordsOf.insert(key, records); }
+
+    // Every plain value's row (key, type letter, value), and every record key's (key, kind letter).
+    template<typename Plain, typename Record>
+    void forEachRow(Plain plain, Record record)
     {
         SqliteStatement rows = m_db->prepare("SELECT key, type, value FROM preference");
         while (rows.next())
-            f(rows);
+            plain(rows);
+        SqliteStatement records = m_db->prepare("SELECT key, kind FROM record");
+        while (records.next())
+            record(records);
     }
 
-    Members members(const QString &key)
+    // The base text and the log of a record key, read on the connection given (this one's, or a
+    // reader's of the same file); the log from its start up to lastSeq.
+    static std::pair<QByteArray, std::vector<LoggedChange>> record(SqliteConnection &db, const QString &key,
+                                                                   qint64 lastSeq = std::numeric_limits<qint64>::max())
     {
-        SqliteStatement &select = prepare(m_selectMembers, "SELECT name, value FROM member WHERE key=?1 ORDER BY position");
-        select.bind(1, key);
-        Members members;
-        while (select.next())
-            members.push_back({select.text(0), select.isNull(1) ? QByteArray() : select.blob(1)});
-        select.reset();
-        return members;
+        std::pair<QByteArray, std::vector<LoggedChange>> record;
+        SqliteStatement base = db.prepare("SELECT base FROM record WHERE key=?1");
+        base.bind(1, key);
+        if (base.next())
+            record.first = base.blob(0);
+        SqliteStatement log = db.prepare("SELECT name, value FROM member_change WHERE key=?1 AND seq<=?2 ORDER BY key, seq");
+        log.bind(1, key).bind(2, lastSeq);
+        while (log.next())
+            record.second.push_back({log.text(0), log.isNull(1) ? QByteArray() : log.blob(1), log.isNull(1)});
+        return record;
     }
 
     // The changes in one transaction: all or nothing.
@@ -243,18 +391,79 @@ public:
                     apply(change);
             });
         } catch (...) {
-            m_nextPosition.clear(); // positions handed out in the transaction were rolled back
+            // What the transaction did is undone: what is known of the keys is found again.
+            m_log.clear();
+            m_recordsOf.clear();
             throw;
         }
     }
 
-    void checkpointIfLarge(const QString &path)
+    // Folds the log of each record key that has grown long into a new base text. The text is made
+    // without the store's lock (unlockWhile), from a reader of the file; it is written only if no
+    // whole write of the key came meanwhile, and the changes logged meanwhile stay over it.
+    template<typename UnlockWhile>
+    void compactLongLogs(const QString &path, bool onFile, UnlockWhile unlockWhile)
     {
-        if (QFileInfo(path + QStringLiteral("-wal")).size() > checkpointAfterBytes)
+        std::vector<QString> keys;
+        for (auto it = m_log.cbegin(); it != m_log.cend(); ++it)
+            if (it->rows > compactAfterChanges)
+                keys.push_back(it.key());
+        for (const QString &key : keys) {
+            const Log before = m_log.value(key);
+            const qint64 lastSeq = before.nextSeq - 1;
+            const Records records = PreferenceStore::recordsOf(key).value_or(Records::Members);
+            QByteArray text;
+            try {
+                if (onFile) {
+                    unlockWhile([&] {
+                        SqliteConnection reader(path, SqliteConnection::Mode::OwnFileReader);
+                        reader.run("BEGIN");
+                        auto [base, log] = record(reader, key, lastSeq);
+                        reader.run("COMMIT");
+                        text = RecordText(records, base, std::move(log)).text();
+                    });
+                } else {
+                    auto [base, log] = record(*m_db, key, lastSeq);
+                    text = RecordText(records, base, std::move(log)).text();
+                }
+                if (!m_log.contains(key) || m_log.value(key).generation != before.generation)
+                    continue; // written whole meanwhile, or a write failed: left for later
+                m_db->transaction([&] {
+                    SqliteStatement &base = prepare(m_setBase, "UPDATE record SET base=?2 WHERE key=?1");
+                    base.bind(1, key).bindBlob(2, text);
+                    run(base);
+                    SqliteStatement &drop = prepare(m_dropLogTo, "DELETE FROM member_change WHERE key=?1 AND seq<=?2");
+                    drop.bind(1, key).bind(2, lastSeq);
+                    run(drop);
+                });
+                m_log[key].rows -= before.rows;
+            } catch (const SqliteError &e) { // the log stays, and is folded in later
+                debugLog(QStringLiteral("Preferences: the changes of %1 could not be folded in: %2").arg(key, e.message()));
+                m_log.remove(key);
+            }
+        }
+    }
+
+    void checkpointIfLarge()
+    {
+        if (m_db->logPages() <= checkpointAfterPages)
+            return;
+        try {
             m_db->prepare("PRAGMA wal_checkpoint(PASSIVE)").run();
+        } catch (const SqliteError &e) { // the log stays, and is folded in later
+            debugLog(QStringLiteral("Preferences: checkpoint failed: ") + e.message());
+        }
     }
 
 private:
+    // A record key's log as the writer knows it.
+    struct Log
+    {
+        qint64 nextSeq = 1;
+        qint64 rows = 0;
+        quint64 generation = 0; // raised by every whole write of the key
+    };
+
     SqliteStatement &prepare(std::optional<SqliteStatement> &slot, const char *sql)
     {
         if (!slot)
@@ -268,100 +477,123 @@ private:
         statement.reset();
     }
 
-    void setRow(const QString &key, char type, const Value *value)
+    void setRow(const QString &key, char type, const Value &value)
     {
         SqliteStatement &set = prepare(m_setRow, "INSERT INTO preference(key, type, value) VALUES(?1, ?2, ?3)"
-                                                   " ON CONFLICT(key) DO UPDATE SET type=excluded.type, value=excluded.value");
+                                                 " ON CONFLICT(key) DO UPDATE SET type=excluded.type, value=excluded.value");
         set.bind(1, key).bind(2, QString(QLatin1Char(type)));
-        if (!value) {
-            set.bindNull(3);
-        } else {
-            std::visit(
-                [&set](const auto &v) {
-                    using T = std::decay_t<decltype(v)>;
-                    if constexpr (std::is_same_v<T, QString>)
-                        set.bind(3, v);
-                    else if constexpr (std::is_same_v<T, QStringList>)
-                        set.bindBlob(3, listText(v));
-                    else if constexpr (std::is_same_v<T, bool>)
-                        set.bind(3, qint64(v ? 1 : 0));
-                    else
-                        set.bind(3, v);
-                },
-                *value);
-        }
+        std::visit(
+            [&set](const auto &v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, QString>)
+                    set.bind(3, v);
+                else if constexpr (std::is_same_v<T, QStringList>)
+                    set.bindBlob(3, listText(v));
+                else if constexpr (std::is_same_v<T, bool>)
+                    set.bind(3, qint64(v ? 1 : 0));
+                else
+                    set.bind(3, v);
+            },
+            value);
         run(set);
     }
 
-    void deleteMembers(const QString &key)
+    void deleteFrom(std::optional<SqliteStatement> &slot, const char *sql, const QString &key)
     {
-        SqliteStatement &remove = prepare(m_deleteMembers, "DELETE FROM member WHERE key=?1");
+        SqliteStatement &remove = prepare(slot, sql);
         remove.bind(1, key);
         run(remove);
-        m_nextPosition.remove(key);
     }
 
-    qint64 nextPosition(const QString &key)
+    // A whole write of the key: a plain value, a new base text, or none; its log goes.
+    void wroteWhole(const QString &key)
     {
-        auto found = m_nextPosition.find(key);
-        if (found == m_nextPosition.end()) {
-            SqliteStatement &last = prepare(m_lastPosition, "SELECT coalesce(max(position), 0) FROM member WHERE key=?1");
+        SqliteStatement &drop = prepare(m_dropLog, "DELETE FROM member_change WHERE key=?1");
+        drop.bind(1, key);
+        run(drop);
+        Log &log = m_log[key];
+        log.rows = 0;
+        ++log.generation;
+    }
+
+    Log &logOf(const QString &key)
+    {
+        auto found = m_log.find(key);
+        if (found == m_log.end()) {
+            SqliteStatement &last = prepare(m_lastSeq, "SELECT coalesce(max(seq), 0), count(*) FROM member_change WHERE key=?1");
             last.bind(1, key);
-            found = m_nextPosition.insert(key, last.next() ? last.integer(0) + 1 : 1);
+            Log log;
+            if (last.next()) {
+                log.nextSeq = last.integer(0) + 1;
+                log.rows = last.integer(1);
+            }
             last.reset();
+            found = m_log.insert(key, log);
         }
-        return (*found)++;
+        return *found;
     }
 
-    void setMember(const QString &key, const QString &name, const QByteArray &json)
+    void logChange(const Change &change)
     {
-        SqliteStatement &set = prepare(m_setMember, "INSERT INTO member(key, name, position, value) VALUES(?1, ?2, ?3, ?4)"
-                                                      " ON CONFLICT(key, name) DO UPDATE SET value=excluded.value");
-        set.bind(1, key).bind(2, name).bind(3, nextPosition(key));
-        if (json.isEmpty())
-            set.bindNull(4);
+        // A key that held a plain value, or none, starts from no members.
+        if (!m_recordsOf.contains(change.key)) {
+            SqliteStatement &start = prepare(m_startRecord, "INSERT INTO record(key, kind, base) VALUES(?1, ?2, ?3)"
+                                                            " ON CONFLICT(key) DO NOTHING");
+            start.bind(1, change.key).bind(2, QString(QLatin1Char(recordsLetter(change.records))))
+                .bindBlob(3, change.records == Records::Members ? QByteArray("{}") : QByteArray("[]"));
+            run(start);
+            deleteFrom(m_deleteRow, "DELETE FROM preference WHERE key=?1", change.key);
+            m_recordsOf.insert(change.key, change.records);
+        }
+        Log &log = logOf(change.key);
+        SqliteStatement &add = prepare(m_addLog, "INSERT INTO member_change(key, seq, name, value) VALUES(?1, ?2, ?3, ?4)");
+        add.bind(1, change.key).bind(2, log.nextSeq).bind(3, change.member);
+        if (change.kind == Change::Kind::RemoveMember)
+            add.bindNull(4);
         else
-            set.bindUtf8(4, std::string_view(json.constData(), size_t(json.size())));
-        run(set);
+            add.bindBlob(4, change.json);
+        run(add);
+        ++log.nextSeq;
+        ++log.rows;
     }
 
     void apply(const Change &change)
     {
         switch (change.kind) {
         case Change::Kind::Set:
-            setRow(change.key, PreferenceStore::typeLetter(typeOfValue(change.value)).toLatin1(), &change.value);
-            deleteMembers(change.key);
+            setRow(change.key, PreferenceStore::typeLetter(typeOfValue(change.value)).toLatin1(), change.value);
+            deleteFrom(m_deleteRecord, "DELETE FROM record WHERE key=?1", change.key);
+            m_recordsOf.remove(change.key);
+            wroteWhole(change.key);
             break;
-        case Change::Kind::Remove: {
-            SqliteStatement &remove = prepare(m_deleteRow, "DELETE FROM preference WHERE key=?1");
-            remove.bind(1, change.key);
-            run(remove);
-            deleteMembers(change.key);
+        case Change::Kind::Remove:
+            deleteFrom(m_deleteRow, "DELETE FROM preference WHERE key=?1", change.key);
+            deleteFrom(m_deleteRecord, "DELETE FROM record WHERE key=?1", change.key);
+            m_recordsOf.remove(change.key);
+            wroteWhole(change.key);
             break;
-        }
         case Change::Kind::SetMember:
-            setRow(change.key, recordsLetter(change.records), nullptr);
-            setMember(change.key, change.member, change.json);
+        case Change::Kind::RemoveMember:
+            logChange(change);
             break;
-        case Change::Kind::RemoveMember: {
-            SqliteStatement &remove = prepare(m_deleteMember, "DELETE FROM member WHERE key=?1 AND name=?2");
-            remove.bind(1, change.key).bind(2, change.member);
-            run(remove);
+        case Change::Kind::ReplaceMembers: {
+            SqliteStatement &set = prepare(m_setRecord, "INSERT INTO record(key, kind, base) VALUES(?1, ?2, ?3)"
+                                                        " ON CONFLICT(key) DO UPDATE SET kind=excluded.kind, base=excluded.base");
+            set.bind(1, change.key).bind(2, QString(QLatin1Char(recordsLetter(change.records)))).bindBlob(3, change.json);
+            run(set);
+            deleteFrom(m_deleteRow, "DELETE FROM preference WHERE key=?1", change.key);
+            m_recordsOf.insert(change.key, change.records);
+            wroteWhole(change.key);
             break;
         }
-        case Change::Kind::ReplaceMembers:
-            setRow(change.key, recordsLetter(change.records), nullptr);
-            deleteMembers(change.key);
-            for (const Member &member : *change.members)
-                setMember(change.key, member.name, member.json);
-            break;
         }
     }
 
     std::unique_ptr<SqliteConnection> m_db;
-    std::optional<SqliteStatement> m_setRow, m_deleteRow, m_deleteMembers, m_setMember, m_deleteMember, m_lastPosition,
-        m_selectMembers;
-    QHash<QString, qint64> m_nextPosition; // the next member's place, per key
+    std::optional<SqliteStatement> m_setRow, m_deleteRow, m_deleteRecord, m_dropLog, m_dropLogTo, m_lastSeq,
+        m_startRecord, m_addLog, m_setRecord, m_setBase;
+    QHash<QString, Log> m_log;
+    QHash<QString, Records> m_recordsOf;
 };
 
 // ---- the store ----
@@ -564,36 +796,39 @@ void PreferenceStore::loadRows()
 {
     QMap<QString, Value> values;
     QHash<QString, Records> records;
-    m_database->forEachRow([&](const SqliteStatement &row) {
-        const QString key = row.text(0);
-        const QString type = row.text(1);
-        if (type == QLatin1String("m") || type == QLatin1String("e")) {
-            records.insert(key, type == QLatin1String("m") ? Records::Members : Records::Items);
-            return;
-        }
-        switch (typeFromLetter(type).value_or(Type(-1))) {
-        case Type::Text:
-            values.insert(key, row.text(2));
-            return;
-        case Type::Integer:
-            values.insert(key, row.integer(2));
-            return;
-        case Type::Real:
-            values.insert(key, row.real(2));
-            return;
-        case Type::Boolean:
-            values.insert(key, row.integer(2) != 0);
-            return;
-        case Type::TextList:
-            if (const std::optional<OJson> list = Json::parse(row.blob(2)); list && textListOf(*list)) {
-                values.insert(key, *textListOf(*list));
+    m_database->forEachRow(
+        [&](const SqliteStatement &row) {
+            const QString key = row.text(0);
+            const QString type = row.text(1);
+            switch (typeFromLetter(type).value_or(Type(-1))) {
+            case Type::Text:
+                values.insert(key, row.text(2));
                 return;
+            case Type::Integer:
+                values.insert(key, row.integer(2));
+                return;
+            case Type::Real:
+                values.insert(key, row.real(2));
+                return;
+            case Type::Boolean:
+                values.insert(key, row.integer(2) != 0);
+                return;
+            case Type::TextList:
+                if (const std::optional<OJson> list = Json::parse(row.blob(2)); list && textListOf(*list)) {
+                    values.insert(key, *textListOf(*list));
+                    return;
+                }
+                break;
             }
-            break;
-        }
-        // Left in the database as it is: only a change of the key replaces it.
-        debugLog(QStringLiteral("Preferences: skipped the unreadable stored %1 (type \"%2\")").arg(key, type));
-    });
+            // Left in the database as it is: only a change of the key replaces it.
+            debugLog(QStringLiteral("Preferences: skipped the unreadable stored %1 (type \"%2\")").arg(key, type));
+        },
+        [&](const SqliteStatement &row) {
+            const QString key = row.text(0);
+            const Records kind = row.text(1) == QLatin1String("e") ? Records::Items : Records::Members;
+            records.insert(key, kind);
+            m_database->knowRecords(key, kind);
+        });
     QMutexLocker lock(&m_mutex);
     m_values = std::move(values);
     m_records = std::move(records);
@@ -707,6 +942,69 @@ QStringList PreferenceStore::keys() const
     return keys;
 }
 
+// The base text and log of a record key as a reader is to see them.
+struct PreferenceStore::RecordState
+{
+    QByteArray base;
+    std::vector<LoggedChange> log;
+};
+
+PreferenceStore::RecordState PreferenceStore::readRecord(const QString &key) const
+{
+    QMutexLocker lock(&m_dbMutex);
+    const_cast<PreferenceStore *>(this)->writePendingLocked();
+    bool pendingForKey = false;
+    {
+        QMutexLocker values(&m_mutex);
+        pendingForKey = std::any_of(m_pending.cbegin(), m_pending.cend(), [&key](const Change &c) { return c.key == key; });
+    }
+    if (m_inMemory || pendingForKey) // one connection, or changes a failed write left to lay over the rows
+        return recordLocked(key);
+    lock.unlock();
+    // What is written is in the file: a connection of its own reads it, beside the writer and other
+    // readers.
+    RecordState state;
+    try {
+        SqliteConnection reader(m_filePath, SqliteConnection::Mode::OwnFileReader);
+        reader.run("BEGIN");
+        std::tie(state.base, state.log) = Database::record(reader, key);
+        reader.run("COMMIT");
+    } catch (const SqliteError &e) {
+        debugLog(QStringLiteral("Preferences: %1 could not be read (%2)").arg(key, e.message()));
+    }
+    return state;
+}
+
+PreferenceStore::RecordState PreferenceStore::recordLocked(const QString &key) const
+{
+    RecordState state;
+    try {
+        std::tie(state.base, state.log) = Database::record(m_database->connection(), key);
+    } catch (const SqliteError &e) {
+        debugLog(QStringLiteral("Preferences: %1 could not be read (%2)").arg(key, e.message()));
+    }
+    QMutexLocker lock(&m_mutex);
+    for (const Change &change : m_pending) {
+        if (change.key != key)
+            continue;
+        switch (change.kind) {
+        case Change::Kind::Set:
+        case Change::Kind::Remove:
+        case Change::Kind::ReplaceMembers:
+            state.base = change.kind == Change::Kind::ReplaceMembers ? change.json : QByteArray();
+            state.log.clear();
+            break;
+        case Change::Kind::SetMember:
+            state.log.push_back({change.member, change.json, false});
+            break;
+        case Change::Kind::RemoveMember:
+            state.log.push_back({change.member, QByteArray(), true});
+            break;
+        }
+    }
+    return state;
+}
+
 std::optional<PreferenceStore::Value> PreferenceStore::value(const QString &key) const
 {
     Records records;
@@ -719,105 +1017,57 @@ std::optional<PreferenceStore::Value> PreferenceStore::value(const QString &key)
             return std::nullopt;
         records = *found;
     }
-    const std::optional<Members> rows = members(key);
-    if (!rows)
-        return value(key); // replaced by a plain value meanwhile
-    if (records == Records::Items) {
-        QStringList items;
-        items.reserve(qsizetype(rows->size()));
-        for (const Member &member : *rows)
-            items.append(member.name);
-        return items;
-    }
-    QByteArray text;
-    qsizetype size = 2;
-    for (const Member &member : *rows)
-        size += member.name.size() + member.json.size() + 4;
-    text.reserve(size);
-    text.append('{');
-    for (const Member &member : *rows) {
-        if (text.size() > 1)
-            text.append(',');
-        const QByteArray name = member.name.toUtf8();
-        Json::appendQuoted(text, std::string_view(name.constData(), size_t(name.size())));
-        text.append(':');
-        text.append(member.json);
-    }
-    text.append('}');
-    return QString::fromUtf8(text);
+    RecordState state = readRecord(key);
+    if (records == Records::Members && state.log.empty() && !state.base.isEmpty())
+        return QString::fromUtf8(state.base); // written whole, as it is
+    RecordText text(records, state.base, std::move(state.log));
+    if (records == Records::Members)
+        return QString::fromUtf8(text.text());
+    QStringList items;
+    text.forEach([&items](const QString &name, const simdjson::dom::element *, const QByteArray *) { items.append(name); });
+    return items;
 }
 
 std::optional<PreferenceStore::Members> PreferenceStore::members(const QString &key) const
 {
+    Records records;
     {
         QMutexLocker lock(&m_mutex);
-        if (!m_records.contains(key))
+        const auto found = m_records.constFind(key);
+        if (found == m_records.constEnd())
             return std::nullopt;
+        records = *found;
     }
-    QMutexLocker lock(&m_dbMutex);
-    const_cast<PreferenceStore *>(this)->writePendingLocked();
-    return readMembersLocked(key);
+    RecordState state = readRecord(key);
+    Members members;
+    RecordText(records, state.base, std::move(state.log))
+        .forEach([&members](const QString &name, const simdjson::dom::element *value, const QByteArray *json) {
+            members.push_back({name, json ? *json : value ? QByteArray::fromStdString(simdjson::minify(*value)) : QByteArray()});
+        });
+    return members;
 }
 
-PreferenceStore::Members PreferenceStore::readMembersLocked(const QString &key) const
+bool PreferenceStore::readMembers(const QString &key, const MemberReader &fn) const
 {
-    Members rows;
-    try {
-        rows = m_database->members(key);
-    } catch (const SqliteError &e) {
-        debugLog(QStringLiteral("Preferences: %1 could not be read (%2)").arg(key, e.message()));
+    Records records;
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto found = m_records.constFind(key);
+        if (found == m_records.constEnd())
+            return false;
+        records = *found;
     }
-    // Changes a failed write left pending, in order.
-    std::vector<const Change *> pending;
-    QMutexLocker lock(&m_mutex);
-    for (const Change &change : m_pending)
-        if (change.key == key)
-            pending.push_back(&change);
-    if (pending.empty())
-        return rows;
-    // Removed rows are marked, so that the places of the others stay as they are.
-    std::vector<bool> gone(rows.size(), false);
-    QHash<QString, size_t> at;
-    auto startFrom = [&](Members members) {
-        rows = std::move(members);
-        gone.assign(rows.size(), false);
-        at.clear();
-        for (size_t i = 0; i < rows.size(); ++i)
-            at.insert(rows[i].name, i);
-    };
-    startFrom(std::move(rows));
-    for (const Change *change : pending) {
-        switch (change->kind) {
-        case Change::Kind::Set:
-        case Change::Kind::Remove:
-            startFrom({});
-            break;
-        case Change::Kind::ReplaceMembers:
-            startFrom(*change->members);
-            break;
-        case Change::Kind::SetMember:
-            if (const auto found = at.constFind(change->member); found != at.constEnd()) {
-                rows[*found].json = change->json;
-            } else {
-                at.insert(change->member, rows.size());
-                rows.push_back({change->member, change->json});
-                gone.push_back(false);
-            }
-            break;
-        case Change::Kind::RemoveMember:
-            if (const auto found = at.constFind(change->member); found != at.constEnd()) {
-                gone[*found] = true;
-                at.erase(found);
-            }
-            break;
-        }
-    }
-    Members result;
-    result.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (!gone[i])
-            result.push_back(std::move(rows[i]));
-    return result;
+    RecordState state = readRecord(key);
+    Json::Parser parser;
+    const OJson none;
+    RecordText(records, state.base, std::move(state.log))
+        .forEach([&](const QString &name, const simdjson::dom::element *value, const QByteArray *json) {
+            if (json && !json->isEmpty())
+                fn(name, parser.parse(*json).value_or(OJson()));
+            else
+                fn(name, value ? Json::fromElement(*value) : none);
+        });
+    return true;
 }
 
 QStringList PreferenceStore::keysChangedSince(quint64 revision) const
@@ -937,7 +1187,8 @@ void PreferenceStore::removeMember(const QString &key, const QString &member)
 
 void PreferenceStore::replaceMembers(const QString &key, Members members)
 {
-    enqueue(Change::replace(key, recordsOf(key).value_or(Records::Members), std::make_shared<const Members>(std::move(members))));
+    const Records records = recordsOf(key).value_or(Records::Members);
+    enqueue(Change::replace(key, records, baseTextOf(records, members)));
     emit changed(key);
 }
 
@@ -1038,7 +1289,16 @@ void PreferenceStore::scheduleWrite()
             m_writeScheduled = false;
             m_writer->start([this] {
                 QMutexLocker lock(&m_dbMutex);
-                writePendingLocked();
+                if (!writePendingLocked() || !m_database)
+                    return;
+                // Here, never on a thread that waits for a flush.
+                m_database->compactLongLogs(m_filePath, !m_inMemory, [&lock](const std::function<void()> &work) {
+                    lock.unlock();
+                    work();
+                    lock.relock();
+                });
+                if (!m_inMemory)
+                    m_database->checkpointIfLarge();
             });
         },
         Qt::QueuedConnection);
@@ -1070,8 +1330,6 @@ bool PreferenceStore::writePendingLocked()
         reportFailure(e.code(), e.message());
         return false;
     }
-    if (!m_inMemory)
-        m_database->checkpointIfLarge(m_filePath);
     return true;
 }
 

@@ -4,10 +4,12 @@
 // Values are typed (text, integer, real, boolean, text list) and keep their type across restarts,
 // including 64-bit integers (colours are 0xAARRGGBB numbers). The store is an SQLite database in WAL
 // mode with a row per key. The record keys (recordsOf: the JSON-object texts of colours, mark dates,
-// tags, notes and note metadata, and the list of marked verses) are kept a row per member or item, so
-// that a change writes what changed whatever the number of records; they are not held in memory, and
-// reading one whole (value, all, members) reads the database: that belongs off the application's
-// thread. Every other value is held in memory and read at once.
+// tags, notes and note metadata, and the list of marked verses) are kept as the text they were last
+// written whole, and a log of the changes of single members since, which the writer folds into a new
+// text now and then: a change writes what changed whatever the number of records, and a whole write
+// (a restore, a sync) writes one text. They are not held in memory, and reading one whole (value, all,
+// members) reads the database: that belongs off the application's thread. Every other value is held
+// in memory and read at once.
 //
 // Changes take effect at once for every reader and are written on the store's own writer thread, all
 // the changes of one turn of the event loop in one transaction, in call order, so the last value set
@@ -30,6 +32,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -83,6 +86,11 @@ public:
     // The members (or items) of a record key kept in rows, in their order; nothing when the key holds a
     // plain value or none (read value() then). Reads the database.
     std::optional<Members> members(const QString &key) const;
+    // The same handed one by one to fn(name, value) (null for an item), read on a connection of the
+    // caller's own, so that readers of several keys read side by side and beside the writer. False
+    // when the key is not kept in rows.
+    using MemberReader = std::function<void(const QString &name, const OJson &value)>;
+    bool readMembers(const QString &key, const MemberReader &fn) const;
 
     // Each getter gives a value only when the stored one has that type.
     std::optional<QString> getString(const QString &key) const;
@@ -175,8 +183,12 @@ private:
     // With m_dbMutex held: writes what is pending; false when the write failed (it stays pending).
     bool writePendingLocked();
     void reportFailure(int code, const QString &reason);
-    // With m_dbMutex held: the rows of a record key with the changes still pending laid over them.
-    Members readMembersLocked(const QString &key) const;
+    // The base text and log of a record key as a reader is to see them: read from the file beside
+    // the writer, or (with m_dbMutex held: recordLocked) from the store's own connection with the
+    // changes still pending laid over them.
+    struct RecordState;
+    RecordState readRecord(const QString &key) const;
+    RecordState recordLocked(const QString &key) const;
 
     QString m_filePath;
     QString m_loadProblem;

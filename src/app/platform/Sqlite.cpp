@@ -155,6 +155,12 @@ double SqliteStatement::real(int column) const
     return sqlite3_column_double(m_stmt, column);
 }
 
+QByteArrayView SqliteStatement::bytes(int column) const
+{
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
+    return QByteArrayView(data, sqlite3_column_bytes(m_stmt, column));
+}
+
 QByteArray SqliteStatement::blob(int column) const
 {
     const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
@@ -163,8 +169,9 @@ QByteArray SqliteStatement::blob(int column) const
 
 SqliteConnection::SqliteConnection(const QString &path, Mode mode)
 {
-    int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (mode == Mode::OwnFile)
+    int flags = mode == Mode::ReadOnly || mode == Mode::OwnFileReader ? SQLITE_OPEN_READONLY
+                                                                      : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (mode == Mode::OwnFile || mode == Mode::OwnFileReader)
         flags |= SQLITE_OPEN_NOFOLLOW;
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
@@ -174,6 +181,13 @@ SqliteConnection::SqliteConnection(const QString &path, Mode mode)
         throw SqliteError(QStringLiteral("SQLite open: %1").arg(message), code);
     }
     sqlite3_busy_timeout(m_db, 5000); // another program holding the file briefly is waited for
+    sqlite3_wal_hook(
+        m_db,
+        [](void *pages, sqlite3 *, const char *, int count) {
+            static_cast<std::atomic<int> *>(pages)->store(count);
+            return SQLITE_OK;
+        },
+        &m_logPages);
     if (mode == Mode::ReadOnly) {
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);

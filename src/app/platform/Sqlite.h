@@ -71,6 +71,8 @@ public:
     qint64 integer(int column) const;
     double real(int column) const;
     QByteArray blob(int column) const;
+    // The bytes of a text or blob column, valid until the next step.
+    QByteArrayView bytes(int column) const;
 
 private:
     sqlite3 *m_db;
@@ -86,6 +88,8 @@ public:
         // The application's own records: read-write, created when missing, and never opened through a
         // symbolic link (a link in the file's place fails the open).
         OwnFile,
+        // A reader of such a file beside its writer (WAL): read-only, never through a link.
+        OwnFileReader,
         // Downloaded files: never created or written, and opened defensively (no writes to the schema,
         // no functions called from a schema that came with the file).
         ReadOnly,
@@ -104,6 +108,8 @@ public:
     void requireTables(std::initializer_list<const char *> names);
     // Runs fn inside a write transaction; an exception rolls it back and is rethrown.
     void transaction(const std::function<void()> &fn);
+    // Pages in the write-ahead log after the last commit (WAL mode; 0 before the first).
+    int logPages() const { return m_logPages.load(); }
     // Copies the whole database into target (an in-memory connection, say), replacing its content.
     void copyTo(SqliteConnection &target);
     qint64 lastInsertId() const;
@@ -123,5 +129,6 @@ public:
 private:
     sqlite3 *m_db = nullptr;
     std::atomic<qint64> m_steps{0}; // work of the current step, counted by the progress handler
+    std::atomic<int> m_logPages{0};
     bool m_bounded = false;         // read-only: steps are bounded
 };

@@ -5,6 +5,7 @@
 #include "platform/BackgroundWorker.h"
 #include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
+#include "services/NoteService.h"
 #include "services/BookmarkManager.h"
 #include "utils/IsoDateTime.h"
 
@@ -301,18 +302,30 @@ QList<Verse> MainProvider::getMarkedVerses(const QList<Verse> &verses) const
 
 // ---- stored form ----
 
+// The keys are read side by side on the pool's threads: a reader with a hundred thousand marks and
+// notes has them in a fraction of a second more than the largest key takes alone.
 MainProvider::ReadRecords MainProvider::readRecords()
 {
     ReadRecords records;
+    QThreadPool *pool = QThreadPool::globalInstance();
+    QFuture<void> colors = QtConcurrent::run(pool, [&records] {
+        records.colors = UserDataStore::readRecord<QRgb>(key::verseColors, readColour);
+    });
+    QFuture<void> dates = QtConcurrent::run(pool, [&records] {
+        records.dates = UserDataStore::readRecord<QDateTime>(key::verseMarkDates, readDate);
+    });
+    QFuture<void> tags = QtConcurrent::run(pool, [&records] {
+        records.tags = UserDataStore::readRecord<QStringList>(key::verseTags, readTagList);
+    });
+    QFuture<void> notes = QtConcurrent::run(pool, [&records] { records.notes = NoteService::read(); });
     UserDataStore::Stored marked = UserDataStore::stored(key::markedVerses);
     if (const QStringList *list = marked ? std::get_if<QStringList>(&*marked) : nullptr)
         records.marked = OrderedStringSet(*list);
     else
         records.markedStored = std::move(marked);
-    records.colors = UserDataStore::readRecord<QRgb>(key::verseColors, readColour);
-    records.dates = UserDataStore::readRecord<QDateTime>(key::verseMarkDates, readDate);
-    records.tags = UserDataStore::readRecord<QStringList>(key::verseTags, readTagList);
-    records.notes = NoteService::read();
+    // A job not yet started is run here rather than waited for.
+    for (QFuture<void> *job : {&colors, &dates, &tags, &notes})
+        job->waitForFinished();
     return records;
 }
 
@@ -332,17 +345,28 @@ QCoro::Task<MainProvider::ReadRecords> MainProvider::readRecordsOnWorker()
 
 void MainProvider::takeRecords(ReadRecords records)
 {
-    // An unreadable stored value leaves what is held as it is.
+    // What is replaced goes on a worker to be freed. An unreadable stored value leaves what is held as
+    // it is.
+    ReadRecords replaced;
     const UserDataStore::Stored markedList = records.marked ? UserDataStore::Stored(QStringList()) : records.markedStored;
-    if (const std::optional<QStringList> marked = m_userData.takeList(key::markedVerses, markedList))
+    if (const std::optional<QStringList> marked = m_userData.takeList(key::markedVerses, markedList)) {
+        replaced.marked = std::move(m_markedVerses);
         m_markedVerses = records.marked ? std::move(*records.marked) : OrderedStringSet(*marked);
+    }
     ++m_marksRevision;
-    if (auto colors = m_userData.take(key::verseColors, std::move(records.colors)))
+    if (auto colors = m_userData.take(key::verseColors, std::move(records.colors))) {
+        replaced.colors.values = std::move(m_verseColors);
         m_verseColors = std::move(*colors);
-    if (auto dates = m_userData.take(key::verseMarkDates, std::move(records.dates)))
+    }
+    if (auto dates = m_userData.take(key::verseMarkDates, std::move(records.dates))) {
+        replaced.dates.values = std::move(m_verseMarkDates);
         m_verseMarkDates = std::move(*dates);
-    if (auto tags = m_userData.take(key::verseTags, std::move(records.tags)))
+    }
+    if (auto tags = m_userData.take(key::verseTags, std::move(records.tags))) {
+        replaced.tags.values = std::move(m_verseTags);
         m_verseTags = std::move(*tags);
+    }
+    BackgroundWorker::dispose(std::move(replaced));
     if (const std::optional<QStringList> tags = m_userData.readList(key::userTags))
         m_userTags = OrderedStringSet(*tags);
     rebuildAllTags();

@@ -3,6 +3,7 @@
 #include "providers/MainProvider.h"
 
 #include "platform/AppError.h"
+#include "platform/BackgroundWorker.h"
 #include "platform/Clock.h"
 #include "services/NoteService.h"
 
@@ -90,15 +91,18 @@ void MainProvider::loadNoteMetadata(const OJson &entries)
     setNoteMetadata(*m_userData.take(metadataKey, UserDataStore::readEntries<NoteMetadata>(entries, NoteService::noteMetadata)));
 }
 
+// What is replaced is freed on a worker: a large map takes longer than a frame.
 void MainProvider::setVerseNotes(OrderedMap<QString> notes)
 {
-    m_verseNotes = std::move(notes);
+    std::swap(m_verseNotes, notes);
+    BackgroundWorker::dispose(std::move(notes));
     notify();
 }
 
 void MainProvider::setNoteMetadata(OrderedMap<NoteMetadata> metadata)
 {
-    m_noteMetadata = std::move(metadata);
+    std::swap(m_noteMetadata, metadata);
+    BackgroundWorker::dispose(std::move(metadata));
     notify();
 }
 

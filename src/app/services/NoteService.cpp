@@ -1,6 +1,7 @@
 #include "services/NoteService.h"
 
 #include "platform/AppError.h"
+#include "platform/BackgroundWorker.h"
 #include "platform/PreferenceStore.h"
 #include "providers/MainProvider.h"
 #include "services/BookmarkManager.h"
@@ -19,9 +20,14 @@ void NoteService::loadNotes(MainProvider &provider)
 NoteService::Read NoteService::read()
 {
     Read read;
+    // The metadata beside the texts, on another of the pool's threads (a job not yet started when the
+    // texts are done is run here).
+    QFuture<void> metadata = QtConcurrent::run(QThreadPool::globalInstance(), [&read] {
+        read.metadata = UserDataStore::readRecord<NoteMetadata>(storedMetadataKey, noteMetadata);
+    });
     if (PreferenceStore::instance().contains(storedNotesKey))
         read.notes = UserDataStore::readRecord<QString>(storedNotesKey, noteText);
-    read.metadata = UserDataStore::readRecord<NoteMetadata>(storedMetadataKey, noteMetadata);
+    metadata.waitForFinished();
     return read;
 }
 

@@ -141,8 +141,13 @@ public:
             return "{\"data\":" + snapshot->toJsonText() + ",\"updatedAt\":" + QByteArray::number(updatedAt) + '}';
         };
         QByteArray body = co_await onWorker(std::move(write));
-        if (body.size() > SyncConfig::maxSnapshotBytes)
+        if (body.size() > SyncConfig::maxSnapshotBytes) {
+            const qint64 mib = 1024 * 1024;
+            UserNotices::post({QStringLiteral("sync_snapshot_too_large"),
+                               {{QStringLiteral("size"), QString::number((body.size() + mib - 1) / mib)},
+                                {QStringLiteral("limit"), QString::number(SyncConfig::maxSnapshotBytes / mib)}}});
             throw SyncStepFailure("the snapshot is larger than the account server takes");
+        }
         const std::optional<HttpResponse> response = co_await authed("upload", std::move(body));
         if (!response || response->status != 200)
             co_return false;
@@ -272,6 +277,7 @@ QCoro::Task<bool> SyncService::runSync(bool updateUi)
     if (updateUi)
         setState(State::Syncing);
     const Outcome outcome = co_await cycle(token);
+    BackgroundWorker::giveBackFreedMemory(); // the snapshots the cycle made and dropped
     const bool succeeded = outcome == Outcome::Succeeded;
     flight->result.addResult(succeeded);
     flight->result.finish();

@@ -70,22 +70,17 @@ public:
     static Entries<V> readRecord(const QString &key, Read read)
     {
         const PreferenceStore &store = PreferenceStore::instance();
-        std::optional<PreferenceStore::Members> members = store.members(key);
-        if (!members)
-            return readEntries<V>(store.value(key), read);
         Entries<V> entries;
         entries.values.emplace();
-        entries.values->reserve(qsizetype(members->size()));
-        Json::Parser parser;
-        for (const PreferenceStore::Member &member : *members) {
+        const bool inRows = store.readMembers(key, [&](const QString &name, const OJson &value) {
             QString reason;
-            std::optional<OJson> value = parser.parse(member.json, &reason);
-            std::optional<V> entry = value ? read(*value, reason) : std::nullopt;
-            if (entry)
-                entries.values->insert(member.name, std::move(*entry));
+            if (std::optional<V> entry = read(value, reason))
+                entries.values->insert(name, std::move(*entry));
             else
-                entries.unusable.push_back({Json::toStd(member.name), value ? std::move(*value) : OJson(member.json.toStdString()), reason});
-        }
+                entries.unusable.push_back({Json::toStd(name), value, reason});
+        });
+        if (!inRows)
+            return readEntries<V>(store.value(key), read);
         return entries;
     }
     // The entries of a JSON object as read(value, reason) -> std::optional<V> makes them.

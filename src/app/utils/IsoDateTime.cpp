@@ -23,6 +23,49 @@ QDateTime localMoment(const QDate &date, const QTime &time)
         offsetByHour.insert(hour, moment.offsetFromUtc());
     return moment;
 }
+// The digits of text[from, from + count) as a number; -1 when one is not a digit.
+int digitsAt(const QString &text, qsizetype from, int count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The form the program writes, "yyyy-MM-ddTHH:mm:ss.zzz" (any number of fraction digits, or none, and
+// "Z" at the end or nothing), read without the general pattern: the records hold a hundred thousand.
+// Nothing for any other form.
+std::optional<std::pair<QDate, QTime>> readWrittenForm(const QString &text, bool *utc)
+{
+    qsizetype end = text.size();
+    *utc = end > 0 && (text[end - 1] == QLatin1Char('Z') || text[end - 1] == QLatin1Char('z'));
+    if (*utc)
+        --end;
+    if (end < 19 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-') || text[10] != QLatin1Char('T')
+        || text[13] != QLatin1Char(':') || text[16] != QLatin1Char(':'))
+        return std::nullopt;
+    const int year = digitsAt(text, 0, 4), month = digitsAt(text, 5, 2), day = digitsAt(text, 8, 2);
+    const int hour = digitsAt(text, 11, 2), minute = digitsAt(text, 14, 2), second = digitsAt(text, 17, 2);
+    int milliseconds = 0;
+    if (end > 19) { // a fraction: its first three digits are the milliseconds
+        if (text[19] != QLatin1Char('.') || end == 20)
+            return std::nullopt;
+        for (qsizetype i = 20; i < end; ++i)
+            if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9'))
+                return std::nullopt;
+        const int digits = int(std::min<qsizetype>(3, end - 20));
+        milliseconds = digitsAt(text, 20, digits);
+        for (int i = digits; i < 3; ++i)
+            milliseconds *= 10;
+    }
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
+        return std::nullopt;
+    return std::pair(QDate(year, month, day), QTime(hour, minute, second, milliseconds));
+}
 } // namespace
 
 namespace IsoDateTime {
@@ -43,6 +86,13 @@ QString localTextMicros(qint64 microsSinceEpoch)
 
 std::optional<QDateTime> parse(const QString &text)
 {
+    bool utc = false;
+    if (const auto written = readWrittenForm(text, &utc)) {
+        const auto &[date, time] = *written;
+        if (!date.isValid() || !time.isValid())
+            return std::nullopt;
+        return utc ? QDateTime(date, time, Qt::UTC).toLocalTime() : localMoment(date, time);
+    }
     static const QRegularExpression pattern(QStringLiteral(
         R"(^([0-9]{4})-([0-9]{2})-([0-9]{2}))"
         R"((?:[T ]([0-9]{2})(?::([0-9]{2})(?::([0-9]{2})(?:[.,]([0-9]+))?)?)?)?)"

@@ -1,5 +1,8 @@
 #include "core/ConnectionGuard.h"
 
+#include <QUrl>
+#include <QUrlQuery>
+
 #include "core/HttpMessage.h"
 
 #include <QSslSocket>
@@ -35,6 +38,17 @@ struct Framing
     qint64 length = 0;
     QString problem;
 };
+
+// Whether the request line is a sync upload, "POST /biblesync/sync.php?...action=upload...".
+bool isSnapshotUpload(const QByteArray &head)
+{
+    const QList<QByteArray> parts = head.left(head.indexOf('\n')).trimmed().split(' ');
+    if (parts.size() != 3 || parts[0] != "POST")
+        return false;
+    const QUrl target(QString::fromLatin1(parts[1]));
+    return target.path() == QLatin1String("/biblesync/sync.php")
+        && QUrlQuery(target).queryItemValue(QStringLiteral("action")) == QLatin1String("upload");
+}
 
 Framing framingOf(const QByteArray &head)
 {
@@ -196,12 +210,13 @@ void ConnectionGuard::readHead(const QByteArray &bytes)
     // What came after the head in this read belongs to the body.
     const qint64 bodyBytesHere = (m_head.size() - end) + (bytes.size() - kept.size());
     const Framing framing = framingOf(m_head.left(end));
+    m_bodyLimit = isSnapshotUpload(m_head) ? m_limits.maxSnapshotBodyBytes : m_limits.maxBodyBytes;
     m_head.clear();
     if (!framing.problem.isEmpty()) {
         refuse(400, framing.problem);
         return;
     }
-    if (framing.length > m_limits.maxBodyBytes) {
+    if (framing.length > m_bodyLimit) {
         refuse(413, QStringLiteral("The request body is too large."));
         return;
     }
@@ -219,7 +234,7 @@ void ConnectionGuard::countBody(qint64 bytes)
 {
     m_bodyReceived += bytes;
     if (m_bodyLength < 0) { // chunked: its end is seen by the parser, which then hands the request on
-        if (m_bodyReceived > m_limits.maxBodyBytes + chunkFramingAllowance)
+        if (m_bodyReceived > m_bodyLimit + chunkFramingAllowance)
             refuse(413, QStringLiteral("The request body is too large."));
         return;
     }

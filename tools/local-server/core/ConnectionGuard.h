@@ -4,12 +4,15 @@
 // - the head of a request must be complete within the head time limit and below the head size limit
 //   (408, 431), and so must the wait for the next request on an open connection (closed silently);
 // - a body must be complete within the body time limit (408) and below the body size limit (413:
-//   a declared length above it is refused at once; a chunked body is counted as it arrives);
+//   a declared length above it is refused at once; a chunked body is counted as it arrives); a sync
+//   upload, which carries a whole snapshot, has a limit of its own;
 // - a request carrying both Transfer-Encoding and Content-Length, several Content-Length values,
 //   a Content-Length that is not a number, or a transfer coding other than chunked is refused (400).
 // A refusal answers {"ok": false, "error"} with "Connection: close", stops the parser, reads and drops
 // whatever the client still sends for a short while (so that it reads the answer rather than a reset)
 // and then closes.
+
+#include "services/SyncConfig.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -23,6 +26,8 @@ class QTcpSocket;
 struct ConnectionLimits
 {
     qint64 maxBodyBytes = 8 * 1024 * 1024; // the largest account reply body is a 2 MB photo in base64
+    // A sync upload carries the account's whole snapshot: the limit the application keeps to as well.
+    qint64 maxSnapshotBodyBytes = SyncConfig::maxSnapshotBytes;
     qint64 maxHeadBytes = 32 * 1024;
     int headTimeoutMs = 10000;
     int bodyTimeoutMs = 30000;
@@ -77,5 +82,6 @@ private:
     QByteArray m_head;          // the head read so far
     qint64 m_bodyLength = 0;    // declared; -1 for a chunked body
     qint64 m_bodyReceived = 0;  // bytes after the head (chunk framing included)
+    qint64 m_bodyLimit = 0;     // of the request being read
     QTimer m_timer;
 };

@@ -27,6 +27,11 @@ int main(int argc, char **argv)
     // a little more back but slow the start.)
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_TRIM_THRESHOLD, 512 * 1024);
+    // Without TZ, the C library looks at /etc/localtime again (a stat, at times a read) at every
+    // conversion of a local time: a reader's 100,000 mark and note dates took 1.7 s of the records'
+    // read. Naming that same file keeps the zone read once; Qt takes it for the system zone as before.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     // Before any library can look for a session bus: only one the desktop runs is ever used.
     SessionBus::neverLaunchOne();
     // Taken before Qt removes its own options from argv.

@@ -1,0 +1,333 @@
+// A reader's records at any size: 1,000, 10,000 and 100,000 marked verses (each with its colour, date
+// and tags) and as many notes (with their metadata), kept by the preference store as the program keeps
+// them. For each size:
+//
+//   Change     a mark made, a colour changed and a note saved: the time each costs the window's thread
+//              ("ui_ms", with the queued write handed to the writer), and the writer's time for one
+//              change ("write_ms": one flush after it);
+//   Sync       against the local server: a cycle that brings another computer's snapshot (download,
+//              merge, apply, the records read again, upload) and one with nothing changed;
+//   Backup     the export and the import (with the records read again);
+//   Read       the records read as at a start (on a worker).
+//
+// "ms" is the whole time; "stall_ms" the longest the window's event loop went without a turn meanwhile
+// (a frame is 16.7 ms); "x_1k" each figure against the same figure at 1,000 records in this run, and
+// for the backup "x_baseline" against a raw simdjson parse of the backup file plus a plain write of its
+// bytes, measured in the same run.
+//
+// The sync needs the local server: run with VELTRANE_LOCAL_SERVER naming it (build/local-server), as
+// ctest does; without it the sync figures are skipped.
+
+#include "AccountTestEnvironment.h"
+#include "BenchSupport.h"
+#include "l10n/AppMessages.h"
+#include "platform/CredentialStore.h"
+#include "platform/Folders.h"
+#include "platform/PreferenceStore.h"
+#include "providers/MainProvider.h"
+#include "services/AuthService.h"
+#include "services/BackupService.h"
+#include "services/SyncService.h"
+#include "utils/IsoDateTime.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <map>
+
+namespace {
+using namespace benchsupport;
+
+const QString readerEmail = QStringLiteral("reader@example.com");
+
+QString verseKey(int i)
+{
+    return QStringLiteral("ኦሪት ዘፍጥረት-%1-%2").arg(i / 2000 + 1).arg(i % 2000 + 1);
+}
+
+// n marks and n notes from the index `first` on, written into the store.
+void writeRecords(PreferenceStore &store, int n, int first)
+{
+    QStringList marks;
+    PreferenceStore::Members colours, dates, tags, notes, metadata;
+    const QByteArray date = "\"2025-03-01T08:30:00.000\"";
+    for (int i = first; i < first + n; ++i) {
+        const QString key = verseKey(i);
+        marks.append(key);
+        colours.push_back({key, QByteArray::number(4293467747LL + i % 7)});
+        dates.push_back({key, date});
+        tags.push_back({key, "[\"hope\",\"tag" + QByteArray::number(i % 40) + "\"]"});
+        notes.push_back({key, "\"A reflection on this verse that runs for a couple of lines, as notes do, with ሰላም in it. "
+                                  + QByteArray::number(i) + '"'});
+        metadata.push_back({key, "{\"title\":\"Note " + QByteArray::number(i)
+                                     + "\",\"folder\":\"Study\",\"tags\":[\"prayer\"],\"createdAt\":" + date
+                                     + ",\"updatedAt\":" + date + '}'});
+    }
+    store.setStringList(QStringLiteral("markedVerses"), marks);
+    store.replaceMembers(QStringLiteral("verseColors"), std::move(colours));
+    store.replaceMembers(QStringLiteral("verseMarkDates"), std::move(dates));
+    store.replaceMembers(QStringLiteral("verseTags"), std::move(tags));
+    store.replaceMembers(QStringLiteral("verseNotes"), std::move(notes));
+    store.replaceMembers(QStringLiteral("verseNoteMetadata"), std::move(metadata));
+    store.setDouble(QStringLiteral("fontSize"), 18.0);
+    store.flush();
+}
+
+// The longest time the event loop of this thread goes without a turn while the probe lives.
+class StallProbe
+{
+public:
+    StallProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    double longestMs() const { return std::max(m_longest, m_clock.nsecsElapsed() - m_last) / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// Figures of the first size measured (1,000), for the ratios of the others.
+std::map<std::string, double> &atFirstSize()
+{
+    static std::map<std::string, double> figures;
+    return figures;
+}
+
+// The figure of a benchmark at this size, and its ratio to the same figure at 1,000 records.
+void report(benchmark::State &state, const char *benchmark, const std::string &name, double value)
+{
+    state.counters[name] = value;
+    double &first = atFirstSize()[std::string(benchmark) + "/" + name];
+    if (state.range(0) == 1000)
+        first = value;
+    else if (first > 0)
+        state.counters["x_1k_" + name] = value / first;
+}
+
+// A reader's folders and store with n records, and the reading state that holds them.
+class Reader
+{
+public:
+    explicit Reader(int n, int first = 0)
+    {
+        Folders::useRoot(m_root.path());
+        PreferenceStore::resetInstanceForTests();
+        writeRecords(PreferenceStore::instance(), n, first);
+        provider = std::make_unique<MainProvider>(MainProvider::InitialLoad::Skip);
+        finish(provider->reloadUserData());
+    }
+    ~Reader()
+    {
+        provider.reset();
+        PreferenceStore::resetInstanceForTests();
+        Folders::useRoot(QString());
+    }
+
+    std::unique_ptr<MainProvider> provider;
+
+private:
+    QTemporaryDir m_root;
+};
+
+// Time of fn on this thread, with the turn of the event loop that hands its write to the writer.
+double uiMilliseconds(const std::function<void()> &fn)
+{
+    return medianNanoseconds([&fn] {
+               fn();
+               QCoreApplication::processEvents();
+           },
+                             41)
+        / 1e6;
+}
+
+void BM_Change(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    Reader reader(n);
+    MainProvider &p = *reader.provider;
+    PreferenceStore &store = PreferenceStore::instance();
+    int fresh = n;
+    for (auto _ : state) {
+        report(state, "BM_Change", "mark_ui_ms", uiMilliseconds([&] { p.markVerse(verseKey(fresh++), 0xFFFF0000); }));
+        int existing = 0;
+        report(state, "BM_Change", "colour_ui_ms", uiMilliseconds([&] { p.markVerse(verseKey(existing++ * 37 % n), 0xFF00FF00); }));
+        report(state, "BM_Change", "unmark_ui_ms", uiMilliseconds([&] { p.unmarkVerse(verseKey(--fresh)); }));
+        int noted = 0;
+        report(state, "BM_Change", "note_ui_ms", uiMilliseconds([&] {
+                   p.addVerseNote(verseKey(noted++ * 53 % n), QStringLiteral("A new thought"));
+               }));
+        store.flush();
+        report(state, "BM_Change", "write_ms", medianNanoseconds([&] {
+                   p.markVerse(verseKey(existing++ * 37 % n), 0xFF0000FF);
+                   store.flush();
+               },
+                                                    21)
+                   / 1e6);
+    }
+}
+BENCHMARK(BM_Change)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Resident memory of the process, MiB.
+double residentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toDouble() * 4096 / 1048576;
+}
+
+// The records read by a new reading state, as at a start: the time, the longest wait of the event
+// loop, and the memory they take (resident memory after less before) beside the store file's size.
+void BM_ReadRecords(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    Reader reader(n);
+    reader.provider.reset();
+    const QString file = PreferenceStore::instance().filePath();
+    const double storeMiB = (QFileInfo(file).size() + QFileInfo(file + QStringLiteral("-wal")).size()) / 1048576.0;
+    for (auto _ : state) {
+        reader.provider = std::make_unique<MainProvider>(MainProvider::InitialLoad::Skip);
+        const double before = residentMiB();
+        QElapsedTimer clock;
+        clock.start();
+        StallProbe probe;
+        finish(reader.provider->reloadUserData());
+        report(state, "BM_ReadRecords", "ms", clock.nsecsElapsed() / 1e6);
+        report(state, "BM_ReadRecords", "stall_ms", probe.longestMs());
+        QThreadPool::globalInstance()->waitForDone(); // what was let go is freed
+        state.counters["held_MiB"] = residentMiB() - before;
+        state.counters["store_MiB"] = storeMiB;
+        state.counters["x_store"] = (residentMiB() - before) / storeMiB;
+    }
+}
+BENCHMARK(BM_ReadRecords)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_Backup(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    Reader reader(n);
+    PreferenceStore &store = PreferenceStore::instance();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QString path;
+        double stall = 0;
+        {
+            StallProbe probe;
+            path = finish(BackupService::exportInBackground(store));
+            stall = probe.longestMs();
+        }
+        const double exportMs = clock.nsecsElapsed() / 1e6;
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        // The baseline: the file's bytes parsed raw and written plainly.
+        const QString copy = path + QStringLiteral(".copy");
+        const double baselineMs = (rawParseNanoseconds(bytes) + medianNanoseconds([&] {
+                                       QFile out(copy);
+                                       out.open(QIODevice::WriteOnly);
+                                       out.write(bytes);
+                                   },
+                                                                                  5))
+            / 1e6;
+        report(state, "BM_Backup", "export_ms", exportMs);
+        report(state, "BM_Backup", "export_stall_ms", stall);
+        state.counters["export_x_baseline"] = exportMs / baselineMs;
+        state.counters["file_MiB"] = bytes.size() / 1048576.0;
+
+        MainProvider *provider = reader.provider.get();
+        std::function<QCoro::Task<>()> reload = [provider] { return provider->reloadUserData(); };
+        clock.restart();
+        StallProbe probe;
+        const QString said = finish(BackupService::importFile(store, path, std::move(reload)));
+        const double importMs = clock.nsecsElapsed() / 1e6;
+        if (said != AppMessages::lookup(QStringLiteral("en"), QStringLiteral("backup_restored")))
+            state.SkipWithError(said.toStdString().c_str());
+        report(state, "BM_Backup", "import_ms", importMs);
+        report(state, "BM_Backup", "import_stall_ms", probe.longestMs());
+        state.counters["import_x_baseline"] = importMs / baselineMs;
+        QFile::remove(path);
+        QFile::remove(copy);
+    }
+}
+BENCHMARK(BM_Backup)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Two computers of one account: the other has uploaded n records; this one holds n of its own, half of
+// them the same verses.
+void BM_Sync(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    if (qEnvironmentVariableIsEmpty("VELTRANE_LOCAL_SERVER")) {
+        state.SkipWithError("VELTRANE_LOCAL_SERVER does not name the local server");
+        return;
+    }
+    testsupport::AccountTestEnvironment env;
+    if (!env.startServer() || !env.beginTest() || !env.seed(readerEmail)) {
+        state.SkipWithError("the local server did not start");
+        return;
+    }
+    auto signIn = [&env](AuthService &auth) {
+        finish(env.credentials().write(AuthService::tokenKey, env.newSession(readerEmail)));
+        finish(auth.init());
+    };
+    {
+        QTemporaryDir other;
+        PreferenceStore store(QDir(other.path()).filePath(PreferenceStore::defaultFileName()));
+        writeRecords(store, n, n / 2);
+        AuthService auth;
+        SyncService sync(&auth, store);
+        signIn(auth);
+        if (!finish(sync.runSync())) {
+            state.SkipWithError("the other computer's upload failed");
+            return;
+        }
+    }
+    Reader reader(n);
+    AuthService auth;
+    SyncService sync(&auth, PreferenceStore::instance());
+    MainProvider *provider = reader.provider.get();
+    sync.setOnDataApplied([provider] { return provider->reloadUserData(); });
+    signIn(auth);
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        double stall = 0;
+        {
+            StallProbe probe;
+            if (!finish(sync.runSync()))
+                state.SkipWithError("the sync failed");
+            stall = probe.longestMs();
+        }
+        report(state, "BM_Sync", "merge_ms", clock.nsecsElapsed() / 1e6);
+        report(state, "BM_Sync", "merge_stall_ms", stall);
+        state.counters["marks_after"] = double(provider->markedVerses().size());
+
+        clock.restart();
+        StallProbe probe;
+        if (!finish(sync.runSync()))
+            state.SkipWithError("the second sync failed");
+        report(state, "BM_Sync", "unchanged_ms", clock.nsecsElapsed() / 1e6);
+        report(state, "BM_Sync", "unchanged_stall_ms", probe.longestMs());
+    }
+    env.endTest();
+}
+BENCHMARK(BM_Sync)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return benchsupport::runBenchmarks(argc, argv);
+}
