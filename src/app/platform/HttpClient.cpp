@@ -119,6 +119,8 @@ bool isCredentialHeader(const QByteArray &name)
         || name.compare("proxy-authorization", Qt::CaseInsensitive) == 0;
 }
 
+constexpr qint64 readBufferBytes = 1024 * 1024;
+
 QNetworkReply *startRequest(const QByteArray &method, const QNetworkRequest &request, const QByteArray &body)
 {
     QNetworkAccessManager *nam = manager();
@@ -212,6 +214,10 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                 r->deleteLater();
             });
         QNetworkReply *r = reply.get();
+        // What has arrived is taken a megabyte at a time: a large body (a sync snapshot) would
+        // otherwise gather in the reply and come in pieces of tens of megabytes, each copied at once
+        // on this thread.
+        r->setReadBufferSize(readBufferBytes);
         QObject context; // the connections of this round end with it
         QTimer deadline;
         QTimer idle;
@@ -285,6 +291,14 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                 }
                 state.written += chunk.size();
             } else {
+                if (state.body.isEmpty()) {
+                    // Room for all the declared body at once: a large one (a sync snapshot) is not
+                    // copied over and over as it grows.
+                    bool known = false;
+                    const qint64 declared = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+                    if (known && declared > chunk.size() && (options.maxBodyBytes <= 0 || declared <= options.maxBodyBytes))
+                        state.body.reserve(declared);
+                }
                 state.body.append(chunk);
             }
             if (final && options.onProgress) {

@@ -236,39 +236,6 @@ std::optional<OJson> parse(const QByteArray &bytes, QString *error)
     return Parser().parse(bytes, error);
 }
 
-std::optional<std::vector<std::pair<std::string, std::string>>> objectMembers(const QByteArray &bytes)
-{
-    std::vector<std::pair<std::string, std::string>> members;
-    std::unordered_map<std::string, std::size_t> index;
-    auto add = [&](std::string name, std::string json) {
-        const auto [found, added] = index.try_emplace(name, members.size());
-        if (added)
-            members.emplace_back(std::move(name), std::move(json));
-        else
-            members[found->second].second = std::move(json);
-    };
-    if (nestsTooDeep(bytes.constData(), bytes.constData() + bytes.size()))
-        return std::nullopt;
-    simdjson::dom::parser fast;
-    simdjson::dom::element document;
-    if (fast.parse(bytes.constData(), size_t(bytes.size())).get(document) == simdjson::SUCCESS) {
-        simdjson::dom::object object;
-        if (document.get_object().get(object) != simdjson::SUCCESS)
-            return std::nullopt;
-        members.reserve(object.size());
-        for (const auto field : object)
-            add(std::string(field.key), simdjson::minify(field.value));
-        return members;
-    }
-    // What simdjson refuses (an integer beyond 64 bits) nlohmann may still read.
-    const std::optional<OJson> parsed = parse(bytes);
-    if (!parsed || !parsed->is_object())
-        return std::nullopt;
-    for (auto it = parsed->begin(); it != parsed->end(); ++it)
-        add(it.key(), it.value().dump(-1, ' ', false, OJson::error_handler_t::replace));
-    return members;
-}
-
 OJson objectWithRoom(std::size_t members)
 {
     OJson object = OJson::object();

@@ -14,8 +14,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 using OJson = nlohmann::ordered_json;
 
@@ -45,9 +43,6 @@ private:
     struct Buffers;
     std::unique_ptr<Buffers> m_buffers;
 };
-// The members of the JSON object the UTF-8 text holds, in order, each value as compact JSON text; a
-// name given twice keeps its first place and its last value. Nothing when the text is not an object.
-std::optional<std::vector<std::pair<std::string, std::string>>> objectMembers(const QByteArray &bytes);
 // Adds a member at the end of an object (a null value becomes an object) without looking for the
 // key: for keys known to be distinct, such as a map's, where setting them one by one would search
 // the growing member list each time.

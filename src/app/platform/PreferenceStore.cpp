@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <sqlite3.h>
 #include <cmath>
+#include <string_view>
+#include <unordered_set>
 
 namespace {
 // PRAGMA user_version of the database this build writes.
@@ -255,13 +257,20 @@ struct PreferenceStore::Change
     {
         const std::optional<Records> records = recordsOf(key);
         if (records == Records::Members) {
+            // The text as it is: read back as written, and member by member by its readers.
             if (const QString *text = std::get_if<QString>(&value)) {
-                if (auto parsed = Json::objectMembers(text->toUtf8())) {
-                    Members members;
-                    members.reserve(parsed->size());
-                    for (auto &[name, json] : *parsed)
-                        members.push_back({Json::toQ(name), QByteArray(json.data(), qsizetype(json.size()))});
-                    return replace(key, *records, baseTextOf(*records, members));
+                QByteArray utf8 = text->toUtf8();
+                simdjson::dom::parser parser;
+                simdjson::dom::element root;
+                const bool read = !Json::nestsTooDeep(utf8.constBegin(), utf8.constEnd())
+                    && parser.parse(utf8.constData(), size_t(utf8.size())).get(root) == simdjson::SUCCESS;
+                if (read && root.is_object() && !namesRepeat(root.get_object().value_unsafe()))
+                    return replace(key, *records, std::move(utf8));
+                // What only the slower parser reads (a whole number beyond 64 bits), or a name given
+                // twice, in the form both read: the name in its first place with its last value.
+                if (!read || root.is_object()) {
+                    if (const std::optional<OJson> object = Json::parse(utf8); object && object->is_object())
+                        return replace(key, *records, Json::dump(*object));
                 }
             }
         } else if (records == Records::Items) {
@@ -272,6 +281,16 @@ struct PreferenceStore::Change
         change.key = key;
         change.value = value;
         return change;
+    }
+
+    static bool namesRepeat(const simdjson::dom::object &object)
+    {
+        std::unordered_set<std::string_view> names;
+        names.reserve(object.size());
+        for (const auto field : object)
+            if (!names.insert(field.key).second)
+                return true;
+        return false;
     }
 
     static Change replace(const QString &key, Records records, QByteArray base)

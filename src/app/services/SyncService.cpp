@@ -129,8 +129,8 @@ public:
             co_await authed("download", std::nullopt, SyncConfig::maxSnapshotBytes + SyncConfig::maxReplyBytes);
         if (!response || response->status != 200)
             throw SyncStepFailure("download failed");
-        const QByteArray body = response->body;
-        auto read = [body] { return readDownload(body); };
+        // The body goes with the job: it is freed where it is read, not here.
+        auto read = [body = std::move(response->body)] { return readDownload(body); };
         co_return co_await onWorker(std::move(read));
     }
 
