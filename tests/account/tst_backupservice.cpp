@@ -9,6 +9,7 @@
 #include "l10n/AppMessages.h"
 #include "platform/AppError.h"
 #include "platform/Folders.h"
+#include "platform/Json.h"
 #include "platform/PreferenceStore.h"
 #include "services/BackupService.h"
 #include "widgets/account/BackupSheetState.h"
@@ -267,6 +268,19 @@ private slots:
         QTest::newRow("whole number 1e400") << backup(R"({"a":"fine","b":{"t":"i","v":1e400}})") << reading;
         QTest::newRow("whole number beyond 64 bits") << backup(R"({"a":"fine","b":{"t":"i","v":1e19}})") << reading;
         QTest::newRow("text that is a number") << backup(R"({"a":"fine","b":{"t":"s","v":5}})") << reading;
+        // Records that would replace the reader's own with what no screen can read.
+        const auto records = [&backup](const char *key, const QByteArray &text) {
+            QByteArray value;
+            Json::appendQuoted(value, text.toStdString());
+            return backup("{\"" + QByteArray(key) + "\":{\"t\":\"s\",\"v\":" + value + "}}");
+        };
+        QTest::newRow("notes that are not JSON") << records("verseNotes", "{not json") << reading;
+        QTest::newRow("notes that are a list") << records("verseNotes", "[1,2]") << reading;
+        QTest::newRow("notes that are a list of texts") << backup(R"({"verseNotes":{"t":"l","v":["a"]}})") << reading;
+        QTest::newRow("marked verses as text") << records("markedVerses", "1_1_1") << reading;
+        QTest::newRow("prayers sharing an id")
+            << records("prayer_journal", R"([{"id":"p1","title":"a"},{"id":"p1","title":"b"}])") << reading;
+        QTest::newRow("a prayer that is not an object") << records("prayer_journal", R"([{"id":"p1"},7])") << reading;
         QTest::newRow("100,000 nested brackets") << backup(QByteArray(100000, '[') + QByteArray(100000, ']')) << reading;
     }
     void malformedBackupsWriteNothing()
