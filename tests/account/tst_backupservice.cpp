@@ -267,6 +267,8 @@ private slots:
         QTest::newRow("list with a number") << backup(R"({"a":"fine","b":{"t":"l","v":["x",1]}})") << reading;
         QTest::newRow("whole number 1e400") << backup(R"({"a":"fine","b":{"t":"i","v":1e400}})") << reading;
         QTest::newRow("whole number beyond 64 bits") << backup(R"({"a":"fine","b":{"t":"i","v":1e19}})") << reading;
+        QTest::newRow("whole number literal beyond 64 bits")
+            << backup(R"({"a":"fine","b":{"t":"i","v":18446744073709551616}})") << reading;
         QTest::newRow("text that is a number") << backup(R"({"a":"fine","b":{"t":"s","v":5}})") << reading;
         // Records that would replace the reader's own with what no screen can read.
         const auto records = [&backup](const char *key, const QByteArray &text) {

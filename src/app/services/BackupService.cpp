@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
 #include "platform/Folders.h"
+#include "platform/JsonDom.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SafeFiles.h"
 #include "services/SyncConfig.h"
@@ -371,7 +372,9 @@ QString BackupService::exportBackup(const PreferenceStore &store)
     const PreferenceSnapshot data = collect(store, false);
     QByteArray bytes = "{\"version\":" + QByteArray::number(fileVersion) + ",\"exportedAt\":";
     Json::appendQuoted(bytes, IsoDateTime::localText(Clock::now()).toStdString());
-    bytes += ",\"data\":" + data.toJsonText() + '}';
+    bytes += ",\"data\":";
+    data.appendJsonText(bytes);
+    bytes += '}';
 
     const QString path = Folders::documents() + QLatin1Char('/') + QStringLiteral("backup_%1.%2").arg(Clock::nowMs()).arg(fileExtension);
     if (QString error; !SafeFiles::writeWhole(path, bytes, &error))
@@ -388,22 +391,71 @@ QCoro::Task<QString> BackupService::exportInBackground(const PreferenceStore &st
 
 PreferenceSnapshot BackupService::readBackup(const QByteArray &bytes)
 {
-    QString parseError;
-    const std::optional<OJson> file = Json::parse(bytes, &parseError);
-    if (!file)
-        throw AppError(QStringLiteral("the file is not JSON text in UTF-8 (%1)").arg(parseError));
-    if (!file->is_object())
-        throw AppError(QStringLiteral("the file does not hold a JSON object"));
-    const OJson *version = Json::member(*file, "version");
+    const CarriedSnapshot file(bytes);
+    const OJson *version = Json::member(file.members(), "version");
     if (!version || !(version->is_number_integer() || version->is_number_unsigned())
         || (version->get<qint64>() != 1 && version->get<qint64>() != 2))
         throw UnsupportedVersion();
-    const OJson *data = Json::member(*file, "data");
-    if (!data || !data->is_object())
+    if (file.data() != CarriedSnapshot::Data::Object)
         throw AppError(QStringLiteral("the backup holds no data object"));
-    PreferenceSnapshot snapshot = read(*data);
+    PreferenceSnapshot snapshot = file.read();
     checkRecords(snapshot);
     return snapshot;
+}
+
+struct CarriedSnapshot::Parsed
+{
+    simdjson::dom::parser parser;
+    simdjson::dom::element data;
+    std::optional<OJson> slowData; // where only the slower parser read the text
+};
+
+CarriedSnapshot::CarriedSnapshot(const QByteArray &bytes) : m_parsed(std::make_unique<Parsed>())
+{
+    auto dataKind = [](bool null, bool object) { return null ? Data::Null : object ? Data::Object : Data::Other; };
+    simdjson::dom::element root;
+    if (!Json::nestsTooDeep(bytes.constBegin(), bytes.constEnd())
+        && m_parsed->parser.parse(bytes.constData(), size_t(bytes.size())).get(root) == simdjson::SUCCESS) {
+        simdjson::dom::object object;
+        if (root.get_object().get(object) != simdjson::SUCCESS)
+            throw AppError(QStringLiteral("the text does not hold a JSON object"));
+        for (const simdjson::dom::key_value_pair field : object) { // a name given twice: its last value
+            if (field.key == "data") {
+                m_parsed->data = field.value;
+                m_data = dataKind(field.value.is_null(), field.value.is_object());
+            } else {
+                m_members[std::string(field.key)] = Json::fromElement(field.value);
+            }
+        }
+        return;
+    }
+    // What simdjson refuses: malformed text (the slower parser names the fault), or a whole number
+    // beyond 64 bits.
+    QString error;
+    std::optional<OJson> file = Json::parse(bytes, &error);
+    if (!file)
+        throw AppError(QStringLiteral("the text is not JSON in UTF-8 (%1)").arg(error));
+    if (!file->is_object())
+        throw AppError(QStringLiteral("the text does not hold a JSON object"));
+    for (auto it = file->begin(); it != file->end(); ++it) {
+        if (it.key() == "data") {
+            m_data = dataKind(it.value().is_null(), it.value().is_object());
+            m_parsed->slowData = std::move(it.value());
+        } else {
+            m_members[it.key()] = std::move(it.value());
+        }
+    }
+}
+
+CarriedSnapshot::~CarriedSnapshot() = default;
+
+PreferenceSnapshot CarriedSnapshot::read() const
+{
+    if (m_parsed->slowData)
+        return BackupService::read(*m_parsed->slowData);
+    if (m_data == Data::Missing)
+        throw AppError(QStringLiteral("the text holds no snapshot"));
+    return PreferenceSnapshot::fromElement(m_parsed->data, [](const QString &key) { return BackupService::isDeviceKey(key); });
 }
 
 namespace {

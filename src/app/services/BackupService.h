@@ -20,6 +20,32 @@
 #include <QString>
 #include <QCoro/QCoroTask>
 #include <functional>
+#include <memory>
+
+// The text of a backup file or a sync download: a JSON object carrying a snapshot under "data". The
+// snapshot, most of the text, is read straight from a fast parse into its values; the other members
+// are JSON, for their readers.
+class CarriedSnapshot
+{
+public:
+    enum class Data { Missing, Null, Object, Other };
+
+    // AppError when the text is not JSON in UTF-8 (with the reason) or not an object.
+    explicit CarriedSnapshot(const QByteArray &bytes);
+    ~CarriedSnapshot();
+
+    const OJson &members() const { return m_members; } // every member but "data"
+    Data data() const { return m_data; }
+    // The snapshot under "data" as BackupService::read reads it (device keys skipped); AppError when a
+    // value does not fit.
+    PreferenceSnapshot read() const;
+
+private:
+    struct Parsed;
+    std::unique_ptr<Parsed> m_parsed;
+    OJson m_members = OJson::object();
+    Data m_data = Data::Missing;
+};
 
 class BackupService
 {

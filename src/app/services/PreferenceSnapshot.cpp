@@ -1,5 +1,7 @@
 #include "services/PreferenceSnapshot.h"
 
+#include "platform/JsonDom.h"
+
 #include <openssl/evp.h>
 #include <algorithm>
 #include <charconv>
@@ -59,6 +61,9 @@ std::optional<QStringList> textList(const OJson &v)
 class CompactWriter
 {
 public:
+    CompactWriter() { m_out.reserve(64 * 1024); }
+    explicit CompactWriter(QByteArray out) : m_out(std::move(out)) { m_out.reserve(m_out.size() + 64 * 1024); }
+
     // The text as a JSON string in UTF-8, encoded and escaped in one pass: most of a store is text, and
     // this runs over all of it (a lone surrogate is written as U+FFFD).
     void text(const QString &value)
@@ -140,7 +145,7 @@ public:
     void raw(const char *text) { m_out.append(text); }
     void raw(char c) { m_out.append(c); }
     const QByteArray &bytes() const { return m_out; }
-    void reserve(qsizetype size) { m_out.reserve(size); }
+    QByteArray take() { return std::move(m_out); }
 
 private:
     void real(double d)
@@ -206,16 +211,61 @@ void writeSnapshotEntry(CompactWriter &out, const PreferenceSnapshot::Entry &ent
 
 QByteArray PreferenceSnapshot::toJsonText() const
 {
-    CompactWriter out;
-    out.reserve(64 * 1024);
-    out.raw('{');
+    QByteArray out;
+    appendJsonText(out);
+    return out;
+}
+
+void PreferenceSnapshot::appendJsonText(QByteArray &out) const
+{
+    CompactWriter writer(std::move(out));
+    writer.raw('{');
     for (size_t i = 0; i < m_entries.size(); ++i) {
         if (i > 0)
-            out.raw(',');
-        writeSnapshotEntry(out, m_entries[i]);
+            writer.raw(',');
+        writeSnapshotEntry(writer, m_entries[i]);
     }
-    out.raw('}');
-    return out.bytes();
+    writer.raw('}');
+    out = writer.take();
+}
+
+PreferenceSnapshot PreferenceSnapshot::fromElement(const simdjson::dom::element &data, const std::function<bool(const QString &)> &skip)
+{
+    simdjson::dom::object object;
+    if (data.get_object().get(object) != simdjson::SUCCESS)
+        throw AppError(QStringLiteral("the snapshot is not a JSON object"));
+    PreferenceSnapshot snapshot;
+    for (const simdjson::dom::key_value_pair field : object) {
+        const QString key = Json::toQ(field.key);
+        if (skip(key))
+            continue;
+        // A text, plain or as {"t": "s", "v": text}, is taken as it is; any other entry is read as
+        // fromJson reads it.
+        std::string_view text;
+        bool isText = field.value.get_string().get(text) == simdjson::SUCCESS;
+        if (simdjson::dom::object entry; !isText && field.value.get_object().get(entry) == simdjson::SUCCESS) {
+            std::optional<simdjson::dom::element> t;
+            std::optional<simdjson::dom::element> v;
+            for (const simdjson::dom::key_value_pair member : entry) { // the last of a name given twice
+                if (member.key == "t")
+                    t = member.value;
+                else if (member.key == "v")
+                    v = member.value;
+            }
+            std::string_view letter;
+            isText = t && v && t->get_string().get(letter) == simdjson::SUCCESS && letter == "s"
+                && v->get_string().get(text) == simdjson::SUCCESS;
+        }
+        if (isText) {
+            snapshot.set(key, Json::toQ(text));
+            continue;
+        }
+        bool skipped = false;
+        Value value = readEntry(key, Json::fromElement(field.value), &skipped);
+        if (!skipped)
+            snapshot.set(key, std::move(value));
+    }
+    return snapshot;
 }
 
 PreferenceSnapshot::Value PreferenceSnapshot::readEntry(const QString &key, const OJson &entry, bool *skipped)
@@ -283,7 +333,6 @@ QString PreferenceSnapshot::hash() const
     std::sort(order.begin(), order.end(),
               [this](size_t a, size_t b) { return m_entries[a].key < m_entries[b].key; });
     CompactWriter out;
-    out.reserve(64 * 1024);
     out.raw('{');
     bool first = true;
     for (const size_t i : order) {

@@ -12,7 +12,12 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <vector>
+
+namespace simdjson::dom {
+class element;
+}
 
 class PreferenceSnapshot
 {
@@ -33,9 +38,10 @@ public:
     qsizetype size() const { return qsizetype(m_entries.size()); }
     bool isEmpty() const { return m_entries.empty(); }
 
-    // {key: {"t", "v"}} in the snapshot's order, as JSON and as compact JSON text.
+    // {key: {"t", "v"}} in the snapshot's order, as JSON and as compact JSON text (or appended to one).
     OJson toJson() const;
     QByteArray toJsonText() const;
+    void appendJsonText(QByteArray &out) const;
     // Reads a JSON object of entries. An entry {"t", "v"} is read by its kind: a real "i" is truncated
     // toward zero; a "d" takes any number. Any other value is read by its own JSON kind (text, boolean,
     // whole number, real, array of texts); null and objects without both "t" and "v" are skipped, as
@@ -47,6 +53,8 @@ public:
     {
         return fromJson(data, [](const QString &) { return false; });
     }
+    // The same, from a value simdjson parsed: a large snapshot's texts go straight into the values.
+    static PreferenceSnapshot fromElement(const simdjson::dom::element &data, const std::function<bool(const QString &)> &skip);
 
     // SHA-256, 64 lower-case hex digits, of the canonical form: members sorted by key (UTF-16 code
     // units) at every depth, compact, whole numbers without a decimal point, reals in their shortest

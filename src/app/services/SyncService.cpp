@@ -68,13 +68,17 @@ Merged mergeWithStore(const PreferenceStore *store, const PreferenceSnapshot &se
 // is not ok, AppError for a snapshot that cannot be applied as it is.
 std::optional<RemoteSnapshot> readDownload(const QByteArray &body)
 {
-    const std::optional<OJson> reply = Json::parse(body);
-    if (!reply || !reply->is_object() || !Json::boolMember(*reply, "ok").value_or(false))
+    std::optional<CarriedSnapshot> reply;
+    try {
+        reply.emplace(body);
+    } catch (const AppError &) {
         throw SyncStepFailure("download not ok");
-    const OJson *data = Json::member(*reply, "data");
-    if (!data || data->is_null())
+    }
+    if (!Json::boolMember(reply->members(), "ok").value_or(false))
+        throw SyncStepFailure("download not ok");
+    if (reply->data() == CarriedSnapshot::Data::Missing || reply->data() == CarriedSnapshot::Data::Null)
         return std::nullopt;
-    RemoteSnapshot remote{BackupService::read(*data), {}, Json::intMember(*reply, "updatedAt").value_or(0)};
+    RemoteSnapshot remote{reply->read(), {}, Json::intMember(reply->members(), "updatedAt").value_or(0)};
     BackupService::checkRecords(remote.snapshot);
     remote.hash = remote.snapshot.hash();
     return remote;
