@@ -235,10 +235,9 @@ private slots:
         QVERIFY(tour.find(QStringLiteral("tourScrim")));
         QVERIFY(tour.click(QStringLiteral("tourBack")));
         QTRY_COMPARE(tour.counter(), TourView::stepText(10));
-        QTest::qWait(200);
+        // The card moves to the centre with an animation: a slow machine may take longer than a frame.
+        QTRY_VERIFY(qAbs(tour.rectOf(QStringLiteral("tourCard")).center().y() - 450) < 2);
         QVERIFY(!tour.find(QStringLiteral("tourSpotlight")));
-        const QRectF card = tour.rectOf(QStringLiteral("tourCard"));
-        QVERIFY(qAbs(card.center().y() - 450) < 2);
     }
 
     // The desktop toolbar stands in place of the app bar: the steps point at its controls, step 2 is

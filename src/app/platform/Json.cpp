@@ -360,6 +360,20 @@ std::optional<QStringList> stringListOf(const OJson &value)
     return list;
 }
 
+std::optional<QStringList> onlyStringsOf(const OJson &value)
+{
+    if (!value.is_array())
+        return std::nullopt;
+    QStringList list;
+    list.reserve(qsizetype(value.size()));
+    for (const auto &entry : value) {
+        if (!entry.is_string())
+            return std::nullopt;
+        list.append(toQ(entry.get_ref<const std::string &>()));
+    }
+    return list;
+}
+
 const OJson *member(const OJson &object, const char *key)
 {
     if (!object.is_object())

@@ -67,6 +67,8 @@ std::optional<double> numberOf(const OJson &value, bool acceptText = false);
 std::optional<bool> boolOf(const OJson &value);
 // A list of strings: a JSON array whose string entries are kept (others skipped).
 std::optional<QStringList> stringListOf(const OJson &value);
+// A list of strings only: an array with anything but strings gives nothing.
+std::optional<QStringList> onlyStringsOf(const OJson &value);
 
 // Members of an object; a missing member, or a value that is not an object, gives nothing.
 const OJson *member(const OJson &object, const char *key);

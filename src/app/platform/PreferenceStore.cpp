@@ -47,20 +47,6 @@ QByteArray listText(const QStringList &list)
     return Json::dump(Json::fromStringList(list));
 }
 
-std::optional<QStringList> textListOf(const OJson &v)
-{
-    if (!v.is_array())
-        return std::nullopt;
-    QStringList list;
-    list.reserve(qsizetype(v.size()));
-    for (const auto &item : v) {
-        if (!item.is_string())
-            return std::nullopt;
-        list.append(Json::toQ(item.get_ref<const std::string &>()));
-    }
-    return list;
-}
-
 // Reads one entry {"t": letter, "v": value} of the earlier file format; nothing when it is malformed.
 std::optional<PreferenceStore::Value> readLegacyEntry(const OJson &entry)
 {
@@ -89,7 +75,7 @@ std::optional<PreferenceStore::Value> readLegacyEntry(const OJson &entry)
             return PreferenceStore::Value(v->get<bool>());
         break;
     case PreferenceStore::Type::TextList:
-        if (auto list = textListOf(*v))
+        if (auto list = Json::onlyStringsOf(*v))
             return PreferenceStore::Value(*list);
         break;
     }
@@ -833,9 +819,11 @@ void PreferenceStore::loadRows()
                 values.insert(key, row.integer(2) != 0);
                 return;
             case Type::TextList:
-                if (const std::optional<OJson> list = Json::parse(row.blob(2)); list && textListOf(*list)) {
-                    values.insert(key, *textListOf(*list));
-                    return;
+                if (const std::optional<OJson> json = Json::parse(row.blob(2))) {
+                    if (std::optional<QStringList> list = Json::onlyStringsOf(*json)) {
+                        values.insert(key, std::move(*list));
+                        return;
+                    }
                 }
                 break;
             }

@@ -43,20 +43,6 @@ std::optional<qint64> wholeNumber(const OJson &v)
     return qint64(std::trunc(*d));
 }
 
-std::optional<QStringList> textList(const OJson &v)
-{
-    if (!v.is_array())
-        return std::nullopt;
-    QStringList list;
-    list.reserve(qsizetype(v.size()));
-    for (const OJson &item : v) {
-        if (!item.is_string())
-            return std::nullopt;
-        list.append(Json::toQ(item.get_ref<const std::string &>()));
-    }
-    return list;
-}
-
 // Compact JSON, written by hand: it runs over every stored record.
 class CompactWriter
 {
@@ -297,7 +283,7 @@ PreferenceSnapshot::Value PreferenceSnapshot::readEntry(const QString &key, cons
                 doesNotFit(key, letter);
             return v.get<bool>();
         case PreferenceStore::Type::TextList:
-            if (auto list = textList(v))
+            if (auto list = Json::onlyStringsOf(v))
                 return *list;
             doesNotFit(key, letter);
         }
@@ -318,7 +304,7 @@ PreferenceSnapshot::Value PreferenceSnapshot::readEntry(const QString &key, cons
         doesNotFit(key, QStringLiteral("d"));
     }
     if (entry.is_array()) {
-        if (auto list = textList(entry))
+        if (auto list = Json::onlyStringsOf(entry))
             return *list;
         doesNotFit(key, QStringLiteral("l"));
     }
