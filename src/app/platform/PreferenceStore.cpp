@@ -613,6 +613,8 @@ PreferenceStore &PreferenceStore::instance()
 
 void PreferenceStore::resetInstanceForTests()
 {
+    // Reads of an earlier test's records may still run on the workers: they end with the store they use.
+    QThreadPool::globalInstance()->waitForDone();
     instanceSlot().reset();
 }
 
