@@ -302,6 +302,52 @@ private slots:
         QCOMPARE(m_signedInCalls, 0);
     }
 
+    // What the account server writes is shown as written: an error text and the profile name come
+    // without control characters or bidirectional controls, from every reply that carries them.
+    void serverTextsShownAsWritten_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<OJson>("reply");
+        const std::string error = testsupport::withControls(QStringLiteral("ኢሜይሉ አልተገኘም"));
+        const OJson user = {{"email", "reader@example.com"}, {"name", testsupport::withControls(QStringLiteral("Abebe"))}};
+        QTest::newRow("sign-in refused") << "login_password" << OJson{{"status", 401}, {"body", {{"ok", false}, {"error", error}}}};
+        QTest::newRow("registration refused")
+            << "register_password" << OJson{{"status", 400}, {"body", {{"ok", false}, {"error", error}}}};
+        QTest::newRow("signed in")
+            << "login_password" << OJson{{"status", 200}, {"body", {{"ok", true}, {"token", std::string(64, 'a')}, {"user", user}}}};
+        QTest::newRow("start-up check") << "me" << OJson{{"status", 200}, {"body", {{"ok", true}, {"user", user}}}};
+        QTest::newRow("profile saved") << "update_profile" << OJson{{"status", 200}, {"body", {{"ok", true}, {"user", user}}}};
+    }
+    void serverTextsShownAsWritten()
+    {
+        QFETCH(QString, operation);
+        QFETCH(OJson, reply);
+        auto auth = makeAuth();
+        if (operation != QLatin1String("login_password") && operation != QLatin1String("register_password")) {
+            QVERIFY(m_env.storeLiveSession(QStringLiteral("reader@example.com")));
+            if (operation == QLatin1String("update_profile"))
+                testsupport::waitFor(auth->init());
+        }
+        reply["path"] = (actionPrefix + operation).toStdString();
+        QVERIFY(server().inject(reply));
+        std::optional<QString> error;
+        if (operation == QLatin1String("login_password"))
+            error = testsupport::waitFor(auth->signInWithEmail(QStringLiteral("reader@example.com"), password));
+        else if (operation == QLatin1String("register_password"))
+            error = testsupport::waitFor(auth->registerWithEmail(QStringLiteral("new@example.com"), password)).error;
+        else if (operation == QLatin1String("me"))
+            testsupport::waitFor(auth->init());
+        else
+            testsupport::waitFor(auth->updateProfile(QStringLiteral("Abebe"), std::nullopt));
+        if (reply["status"] != 200) {
+            QCOMPARE(error, std::optional<QString>(QStringLiteral("ኢሜይሉ አልተገኘም")));
+            return;
+        }
+        QCOMPARE(error, std::optional<QString>());
+        QCOMPARE(auth->name(), std::optional<QString>(QStringLiteral("Abebe")));
+        QCOMPARE(auth->property("name").toString(), QStringLiteral("Abebe"));
+    }
+
     void passwordReset_data()
     {
         QTest::addColumn<OJson>("fault");

@@ -187,6 +187,34 @@ private slots:
         QCOMPARE(outcome, expected);
     }
 
+    // The version and the notes are shown as written: no control characters or bidirectional
+    // controls; the notes keep their lines. A version of nothing else is none.
+    void versionAndNotesShownAsWritten_data()
+    {
+        QTest::addColumn<OJson>("changes");
+        QTest::addColumn<QString>("version"); // empty: the release is incomplete
+        QTest::addColumn<QString>("notes");
+        const std::string notes = testsupport::withControls("ፈጣን ፍለጋ") + "\r\n\t" + testsupport::withControls("Fixes");
+        QTest::newRow("controls around both") << OJson{{"version", testsupport::withControls("2.0.1")}, {"release_notes", notes}}
+                                              << "2.0.1" << "ፈጣን ፍለጋ\n\tFixes";
+        QTest::newRow("a version of controls only") << OJson{{"version", testsupport::withControls("")}} << "" << "";
+    }
+    void versionAndNotesShownAsWritten()
+    {
+        QFETCH(OJson, changes);
+        QFETCH(QString, version);
+        QFETCH(QString, notes);
+        try {
+            const std::optional<AppUpdateInfo> found = DesktopUpdateService::parse(feedWith(changes), 10);
+            QVERIFY(found);
+            QCOMPARE(found->version, version);
+            QCOMPARE(found->releaseNotes, notes);
+        } catch (const UpdateError &e) {
+            QVERIFY2(version.isEmpty(), qPrintable(e.message()));
+            QCOMPARE(e.message(), QStringLiteral("Incomplete desktop release metadata."));
+        }
+    }
+
     // With the build's https server, the port 443 may be given or implied; nothing else passes.
     void trustRuleOnHttps_data()
     {

@@ -130,6 +130,11 @@ private slots:
                                             << "Kingdom Supporter" << "Amount: ETB 1,000,000" << "diamond" << "ተባረኩ";
         QTest::newRow("zero, null message") << OJson{{"amountEtb", 0}, {"thankYouMessage", nullptr}, {"donorName", 7}}
                                             << "7" << "" << "bronze" << defaultMessage;
+        // As written: no control characters or bidirectional controls; the message keeps its lines.
+        const std::string message = testsupport::withControls("ተባረኩ") + "\n" + testsupport::withControls("Amen");
+        QTest::newRow("controls in the name and message")
+            << OJson{{"donorName", testsupport::withControls(" Abebe Kebede\n")}, {"thankYouMessage", message}}
+            << "Abebe Kebede" << "" << "bronze" << "ተባረኩ\nAmen";
     }
     void popupFromJson()
     {

@@ -6,3 +6,4 @@ veltrane_add_test(tst_versiontext SOURCES bibletext/tst_versiontext.cpp)
 # Its whole-text check is skipped when the build used the small Amharic sample.
 veltrane_add_test(tst_versionloading SOURCES bibletext/tst_versionloading.cpp)
 veltrane_add_test(tst_redletters SOURCES bibletext/tst_redletters.cpp)
+veltrane_add_test(tst_outsidetext SOURCES bibletext/tst_outsidetext.cpp)

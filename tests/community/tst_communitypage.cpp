@@ -375,30 +375,37 @@ private slots:
     }
 
     // Texts from the server that look like markup or are hard to draw: the post, its author, the
-    // community's name and a comment show each exactly as sent, as plain text; a picture the text names
-    // is never fetched.
+    // community's name and a comment show each as written, as plain text (control characters and
+    // bidirectional controls left out); a picture the text names is never fetched.
     void hostileTexts_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("bold") << "<b>x</b>";
-        QTest::newRow("picture on another server") << "<img src=\"@other/hit.png\" width=40 height=40>";
-        QTest::newRow("link") << "<a href=\"https://example.com/\">open</a>";
-        QTest::newRow("entity") << "&amp; &lt;b&gt;";
-        QTest::newRow("right-to-left override") << QString("abc") + QChar(0x202E) + "def";
-        QTest::newRow("3000 Ethiopic letters") << QString("ሰላም").repeated(1000);
+        QTest::addColumn<QString>("shown"); // empty: the text as it is
+        QTest::newRow("bold") << "<b>x</b>" << "";
+        QTest::newRow("picture on another server") << "<img src=\"@other/hit.png\" width=40 height=40>" << "";
+        QTest::newRow("link") << "<a href=\"https://example.com/\">open</a>" << "";
+        QTest::newRow("entity") << "&amp; &lt;b&gt;" << "";
+        QTest::newRow("right-to-left override") << QString("abc") + QChar(0x202E) + "def" + QChar(0x202C) << "abcdef";
+        QTest::newRow("escape and bell") << "ab\x1b[0mc\ad" << "ab[0mcd";
+        QTest::newRow("3000 Ethiopic letters") << QString("ሰላም").repeated(1000) << "";
         QTest::newRow("emoji") << QString::fromUtf8("\xF0\x9F\x99\x8F\xF0\x9F\x8F\xBD \xE2\x9D\xA4\xEF\xB8\x8F "
-                                                    "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7");
+                                                    "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7")
+                               << "";
     }
     void hostileTexts()
     {
         QFETCH(QString, text);
+        QFETCH(QString, shown);
         testsupport::LocalServer other;
         QVERIFY2(other.isReady(), qPrintable(other.errorText()));
         text.replace("@other", other.baseUrl().toString());
+        if (shown.isEmpty())
+            shown = text;
         const std::string sent = text.toStdString();
         auto owner = people().signIn("owner@example.com", "Owner");
         QVERIFY(owner);
         const std::string name = text.size() <= 80 ? sent : text.left(80).toStdString();
+        const QString shownName = text.size() <= 80 ? shown : shown.left(80);
         people().seed({{"profiles", {{{"email", "owner@example.com"}, {"name", name}}}},
                        {"communities", {{{"owner", "owner@example.com"}, {"name", name}, {"description", sent}}}},
                        {"posts", {{{"community", 0}, {"email", "owner@example.com"}, {"body", sent}}}},
@@ -407,17 +414,17 @@ private slots:
         CommunityProvider &community = views.community;
         CommunityWindow w;
         w.open();
-        QTRY_COMPARE(w.text("postContent"), text);
-        QCOMPARE(w.text("postAuthorName"), QString::fromStdString(name));
-        QCOMPARE(w.text("communitySelectedName"), QString::fromStdString(name));
+        QTRY_COMPARE(w.text("postContent"), shown);
+        QCOMPARE(w.text("postAuthorName"), shownName);
+        QCOMPARE(w.text("communitySelectedName"), shownName);
         QVERIFY(testsupport::wheelIntoView(&w.view, w.find("postComment")));
         QVERIFY(w.click("postComment"));
-        QTRY_COMPARE(w.text("commentText0"), text);
+        QTRY_COMPARE(w.text("commentText0"), shown);
         w.settle();
-        const QString fragment = QString::fromStdString(name).left(40);
-        const QList<QQuickItem *> shown = textItemsHolding(w.view.contentItem(), fragment);
-        QVERIFY(shown.size() >= 4);
-        for (QQuickItem *item : shown) {
+        const QString fragment = shownName.left(40);
+        const QList<QQuickItem *> holding = textItemsHolding(w.view.contentItem(), fragment);
+        QVERIFY(holding.size() >= 4);
+        for (QQuickItem *item : holding) {
             const QVariant format = item->property("textFormat");
             QVERIFY2(!format.isValid() || format.toInt() == Qt::PlainText,
                      qPrintable(QString("%1 (%2) draws the text as markup").arg(item->objectName(), item->metaObject()->className())));

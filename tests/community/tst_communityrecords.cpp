@@ -158,6 +158,66 @@ private slots:
         QVERIFY(post.copyWith({.commentsCount = 4}).myReaction == QStringLiteral("love"));
     }
 
+    // What people wrote is read as it is shown: control characters and bidirectional controls gone,
+    // line breaks and tabs kept where a text may have lines, Ethiopic text as written.
+    void writtenTextsReadAsShown_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<QStringList>("shown"); // the record's shown texts, in the order read below
+        const auto w = [](const char *text) { return testsupport::withControls(QString::fromUtf8(text)); };
+        const auto row = [](const OJson &json) { return Json::dump(json); };
+        const std::string created = "2026-01-02T03:04:05Z";
+        QTest::newRow("community") << "circle"
+                                   << row({{"id", "1"}, {"name", w("ማኅበር")}, {"description", w("line one") + "\n" + w("line two")}})
+                                   << QStringList{"ማኅበር", "line one\nline two"};
+        QTest::newRow("person") << "user"
+                                << row({{"id", "2"}, {"name", w("Abebe")}, {"handle", w("abebe")}, {"bio", w("a") + "\n\t" + w("b")}})
+                                << QStringList{"Abebe", "abebe", "a\n\tb"};
+        QTest::newRow("member") << "member" << row({{"id", "3"}, {"name", w("ሐና")}}) << QStringList{"ሐና"};
+        QTest::newRow("comment") << "comment"
+                                 << row({{"id", "4"}, {"author_id", "3"}, {"author_name", w("Hana")},
+                                         {"body", w("ጸሎት") + "\n" + w("amen")}, {"created_at", created}})
+                                 << QStringList{"Hana", "ጸሎት\namen"};
+        QTest::newRow("post") << "post"
+                              << row({{"id", "7"}, {"author_id", "3"}, {"created_at", created}, {"author_name", w("Abebe")},
+                                      {"body", w("one") + "\r\n" + w("two")}, {"community_name", w("Choir")},
+                                      {"passage", {{"reference", w("John 3:16")}, {"text", w("For God") + "\n" + w("so loved")}}}})
+                              << QStringList{"Abebe", "one\ntwo", "Choir", "John 3:16", "For God\nso loved"};
+        QTest::newRow("shared plan") << "plan"
+                                     << row({{"id", "9"}, {"planTitle", w("Psalms")}, {"creatorName", w("Hana")},
+                                             {"memberNames", {w("A"), w("ቢ")}}})
+                                     << QStringList{"Psalms", "Hana", "A", "ቢ"};
+    }
+    void writtenTextsReadAsShown()
+    {
+        QFETCH(QString, record);
+        QFETCH(QByteArray, row);
+        QFETCH(QStringList, shown);
+        const OJson json = *Json::parse(row);
+        QStringList read;
+        if (record == QLatin1String("circle")) {
+            const CommunityCircle circle = CommunityCircle::fromJson(json);
+            read << circle.name << circle.description;
+        } else if (record == QLatin1String("user")) {
+            const CommunityUser user = CommunityUser::fromJson(json);
+            read << user.name << user.handle << user.bio;
+        } else if (record == QLatin1String("member")) {
+            read << CommunityUser::fromMemberRow(json, false).name;
+        } else if (record == QLatin1String("comment")) {
+            const CommunityComment comment = CommunityComment::fromJson(json, false);
+            read << comment.authorName << comment.text;
+        } else if (record == QLatin1String("post")) {
+            const CommunityPost post = CommunityPost::fromJson(json);
+            read << post.authorName << post.content << post.communityName << post.verseRef.value_or("-")
+                 << post.verseText.value_or("-");
+        } else {
+            const CommunityGroupPlan plan = CommunityGroupPlan::fromJson(json);
+            read << plan.planTitle << plan.creatorName << plan.memberNames;
+        }
+        QCOMPARE(read, shown);
+    }
+
     void groupPlanDefaults()
     {
         const CommunityGroupPlan plan = CommunityGroupPlan::fromJson(rowOf("{\"id\":\"9\",\"memberNames\":[\"A\",\"B\"]}"));

@@ -102,6 +102,8 @@ private slots:
         QTest::newRow("200 data a list") << OJson{{"status", 200}, {"body", {{"ok", true}, {"data", OJson::array()}}}} << connection;
         QTest::newRow("200 not ok") << OJson{{"status", 200}, {"body", {{"ok", false}}}} << CommunityService::failedText();
         QTest::newRow("200 ok missing, error") << OJson{{"status", 200}, {"body", {{"error", "Nope."}}}} << "Nope.";
+        QTest::newRow("error shown as written")
+            << OJson{{"status", 400}, {"body", {{"ok", false}, {"error", testsupport::withControls("ተከልክሏል።")}}}} << "ተከልክሏል።";
         QTest::newRow("error a number") << OJson{{"status", 400}, {"body", {{"ok", false}, {"error", 3}}}} << connection;
         QTest::newRow("401") << OJson{{"status", 401}, {"body", {{"ok", false}, {"error", "x"}}}} << CommunityService::sessionExpiredText();
         QTest::newRow("404") << OJson{{"status", 404}, {"body", {{"ok", false}, {"error", "x"}}}} << CommunityService::unavailableText();
@@ -371,6 +373,19 @@ private slots:
         QTest::newRow("id of the wrong type") << "feed" << OJson{{"community_id", true}} << "community_id";
         QTest::newRow("missing community") << "feed" << OJson{{"community_id", "999"}} << "does not exist";
         QTest::newRow("offset text") << "feed" << OJson{{"offset", "0"}} << "offset";
+        // What people write for others holds no control or bidirectional characters, as account names.
+        const QString controls = "control characters";
+        QTest::newRow("NUL in a post") << "post" << OJson{{"body", std::string("a\0b", 3)}} << controls;
+        QTest::newRow("ESC in a comment") << "comment" << OJson{{"body", "\x1b[31mred"}} << controls;
+        QTest::newRow("BEL in a community name") << "create" << OJson{{"name", "bell\a"}} << controls;
+        QTest::newRow("a line break in a community name") << "create" << OJson{{"name", "two\nlines"}} << controls;
+        QTest::newRow("an override in a description")
+            << "create" << OJson{{"name", "n"}, {"description", "see \u202Elive\u202C"}} << controls;
+        QTest::newRow("an isolate in an edited description")
+            << "edit_community" << OJson{{"name", "C"}, {"description", "\u2067x\u2069"}} << controls;
+        QTest::newRow("an override in a profile name") << "social_onboard" << OJson{{"name", "\u202Eevil"}} << controls;
+        QTest::newRow("an override in a shared passage")
+            << "post" << OJson{{"body", "x"}, {"passage", {{"reference", "John 3:16\u202E"}}}} << controls;
     }
     void badInput()
     {
@@ -393,6 +408,22 @@ private slots:
         const OJson feed = op(owner, "feed", {{"community_id", ids["communities"][0]}, {"offset", 0}}).data()["items"];
         QCOMPARE(feed.size(), 1u);
         QCOMPARE(feed[0]["comment_count"], OJson(0));
+    }
+
+    // Line breaks and tabs stay in what may have lines, and Ethiopic text is plain text.
+    void textsOfLinesAreTaken()
+    {
+        const QString owner = person(QStringLiteral("owner@example.com"), QStringLiteral("ሰላም ለሁሉ"));
+        QVERIFY(!owner.isEmpty());
+        const Reply created = op(owner, "create", {{"name", "ማኅበር"}, {"description", "first line\n\tsecond line"}});
+        QCOMPARE(created.status, 200);
+        const std::string community = idOf(created);
+        const std::string body = "ሰላም\r\n\tበረከት";
+        QCOMPARE(op(owner, "post", {{"community_id", community}, {"body", body}}).status, 200);
+        const OJson feed = op(owner, "feed", {{"community_id", community}, {"offset", 0}}).data()["items"];
+        QCOMPARE(feed.size(), 1u);
+        QCOMPARE(feed[0]["body"], OJson(body));
+        QCOMPARE(op(owner, "list", {{"offset", 0}}).data()["items"][0]["description"], OJson("first line\n\tsecond line"));
     }
 
     // Search finds "%" and "_" as themselves; pages hold exactly 20 rows, newest first.

@@ -1,6 +1,7 @@
 // The study database: its five collections on SQLite with their fields and indexes, the queries the
 // study tools run, the one collection the program writes (in batches, one transaction each), the case
-// rules of the lookups, and files it cannot use (left exactly as they were).
+// rules of the lookups, files it may not change (left exactly as they were), and files that cannot
+// serve (set aside whole for a new one).
 
 #include "TestSupport.h"
 #include "db/StudyDatabase.h"
@@ -9,6 +10,7 @@
 #include "platform/Sqlite.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QtTest/QtTest>
 
 using namespace testsupport;
@@ -235,7 +237,6 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content"); // empty: a study database of a newer schema
         QTest::addColumn<QString>("reason");
-        QTest::newRow("not a database") << "study.sqlite" << QByteArray(8192, 'x') << "file is not a database";
         QTest::newRow("newer schema") << "study.sqlite" << QByteArray() << "made by a newer version of the program (schema 2";
         QTest::newRow("a file where its folder should be") << "in-the-way/study.sqlite" << QByteArray() << "unable to open";
     }
@@ -264,30 +265,82 @@ private slots:
             QCOMPARE(readFile(path), before); // left exactly as it was
     }
 
-    // A file whose pages after the first were overwritten opens (its header is sound) but its queries
-    // fail with SQLite's error, and the file is not written.
-    void aDamagedFile()
+    // A file that cannot serve is set aside whole, as it was, and a new file takes its place: found as
+    // it is opened, at once.
+    void filesThatCannotServeAreSetAside_data()
     {
-        QList<Commentary> many;
-        for (int verse = 1; verse <= 200; ++verse)
-            many << Commentary{autoId, "Psalms", 119, verse, "Augustine", QString(100, 'q'), "Expositions"};
-        awaited(m_db->putCommentaries(many));
+        QTest::addColumn<QByteArray>("damage");
+        QTest::newRow("not a database") << QByteArray("text");
+        QTest::newRow("pages after the first overwritten") << QByteArray("pages");
+        QTest::newRow("a view named like a table") << QByteArray("view");
+        QTest::newRow("a view named like a table, schema not yet made") << QByteArray("view, version 0");
+        QTest::newRow("a table without a column read") << QByteArray("column");
+        QTest::newRow("a folder in its place") << QByteArray("folder");
+    }
+    void filesThatCannotServeAreSetAside()
+    {
+        QFETCH(QByteArray, damage);
+        const QString path = StudyDatabase::defaultPath();
+        awaited(m_db->putCommentaries({quote("Psalms", 119, 105, "Augustine")}));
         m_db.reset();
-        QByteArray bytes = readFile(StudyDatabase::defaultPath());
-        QVERIFY(bytes.size() > 3 * 4096);
-        bytes.replace(4096, bytes.size() - 4096, QByteArray(bytes.size() - 4096, char(0xFF)));
-        writeFile(StudyDatabase::defaultPath(), bytes);
-
-        m_db = awaited(StudyDatabase::open(StudyDatabase::defaultPath()));
-        try {
-            awaited(m_db->commentaries("Psalms", 119, 105));
-            QFAIL("a damaged page was read without an error");
-        } catch (const AppError &e) {
-            QVERIFY2(QString::fromUtf8(e.what()).contains("malformed"), e.what());
+        if (damage == "text") {
+            writeFile(path, QByteArray(8192, 'x'));
+        } else if (damage == "pages") {
+            QList<Commentary> many;
+            for (int verse = 1; verse <= 200; ++verse)
+                many << Commentary{autoId, "Psalms", 119, verse, "Augustine", QString(100, 'q'), "Expositions"};
+            awaited(awaited(StudyDatabase::open(path))->putCommentaries(many));
+            QByteArray bytes = readFile(path);
+            QVERIFY(bytes.size() > 3 * 4096);
+            bytes.replace(4096, bytes.size() - 4096, QByteArray(bytes.size() - 4096, char(0xFF)));
+            writeFile(path, bytes);
+        } else if (damage == "folder") {
+            QFile::remove(path);
+            QVERIFY(QDir().mkpath(path + "/inside"));
+        } else {
+            SqliteConnection c(path);
+            c.run("DROP TABLE Commentary");
+            if (damage == "column")
+                c.run("CREATE TABLE Commentary (id INTEGER PRIMARY KEY, bookEn TEXT, chapter INTEGER, verse INTEGER, author TEXT)");
+            else
+                c.run("CREATE VIEW Commentary AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+                      "SELECT n AS id, 'John' AS bookEn, 3 AS chapter, 16 AS verse, 'a' AS author, 'q' AS quote, 's' AS source FROM r");
+            if (damage == "view, version 0")
+                c.run("PRAGMA user_version = 0");
         }
-        QVERIFY_THROWS_EXCEPTION(AppError, awaited(m_db->putCommentaries({quote("John", 1, 1, "Origen")})));
+        const QByteArray before = damage == "folder" ? QByteArray() : readFile(path);
+        LogCapture log;
+
+        m_db = awaited(StudyDatabase::open(path));
+        QVERIFY(!m_db->isDamaged());
+        QCOMPARE(awaited(m_db->commentaryCount()), qint64(0));
+        awaited(m_db->putCommentaries({quote("John", 3, 16, "Cyril")}));
+        QCOMPARE(authors(awaited(m_db->commentaries("John", 3, 16))), QStringList{"Cyril"});
+        QCOMPARE(QFileInfo(path + ".bak").isDir(), damage == "folder");
+        if (damage != "folder")
+            QCOMPARE(readFile(path + ".bak"), before);
+        QVERIFY(log.contains("The study database cannot serve ("));
+    }
+
+    // Found by an operation (a trigger of the file's own that never ends): the operation fails, the
+    // file is set aside, and the instance answers nothing more.
+    void anOperationFindingDamageSetsTheFileAside()
+    {
         m_db.reset();
-        QCOMPARE(readFile(StudyDatabase::defaultPath()), bytes);
+        const QString path = StudyDatabase::defaultPath();
+        {
+            SqliteConnection c(path);
+            c.run("CREATE VIEW endless AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT n FROM r");
+            c.run("CREATE TRIGGER hang BEFORE INSERT ON StrongEntry BEGIN SELECT n FROM endless WHERE n < 0; END");
+        }
+        SqliteConnection::setStepLimitForTests(1'000'000);
+        const auto restore = qScopeGuard([] { SqliteConnection::setStepLimitForTests(0); });
+        m_db = awaited(StudyDatabase::open(path));
+        QVERIFY_THROWS_EXCEPTION(StudyDatabaseDamaged, awaited(m_db->putStrongEntries({StrongEntry{autoId, "G25"}})));
+        QVERIFY(m_db->isDamaged());
+        QVERIFY_THROWS_EXCEPTION(StudyDatabaseDamaged, awaited(m_db->commentaryCount()));
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(QFileInfo::exists(path + ".bak"));
     }
 
     // Downloaded databases are opened read-only: a missing file is not created, nothing can be written,

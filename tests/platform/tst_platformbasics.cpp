@@ -267,49 +267,127 @@ private slots:
         }
     }
 
-    // A downloaded file is read on a worker; no query of it may keep that worker for ever.
-    void readOnlyQueriesEndAtTheirLimitOrOnClosing_data()
+    // A downloaded file, or the study database made from one, is read on a worker; no query of it may
+    // keep that worker for ever. Running past the limit shows the file was made to hang: damage.
+    void boundedQueriesEndAtTheirLimitOrOnClosing_data()
     {
-        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<SqliteConnection::Mode>("mode");
         QTest::addColumn<bool>("closing");
         QTest::addColumn<QByteArray>("query");
         QTest::addColumn<int>("result"); // SQLITE_INTERRUPT (9) when ended, else SQLITE_OK (0)
+        QTest::addColumn<bool>("damage");
+        using Mode = SqliteConnection::Mode;
         const QByteArray endless = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT count(*) FROM r";
         const QByteArray bounded = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r LIMIT 10000) SELECT count(*) FROM r";
-        QTest::newRow("read-only, past the step limit") << true << false << endless << 9;
-        QTest::newRow("read-only, the application closing") << true << true << endless << 9;
-        QTest::newRow("read-only, within the limit") << true << false << bounded << 0;
-        QTest::newRow("writable, never limited") << false << false << bounded << 0;
+        QTest::newRow("read-only, past the step limit") << Mode::ReadOnly << false << endless << 9 << true;
+        QTest::newRow("read-only, the application closing") << Mode::ReadOnly << true << endless << 9 << false;
+        QTest::newRow("read-only, within the limit") << Mode::ReadOnly << false << bounded << 0 << false;
+        QTest::newRow("rebuildable, past the step limit") << Mode::Rebuildable << false << endless << 9 << true;
+        QTest::newRow("rebuildable, the application closing") << Mode::Rebuildable << true << endless << 9 << false;
+        QTest::newRow("writable, never limited") << Mode::ReadWrite << false << bounded << 0 << false;
     }
 
-    void readOnlyQueriesEndAtTheirLimitOrOnClosing()
+    void boundedQueriesEndAtTheirLimitOrOnClosing()
     {
-        QFETCH(bool, readOnly);
+        QFETCH(SqliteConnection::Mode, mode);
         QFETCH(bool, closing);
         QFETCH(QByteArray, query);
         QFETCH(int, result);
+        QFETCH(bool, damage);
         QTemporaryDir dir;
         const QString path = dir.filePath("downloaded.sqlite");
         SqliteConnection(path).run("CREATE TABLE t (x)");
-        SqliteConnection::setReadOnlyStepLimitForTests(closing ? 0 : 1'000'000);
+        SqliteConnection::setStepLimitForTests(closing ? 0 : 1'000'000);
         const auto restore = qScopeGuard([] {
-            SqliteConnection::setReadOnlyStepLimitForTests(0);
-            SqliteConnection::resumeReadOnlyConnectionsForTests();
+            SqliteConnection::setStepLimitForTests(0);
+            SqliteConnection::resumeBoundedConnectionsForTests();
         });
-        SqliteConnection connection(path, readOnly ? SqliteConnection::Mode::ReadOnly : SqliteConnection::Mode::ReadWrite);
-        QFuture<int> run = QtConcurrent::run([&connection, query] {
+        SqliteConnection connection(path, mode);
+        QFuture<std::pair<int, bool>> run = QtConcurrent::run([&connection, query] {
             try {
                 SqliteStatement select = connection.prepare(query.constData());
                 select.next();
-                return 0;
+                return std::pair(0, false);
             } catch (const SqliteError &e) {
-                return e.code();
+                return std::pair(e.code(), e.isDamage());
             }
         });
         if (closing)
-            SqliteConnection::interruptReadOnlyConnections();
+            SqliteConnection::interruptBoundedConnections();
         QVERIFY(QTest::qWaitFor([&run] { return run.isFinished(); }, 60000));
-        QCOMPARE(run.result(), result);
+        QCOMPARE(run.result(), std::pair(result, damage));
+    }
+
+    // What is in a file's place decides whether it is damaged (to be replaced) or only out of reach.
+    void filesThatCannotServe_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // "folder": a folder in the file's place
+        QTest::addColumn<SqliteConnection::Mode>("mode");
+        QTest::addColumn<bool>("damage");
+        QTest::addColumn<bool>("unreadable");
+        using Mode = SqliteConnection::Mode;
+        QTest::newRow("a folder, read-only") << QByteArray("folder") << Mode::ReadOnly << false << true;
+        QTest::newRow("a folder, rebuildable") << QByteArray("folder") << Mode::Rebuildable << false << true;
+        QTest::newRow("a folder, own records") << QByteArray("folder") << Mode::OwnFile << false << true;
+        QTest::newRow("text, read-only") << QByteArray("not a database, only text") << Mode::ReadOnly << true << true;
+        QTest::newRow("text, rebuildable") << QByteArray("not a database, only text") << Mode::Rebuildable << true << true;
+    }
+
+    void filesThatCannotServe()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(SqliteConnection::Mode, mode);
+        QFETCH(bool, damage);
+        QFETCH(bool, unreadable);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("file.sqlite");
+        if (content == "folder")
+            QVERIFY(QDir().mkpath(path + "/inside"));
+        else
+            testsupport::writeFile(path, content);
+        try {
+            SqliteConnection::openChecked(path, mode, {"t"});
+            QFAIL("opened");
+        } catch (const SqliteError &e) {
+            QCOMPARE(e.isDamage(), damage);
+            QCOMPARE(e.isUnreadable(), unreadable);
+        }
+        // Set aside whole, for a new file to take its place.
+        QVERIFY(SqliteConnection::moveFile(path, path + ".bak"));
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(QFileInfo(path + ".bak").isDir(), content == "folder");
+    }
+
+    // A file that is sound only on its first page, or holds a view where a table is read, is damaged.
+    void checkedOpens_data()
+    {
+        QTest::addColumn<QByteArrayList>("schema");
+        QTest::addColumn<QString>("failure"); // empty: opens
+        QTest::newRow("a table") << QByteArrayList{"CREATE TABLE t (x)"} << "";
+        QTest::newRow("a view named like the table")
+            << QByteArrayList{"CREATE VIEW t AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT n AS x FROM r"}
+            << "SQLite schema: t is not a table";
+        QTest::newRow("no table") << QByteArrayList{"CREATE TABLE other (x)"} << "SQLite schema: t is not a table";
+    }
+
+    void checkedOpens()
+    {
+        QFETCH(QByteArrayList, schema);
+        QFETCH(QString, failure);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("file.sqlite");
+        {
+            SqliteConnection writer(path);
+            for (const QByteArray &statement : schema)
+                writer.run(statement.constData());
+        }
+        try {
+            SqliteConnection::openChecked(path, SqliteConnection::Mode::ReadOnly, {"t"});
+            QCOMPARE(QString(), failure);
+        } catch (const SqliteError &e) {
+            QCOMPARE(e.message(), failure);
+            QVERIFY(e.isDamage());
+        }
     }
 
     void debugLogCanBeCapturedAndSilenced()

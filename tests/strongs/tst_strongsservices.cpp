@@ -298,6 +298,8 @@ private slots:
         QTest::newRow("column missing") << QByteArray("column");
         QTest::newRow("corrupt pages") << QByteArray("corrupt");
         QTest::newRow("a view in place of a table") << QByteArray("view");
+        QTest::newRow("a recursive view in place of a table") << QByteArray("endless");
+        QTest::newRow("a folder in its place") << QByteArray("folder");
     }
     void damagedFileIsRemoved()
     {
@@ -313,6 +315,12 @@ private slots:
         else if (damage == "view")
             QVERIFY(buildDatabase(path, fixtureSql() + "\nALTER TABLE texts RENAME TO texts_rows;"
                                                        "CREATE VIEW texts AS SELECT * FROM texts_rows;"));
+        else if (damage == "endless")
+            QVERIFY(buildDatabase(path, fixtureSql() + "\nDROP TABLE texts; CREATE VIEW texts AS WITH RECURSIVE r(n) AS "
+                                                       "(SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT n AS chapter_id, n AS "
+                                                       "chapter_num, n AS rank, 'x' AS text FROM r;"));
+        else if (damage == "folder")
+            QVERIFY(QDir().mkpath(path + "/inside"));
         else {
             QVERIFY(Fixture::installDatabase());
             QVERIFY(testsupport::waitFor(StrongsService::getKjvVerseText("John", 3, 16)).startsWith("For God")); // opened while sound
@@ -360,18 +368,27 @@ private slots:
         QVERIFY(result.kjvText.startsWith("For God so loved the world"));
         QCOMPARE(result.positionMap.value("04"), QString("G25"));
 
-        corruptPages(Fixture::databasePath());
-        StrongsServiceSqlite::resetForTests();
-        result = testsupport::waitFor(StrongsVerseLookup::load("John", 3, 16, offer));
-        QCOMPARE(result.outcome, StrongsVerseLookup::Outcome::Failed);
-        QCOMPARE(result.error, QString("The Strong's database was damaged and has been removed."));
-        QCOMPARE(offers, 2);
-        QVERIFY(!DownloadService::isDownloaded(StrongsServiceSqlite::fileName()));
+        // Damaged pages, or a folder in the file's place: said so and removed, then offered again.
+        for (const QString damage : {"corrupt pages", "a folder"}) {
+            if (damage == "a folder") {
+                QVERIFY(QFile::remove(Fixture::databasePath()));
+                QVERIFY(QDir().mkpath(Fixture::databasePath() + "/inside"));
+            } else {
+                corruptPages(Fixture::databasePath());
+            }
+            StrongsServiceSqlite::resetForTests();
+            const int offered = offers;
+            result = testsupport::waitFor(StrongsVerseLookup::load("John", 3, 16, offer));
+            QCOMPARE(result.outcome, StrongsVerseLookup::Outcome::Failed);
+            QCOMPARE(result.error, QString("The Strong's database was damaged and has been removed."));
+            QCOMPARE(offers, offered);
+            QVERIFY(!QFileInfo::exists(Fixture::databasePath()));
 
-        result = testsupport::waitFor(StrongsVerseLookup::load("John", 3, 16, offer));
-        QCOMPARE(offers, 3);
-        QCOMPARE(result.outcome, StrongsVerseLookup::Outcome::Ready);
-        QCOMPARE(result.positionMap.value("25"), QString("G2222"));
+            result = testsupport::waitFor(StrongsVerseLookup::load("John", 3, 16, offer));
+            QCOMPARE(offers, offered + 1);
+            QCOMPARE(result.outcome, StrongsVerseLookup::Outcome::Ready);
+            QCOMPARE(result.positionMap.value("25"), QString("G2222"));
+        }
         DownloadService::resetForTests();
         qunsetenv("VELTRANE_RELEASE_ASSET_BASE");
     }
@@ -415,14 +432,14 @@ private slots:
 
     void sharedStudyDatabase()
     {
-        // An open that fails (a folder where the file should be) gives nothing to every caller at once.
-        QVERIFY(QDir().mkpath(StudyDatabase::defaultPath()));
+        // An open that fails (a file of a newer version of the program) gives nothing to every caller at once.
+        QVERIFY(buildDatabase(StudyDatabase::defaultPath(), "PRAGMA user_version = 2;"));
         auto first = StudyDatabase::shared();
         auto second = StudyDatabase::shared();
         QVERIFY(!testsupport::waitFor(std::move(first)));
         QVERIFY(!testsupport::waitFor(std::move(second)));
         // The next call opens again.
-        QVERIFY(QDir(StudyDatabase::defaultPath()).removeRecursively());
+        QVERIFY(QFile::remove(StudyDatabase::defaultPath()));
         auto third = StudyDatabase::shared();
         auto fourth = StudyDatabase::shared();
         const std::shared_ptr<StudyDatabase> opened = testsupport::waitFor(std::move(third));

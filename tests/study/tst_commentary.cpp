@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "db/StudyDatabase.h"
 #include "platform/AppError.h"
+#include "platform/Sqlite.h"
 #include "services/CommentaryAuthorService.h"
 #include "services/CommentaryService.h"
 #include "services/DownloadService.h"
@@ -14,6 +15,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QUrlQuery>
 #include <QtTest/QtTest>
@@ -102,8 +104,8 @@ class TestCommentary : public QObject
 
     std::unique_ptr<testsupport::TestFolders> m_folders;
 
-    // The study database cannot be opened: study.sqlite is not a database.
-    static void breakStudyDatabase() { testsupport::writeFile(StudyDatabase::defaultPath(), "not a database, only text"); }
+    // The study database cannot be opened: study.sqlite was made by a newer version of the program.
+    static void breakStudyDatabase() { QVERIFY(runSql(StudyDatabase::defaultPath(), "PRAGMA user_version = 2")); }
 
 private slots:
     void init()
@@ -291,6 +293,26 @@ private slots:
         QVERIFY(runSql(StudyDatabase::defaultPath(), "DROP TRIGGER refuse_1500th"));
         QCOMPARE(authorsOf(testsupport::waitFor(CommentaryService::getCommentariesFor("John", 1, 200))).last(), QString("Writer 1999"));
         QCOMPARE(storedQuotations(), 2000);
+    }
+
+    // An import that finds the study database unable to serve (a trigger of the file's own that never
+    // ends) answers from the file; the database is set aside and the next lookup imports into a new one.
+    void importFindingADamagedDatabaseAnswersFromTheFile()
+    {
+        installCommentaryFile(commentaryFixture());
+        testsupport::waitFor(StudyDatabase::open(StudyDatabase::defaultPath())); // the schema, for the trigger
+        QVERIFY(runSql(StudyDatabase::defaultPath(),
+                       "CREATE VIEW endless AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT n FROM r;"
+                       "CREATE TRIGGER hang BEFORE INSERT ON Commentary BEGIN SELECT n FROM endless WHERE n < 0; END"));
+        SqliteConnection::setStepLimitForTests(1'000'000);
+        const auto restore = qScopeGuard([] { SqliteConnection::setStepLimitForTests(0); });
+        LogCapture log;
+        const QStringList authors{"Augustine of Hippo", "John Chrysostom", "7"};
+        QCOMPARE(authorsOf(testsupport::waitFor(CommentaryService::getCommentariesFor("John", 3, 16))), authors);
+        QVERIFY(log.contains("Commentary import failed, answering from the file: "));
+        QVERIFY(QFileInfo::exists(StudyDatabase::defaultPath() + ".bak"));
+        QCOMPARE(authorsOf(testsupport::waitFor(CommentaryService::getCommentariesFor("John", 3, 16))), authors);
+        QCOMPARE(storedQuotations(), 6);
     }
 
     void overlappingLookupsImportOnce()

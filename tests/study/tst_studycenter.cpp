@@ -10,10 +10,12 @@
 #include "services/CommentaryService.h"
 #include "services/CrossReferenceService.h"
 #include "services/DownloadService.h"
+#include "services/StrongsService.h"
 #include "widgets/study/DesktopCommentaryPanelState.h"
 #include "widgets/study/StudyCenterSheetState.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QtTest/QtTest>
 
 using testsupport::column;
@@ -52,6 +54,7 @@ QList<Verse> genesisVerses()
 void resetStudyServices()
 {
     CommentaryService::resetForTests();
+    StrongsService::resetForTests();
     StudyDatabase::resetSharedForTests();
     DownloadService::resetForTests();
     CrossReferenceService::resetForTests();
@@ -166,6 +169,71 @@ private slots:
         state.loadCommentaries(); // the retry button
         QTRY_VERIFY(!state.isLoadingCommentaries());
         QCOMPARE(log.titles, QStringList{"Early Fathers Commentary"});
+    }
+
+    // A study database that someone made to hang, or put a folder in place of: the Fathers tab sets it
+    // aside and ends with the quotations, read into a new one or from the file.
+    void fathersTabEndsOnAHostileStudyDatabase_data()
+    {
+        QTest::addColumn<QByteArray>("damage");
+        QTest::newRow("a recursive view named like the table") << QByteArray("view");
+        QTest::newRow("the same, schema not yet made") << QByteArray("view, version 0");
+        QTest::newRow("a trigger that never ends") << QByteArray("trigger");
+        QTest::newRow("a folder in its place") << QByteArray("folder");
+    }
+    void fathersTabEndsOnAHostileStudyDatabase()
+    {
+        QFETCH(QByteArray, damage);
+        const QString path = StudyDatabase::defaultPath();
+        if (damage == "folder") {
+            QVERIFY(QDir().mkpath(path + "/inside"));
+        } else {
+            testsupport::waitFor(StudyDatabase::open(path)); // the schema
+            SqliteConnection c(path);
+            c.run("CREATE VIEW endless AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT n FROM r");
+            if (damage == "trigger") {
+                c.run("CREATE TRIGGER hang BEFORE INSERT ON Commentary BEGIN SELECT n FROM endless WHERE n < 0; END");
+            } else {
+                c.run("DROP TABLE Commentary");
+                c.run("CREATE VIEW Commentary AS SELECT n AS id, 'John' AS bookEn, 3 AS chapter, 16 AS verse, "
+                      "'a' AS author, 'q' AS quote, 's' AS source FROM endless");
+                if (damage == "view, version 0")
+                    c.run("PRAGMA user_version = 0");
+            }
+        }
+        testsupport::writeFile(studyCommentaryPath(), testsupport::readFile(testsupport::testDataPath("study/commentaries.json")));
+        SqliteConnection::setStepLimitForTests(1'000'000); // the trigger's end comes sooner
+        const auto restore = qScopeGuard([] { SqliteConnection::setStepLimitForTests(0); });
+        OfferLog log;
+        StudyCenterSheetState state;
+        state.setDownloadOffer(recordingOffer(log));
+        state.setVerse(Verse("John", 3, 16, ""));
+        state.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!state.isLoadingCommentaries(), 20000);
+        QCOMPARE(state.commentaryError(), QString());
+        QCOMPARE(column(state.commentaries(), "author"), (QStringList{"Augustine of Hippo", "John Chrysostom", "7"}));
+        QVERIFY(log.titles.isEmpty());
+        QVERIFY(QFileInfo::exists(path + ".bak"));
+    }
+
+    // A folder in place of the Strong's database is damage: removed, said so, and the retry offers
+    // the download.
+    void strongsTabReplacesAFolder()
+    {
+        QVERIFY(QDir().mkpath(DownloadService::localPath(StrongsServiceSqlite::fileName()) + "/inside"));
+        OfferLog log;
+        StudyCenterSheetState state;
+        state.setDownloadOffer(recordingOffer(log));
+        state.setVerse(Verse("John", 3, 16, ""));
+        state.setInitialTab(1);
+        state.start();
+        QTRY_VERIFY(!state.isLoadingStrongs());
+        QCOMPARE(state.strongsError(), QString("Failed to load Strong's entries: The Strong's database was damaged and has been removed."));
+        QVERIFY(log.titles.isEmpty());
+        QVERIFY(!QFileInfo::exists(DownloadService::localPath(StrongsServiceSqlite::fileName())));
+        state.loadStrongs(); // the retry button
+        QTRY_VERIFY(!state.isLoadingStrongs());
+        QCOMPARE(log.titles, QStringList{"Strong's Concordance"});
     }
 
     void strongsDeclined()

@@ -140,6 +140,12 @@ bool installDataStepFile(const QString &fileName)
     return !source.isEmpty() && QFile::copy(source, target);
 }
 
+std::string withControls(const QString &text)
+{
+    return (QStringLiteral("\u202E") + text + QStringLiteral("\u202C") + QChar(0) + QStringLiteral("\x1b\a\u2066\u2069"))
+        .toStdString();
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);

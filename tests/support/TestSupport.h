@@ -22,6 +22,7 @@ class QModelIndex;
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace testsupport {
 
@@ -187,6 +188,9 @@ QString dataStepFile(const QString &fileName);
 bool installDataStepFile(const QString &fileName);
 QByteArray readFile(const QString &path);
 void writeFile(const QString &path, const QByteArray &bytes);
+// The text as a hostile server or file could give it (UTF-8): an override around it, which would
+// reorder it and what follows, then NUL, ESC, BEL and an empty isolate. Shown, it is the text alone.
+std::string withControls(const QString &text);
 // A PNG of that size in one colour.
 QByteArray solidPng(QSize size, const QColor &colour);
 

@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/BackgroundWorker.h"
+#include "platform/DebugLog.h"
 #include "platform/Folders.h"
 #include "platform/SafeFiles.h"
 #include "platform/Sqlite.h"
@@ -11,6 +12,8 @@
 #include <QFuture>
 #include <QPromise>
 #include <QCoro/QCoroFuture>
+#include <atomic>
+#include <sqlite3.h>
 
 using namespace study;
 
@@ -52,31 +55,6 @@ void refuseLinks(const QString &path)
         const QString sidecar = path + QLatin1String(suffix);
         if (QFileInfo(sidecar).isSymLink())
             SafeFiles::removePath(sidecar);
-    }
-}
-
-// Opens the file and brings its schema to this program's version, in one transaction.
-std::shared_ptr<SqliteConnection> openConnection(const QString &path)
-{
-    try {
-        refuseLinks(path);
-        auto connection = std::make_shared<SqliteConnection>(path);
-        SqliteStatement version = connection->prepare("PRAGMA user_version");
-        const qint64 stored = version.next() ? version.integer(0) : 0;
-        if (stored > schemaVersion)
-            throw AppError(QStringLiteral("it was made by a newer version of the program (schema %1, this one knows %2)")
-                               .arg(stored)
-                               .arg(schemaVersion));
-        if (stored < schemaVersion) {
-            connection->transaction([&connection] {
-                for (const char *statement : schema)
-                    connection->run(statement);
-                connection->run(setSchemaVersion);
-            });
-        }
-        return connection;
-    } catch (const AppError &e) {
-        throw AppError(QStringLiteral("The study database %1 cannot be opened (%2)").arg(path, QString::fromUtf8(e.what())));
     }
 }
 
@@ -192,7 +170,79 @@ QList<Record> recordsOfVerse(SqliteConnection &connection, const QString &book, 
     select.bind(1, book).bind(2, chapter).bind(3, verse);
     return readAll<Record>(select);
 }
+
+// Opens the file as one that came from outside and brings its schema to this program's version, in
+// one transaction; then checks that the five tables are real tables with the columns read. Throws
+// SqliteError when the file cannot serve (cannotServe), AppError when it is not this program's to
+// change.
+std::shared_ptr<SqliteConnection> openSchema(const QString &path)
+{
+    refuseLinks(path);
+    std::shared_ptr<SqliteConnection> connection =
+        SqliteConnection::openChecked(path, SqliteConnection::Mode::Rebuildable, {});
+    SqliteStatement version = connection->prepare("PRAGMA user_version");
+    const qint64 stored = version.next() ? version.integer(0) : 0;
+    if (stored > schemaVersion)
+        throw AppError(QStringLiteral("it was made by a newer version of the program (schema %1, this one knows %2)")
+                           .arg(stored)
+                           .arg(schemaVersion));
+    if (stored < schemaVersion) {
+        connection->transaction([&connection] {
+            for (const char *statement : schema)
+                connection->run(statement);
+            connection->run(setSchemaVersion);
+        });
+    }
+    connection->requireTables({Table<StrongEntry>::name, Table<StrongOccurrence>::name, Table<VerseMapRow>::name,
+                               Table<VerseTextRow>::name, Table<Commentary>::name});
+    selectWhere<StrongEntry>(*connection, "0");
+    selectWhere<StrongOccurrence>(*connection, "0");
+    selectWhere<VerseMapRow>(*connection, "0");
+    selectWhere<VerseTextRow>(*connection, "0");
+    selectWhere<Commentary>(*connection, "0");
+    return connection;
+}
+
+// Whether the failure says the file cannot serve, and is better replaced: damaged, unreadable, or
+// SQLITE_ERROR (a view where a table goes, a column missing, a trigger of the file's own failing).
+bool cannotServe(const SqliteError &e)
+{
+    return e.isUnreadable() || e.code() == SQLITE_ERROR;
+}
+
+// Moves a file that cannot serve out of the way of a new one. False when it could not be moved.
+bool setAside(const QString &path, const QString &reason)
+{
+    const QString kept = Folders::freeBackupPath(path);
+    const bool moved = SqliteConnection::moveFile(path, kept);
+    debugLog(moved ? QStringLiteral("The study database cannot serve (%1); it was set aside as %2").arg(reason, kept)
+                   : QStringLiteral("The study database cannot serve (%1) and could not be set aside").arg(reason));
+    return moved;
+}
+
+// openSchema, and once more on a new file when the one there cannot serve.
+std::shared_ptr<SqliteConnection> openConnection(const QString &path)
+{
+    try {
+        try {
+            return openSchema(path);
+        } catch (const SqliteError &e) {
+            if (!cannotServe(e) || !setAside(path, e.message()))
+                throw;
+        }
+        return openSchema(path);
+    } catch (const AppError &e) {
+        throw AppError(QStringLiteral("The study database %1 cannot be opened (%2)").arg(path, e.message()));
+    }
+}
 } // namespace
+
+struct StudyDatabase::File
+{
+    QString path;
+    std::shared_ptr<SqliteConnection> connection; // none once set aside
+    std::atomic<bool> damaged{false};
+};
 
 namespace {
 struct SharedDatabase
@@ -229,8 +279,9 @@ QCoro::Task<std::shared_ptr<StudyDatabase>> StudyDatabase::shared()
 {
     // Copies: QCoro moves from an lvalue given to co_return.
     SharedDatabase &state = sharedDatabase();
-    if (state.instance)
+    if (state.instance && !state.instance->isDamaged())
         co_return std::shared_ptr<StudyDatabase>(state.instance);
+    state.instance.reset(); // a damaged one was set aside: a new file is made
     QFuture<void> opening;
     if (state.opening) {
         opening = *state.opening;
@@ -258,8 +309,9 @@ QString StudyDatabase::defaultPath()
     return QDir(Folders::appSupport()).filePath(QStringLiteral("study.sqlite"));
 }
 
-StudyDatabase::StudyDatabase()
+StudyDatabase::StudyDatabase(const QString &path) : m_file(std::make_shared<File>())
 {
+    m_file->path = path;
     m_worker.setMaxThreadCount(1);
     m_worker.setExpiryTimeout(-1); // the connection keeps its one thread
 }
@@ -269,19 +321,36 @@ StudyDatabase::~StudyDatabase()
     m_worker.waitForDone();
 }
 
+bool StudyDatabase::isDamaged() const
+{
+    return m_file->damaged.load();
+}
+
 template<typename Fn>
 auto StudyDatabase::onWorker(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn, SqliteConnection &>>
 {
-    std::shared_ptr<SqliteConnection> connection = m_connection;
-    auto job = [connection, fn] { return fn(*connection); };
+    auto job = [file = m_file, fn] {
+        if (!file->connection)
+            throw StudyDatabaseDamaged(QStringLiteral("The study database %1 was set aside").arg(file->path));
+        try {
+            return fn(*file->connection);
+        } catch (const SqliteError &e) {
+            if (!cannotServe(e))
+                throw;
+            file->connection.reset(); // closed before the file is moved
+            file->damaged = true;
+            setAside(file->path, e.message());
+            throw StudyDatabaseDamaged(QStringLiteral("The study database %1 cannot serve (%2)").arg(file->path, e.message()));
+        }
+    };
     return BackgroundWorker::runIn(&m_worker, std::move(job));
 }
 
 QCoro::Task<std::unique_ptr<StudyDatabase>> StudyDatabase::open(QString path)
 {
-    std::unique_ptr<StudyDatabase> database(new StudyDatabase());
+    std::unique_ptr<StudyDatabase> database(new StudyDatabase(path));
     auto opening = BackgroundWorker::runIn(&database->m_worker, [path] { return openConnection(path); });
-    database->m_connection = co_await std::move(opening);
+    database->m_file->connection = co_await std::move(opening);
     co_return database;
 }
 

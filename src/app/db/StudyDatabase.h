@@ -7,8 +7,17 @@
 // Every operation runs on the database's own worker thread, one after the other, and is awaited by
 // the caller; failures arrive as AppError. Text filters compare exactly (letter case counts); only
 // the lookup of a StrongEntry by key ignores letter case (ASCII letters, as Strong's numbers use).
+//
+// What the file holds can be made again, and anyone could have put another file in its place, so it
+// is opened as a downloaded file is (SqliteConnection::Mode::Rebuildable): checked whole, its tables
+// real tables with the columns read, every step bounded. A file that cannot serve (damaged, not a
+// database, a view or a missing column where a table is read, a statement that runs past its limit, an
+// I/O error, a folder in its place) is set aside as "study.sqlite.bak" (or ".bak.1", ...): found while
+// opening, a new file is made in its place at once; found by an operation, that operation fails with
+// StudyDatabaseDamaged, the instance answers nothing more, and the next shared() makes a new file.
 
 #include "db/StudyRecords.h"
+#include "platform/AppError.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -19,21 +28,32 @@
 
 class SqliteConnection;
 
+// The study database was found unable to serve by an operation, and has been set aside.
+class StudyDatabaseDamaged : public AppError
+{
+public:
+    using AppError::AppError;
+};
+
 class StudyDatabase
 {
 public:
     static QString defaultPath(); // "study.sqlite" in the application-support folder
 
-    // Opens the file (made when missing) and makes the tables and indexes it lacks. Throws AppError,
-    // leaving the file as it was, when it cannot be opened, is not a database or was made by a newer
-    // version of the program.
+    // Opens the file (made when missing) and makes the tables and indexes it lacks; a file that cannot
+    // serve is set aside and a new one made. Throws AppError, leaving the file as it was, when it
+    // cannot be opened otherwise (a link in its way, no room), or was made by a newer version of the
+    // program.
     static QCoro::Task<std::unique_ptr<StudyDatabase>> open(QString path);
     ~StudyDatabase(); // waits for the operation in progress
 
+    // Whether an operation found the file unable to serve (it has been set aside).
+    bool isDamaged() const;
+
     // The one instance of the process over defaultPath(), shared by the study services: opened by the
-    // first call and kept until the process ends. Callers that arrive while the open runs get its
-    // outcome. When the open fails nothing is reported, the caller gets null, and the next call tries
-    // again.
+    // first call and kept until the process ends or it is damaged. Callers that arrive while the open
+    // runs get its outcome. When the open fails nothing is reported, the caller gets null, and the
+    // next call tries again.
     static QCoro::Task<std::shared_ptr<StudyDatabase>> shared();
     // Tests: forgets the shared instance (callers still using it keep it; an open still running is
     // then ignored).
@@ -66,7 +86,9 @@ public:
     QCoro::Task<qint64> putCommentaryStream(CommentaryProducer producer);
 
 private:
-    StudyDatabase();
+    struct File; // the path and the connection, which only the worker touches once opened
+
+    explicit StudyDatabase(const QString &path);
 
     template<typename Fn>
     auto onWorker(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn, SqliteConnection &>>;
@@ -74,5 +96,5 @@ private:
     QCoro::Task<QList<Record>> put(QList<Record> records);
 
     QThreadPool m_worker; // one thread: the connection's only user
-    std::shared_ptr<SqliteConnection> m_connection;
+    std::shared_ptr<File> m_file;
 };

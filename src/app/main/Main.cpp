@@ -45,9 +45,10 @@ extern "C" int veltrane_app_main(QQmlEngine *engine, QQuickWindow *window, int, 
     // Once the event loop runs, after the window is shown: not waited for.
     QTimer::singleShot(0, engine, [] { RedLetterService::init(); });
     warmUpSqlite();
-    // A query of a downloaded file still running when the window closes must not hold up the exit.
+    // A query of a downloaded file (or of the study database made from one) still running when the
+    // window closes must not hold up the exit.
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-                     &SqliteConnection::interruptReadOnlyConnections);
+                     &SqliteConnection::interruptBoundedConnections);
     // The shipped program writes no debug log.
     if constexpr (buildconfig::shippedBuild)
         DebugLog::setSilenced(true);

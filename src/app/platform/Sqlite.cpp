@@ -2,26 +2,29 @@
 
 #include "platform/AppError.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 #include <atomic>
 
 namespace {
-constexpr qint64 defaultReadOnlyStepLimit = 200'000'000;
-std::atomic<qint64> readOnlyStepLimitValue{defaultReadOnlyStepLimit};
-std::atomic<bool> readOnlyInterrupted{false};
+constexpr qint64 defaultStepLimit = 200'000'000;
+std::atomic<qint64> stepLimitValue{defaultStepLimit};
+std::atomic<bool> boundedInterrupted{false};
 
-// Called by SQLite every progressInterval virtual-machine steps on a read-only connection, with the
+// Called by SQLite every progressInterval virtual-machine steps on a bounded connection, with the
 // connection's count of the current step's work: non-zero ends the statement with SQLITE_INTERRUPT.
 // (SQLite's own step counter of a statement grows only when a step returns, too late for a step that
 // never does.)
 constexpr int progressInterval = 10'000;
-int readOnlyProgress(void *steps)
+int boundedProgress(void *steps)
 {
-    if (readOnlyInterrupted.load(std::memory_order_relaxed))
+    if (boundedInterrupted.load(std::memory_order_relaxed))
         return 1;
     const qint64 done = static_cast<std::atomic<qint64> *>(steps)->fetch_add(progressInterval) + progressInterval;
-    return done > readOnlyStepLimitValue.load(std::memory_order_relaxed) ? 1 : 0;
+    return done > stepLimitValue.load(std::memory_order_relaxed) ? 1 : 0;
 }
 
 [[noreturn]] void fail(sqlite3 *db, const char *what)
@@ -34,7 +37,12 @@ int readOnlyProgress(void *steps)
 
 bool SqliteError::isDamage() const
 {
-    return m_code == SQLITE_CORRUPT || m_code == SQLITE_NOTADB;
+    return m_code == SQLITE_CORRUPT || m_code == SQLITE_NOTADB || m_pastStepLimit;
+}
+
+bool SqliteError::isUnreadable() const
+{
+    return isDamage() || m_code == SQLITE_IOERR || m_code == SQLITE_CANTOPEN;
 }
 
 SqliteStatement::SqliteStatement(sqlite3 *db, const char *sql, std::atomic<qint64> *steps) : m_db(db), m_steps(steps)
@@ -112,6 +120,8 @@ bool SqliteStatement::next()
         return true;
     if (rc == SQLITE_DONE)
         return false;
+    if (rc == SQLITE_INTERRUPT && m_steps && m_steps->load() > stepLimitValue.load())
+        throw SqliteError(QStringLiteral("SQLite step: the statement ran past its limit of work"), SQLITE_INTERRUPT, true);
     fail(m_db, "SQLite step");
 }
 
@@ -169,9 +179,12 @@ QByteArray SqliteStatement::blob(int column) const
 
 SqliteConnection::SqliteConnection(const QString &path, Mode mode)
 {
+    // (SQLite would open a folder read-only and fail at the first read.)
+    if (QFileInfo(path).isDir())
+        throw SqliteError(QStringLiteral("SQLite open: %1 is a folder").arg(path), SQLITE_CANTOPEN);
     int flags = mode == Mode::ReadOnly || mode == Mode::OwnFileReader ? SQLITE_OPEN_READONLY
                                                                       : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (mode == Mode::OwnFile || mode == Mode::OwnFileReader)
+    if (mode == Mode::OwnFile || mode == Mode::OwnFileReader || mode == Mode::Rebuildable)
         flags |= SQLITE_OPEN_NOFOLLOW;
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
@@ -188,12 +201,32 @@ SqliteConnection::SqliteConnection(const QString &path, Mode mode)
             return SQLITE_OK;
         },
         &m_logPages);
-    if (mode == Mode::ReadOnly) {
+    if (mode == Mode::ReadOnly || mode == Mode::Rebuildable) {
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-        sqlite3_progress_handler(m_db, progressInterval, readOnlyProgress, &m_steps);
+        sqlite3_progress_handler(m_db, progressInterval, boundedProgress, &m_steps);
         m_bounded = true;
     }
+}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::openChecked(const QString &path, Mode mode,
+                                                                std::initializer_list<const char *> tables)
+{
+    auto connection = std::make_unique<SqliteConnection>(path, mode);
+    connection->requireSound();
+    connection->requireTables(tables);
+    return connection;
+}
+
+bool SqliteConnection::moveFile(const QString &path, const QString &newPath)
+{
+    if (!QDir().rename(path, newPath))
+        return false;
+    for (const QString &log : {QStringLiteral("-journal"), QStringLiteral("-wal")})
+        if (QFileInfo::exists(path + log))
+            QFile::rename(path + log, newPath + log);
+    QFile::remove(path + QStringLiteral("-shm"));
+    return true;
 }
 
 SqliteConnection::~SqliteConnection()
@@ -215,6 +248,14 @@ void SqliteConnection::requireTables(std::initializer_list<const char *> names)
         if (!type.next() || type.text(0) != QLatin1String("table"))
             throw SqliteError(QStringLiteral("SQLite schema: %1 is not a table").arg(QLatin1String(name)), SQLITE_CORRUPT);
     }
+}
+
+void SqliteConnection::requireSound()
+{
+    SqliteStatement check = prepare("PRAGMA quick_check");
+    const QString verdict = check.next() ? check.text(0) : QStringLiteral("no answer");
+    if (verdict != QLatin1String("ok"))
+        throw SqliteError(QStringLiteral("SQLite check: the file is damaged (%1)").arg(verdict), SQLITE_CORRUPT);
 }
 
 void SqliteConnection::transaction(const std::function<void()> &fn)
@@ -253,22 +294,22 @@ int SqliteConnection::changes() const
     return sqlite3_changes(m_db);
 }
 
-qint64 SqliteConnection::readOnlyStepLimit()
+qint64 SqliteConnection::stepLimit()
 {
-    return readOnlyStepLimitValue.load();
+    return stepLimitValue.load();
 }
 
-void SqliteConnection::setReadOnlyStepLimitForTests(qint64 limit)
+void SqliteConnection::setStepLimitForTests(qint64 limit)
 {
-    readOnlyStepLimitValue.store(limit > 0 ? limit : defaultReadOnlyStepLimit);
+    stepLimitValue.store(limit > 0 ? limit : defaultStepLimit);
 }
 
-void SqliteConnection::interruptReadOnlyConnections()
+void SqliteConnection::interruptBoundedConnections()
 {
-    readOnlyInterrupted.store(true);
+    boundedInterrupted.store(true);
 }
 
-void SqliteConnection::resumeReadOnlyConnectionsForTests()
+void SqliteConnection::resumeBoundedConnectionsForTests()
 {
-    readOnlyInterrupted.store(false);
+    boundedInterrupted.store(false);
 }

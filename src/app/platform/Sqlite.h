@@ -4,11 +4,14 @@
 // thread at a time; the owner decides which (the study database keeps one worker thread for its
 // connection). Failures arrive as SqliteError (an AppError) with SQLite's own message and code.
 //
-// Downloaded files (read-only connections) come from outside: a step of a statement there (the work
-// up to its next row) ends with SQLITE_INTERRUPT once it has taken more than readOnlyStepLimit()
-// virtual-machine steps, or once the application is closing (interruptReadOnlyConnections), so that
-// no file can keep a worker busy for ever. A writable database is never interrupted: its writes
-// finish.
+// Downloaded files (read-only connections), and the files the application makes from them (which
+// anyone could replace), come from outside. Their connections are bounded: a step of a statement (the
+// work up to its next row) ends with SQLITE_INTERRUPT once it has taken more than stepLimit()
+// virtual-machine steps, which only a file made to hang needs (the step then fails as damage), or once
+// the application is closing (interruptBoundedConnections), so that no file can keep a worker busy for
+// ever. The application's own records are never interrupted: their writes finish.
+//
+// Nothing in the place of a file is taken for one: a folder there fails the open (SQLITE_CANTOPEN).
 
 #include <QByteArray>
 #include <QString>
@@ -28,20 +31,28 @@ struct sqlite3_stmt;
 class SqliteError : public AppError
 {
 public:
-    SqliteError(const QString &message, int code) : AppError(message), m_code(code) {}
+    SqliteError(const QString &message, int code, bool pastStepLimit = false)
+        : AppError(message), m_code(code), m_pastStepLimit(pastStepLimit)
+    {
+    }
     int code() const { return m_code; }
-    // Whether the code says the file is not a sound database (damaged, or not a database at all).
+    // Whether the file is not a sound database: damaged, not a database at all, or made to hang (a
+    // step of a bounded connection went past its limit).
     bool isDamage() const;
+    // isDamage(), or the file could not be read (an I/O error) or not opened at all (a folder in its
+    // place, no permission): a file that can be fetched or made again is better replaced.
+    bool isUnreadable() const;
 
 private:
     int m_code;
+    bool m_pastStepLimit;
 };
 
 class SqliteStatement
 {
 public:
     // steps: the connection's count of work done in the current step, when it is bounded.
-    SqliteStatement(sqlite3 *db, const char *sql, std::atomic<qint64> *steps = nullptr); // throws AppError
+    SqliteStatement(sqlite3 *db, const char *sql, std::atomic<qint64> *steps = nullptr); // throws SqliteError
     ~SqliteStatement();
     SqliteStatement(SqliteStatement &&other) noexcept;
     SqliteStatement(const SqliteStatement &) = delete;
@@ -90,13 +101,26 @@ public:
         OwnFile,
         // A reader of such a file beside its writer (WAL): read-only, never through a link.
         OwnFileReader,
-        // Downloaded files: never created or written, and opened defensively (no writes to the schema,
-        // no functions called from a schema that came with the file).
+        // Downloaded files: never created or written, bounded, and opened defensively (no writes to the
+        // schema, no functions called from a schema that came with the file).
         ReadOnly,
+        // A file the application makes from downloaded data and can make again (the study database):
+        // read-write, created when missing, never through a link, and bounded and defensive as a
+        // downloaded file, since anyone could have put another file in its place.
+        Rebuildable,
     };
 
-    // Opens the file; throws AppError when it cannot.
+    // Opens the file; throws SqliteError when it cannot.
     explicit SqliteConnection(const QString &path, Mode mode = Mode::ReadWrite);
+    // Opens a file that came from outside as a downloaded file is opened: checked whole (quick_check)
+    // and each of the tables named checked to be a real table (requireTables). Throws SqliteError,
+    // isUnreadable() when the file is to be replaced.
+    static std::unique_ptr<SqliteConnection> openChecked(const QString &path, Mode mode,
+                                                         std::initializer_list<const char *> tables);
+    // Moves the database file (or whatever is in its place) to newPath, with its journal and
+    // write-ahead log, and removes its shared-memory index; no connection may be open on it. False
+    // when the file itself could not be moved.
+    static bool moveFile(const QString &path, const QString &newPath);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;
@@ -106,6 +130,8 @@ public:
     // Throws SqliteError (SQLITE_CORRUPT) unless every name is a real table of the file: a view or a
     // missing table in its place could make a plain SELECT run without end.
     void requireTables(std::initializer_list<const char *> names);
+    // Throws SqliteError (SQLITE_CORRUPT) unless PRAGMA quick_check finds the file sound.
+    void requireSound();
     // Runs fn inside a write transaction; an exception rolls it back and is rethrown.
     void transaction(const std::function<void()> &fn);
     // Pages in the write-ahead log after the last commit (WAL mode; 0 before the first).
@@ -115,20 +141,20 @@ public:
     qint64 lastInsertId() const;
     int changes() const; // rows changed by the last statement
 
-    // The most virtual-machine steps one step of a statement of a read-only connection may take (a
-    // few seconds of work; the largest query of a sound downloaded file needs a small share of it).
-    static qint64 readOnlyStepLimit();
+    // The most virtual-machine steps one step of a statement of a bounded connection may take (a few
+    // seconds of work; the largest query of a sound file needs a small share of it).
+    static qint64 stepLimit();
     // Tests: another limit (zero restores the default).
-    static void setReadOnlyStepLimitForTests(qint64 limit);
-    // Ends the statements running on read-only connections, and every later one, at their next
-    // progress check: the application is closing. Safe from any thread.
-    static void interruptReadOnlyConnections();
-    // Tests: read-only connections run again.
-    static void resumeReadOnlyConnectionsForTests();
+    static void setStepLimitForTests(qint64 limit);
+    // Ends the statements running on bounded connections, and every later one, at their next progress
+    // check: the application is closing. Safe from any thread.
+    static void interruptBoundedConnections();
+    // Tests: bounded connections run again.
+    static void resumeBoundedConnectionsForTests();
 
 private:
     sqlite3 *m_db = nullptr;
     std::atomic<qint64> m_steps{0}; // work of the current step, counted by the progress handler
     std::atomic<int> m_logPages{0};
-    bool m_bounded = false;         // read-only: steps are bounded
+    bool m_bounded = false;         // ReadOnly and Rebuildable: steps are bounded
 };

@@ -7,6 +7,7 @@
 #include "platform/UrlLauncher.h"
 #include "platform/UserNotices.h"
 #include "services/SyncConfig.h"
+#include "utils/OutsideText.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -98,12 +99,18 @@ bool okIsTrue(const OJson &reply)
     return Json::boolMember(reply, "ok").value_or(false);
 }
 
-// The reply's error text for the user, or the fallback when it carries none (or an empty one, which
-// would leave the user with an empty notice).
+// The reply's error text for the user as the server wrote it, or the fallback when it carries none
+// (or none left to show, which would leave the user with an empty notice).
 QString errorOf(const OJson &reply, const QString &fallback)
 {
-    const std::optional<QString> error = stringMember(reply, "error");
-    return error && !error->isEmpty() ? *error : fallback;
+    const QString error = OutsideText::line(stringMember(reply, "error").value_or(QString()));
+    return error.isEmpty() ? fallback : error;
+}
+
+// The e-mail or name of the account as the server wrote it, as shown.
+std::optional<QString> shownProfileText(const std::optional<QString> &text)
+{
+    return text ? std::optional<QString>(OutsideText::line(*text)) : std::nullopt;
 }
 
 // base64url (padding optional) to bytes; nothing when it is not base64url.
@@ -208,8 +215,8 @@ QCoro::Task<> AuthService::init()
     m_initializing = true;
     std::exception_ptr failure;
     try {
-        m_email = storedText(emailKey);
-        m_name = storedText(nameKey);
+        m_email = shownProfileText(storedText(emailKey));
+        m_name = shownProfileText(storedText(nameKey));
         m_picture = storedText(photoKey);
         std::optional<QString> stored = co_await restoreToken();
         if (!self)
@@ -299,9 +306,9 @@ QCoro::Task<bool> AuthService::validatePersistedSession(QString token)
         if (self && ok && user && user->is_object()) {
             // Into memory only; the store keeps what the last sign-in wrote.
             if (const OJson *value = Json::member(*user, "email"))
-                m_email = Json::stringOf(*value);
+                m_email = shownProfileText(Json::stringOf(*value));
             if (const OJson *value = Json::member(*user, "name"))
-                m_name = Json::stringOf(*value);
+                m_name = shownProfileText(Json::stringOf(*value));
             if (const OJson *value = Json::member(*user, "picture"))
                 m_picture = Json::stringOf(*value);
         }
@@ -477,8 +484,8 @@ QCoro::Task<> AuthService::storeBackendSession(OJson reply)
         throw std::runtime_error("the sign-in reply carries no session token");
     const OJson *userMember = Json::member(reply, "user");
     const OJson user = userMember && userMember->is_object() ? *userMember : OJson::object();
-    const std::optional<QString> email = stringMember(user, "email");
-    const std::optional<QString> name = stringMember(user, "name");
+    const std::optional<QString> email = shownProfileText(stringMember(user, "email"));
+    const std::optional<QString> name = shownProfileText(stringMember(user, "name"));
     const std::optional<QString> picture = stringMember(user, "picture");
 
     QPointer<AuthService> self(this);
@@ -535,7 +542,7 @@ QCoro::Task<> AuthService::updateProfile(QString name, std::optional<QString> ph
         throw ProfileUpdateException(Code::Server);
     const OJson *userMember = Json::member(reply, "user");
     const OJson user = userMember && userMember->is_object() ? *userMember : OJson::object();
-    m_name = stringMember(user, "name");
+    m_name = shownProfileText(stringMember(user, "name"));
     m_picture = stringMember(user, "picture");
     PreferenceStore::instance().setString(nameKey, m_name.value_or(QString()));
     PreferenceStore::instance().setString(photoKey, m_picture.value_or(QString()));

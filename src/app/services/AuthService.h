@@ -10,7 +10,9 @@
 // store under "auth_user_email", "auth_user_name" and "auth_user_photo".
 //
 // Operations that the screens call return an error text for the user (nothing when they succeeded)
-// instead of throwing for server or connection failures. The account server's address must be https,
+// instead of throwing for server or connection failures. The server's error texts, and the e-mail
+// and name it gives, are kept as they are shown (OutsideText: one line, no control characters or
+// bidirectional controls). The account server's address must be https,
 // or http to a loopback host: otherwise nothing is sent and the actions fail with insecureAddressText;
 // a server whose certificate is refused gets nothing either, and the actions fail with
 // certificateRefusedText.

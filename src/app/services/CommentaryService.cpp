@@ -327,14 +327,22 @@ void CommentaryImportProgress::finish()
 QCoro::Task<QList<CommentaryEntry>> CommentaryService::getCommentariesFor(QString bookEn, int chapter, int verse)
 {
     const int generation = commentaryState().generation;
-    if (!commentaryState().database) {
+    if (!commentaryState().database || commentaryState().database->isDamaged()) {
         std::shared_ptr<StudyDatabase> opened = co_await StudyDatabase::shared();
-        if (commentaryState().generation == generation)
+        if (commentaryState().generation == generation && opened != commentaryState().database) {
             commentaryState().database = opened;
+            commentaryState().imported = false; // a new file holds nothing yet
+        }
     }
-    const std::shared_ptr<StudyDatabase> database = commentaryState().database;
-    if (database && !commentaryState().imported)
-        co_await importCommentariesOnce(database);
+    std::shared_ptr<StudyDatabase> database = commentaryState().database;
+    if (database && !commentaryState().imported) {
+        try {
+            co_await importCommentariesOnce(database);
+        } catch (const StudyDatabaseDamaged &e) {
+            debugLog(QStringLiteral("Commentary import failed, answering from the file: ") + e.message());
+            database.reset();
+        }
+    }
     if (database && commentaryState().imported) {
         try {
             const QList<study::Commentary> records = co_await database->commentaries(bookEn, chapter, verse);

@@ -8,7 +8,8 @@
 // absent, never partial. Overlapping lookups share the one import in flight. Its progress (the share
 // of the file walked) reaches CommentaryImportProgress on the application's thread every 1000
 // quotations. When the study database cannot be opened, the file is parsed on a worker into memory
-// once and lookups are answered from there, in the same order.
+// once and lookups are answered from there, in the same order; so is the lookup that finds the study
+// database damaged (it is set aside, and the next lookup imports into a new one).
 //
 // Texts too long to lay out are cut as they are read (BoundedText). A file that is not an object of
 // verses (unreadable, broken off, an array) is removed with its download bookkeeping, and the lookup

@@ -6,6 +6,7 @@
 #include "platform/HttpClient.h"
 #include "services/AuthService.h"
 #include "services/SyncConfig.h"
+#include "utils/OutsideText.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ OJson readReply(const HttpResponse &response)
         return *data;
     }
     if (error && error->is_string())
-        throw CommunityException(Json::toQ(error->get_ref<const std::string &>()));
+        throw CommunityException(OutsideText::line(Json::toQ(error->get_ref<const std::string &>())));
     throw CommunityException(CommunityService::failedText());
 }
 

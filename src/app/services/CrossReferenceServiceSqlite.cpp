@@ -101,16 +101,12 @@ void forgetFile()
     QFile::remove(keyFilePath());
 }
 
-// Opens the file read-only, checks it whole and checks that it holds the table this service reads,
-// as a real table (a view in its place could run without end).
+// Opens the file read-only, checked whole and holding the table this service reads as a real table,
+// with the columns the queries read.
 std::shared_ptr<SqliteConnection> openChecked(const QString &path)
 {
-    auto connection = std::make_shared<SqliteConnection>(path, SqliteConnection::Mode::ReadOnly);
-    SqliteStatement check = connection->prepare("PRAGMA quick_check");
-    const QString verdict = check.next() ? check.text(0) : QStringLiteral("no answer");
-    if (verdict != QLatin1String("ok"))
-        throw AppError(QStringLiteral("the file is damaged (%1)").arg(verdict));
-    connection->requireTables({"cross_references"});
+    std::shared_ptr<SqliteConnection> connection =
+        SqliteConnection::openChecked(path, SqliteConnection::Mode::ReadOnly, {"cross_references"});
     for (const char *sql : {verseQuery, allRowsQuery, keysQuery})
         connection->prepare(sql);
     return connection;

@@ -8,6 +8,7 @@
 #include "platform/HttpClient.h"
 #include "platform/InstallerLauncher.h"
 #include "platform/PreferenceStore.h"
+#include "utils/OutsideText.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -222,11 +223,11 @@ std::optional<AppUpdateInfo> DesktopUpdateService::parse(const OJson &feed, qint
         throw AppError(QStringLiteral("The desktop update feed's windows entry is not an object."));
 
     const OJson *build = Json::member(*windows, "build_number");
-    const std::optional<QString> version = Json::stringMember(*windows, "version");
+    const QString version = OutsideText::line(Json::stringMember(*windows, "version").value_or(QString()));
     const std::optional<QString> sha256 = Json::stringMember(*windows, "sha256");
     const OJson *size = Json::member(*windows, "size_bytes");
     static const QRegularExpression hex64(QStringLiteral("^[0-9A-Fa-f]{64}$"));
-    const bool complete = isWholeNumber(build) && build->get<qint64>() > 0 && version && !version->isEmpty() && sha256
+    const bool complete = isWholeNumber(build) && build->get<qint64>() > 0 && !version.isEmpty() && sha256
         && hex64.match(*sha256).hasMatch() && isWholeNumber(size) && size->get<qint64>() >= 1
         && size->get<qint64>() <= maxInstallerBytes;
     if (!complete)
@@ -248,9 +249,9 @@ std::optional<AppUpdateInfo> DesktopUpdateService::parse(const OJson &feed, qint
 
     AppUpdateInfo info;
     info.buildNumber = buildNumber;
-    info.version = *version;
+    info.version = version;
     info.url = url.toString();
-    info.releaseNotes = notes && notes->is_string() ? QString::fromStdString(notes->get<std::string>()) : QString();
+    info.releaseNotes = notes && notes->is_string() ? OutsideText::lines(Json::toQ(notes->get_ref<const std::string &>())) : QString();
     info.sha256 = sha256->toLower();
     info.sizeBytes = size->get<qint64>();
     return info;

@@ -27,9 +27,9 @@
 struct AppUpdateInfo
 {
     qint64 buildNumber = 0;
-    QString version;
+    QString version;      // as shown (OutsideText): one line
     QString url; // as the URL parser renders it after the trust rule
-    QString releaseNotes;
+    QString releaseNotes; // as shown (OutsideText): its lines kept
     QString platform = QStringLiteral("windows");
     QString sha256; // lower case
     qint64 sizeBytes = 0;

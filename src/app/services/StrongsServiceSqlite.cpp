@@ -14,21 +14,16 @@
 #include <sqlite3.h>
 
 namespace {
-// The connection, once the tables the queries read are checked to be real tables (a view in place of
-// one could run without end).
-SqliteConnection &withRealTables(SqliteConnection &connection)
-{
-    connection.requireTables({"chapters", "texts", "strongs"});
-    return connection;
-}
-
-// The open file with its statements, prepared once. Preparing them checks that the tables and columns
-// are there; strongs_usage is read only when it is a real table.
+// The open file with its statements, prepared once. The file is checked as a downloaded file is
+// (whole, and the tables the queries read real tables: a view in place of one could run without end);
+// preparing the statements checks that the columns are there. strongs_usage is read only when it is a
+// real table.
 struct OpenFile
 {
     explicit OpenFile(const QString &path)
-        : connection(path, SqliteConnection::Mode::ReadOnly),
-          bookRow(withRealTables(connection).prepare("SELECT _id FROM chapters WHERE title = ?1 LIMIT 1")),
+        : file(SqliteConnection::openChecked(path, SqliteConnection::Mode::ReadOnly, {"chapters", "texts", "strongs"})),
+          connection(*file),
+          bookRow(connection.prepare("SELECT _id FROM chapters WHERE title = ?1 LIMIT 1")),
           verseRow(connection.prepare("SELECT text FROM texts WHERE chapter_id = ?1 AND chapter_num = ?2 AND rank = ?3 LIMIT 1")),
           entry(connection.prepare("SELECT number, is_hebrew, description FROM strongs WHERE number = ?1 AND is_hebrew = ?2 LIMIT 1")),
           occurrences(connection.prepare("SELECT c.title AS book, t.chapter_num, t.rank, t.text FROM texts t "
@@ -44,7 +39,8 @@ struct OpenFile
         modified = info.lastModified();
     }
 
-    SqliteConnection connection;
+    std::unique_ptr<SqliteConnection> file;
+    SqliteConnection &connection;
     SqliteStatement bookRow;
     SqliteStatement verseRow;
     SqliteStatement entry;
@@ -81,12 +77,13 @@ public:
     using AppError::AppError;
 };
 
-// On the worker: the open file, opened (again) when needed; nullptr when there is no file.
+// On the worker: the open file, opened (again) when needed; nullptr when there is no file. Whatever
+// else is in its place (a folder) is damage.
 OpenFile *openFile(const QString &path)
 {
     Reader &state = reader();
     const QFileInfo info(path);
-    if (!info.exists()) {
+    if (!info.exists() && !info.isSymLink()) {
         state.file.reset();
         return nullptr;
     }
@@ -96,8 +93,8 @@ OpenFile *openFile(const QString &path)
         try {
             state.file = std::make_unique<OpenFile>(path);
         } catch (const SqliteError &e) {
-            // SQLITE_ERROR while preparing: a table or column the queries need is missing.
-            if (e.isDamage() || e.code() == SQLITE_ERROR)
+            // SQLITE_ERROR while preparing: a column the queries need is missing.
+            if (e.isUnreadable() || e.code() == SQLITE_ERROR)
                 throw StrongsDatabaseDamaged(e.message());
             throw OpenFailed(e.message());
         }
@@ -119,7 +116,7 @@ QCoro::Task<Result> runQuery(QString failureLine, Result empty, Query query)
         try {
             return query(*file);
         } catch (const SqliteError &e) {
-            if (!e.isDamage())
+            if (!e.isUnreadable())
                 throw;
             reader().file.reset();
             throw StrongsDatabaseDamaged(e.message());

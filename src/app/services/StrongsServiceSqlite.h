@@ -3,11 +3,13 @@
 // rank, text) with tagged KJV verse texts, strongs(number, is_hebrew, description) and, when present,
 // strongs_usage(id, verses) with the number of verses of each id.
 //
-// The file is opened read-only and defensively, never created or written, by the first query after it
-// exists, and opened again when it has been replaced. One connection, kept on a worker thread of its
-// own; every query runs there in turn and is awaited. A failure gives the empty result and a line in
-// the debug log, except a damaged file (not a database, a table or column missing, a corrupt page):
-// the connection is closed and StrongsDatabaseDamaged thrown, for the facade to remove the file.
+// The file is opened as the cross-reference file is (read-only, defensively, checked whole, its tables
+// real tables, every step bounded), never created or written, by the first query after it exists, and
+// opened again when it has been replaced. One connection, kept on a worker thread of its own; every
+// query runs there in turn and is awaited. A failure gives the empty result and a line in the debug
+// log, except a file that cannot serve (not a database, a corrupt page, a view or a missing table or
+// column, a statement that runs past its limit, an I/O error, a folder in its place): the connection
+// is closed and StrongsDatabaseDamaged thrown, for the facade to remove the file.
 //
 // Only ids that are H or G followed by digits (in any letter case) are looked up; others give the
 // empty result. Verse texts and descriptions too long to lay out are cut as they are read

@@ -8,6 +8,7 @@
 #include "platform/PreferenceStore.h"
 #include "services/AiService.h"
 #include "services/SyncConfig.h"
+#include "utils/OutsideText.h"
 
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -46,7 +47,7 @@ SupportPopupData SupportPopupData::fromJson(const OJson &popup)
         return value ? Json::textOf(*value) : std::nullopt;
     };
     data.id = text("id").value_or(QString());
-    data.donorName = text("donorName").value_or(QString()).trimmed();
+    data.donorName = OutsideText::line(text("donorName").value_or(QString())).trimmed();
     if (data.donorName.isEmpty())
         data.donorName = AppMessages::instance().text(QStringLiteral("thanks_default_donor"));
     if (const OJson *amount = Json::member(popup, "amountEtb"); amount && !amount->is_null()) {
@@ -56,7 +57,7 @@ SupportPopupData SupportPopupData::fromJson(const OJson &popup)
     }
     data.tier = text("tier").value_or(QStringLiteral("bronze")).toLower().trimmed();
     const std::optional<QString> message = text("thankYouMessage");
-    data.thankYouMessage = message ? *message : AppMessages::instance().text(QStringLiteral("thanks_default_message"));
+    data.thankYouMessage = message ? OutsideText::lines(*message) : AppMessages::instance().text(QStringLiteral("thanks_default_message"));
     return data;
 }
 

@@ -28,10 +28,10 @@ public:
 struct SupportPopupData
 {
     QString id;
-    QString donorName;
+    QString donorName; // as shown (OutsideText): one line, trimmed
     qint64 amountEtb = 0;
     QString tier; // lower case; "diamond", "gold", "silver", anything else is bronze
-    QString thankYouMessage;
+    QString thankYouMessage; // as shown (OutsideText): its lines kept
 
     // An AppError when amountEtb is there but no number.
     static SupportPopupData fromJson(const OJson &popup);

@@ -172,11 +172,17 @@ bool isPlausibleEmail(const QString &email)
     return plain && pattern.match(email).hasMatch();
 }
 
+bool isPlainText(const QString &text, Lines lines)
+{
+    return charactersPass(text, [lines](char32_t c) {
+        const bool lineOrTab = c == U'\n' || c == U'\r' || c == U'\t';
+        return (QChar::category(c) == QChar::Other_Control && !(lines == Lines::Many && lineOrTab)) || isBidiControl(c);
+    });
+}
+
 bool isAcceptableName(const QString &name)
 {
-    return name.size() <= maxNameLength && charactersPass(name, [](char32_t c) {
-        return QChar::category(c) == QChar::Other_Control || isBidiControl(c);
-    });
+    return name.size() <= maxNameLength && isPlainText(name, Lines::One);
 }
 
 QString emailKey(const QString &email)

@@ -61,8 +61,12 @@ QString randomHex(int bytes);
 // 254 characters, no control or format characters (a right-to-left override would show the address
 // as another one) and no broken surrogate pair.
 bool isPlausibleEmail(const QString &email);
-// A name a person can be shown by (already trimmed): at most 80 characters, no control characters
-// (NUL, ESC, line breaks), no bidirectional embedding, override or isolate, no broken surrogate pair.
+// Text a person writes for others to read: no control characters (NUL, ESC, BEL; line breaks and
+// tabs only where it may have lines), no bidirectional embedding, override or isolate, no broken
+// surrogate pair.
+enum class Lines { One, Many };
+bool isPlainText(const QString &text, Lines lines);
+// A name a person can be shown by (already trimmed): at most 80 characters, plain text of one line.
 bool isAcceptableName(const QString &name);
 // The form an address is unique in: trimmed, composed (NFC), case-folded.
 QString emailKey(const QString &email);

@@ -19,7 +19,9 @@
 //
 // A refusal is 403 with its reason; bad input and rows that do not exist are 400 (never 404 or
 // 503, which the client reads as "communities are not available"). Texts have limits in code points
-// (post 3,000, comment 1,500, name 80, description and report reason 500); avatars are https
+// (post 3,000, comment 1,500, name 80, description and report reason 500) and, as account names,
+// hold no control characters (posts, comments, descriptions and reasons keep their line breaks and
+// tabs) and no bidirectional controls; so do a shared passage and plan. Avatars are https
 // addresses or JPEG/PNG data URIs of at most 1,024,000 bytes, told by their bytes; cards are PNG
 // images of at most 4 MB that decode, served under GET /biblesync/card/<id>.
 //
@@ -176,10 +178,15 @@ private:
     const OJson &m_args;
 };
 
-QString limited(const QString &text, qsizetype limit, const char *what)
+// Text a person writes for others to read: within its limit, and plain text as account names are
+// (no control characters but the line breaks and tabs of a text of lines, no bidirectional controls).
+using Accounts::Lines;
+QString limited(const QString &text, qsizetype limit, const char *what, Lines lines)
 {
     if (codePoints(text) > limit)
         badInput(QStringLiteral("The %1 is longer than %2 characters.").arg(QLatin1String(what)).arg(limit));
+    if (!Accounts::isPlainText(text, lines))
+        badInput(QStringLiteral("The %1 holds control characters.").arg(QLatin1String(what)));
     return text;
 }
 
@@ -521,8 +528,9 @@ OJson checkedPassage(const OJson &passage)
         const bool number = std::string_view(key) == "chapter" || std::string_view(key) == "verse";
         if (number ? !value.is_number_integer() : !value.is_string())
             badInput(QStringLiteral("passage.%1 has the wrong type.").arg(QLatin1String(key)));
-        if (!number && codePoints(Json::toQ(value.get_ref<const std::string &>())) > maxPostLength)
-            badInput(QStringLiteral("The passage is longer than %1 characters.").arg(maxPostLength));
+        if (!number)
+            limited(Json::toQ(value.get_ref<const std::string &>()), maxPostLength, "passage",
+                    std::string_view(key) == "text" ? Lines::Many : Lines::One);
         kept[key] = value;
     }
     return kept;
@@ -536,7 +544,7 @@ OJson createPost(Store &s, const Args &args)
         forbidden("Join this community first.");
     if (Store::isChannel(c) && !Store::manages(role))
         forbidden("Only community admins can post in this channel.");
-    const QString body = limited(args.text("body").trimmed(), maxPostLength, "post");
+    const QString body = limited(args.text("body").trimmed(), maxPostLength, "post", Lines::Many);
     const OJson *passage = args.value("passage");
     if (body.isEmpty() && !passage)
         badInput(QStringLiteral("The post is empty."));
@@ -607,7 +615,7 @@ OJson report(Store &s, const Args &args)
     const Community c = s.community(args);
     s.requireReadable(c);
     const PostRef p = post(s, c, args);
-    const QString reason = limited(args.optionalText("reason").value_or(QString()).trimmed(), maxDescriptionLength, "reason");
+    const QString reason = limited(args.optionalText("reason").value_or(QString()).trimmed(), maxDescriptionLength, "reason", Lines::Many);
     Statement insert = s.store.prepare("INSERT INTO post_reports (post_id, community_id, user_id, reason, created_us)"
                                        " VALUES (?1, ?2, ?3, ?4, ?5)");
     insert.bind(1, p.id).bind(2, c.id).bind(3, s.me()).bind(4, reason).bind(5, nowUs()).run();
@@ -680,7 +688,7 @@ OJson addComment(Store &s, const Args &args)
     const Community c = s.community(args);
     s.requireCommenter(c);
     const PostRef p = post(s, c, args);
-    const QString body = limited(args.text("body").trimmed(), maxCommentLength, "comment");
+    const QString body = limited(args.text("body").trimmed(), maxCommentLength, "comment", Lines::Many);
     if (body.isEmpty())
         badInput(QStringLiteral("The comment is empty."));
     Statement insert = s.store.prepare("INSERT INTO post_comments (post_id, community_id, author_id, body, created_us)"
@@ -710,7 +718,7 @@ OJson editComment(Store &s, const Args &args)
     const CommentRef m = comment(s, c, args);
     if (m.authorId != s.me())
         forbidden("You cannot edit comments in this community.");
-    const QString body = limited(args.text("body").trimmed(), maxCommentLength, "comment");
+    const QString body = limited(args.text("body").trimmed(), maxCommentLength, "comment", Lines::Many);
     if (body.isEmpty())
         badInput(QStringLiteral("The comment is empty."));
     s.store.prepare("UPDATE post_comments SET body = ?1 WHERE id = ?2").bind(1, body).bind(2, m.id).run();
@@ -815,7 +823,7 @@ OJson leave(Store &s, const Args &args)
 
 QString communityName(const Args &args)
 {
-    const QString name = limited(args.text("name").trimmed(), maxNameLength, "name");
+    const QString name = limited(args.text("name").trimmed(), maxNameLength, "name", Lines::One);
     if (name.isEmpty())
         badInput(QStringLiteral("The name is empty."));
     return name;
@@ -825,7 +833,7 @@ OJson createCommunity(Store &s, const Args &args)
 {
     const QString name = communityName(args);
     const QString description =
-        limited(args.optionalText("description").value_or(QString()).trimmed(), maxDescriptionLength, "description");
+        limited(args.optionalText("description").value_or(QString()).trimmed(), maxDescriptionLength, "description", Lines::Many);
     const QString kind = args.optionalText("kind").value_or(QStringLiteral("group"));
     if (kind != QLatin1String("group"))
         badInput(QStringLiteral("Only groups can be created."));
@@ -856,7 +864,7 @@ OJson editCommunity(Store &s, const Args &args)
         forbidden("Only community admins can edit the community.");
     const QString name = communityName(args);
     const QString description =
-        limited(args.optionalText("description").value_or(QString()).trimmed(), maxDescriptionLength, "description");
+        limited(args.optionalText("description").value_or(QString()).trimmed(), maxDescriptionLength, "description", Lines::Many);
     Statement update = s.store.prepare("UPDATE communities SET name = ?1, description = ?2 WHERE id = ?3");
     update.bind(1, name).bind(2, description).bind(3, c.id).run();
     // An empty avatar clears it; an absent one keeps it.
@@ -939,7 +947,7 @@ OJson profileReply(Store &s, qint64 user)
 OJson onboard(Store &s, const Args &args)
 {
     const bool visible = args.flag("visible");
-    const QString name = limited(args.text("name").trimmed(), maxNameLength, "name");
+    const QString name = limited(args.text("name").trimmed(), maxNameLength, "name", Lines::One);
     if (name.isEmpty())
         badInput(QStringLiteral("The name is empty."));
     Statement upsert = s.store.prepare(
@@ -1015,7 +1023,7 @@ QString likePattern(const QString &text)
 
 OJson search(Store &s, const Args &args)
 {
-    const QString text = limited(args.optionalText("search").value_or(QString()).trimmed(), maxNameLength, "search");
+    const QString text = limited(args.optionalText("search").value_or(QString()).trimmed(), maxNameLength, "search", Lines::One);
     Statement rows = s.store.prepare(
         "SELECT user_id FROM community_profiles WHERE is_visible = 1 AND user_id <> ?1"
         " AND (name LIKE ?2 ESCAPE '\\' OR handle LIKE ?2 ESCAPE '\\')"
@@ -1092,14 +1100,15 @@ OJson checkedPlan(const OJson &plan)
     const std::optional<QString> title = Json::stringMember(plan, "title");
     const std::optional<qint64> days = Json::intMember(plan, "totalDays");
     const OJson *dayList = Json::member(plan, "days");
-    if (!id || id->isEmpty() || !title || !days || *days < 1 || *days > maxPlanDays || !dayList || !dayList->is_array())
+    if (!id || id->isEmpty() || !title || !Accounts::isPlainText(*title, Lines::One) || !days || *days < 1
+        || *days > maxPlanDays || !dayList || !dayList->is_array())
         badInput(QStringLiteral("The plan is not valid."));
     for (const OJson &day : *dayList) {
         if (!day.is_object() || !Json::intMember(day, "day") || !Json::member(day, "readings") ||
             !Json::member(day, "readings")->is_array())
             badInput(QStringLiteral("The plan is not valid."));
         for (const OJson &reading : day["readings"])
-            if (!reading.is_string())
+            if (!reading.is_string() || !Accounts::isPlainText(Json::toQ(reading.get_ref<const std::string &>()), Lines::One))
                 badInput(QStringLiteral("The plan is not valid."));
     }
     return plan;

@@ -1,6 +1,7 @@
 #include "models/community/CommunityRecords.h"
 
 #include "l10n/AppMessages.h"
+#include "utils/OutsideText.h"
 
 #include <variant>
 
@@ -45,16 +46,28 @@ std::optional<QDateTime> parseTime(const QString &text)
 // How a record field takes a row without its member.
 enum class RowNeed { Optional, Required };
 
+// Whether a text field is shown, as written by someone else (OutsideText): not at all (ids, keys,
+// addresses), as one line (names, titles), or with its lines (posts, descriptions).
+enum class Shown { Not, Line, Lines };
+
 // A field of a record and the key of the row it is read from. A member the row lacks (or gives as
 // null) leaves the field as it was, unless the field is required.
 template<typename Record>
 struct RecordField
 {
+    using Member = std::variant<QString Record::*, std::optional<QString> Record::*, bool Record::*, qint64 Record::*,
+                                QDateTime Record::*, UserRole Record::*, QStringList Record::*>;
+
+    RecordField(const char *key, Member member, RowNeed need = RowNeed::Optional, Shown shown = Shown::Not)
+        : key(key), member(member), need(need), shown(shown)
+    {
+    }
+    RecordField(const char *key, Member member, Shown shown) : RecordField(key, member, RowNeed::Optional, shown) {}
+
     const char *key;
-    std::variant<QString Record::*, std::optional<QString> Record::*, bool Record::*, qint64 Record::*, QDateTime Record::*,
-                 UserRole Record::*, QStringList Record::*>
-        member;
-    RowNeed need = RowNeed::Optional;
+    Member member;
+    RowNeed need;
+    Shown shown;
 };
 
 // One reader per field type; each is strict about the member's type.
@@ -122,6 +135,38 @@ void readField(const OJson &row, const char *key, QStringList &field)
     }
 }
 
+QString shownText(const QString &text, Shown shown)
+{
+    switch (shown) {
+    case Shown::Line: return OutsideText::line(text);
+    case Shown::Lines: return OutsideText::lines(text);
+    case Shown::Not: break;
+    }
+    return text;
+}
+
+void showAs(QString &field, Shown shown)
+{
+    field = shownText(field, shown);
+}
+
+void showAs(std::optional<QString> &field, Shown shown)
+{
+    if (field)
+        field = shownText(*field, shown);
+}
+
+void showAs(QStringList &field, Shown shown)
+{
+    for (QString &text : field)
+        text = shownText(text, shown);
+}
+
+template<typename Other>
+void showAs(Other &, Shown)
+{
+}
+
 // Reads the fields of a record from a row of the community action (`what` names the row in errors).
 template<typename Record>
 void readRecordRow(const OJson &row, const char *what, Record &record, std::initializer_list<RecordField<Record>> fields)
@@ -131,7 +176,13 @@ void readRecordRow(const OJson &row, const char *what, Record &record, std::init
     for (const RecordField<Record> &field : fields) {
         if (field.need == RowNeed::Required && !presentMember(row, field.key))
             throw CommunityFormatError(QStringLiteral("community row without \"%1\"").arg(QLatin1String(field.key)));
-        std::visit([&](auto member) { readField(row, field.key, record.*member); }, field.member);
+        std::visit(
+            [&](auto member) {
+                readField(row, field.key, record.*member);
+                if (field.shown != Shown::Not)
+                    showAs(record.*member, field.shown);
+            },
+            field.member);
     }
 }
 
@@ -185,8 +236,8 @@ CommunityCircle CommunityCircle::fromJson(const OJson &row)
     readRecordRow<C>(row, "community", circle,
                      {{"kind", &C::kind},
                       {"id", &C::id},
-                      {"name", &C::name},
-                      {"description", &C::description},
+                      {"name", &C::name, Shown::Line},
+                      {"description", &C::description, Shown::Lines},
                       {"is_private", &C::isPrivate},
                       {"is_owner", &C::isOwner},
                       {"is_member", &C::isMember},
@@ -236,9 +287,9 @@ CommunityUser CommunityUser::fromJson(const OJson &row)
     CommunityUser user;
     readRecordRow<U>(row, "person", user,
                      {{"id", &U::id},
-                      {"name", &U::name},
-                      {"handle", &U::handle},
-                      {"bio", &U::bio},
+                      {"name", &U::name, Shown::Line},
+                      {"handle", &U::handle, Shown::Line},
+                      {"bio", &U::bio, Shown::Lines},
                       {"avatarUrl", &U::avatarUrl},
                       {"role", &U::role},
                       {"isVisible", &U::isVisible},
@@ -256,7 +307,10 @@ CommunityUser CommunityUser::fromMemberRow(const OJson &row, bool isFriend)
     CommunityUser user;
     user.name = defaultPersonName();
     readRecordRow<U>(row, "member", user,
-                     {{"id", &U::id, RowNeed::Required}, {"name", &U::name}, {"picture", &U::avatarUrl}, {"role", &U::role}});
+                     {{"id", &U::id, RowNeed::Required},
+                      {"name", &U::name, Shown::Line},
+                      {"picture", &U::avatarUrl},
+                      {"role", &U::role}});
     user.isFriend = isFriend;
     return user;
 }
@@ -295,9 +349,9 @@ CommunityComment CommunityComment::fromJson(const OJson &row, bool canModerate)
     readRecordRow<C>(row, "comment", comment,
                      {{"id", &C::id, RowNeed::Required},
                       {"author_id", &C::authorId, RowNeed::Required},
-                      {"author_name", &C::authorName},
+                      {"author_name", &C::authorName, Shown::Line},
                       {"author_picture", &C::authorPicture},
-                      {"body", &C::text, RowNeed::Required},
+                      {"body", &C::text, RowNeed::Required, Shown::Lines},
                       {"created_at", &C::timestamp, RowNeed::Required},
                       {"can_edit", &C::canEdit},
                       {"can_delete", &C::canDelete}});
@@ -327,10 +381,10 @@ CommunityPost CommunityPost::fromJson(const OJson &row)
     readRecordRow<P>(row, "post", post,
                      {{"id", &P::id, RowNeed::Required},
                       {"author_id", &P::authorId, RowNeed::Required},
-                      {"author_name", &P::authorName},
+                      {"author_name", &P::authorName, Shown::Line},
                       {"author_picture", &P::authorAvatarUrl},
                       {"author_role", &P::authorRole},
-                      {"body", &P::content},
+                      {"body", &P::content, Shown::Lines},
                       {"category", &P::category},
                       {"is_pinned", &P::isPinned},
                       {"created_at", &P::createdAt, RowNeed::Required},
@@ -338,13 +392,15 @@ CommunityPost CommunityPost::fromJson(const OJson &row)
                       {"comment_count", &P::commentsCount},
                       {"can_delete", &P::canDelete},
                       {"community_id", &P::communityId},
-                      {"community_name", &P::communityName}});
+                      {"community_name", &P::communityName, Shown::Line}});
     if (const OJson *passage = presentMember(row, "passage"); passage && passage->is_object()) {
         OJson copy = *passage;
         if (const std::optional<QString> card = optionalRecordText(row, "card_url"))
             copy["card_url"] = card->toStdString();
         post.verseRef = optionalRecordText(copy, "reference");
         post.verseText = optionalRecordText(copy, "text");
+        showAs(post.verseRef, Shown::Line);
+        showAs(post.verseText, Shown::Lines);
         post.attachedPassage = std::move(copy);
     }
     if (const OJson *reactions = presentMember(row, "reactions")) {
@@ -422,9 +478,9 @@ CommunityGroupPlan CommunityGroupPlan::fromJson(const OJson &row)
     readRecordRow<G>(row, "group plan", plan,
                      {{"id", &G::id},
                       {"planId", &G::planId},
-                      {"planTitle", &G::planTitle},
-                      {"creatorName", &G::creatorName},
-                      {"memberNames", &G::memberNames},
+                      {"planTitle", &G::planTitle, Shown::Line},
+                      {"creatorName", &G::creatorName, Shown::Line},
+                      {"memberNames", &G::memberNames, Shown::Line},
                       {"totalDays", &G::totalDays},
                       {"completedDays", &G::completedDays},
                       {"type", &G::type}});

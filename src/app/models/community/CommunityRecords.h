@@ -7,6 +7,10 @@
 // CommunityFormatError, and with it the whole load that reads it. The few required members fail the
 // row when they are missing.
 //
+// What people wrote (names, titles, posts, comments, descriptions) is read as it is shown
+// (OutsideText): without control characters or bidirectional controls; ids, keys and addresses as
+// given.
+//
 // The server's rows do not share one key style: community, post, comment and member rows use
 // snake_case keys; people rows and group plan rows camelCase.
 

@@ -6,6 +6,7 @@
 #include "providers/CommunityProvider.h"
 #include "providers/ReadingPlanProvider.h"
 #include "services/CommunityService.h"
+#include "utils/OutsideText.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -426,7 +427,7 @@ QVariantList CommunityGroupPlanPageState::days() const
         if (entry.contains("readings") && entry["readings"].is_array())
             for (const OJson &reading : entry["readings"])
                 if (reading.is_string())
-                    readings.append(QString::fromStdString(reading.get<std::string>()));
+                    readings.append(OutsideText::line(Json::toQ(reading.get_ref<const std::string &>())));
         list.append(QVariantMap{{QStringLiteral("day"), day},
                                 {QStringLiteral("readings"), readings.join(QLatin1Char('\n'))},
                                 {QStringLiteral("completed"), done.contains(day)}});
