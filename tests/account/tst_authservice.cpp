@@ -289,19 +289,6 @@ private slots:
                  logged);
     }
 
-    void aSuccessWithoutTokenFailsTheCaller()
-    {
-        QVERIFY(server().inject({{"path", (actionPrefix + "login_password").toStdString()},
-                                  {"status", 200},
-                                  {"body", {{"ok", true}, {"user", {{"email", "x@example.com"}}}}}}));
-        auto auth = makeAuth();
-        QVERIFY_THROWS_EXCEPTION(std::exception,
-                                 testsupport::waitFor(auth->signInWithEmail(QStringLiteral("x@example.com"), password)));
-        QVERIFY(!auth->isBusy());
-        QVERIFY(!auth->hasToken());
-        QCOMPARE(m_signedInCalls, 0);
-    }
-
     // What the account server writes is shown as written: an error text and the profile name come
     // without control characters or bidirectional controls, from every reply that carries them.
     void serverTextsShownAsWritten_data()
@@ -472,7 +459,9 @@ private slots:
             << OJson::array({pollReply({{"ok", true}, {"status", "waiting"}}, 200, 3)}) << true << true << Error() << 1;
         QTest::newRow("complete without token")
             << OJson::array({startReply(flow), pollReply({{"ok", true}, {"status", "complete"}})}) << true << false
-            << Error("Could not complete Google sign-in. Check your connection and try again.") << 1;
+            << Error("The account server returned an unexpected response (HTTP 200). Please try again. If this continues, "
+                     "contact Mereshin support and include this error code.")
+            << 1;
     }
     void googleSignInOutcomes()
     {
@@ -798,11 +787,12 @@ private slots:
     }
 
     // Hostile replies to each account action: nothing crashes, each action ends as it does for any
-    // reply that is not a JSON object, and a stored session survives its check.
+    // reply that is not a JSON object (a body without end too, at once), a sign-in answered without a
+    // session says the answer was not understood, and a stored session survives its check.
     void hostileReplies_data()
     {
         QTest::addColumn<QString>("operation");
-        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("fault"); // the reply, as JSON of a fault
         QTest::addColumn<QString>("outcome");
         const QString unexpected = QStringLiteral("The account server returned an unexpected response (HTTP 200). Please "
                                                   "try again. If this continues, contact Mereshin support and include "
@@ -811,26 +801,36 @@ private slots:
             + ",\"token\":\"" + QByteArray(64, 'a') + "\"}";
         const QByteArray deepCutShort = QByteArray(200000, '{');
         const QByteArray text = QByteArray(1024 * 1024, 'x');
-        const QList<std::pair<const char *, QByteArray>> bodies{
-            {"100000 deep, then a member", deepThenMember}, {"200000 deep, cut short", deepCutShort}, {"1 MB of text", text}};
-        for (const auto &[name, body] : bodies) {
-            QTest::addRow("login: %s", name) << "login_password" << body << unexpected;
-            QTest::addRow("registration: %s", name) << "register_password" << body << unexpected;
-            QTest::addRow("reset: %s", name) << "request_password_reset" << body << "Could not reach the sync server.";
-            QTest::addRow("Google start: %s", name) << "google_oauth_start" << body << unexpected;
-            QTest::addRow("Google poll: %s", name) << "google_oauth_poll" << body << unexpected;
-            QTest::addRow("me: %s", name) << "me" << body << "session kept";
+        auto reply = [](const QByteArray &body) {
+            return Json::dump({{"status", 200}, {"body", body.toStdString()}, {"contentType", "application/json"}});
+        };
+        const QList<std::pair<const char *, QByteArray>> faults{
+            {"100000 deep, then a member", reply(deepThenMember)},
+            {"200000 deep, cut short", reply(deepCutShort)},
+            {"1 MB of text", reply(text)},
+            {"a body without end", Json::dump({{"status", 200}, {"body", "{\"ok\":true,\"x\":\""}, {"endless", true}})}};
+        for (const auto &[name, fault] : faults) {
+            QTest::addRow("login: %s", name) << "login_password" << fault << unexpected;
+            QTest::addRow("registration: %s", name) << "register_password" << fault << unexpected;
+            QTest::addRow("reset: %s", name) << "request_password_reset" << fault << "Could not reach the sync server.";
+            QTest::addRow("Google start: %s", name) << "google_oauth_start" << fault << unexpected;
+            QTest::addRow("Google poll: %s", name) << "google_oauth_poll" << fault << unexpected;
+            QTest::addRow("me: %s", name) << "me" << fault << "session kept";
         }
+        QTest::newRow("login: ok without a token") << "login_password" << reply("{\"ok\":true}") << unexpected;
+        QTest::newRow("registration: ok without a token")
+            << "register_password" << reply("{\"ok\":true,\"user\":{\"email\":\"reader@example.com\"}}") << unexpected;
+        QTest::newRow("Google poll: complete without a token")
+            << "google_oauth_poll" << reply("{\"ok\":true,\"status\":\"complete\",\"token\":\"\"}") << unexpected;
     }
     void hostileReplies()
     {
         QFETCH(QString, operation);
-        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, fault);
         QFETCH(QString, outcome);
-        QVERIFY(server().inject({{"path", (actionPrefix + operation).toStdString()},
-                                  {"status", 200},
-                                  {"body", std::string(body.constData(), size_t(body.size()))},
-                                  {"contentType", "application/json"}}));
+        OJson reply = *Json::parse(fault);
+        reply["path"] = (actionPrefix + operation).toStdString();
+        QVERIFY(server().inject(reply));
         if (operation == QLatin1String("google_oauth_poll"))
             QVERIFY(server().inject({{"path", (actionPrefix + "google_oauth_start").toStdString()},
                                       {"status", 200},
@@ -854,6 +854,7 @@ private slots:
         QCOMPARE(result, std::optional<QString>(outcome));
         QCOMPARE(m_signedInCalls, 0);
         QVERIFY(!auth->isBusy());
+        QCOMPARE(auth->hasToken(), operation == QLatin1String("me"));
     }
 };
 

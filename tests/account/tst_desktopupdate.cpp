@@ -215,7 +215,9 @@ private slots:
         }
     }
 
-    // With the build's https server, the port 443 may be given or implied; nothing else passes.
+    // With the build's https server, the port 443 may be given or implied; nothing else passes. The
+    // path is read as a server may read it (encoded slashes, backslashes, dot segments) before it must
+    // lie under /downloads/.
     void trustRuleOnHttps_data()
     {
         QTest::addColumn<QString>("url");
@@ -225,6 +227,13 @@ private slots:
         QTest::newRow("port 8443") << "https://updates.example.org:8443/downloads/a.exe" << false;
         QTest::newRow("http") << "http://updates.example.org/downloads/a.exe" << false;
         QTest::newRow("host case") << "https://UPDATES.example.org/downloads/a.exe" << true;
+        QTest::newRow("out by dot segments and encoded slashes")
+            << "https://updates.example.org/downloads/../../../x/..%2f..%2fevil.exe" << false;
+        QTest::newRow("out by an encoded slash") << "https://updates.example.org/downloads/..%2Fevil.exe" << false;
+        QTest::newRow("out by a slash encoded twice") << "https://updates.example.org/downloads/..%252fevil.exe" << false;
+        QTest::newRow("out by a backslash") << "https://updates.example.org/downloads/..%5cevil.exe" << false;
+        QTest::newRow("out by encoded dots") << "https://updates.example.org/downloads/%2e%2e/evil.exe" << false;
+        QTest::newRow("a dot segment that stays") << "https://updates.example.org/downloads/old/../a.exe" << true;
     }
     void trustRuleOnHttps()
     {

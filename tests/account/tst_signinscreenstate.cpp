@@ -160,9 +160,9 @@ private slots:
         QVERIFY(m_auth->hasToken());
     }
 
-    void aFailureWithoutATextShowsCouldNotConnect()
+    // A success without a session: the server answered, and its answer was not understood.
+    void aSuccessWithoutASessionIsNotUnderstood()
     {
-        // A success without a token fails inside the service rather than returning a text.
         QVERIFY(m_env.server().inject({{"path", m_env.actionPath("login_password")},
                                   {"status", 200},
                                   {"body", {{"ok", true}}}}));
@@ -170,7 +170,7 @@ private slots:
         fill(state, QStringLiteral("reader@example.com"), screenPassword, QString());
         state.submit();
         QTRY_VERIFY_WITH_TIMEOUT(!state.busy(), serverWait);
-        QCOMPARE(state.notice(), QStringLiteral("Could not connect. Please try again."));
+        QCOMPARE(state.notice(), AuthApiResponseException(200).message());
         QVERIFY(state.noticeIsError());
         QVERIFY(!m_auth->hasToken());
     }

@@ -224,6 +224,13 @@ private slots:
             << invalid << qint64(-1) << false;
         QTest::newRow("slow") << QByteArray(R"({"delayMs":3000})")
                               << QStringLiteral("The AI is taking too long to respond. Please try again.") << qint64(-1) << false;
+        // Answers without end: cut off at the limit of a reply, or, a byte at a time, at the timeout.
+        const OJson endless = {{"status", 200}, {"body", "{\"answer\":\""}, {"endless", true}};
+        QTest::newRow("an answer without end") << Json::dump(endless) << invalid << qint64(-1) << false;
+        OJson trickle = endless;
+        trickle["trickleIntervalMs"] = 20;
+        QTest::newRow("an answer without end, trickled")
+            << Json::dump(trickle) << QStringLiteral("The AI is taking too long to respond. Please try again.") << qint64(-1) << false;
     }
     void failures()
     {
@@ -253,6 +260,23 @@ private slots:
         const AiOutcome outcome = aiAsk(aiSampleQuestion());
         qputenv("VELTRANE_ACCOUNT_SERVER_BASE", saved);
         QCOMPARE(outcome.text, QStringLiteral("Unable to connect. Check your internet connection and try again."));
+    }
+
+    // With the account server on plain http to another machine, nothing is sent: not the session, the
+    // e-mail or the application token.
+    void sendsNothingInClear()
+    {
+        QVERIFY(m_env.storeLiveSession(QStringLiteral("reader@example.com")));
+        AuthService auth;
+        testsupport::waitFor(auth.init());
+        QVERIFY(auth.hasToken());
+        ProvidedInstance<AuthService>::provide(&auth);
+        PreferenceStore::instance().setString(AuthService::emailKey, QStringLiteral("reader@example.com"));
+        const QByteArray saved = qgetenv("VELTRANE_ACCOUNT_SERVER_BASE");
+        qputenv("VELTRANE_ACCOUNT_SERVER_BASE", "http://sync.example.org");
+        const AiOutcome outcome = aiAsk(aiSampleQuestion());
+        qputenv("VELTRANE_ACCOUNT_SERVER_BASE", saved);
+        QCOMPARE(outcome.text, AuthService::insecureAddressText());
     }
 
     // The endpoint's own checks: the application token, the question and the members' types.

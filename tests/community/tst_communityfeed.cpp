@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "providers/CommunityListModels.h"
 #include "providers/CommunityProvider.h"
+#include "platform/WebPictures.h"
 #include "widgets/community/CommunityFormat.h"
 
 #include <QAbstractItemModelTester>
@@ -294,8 +295,11 @@ private slots:
         QTest::newRow("truncated header") << "data:image/png;base64," + pngBase64.left(6) << "";
         QTest::newRow("oversized") << "data:image/png;base64," + pngBase64 + QString(CommunityFormat::maxDataUriBase64, QLatin1Char('A'))
                                    << "";
-        QTest::newRow("https") << QStringLiteral(" https://example.com/a.png ") << "https://example.com/a.png";
-        QTest::newRow("http loopback") << QStringLiteral("http://127.0.0.1:8080/biblesync/card/1") << "http://127.0.0.1:8080/biblesync/card/1";
+        // Addresses go through the application's HTTP client.
+        QTest::newRow("https") << QStringLiteral(" https://example.com/a.png ")
+                               << WebPictures::sourceFor(QUrl(QStringLiteral("https://example.com/a.png")));
+        QTest::newRow("http loopback") << QStringLiteral("http://127.0.0.1:8080/biblesync/card/1")
+                                       << WebPictures::sourceFor(QUrl(QStringLiteral("http://127.0.0.1:8080/biblesync/card/1")));
         QTest::newRow("http elsewhere") << QStringLiteral("http://example.com/a.png") << "";
         QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << "";
         QTest::newRow("relative") << QStringLiteral("/biblesync/card/1") << "";

@@ -1,6 +1,6 @@
 // The HTTP client against the local server: timeouts, HEAD without redirects, redirects followed by
-// hand, streamed downloads (progress, inactivity, cancellation, short bodies), status errors and the
-// charset of text replies.
+// hand, the addresses it sends to, replies without end, streamed downloads (progress, inactivity,
+// cancellation, short bodies), status errors and the charset of text replies.
 
 #include "LocalServer.h"
 #include "TestSupport.h"
@@ -155,7 +155,7 @@ private slots:
         HttpOptions options;
         options.maxRedirects = maxRedirects;
         if (safeDownloadPolicy)
-            options.allowRedirect = &HttpClient::isSafeDownloadUrl;
+            options.allowRedirect = &HttpClient::isSafeAddress;
         const HttpResponse response = testsupport::waitFor(HttpClient::get(m_server->url("/r1"), options));
         QCOMPARE(response.error, error);
         QCOMPARE(response.status, status);
@@ -200,7 +200,9 @@ private slots:
         QCOMPARE(!last.header("Cookie").isEmpty(), credentialsArrive);
     }
 
-    void safeDownloadUrl_data()
+    // Where the client sends to. Any other address fails every call before a connection is tried:
+    // the credentials, the body and the e-mail in it never leave the machine.
+    void safeAddress_data()
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("safe");
@@ -210,17 +212,90 @@ private slots:
         QTest::newRow("http to localhost") << "http://LocalHost/a.json" << true;
         QTest::newRow("http to ::1") << "http://[::1]:9000/a.json" << true;
         QTest::newRow("http elsewhere") << "http://files.example.org/a.json" << false;
+        QTest::newRow("http to a LAN address") << "http://192.168.1.20/a.json" << false;
         QTest::newRow("loopback-looking name") << "http://127.0.0.1.example.org/a.json" << false;
         QTest::newRow("user info") << "https://user:pw@files.example.org/a.json" << false;
         QTest::newRow("file") << "file:///etc/hostname" << false;
         QTest::newRow("ftp") << "ftp://files.example.org/a.json" << false;
         QTest::newRow("no host") << "https:///a.json" << false;
     }
-    void safeDownloadUrl()
+    void safeAddress()
     {
         QFETCH(QString, url);
         QFETCH(bool, safe);
-        QCOMPARE(HttpClient::isSafeDownloadUrl(QUrl(url)), safe);
+        QCOMPARE(HttpClient::isSafeAddress(QUrl(url)), safe);
+        if (safe)
+            return;
+        HttpOptions options;
+        options.headers = {{"Authorization", "Bearer secret-token"}, {"X-App-Token", "app-token"}};
+        OJson body = {{"email", "a@example.org"}};
+        const HttpResponse posted = testsupport::waitFor(HttpClient::postJson(QUrl(url), body, options));
+        QCOMPARE(posted.error, HttpError::InsecureAddress);
+        QCOMPARE(posted.status, 0);
+        QVERIFY(!posted.errorText.contains("secret"));
+        const HttpResponse fetched = testsupport::waitFor(HttpClient::get(QUrl(url), options));
+        QCOMPARE(fetched.error, HttpError::InsecureAddress);
+    }
+
+    // Replies without end, as fast as the connection goes or a byte at a time: a body over the limit
+    // (the caller's, or the default one of a caller that sets none) or a call past its deadline ends
+    // at once, and nothing of the body is kept.
+    void unboundedReplies_data()
+    {
+        QTest::addColumn<QByteArray>("call"); // GET, POST or download
+        QTest::addColumn<QByteArray>("fault");
+        QTest::addColumn<qint64>("maxBodyBytes");
+        QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<HttpError>("error");
+        QTest::addColumn<int>("status");
+        const OJson endless = {{"path", "/api/endless"}, {"status", 200}, {"body", "{\"ok\":true,\"x\":\""}, {"endless", true}};
+        OJson errorPage = endless;
+        errorPage["status"] = 500;
+        OJson trickle = endless;
+        trickle["trickleIntervalMs"] = 5;
+        const qint64 none = 0;
+        QTest::newRow("GET, no limit set") << QByteArray("GET") << Json::dump(endless) << none << 0 << HttpError::TooLarge << 200;
+        QTest::newRow("POST, no limit set") << QByteArray("POST") << Json::dump(endless) << none << 0 << HttpError::TooLarge << 200;
+        QTest::newRow("the caller's limit") << QByteArray("GET") << Json::dump(endless) << qint64(64 * 1024) << 0
+                                            << HttpError::TooLarge << 200;
+        QTest::newRow("an error page") << QByteArray("GET") << Json::dump(errorPage) << none << 0 << HttpError::TooLarge << 500;
+        QTest::newRow("a download") << QByteArray("download") << Json::dump(endless) << qint64(64 * 1024) << 0
+                                    << HttpError::TooLarge << 200;
+        QTest::newRow("a download's error page") << QByteArray("download") << Json::dump(errorPage) << qint64(256 * 1024 * 1024)
+                                                 << 0 << HttpError::TooLarge << 500;
+        QTest::newRow("GET past its deadline") << QByteArray("GET") << Json::dump(trickle) << none << 300 << HttpError::Timeout << 200;
+        QTest::newRow("POST past its deadline") << QByteArray("POST") << Json::dump(trickle) << none << 300 << HttpError::Timeout << 200;
+    }
+    void unboundedReplies()
+    {
+        QFETCH(QByteArray, call);
+        QFETCH(QByteArray, fault);
+        QFETCH(qint64, maxBodyBytes);
+        QFETCH(int, timeoutMs);
+        QFETCH(HttpError, error);
+        QFETCH(int, status);
+        QVERIFY(m_server->inject(*Json::parse(fault)));
+        HttpOptions options;
+        options.maxBodyBytes = maxBodyBytes;
+        options.timeout = std::chrono::milliseconds(timeoutMs);
+        const QUrl url = m_server->url("/api/endless");
+        const QString file = downloadPath("endless.part");
+        HttpResponse response;
+        if (call == "GET")
+            response = testsupport::waitFor(HttpClient::get(url, options));
+        else if (call == "POST")
+            response = testsupport::waitFor(HttpClient::postJson(url, OJson::object(), options));
+        else
+            response = testsupport::waitFor(HttpClient::download(url, file, options));
+        QCOMPARE(response.error, error);
+        QCOMPARE(response.status, status);
+        QVERIFY(response.body.isEmpty());
+        if (error == HttpError::TooLarge)
+            QVERIFY2(response.errorText.contains(QString::number(std::min(maxBodyBytes > 0 ? maxBodyBytes : HttpClient::defaultMaxBodyBytes,
+                                                                          HttpClient::defaultMaxBodyBytes))),
+                     qPrintable(response.errorText));
+        if (call == "download")
+            QVERIFY(QFileInfo(file).size() <= maxBodyBytes);
     }
 
     void downloadStreamsIntoTheFile()
@@ -228,7 +303,7 @@ private slots:
         QVERIFY(m_server->inject({{"path", "/latest/big.bin"}, {"redirect", "/data/big.bin"}}));
         QList<QPair<qint64, qint64>> progress;
         HttpOptions options;
-        options.allowRedirect = &HttpClient::isSafeDownloadUrl;
+        options.allowRedirect = &HttpClient::isSafeAddress;
         options.inactivityTimeout = 5s;
         options.onProgress = [&progress](qint64 received, qint64 total) { progress.append({received, total}); };
         const QString path = downloadPath("big.bin.part");
@@ -304,7 +379,7 @@ private slots:
         injectAll(faultsFrom(faults, m_server->baseUrl()));
         HttpOptions options;
         options.inactivityTimeout = std::chrono::milliseconds(inactivityMs);
-        options.allowRedirect = &HttpClient::isSafeDownloadUrl;
+        options.allowRedirect = &HttpClient::isSafeAddress;
         const QString file = downloadPath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
         const HttpResponse response = testsupport::waitFor(HttpClient::download(m_server->url(path), file, options));
         QCOMPARE(response.error, error);

@@ -221,6 +221,25 @@ private slots:
         QVERIFY2(shownAt(QPointF(2, 2)) != QColor(Qt::red), "the corner is cut off");
         avatar->setProperty("photoUrl", QString());
 
+        // A picture at an address comes through the application's HTTP client: shown when it is one; a
+        // reply without end is cut off and the initial stays.
+        QQuickItem *picture = avatar->findChild<QQuickItem *>(QStringLiteral("profilePicture"));
+        QVERIFY(picture);
+        m_env.server().putFile(QStringLiteral("pictures/red.png"), png);
+        avatar->setProperty("imageUrl", m_env.server().url(QStringLiteral("/pictures/red.png")).toString());
+        QTRY_VERIFY(avatar->property("showsImage").toBool());
+        QTRY_COMPARE(shownAt(middle), QColor(Qt::red));
+        QVERIFY(m_env.server().inject({{"path", "/pictures/endless.png"},
+                                       {"status", 200},
+                                       {"bodyBase64", png.toBase64().toStdString()},
+                                       {"contentType", "image/png"},
+                                       {"endless", true}}));
+        avatar->setProperty("imageUrl", m_env.server().url(QStringLiteral("/pictures/endless.png")).toString());
+        QTRY_COMPARE(picture->property("status").toInt(), 3); // Image.Error
+        QVERIFY(!avatar->property("showsImage").toBool());
+        QVERIFY(page.find(QStringLiteral("profileInitial")));
+        avatar->setProperty("imageUrl", QString());
+
         QVERIFY(page.click(QStringLiteral("syncActionButton")));
         QTRY_COMPARE_WITH_TIMEOUT(shownMessage(), english("sync_backed_up"), accountPageWait);
 

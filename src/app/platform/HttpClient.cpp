@@ -142,6 +142,7 @@ struct TransferState
     bool cancelled = false;
     bool writeFailed = false;
     bool tooLarge = false;
+    qint64 limit = 0; // the body limit passed, when tooLarge
     QString writeError;
     QByteArray body;
     qint64 written = 0;
@@ -170,6 +171,13 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
     using namespace std::chrono;
     const bool isDownload = !downloadPath.isEmpty();
     const bool followsRedirects = followRedirects && options.maxRedirects > 0;
+    const qint64 maxBody = options.maxBodyBytes > 0 ? options.maxBodyBytes : HttpClient::defaultMaxBodyBytes;
+    if (!HttpClient::isSafeAddress(url)) {
+        HttpResponse refused;
+        refused.url = url;
+        co_return failedResponse(refused, HttpError::InsecureAddress,
+                                 QStringLiteral("not https, nor http to this machine: ") + HttpClient::describeUrl(url));
+    }
     QElapsedTimer elapsed;
     elapsed.start();
     TransferState state;
@@ -216,8 +224,12 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
         QNetworkReply *r = reply.get();
         // What has arrived is taken a megabyte at a time: a large body (a sync snapshot) would
         // otherwise gather in the reply and come in pieces of tens of megabytes, each copied at once
-        // on this thread.
+        // on this thread, and a body without end would fill the memory of the network thread without
+        // a single readyRead here. A request with a body starts from the event loop, and the limit
+        // reaches the network thread only once the request has started there: it is set again from
+        // the event loop, after that start.
         r->setReadBufferSize(readBufferBytes);
+        QMetaObject::invokeMethod(r, [r] { r->setReadBufferSize(readBufferBytes); }, Qt::QueuedConnection);
         QObject context; // the connections of this round end with it
         QTimer deadline;
         QTimer idle;
@@ -255,38 +267,48 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                 abortSoon(r);
             });
         }
-        // Takes what has arrived: into the file for a successful download, else into the body.
-        auto takeBytes = [&state, &options, &downloadPath, r, isDownload] {
-            if (!r->isOpen())
+        // Takes what has arrived: into the file for a successful download, else into the body. The
+        // deadline and the limit are checked here, as the body comes, and end the transfer at once: a
+        // timer's abort would wait behind every piece of a flood already queued.
+        // (The abort resumes the awaiting coroutine, which may end this call's state: nothing of it is
+        // touched after an abort.)
+        auto takeBytes = [&state, &options, &downloadPath, &elapsed, r, isDownload, maxBody] {
+            if (!r->isOpen() || state.failed())
                 return;
+            if (options.timeout.count() > 0 && !r->isFinished() && elapsed.elapsed() >= options.timeout.count()) {
+                state.timedOut = true;
+                r->abort();
+                return;
+            }
             const QByteArray chunk = r->readAll();
-            if (chunk.isEmpty() || state.failed())
+            if (chunk.isEmpty())
                 return;
             const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             const bool final = isSuccess(status);
-            if (final && options.maxBodyBytes > 0) {
-                bool known = false;
-                const qint64 declared = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-                const qint64 received = (isDownload ? state.written : state.body.size()) + chunk.size();
-                if ((known && declared > options.maxBodyBytes) || received > options.maxBodyBytes) {
-                    state.tooLarge = true;
-                    abortSoon(r);
-                    return;
-                }
+            // What a download's error page may take: no more than any other reply.
+            const qint64 limit = isDownload && !final ? std::min(maxBody, HttpClient::defaultMaxBodyBytes) : maxBody;
+            bool known = false;
+            const qint64 declared = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+            const qint64 received = (isDownload && final ? state.written : state.body.size()) + chunk.size();
+            if ((known && declared > limit) || received > limit) {
+                state.tooLarge = true;
+                state.limit = limit;
+                r->abort();
+                return;
             }
             if (isDownload && final) {
                 if (!state.file) {
                     state.file = std::make_unique<QFile>(downloadPath);
                     if (!SafeFiles::openNew(*state.file, &state.writeError)) {
                         state.writeFailed = true;
-                        abortSoon(r);
+                        r->abort();
                         return;
                     }
                 }
                 if (state.file->write(chunk) != chunk.size()) {
                     state.writeFailed = true;
                     state.writeError = state.file->errorString();
-                    abortSoon(r);
+                    r->abort();
                     return;
                 }
                 state.written += chunk.size();
@@ -294,18 +316,13 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                 if (state.body.isEmpty()) {
                     // Room for all the declared body at once: a large one (a sync snapshot) is not
                     // copied over and over as it grows.
-                    bool known = false;
-                    const qint64 declared = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-                    if (known && declared > chunk.size() && (options.maxBodyBytes <= 0 || declared <= options.maxBodyBytes))
+                    if (known && declared > chunk.size())
                         state.body.reserve(declared);
                 }
                 state.body.append(chunk);
             }
-            if (final && options.onProgress) {
-                bool known = false;
-                const qint64 total = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-                options.onProgress(isDownload ? state.written : state.body.size(), known ? total : -1);
-            }
+            if (final && options.onProgress)
+                options.onProgress(isDownload ? state.written : state.body.size(), known ? declared : -1);
         };
         QStringList certificateErrors;
         QObject::connect(r, &QNetworkReply::sslErrors, &context, [&certificateErrors](const QList<QSslError> &errors) {
@@ -322,7 +339,10 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
 
         response.status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         response.headers = r->rawHeaderPairs();
-        response.body = state.body;
+        // What came of a reply cut off is let go with it.
+        response.body = std::exchange(state.body, {});
+        if (state.timedOut || state.tooLarge)
+            response.body.clear();
         response.bytesWritten = state.written;
         const QString where = HttpClient::describeUrl(current);
 
@@ -339,7 +359,7 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                                   .arg(where));
         if (state.tooLarge)
             co_return failedResponse(response, HttpError::TooLarge,
-                              QStringLiteral("larger than %1 bytes: %2").arg(options.maxBodyBytes).arg(where));
+                              QStringLiteral("larger than %1 bytes: %2").arg(state.limit).arg(where));
         if (state.writeFailed)
             co_return failedResponse(response, HttpError::WriteFailure,
                               QStringLiteral("cannot write %1: %2").arg(downloadPath, state.writeError));
@@ -359,7 +379,7 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                                   QStringLiteral("redirect without a Location: ") + where);
             const QUrl target = current.resolved(QUrl::fromEncoded(location));
             const QString scheme = target.scheme().toLower();
-            bool allowed = target.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+            bool allowed = HttpClient::isSafeAddress(target);
             if (allowed) {
                 allowed = options.allowRedirect
                     ? options.allowRedirect(target)
@@ -472,7 +492,7 @@ QCoro::Task<HttpResponse> HttpClient::download(QUrl url, QString filePath, HttpO
     co_return co_await perform("GET", std::move(url), {}, std::move(options), std::move(filePath), true);
 }
 
-bool HttpClient::isSafeDownloadUrl(const QUrl &url)
+bool HttpClient::isSafeAddress(const QUrl &url)
 {
     if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
         return false;

@@ -3,6 +3,14 @@
 // never follows redirects, GET that follows them by hand (each target checked), and a streamed GET into
 // a file with progress, an inactivity limit and cancellation.
 //
+// Every reply is bounded: its body by the caller's limit (or defaultMaxBodyBytes), the call by its
+// timeout, both checked as each piece of the body arrives, so that a server sending without end is cut
+// off at once and what it sent is let go.
+//
+// Nothing goes over plain http to another machine: every address, and every redirect target, is https
+// or http to a loopback host (isSafeAddress), else the call fails before anything is sent. Session
+// tokens, e-mail addresses and the application token therefore never travel in clear.
+//
 // Error texts name the failure and the address without its query, so they can be logged; header values
 // (Authorization, tokens) are never logged or put into a text.
 //
@@ -40,6 +48,7 @@ enum class HttpError {
     WriteFailure,     // the download file could not be opened or written
     TooLarge,         // the body is (or is declared) longer than the caller's limit
     Certificate,      // the server's certificate was refused; nothing was sent
+    InsecureAddress,  // the address is not https, nor http to this machine; nothing was sent
 };
 
 // Which charset decodes a body whose Content-Type names none (or one that is unknown).
@@ -68,8 +77,9 @@ struct HttpOptions
     std::chrono::milliseconds inactivityTimeout{0}; // longest wait for the next activeTransferBytes
                                                     // (or the reply's head); 0 = none
     int maxRedirects = 5;                           // GET and headFollowingRedirects; 0 returns the 3xx reply
-    qint64 maxBodyBytes = 0;                        // a longer final body fails the call at once; 0 = none
-    // Decides on each redirect target (already resolved). Targets other than http and https are
+    qint64 maxBodyBytes = 0;                        // a longer body fails the call at once;
+                                                    // 0 = HttpClient::defaultMaxBodyBytes
+    // Decides on each redirect target (already resolved). Targets that are not safe addresses are
     // always refused; without a policy a redirect from https to http is refused too.
     std::function<bool(const QUrl &target)> allowRedirect;
     // (bytes received so far, declared length or -1), in order, for the final reply only.
@@ -119,8 +129,11 @@ public:
     // arrive within each limit: a trickle of a few bytes keeps nothing alive.
     static constexpr qint64 activeTransferBytes = 1024;
 
-    // The redirect policy of downloads: https anywhere, or http to a loopback host; no user info.
-    static bool isSafeDownloadUrl(const QUrl &url);
+    // The body limit of a call whose caller sets none: room for any JSON answer or picture.
+    static constexpr qint64 defaultMaxBodyBytes = 4 * 1024 * 1024;
+
+    // Where the client sends to: https anywhere, or http to a loopback host; no user info.
+    static bool isSafeAddress(const QUrl &url);
     // body decoded by the charset parameter of contentType; fallback when none or unknown.
     static QString decodeText(const QByteArray &body, QByteArrayView contentType, TextFallback fallback);
     // scheme://host[:port]/path, without user info, query or fragment: the form used in error texts.

@@ -50,7 +50,7 @@ QCoro::Task<QUrl> resolveNativeStreamUrl(QUrl address)
     const QByteArray location = response.header("Location").trimmed();
     if (response.status >= 300 && response.status <= 399 && !location.isEmpty()) {
         const QUrl target = address.resolved(QUrl::fromEncoded(location));
-        if (!HttpClient::isSafeDownloadUrl(target))
+        if (!HttpClient::isSafeAddress(target))
             throw AppError(refusedAddress(target));
         co_return target;
     }
@@ -291,7 +291,7 @@ QCoro::Task<> AudioPlayerProvider::load(QString book, QString language, int chap
 
 QCoro::Task<> AudioPlayerProvider::setSource(QUrl address, int request)
 {
-    if (!HttpClient::isSafeDownloadUrl(address))
+    if (!HttpClient::isSafeAddress(address))
         throw AppError(refusedAddress(address));
     QPointer<AudioPlayerProvider> self(this);
     const QUrl resolved = co_await resolveNativeStreamUrl(address);

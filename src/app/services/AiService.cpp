@@ -199,6 +199,11 @@ QCoro::Task<QString> AiService::askAboutVerse(AiQuestion question)
         options.maxRedirects = 0;
 
         const HttpResponse response = co_await HttpClient::postJson(proxyUrl(), aiRequestBody(question, id, email), options);
+        if (response.error == HttpError::InsecureAddress || response.error == HttpError::TooLarge) {
+            debugLog(QStringLiteral("Ask AI request failed: ") + response.errorText);
+            throw AiServiceException(response.error == HttpError::TooLarge ? aiText("ai_error_invalid_answer")
+                                                                           : AuthService::insecureAddressText());
+        }
         if (response.error == HttpError::Timeout)
             failure = AiFailure::Timeout;
         else if (response.error != HttpError::None && response.error != HttpError::HttpStatus)

@@ -195,12 +195,10 @@ QCoro::Task<bool> AudioDownloadService::downloadChapter(AudioVersion version, QS
 
     const QString partPath = filePath + QStringLiteral(".part");
     for (const QUrl &candidate : candidates) {
-        if (!HttpClient::isSafeDownloadUrl(candidate))
-            continue;
         HttpOptions options;
         options.inactivityTimeout = audioNoDataLimit();
         options.maxBodyBytes = maxChapterBytes;
-        options.allowRedirect = &HttpClient::isSafeDownloadUrl;
+        options.allowRedirect = &HttpClient::isSafeAddress;
         // The body goes into the partial file; a failed, short, cut or oversized reply, or one that is
         // no recording, leaves no chapter file.
         const HttpResponse response = co_await HttpClient::download(candidate, partPath, options);

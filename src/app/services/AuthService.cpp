@@ -43,16 +43,13 @@ QString unreachableText()
 }
 
 // One call of the account script. Redirects are not followed (a 3xx is an answer like any other).
-// Throws InsecureAddress before anything is sent when the address is not https, or http to a
-// loopback host (passwords and tokens never travel in clear over a network), or when the server's
-// certificate was refused; ConnectionFailure when no reply arrived.
+// Throws InsecureAddress when nothing was sent: the address is not https, nor http to a loopback host
+// (passwords and tokens never travel in clear over a network), or the server's certificate was
+// refused; AuthApiResponseException for a reply larger than any answer of the script;
+// ConnectionFailure when no reply arrived.
 QCoro::Task<HttpResponse> callScript(const char *method, QUrl url, std::optional<OJson> body, HttpHeaderList headers,
                                      std::chrono::milliseconds timeout)
 {
-    if (!HttpClient::isSafeDownloadUrl(url)) {
-        debugLog(QStringLiteral("Account server address refused: ") + HttpClient::describeUrl(url));
-        throw InsecureAddress();
-    }
     HttpOptions options;
     options.headers = std::move(headers);
     options.timeout = timeout;
@@ -63,9 +60,17 @@ QCoro::Task<HttpResponse> callScript(const char *method, QUrl url, std::optional
         response = co_await HttpClient::postJson(url, std::move(*body), options);
     else
         response = co_await HttpClient::send(QByteArray(method), url, QByteArray(), options);
+    if (response.error == HttpError::InsecureAddress) {
+        debugLog(QStringLiteral("Account server address refused: ") + response.errorText);
+        throw InsecureAddress();
+    }
     if (response.error == HttpError::Certificate) {
         debugLog(QStringLiteral("Account server refused: ") + response.errorText);
         throw InsecureAddress(AuthService::certificateRefusedText());
+    }
+    if (response.error == HttpError::TooLarge) {
+        debugLog(QStringLiteral("Account server reply refused: ") + response.errorText);
+        throw AuthApiResponseException(response.status);
     }
     if (response.error != HttpError::None && response.error != HttpError::HttpStatus)
         throw ConnectionFailure(response.errorText.toStdString());
@@ -92,6 +97,15 @@ QCoro::Task<> endSessionOnServer(QString token, std::chrono::milliseconds timeou
 std::optional<QString> stringMember(const OJson &object, const char *key)
 {
     return Json::stringMember(object, key);
+}
+
+// A reply that signs in: it carries the session's token, else the server's answer was not understood.
+const OJson &sessionReply(const OJson &reply, int status)
+{
+    const std::optional<QString> token = stringMember(reply, "token");
+    if (!token || token->isEmpty())
+        throw AuthApiResponseException(status);
+    return reply;
 }
 
 bool okIsTrue(const OJson &reply)
@@ -351,7 +365,7 @@ QCoro::Task<RegistrationResult> AuthService::backendAuth(QString action, OJson b
             && stringMember(reply, "status") == QStringLiteral("confirmation_sent"))
             result.confirmationSent = true;
         else if (response.status == 200 && okIsTrue(reply))
-            success = reply;
+            success = sessionReply(reply, response.status);
         else
             error = errorOf(reply, AppMessages::instance().text(QStringLiteral("signin_login_failed"), {{QStringLiteral("status"), QString::number(response.status)}}));
     } catch (const AuthApiResponseException &e) {
@@ -439,7 +453,7 @@ QCoro::Task<std::optional<QString>> AuthService::googleFlow()
     // The address comes from the server: only a web address goes to the browser (https, or http to
     // this machine for a local server), never a file, a program or another scheme.
     const QUrl address(*authUrl, QUrl::StrictMode);
-    if (!address.isValid() || !HttpClient::isSafeDownloadUrl(address)) {
+    if (!address.isValid() || !HttpClient::isSafeAddress(address)) {
         debugLog(QStringLiteral("Google sign-in address refused: ") + HttpClient::describeUrl(address));
         co_return AppMessages::instance().text(QStringLiteral("signin_google_invalid_response"));
     }
@@ -470,7 +484,8 @@ QCoro::Task<std::optional<QString>> AuthService::googleFlow()
         if (status == QLatin1String("complete")) {
             if (!self)
                 co_return AppMessages::instance().text(QStringLiteral("signin_google_failed"));
-            co_await storeBackendSession(poll);
+            const OJson &session = sessionReply(poll, polled.status);
+            co_await storeBackendSession(session);
             co_return std::nullopt;
         }
         // "pending", and any status not known here: poll again.

@@ -100,21 +100,15 @@ QCoro::Task<OJson> CommunityService::call(QString op, OJson args) const
         throw CommunityException(signInText());
 
     const QUrl url = SyncConfig::actionUrl(QStringLiteral("community"));
-    HttpResponse response;
-    if (HttpClient::isSafeDownloadUrl(url)) {
-        HttpOptions options;
-        if (token)
-            options.headers.append({QByteArray("Authorization"), "Bearer " + token->toLatin1()});
-        options.timeout = timeout;
-        options.maxRedirects = 0;
-        OJson body = OJson::object();
-        body["op"] = op.toStdString();
-        body["args"] = args.is_object() ? std::move(args) : OJson::object();
-        response = co_await HttpClient::postJson(url, std::move(body), options);
-    } else {
-        // The bearer token never travels in clear over a network.
-        debugLog(QStringLiteral("Community: account server address refused: ") + HttpClient::describeUrl(url));
-    }
+    HttpOptions options;
+    if (token)
+        options.headers.append({QByteArray("Authorization"), "Bearer " + token->toLatin1()});
+    options.timeout = timeout;
+    options.maxRedirects = 0;
+    OJson body = OJson::object();
+    body["op"] = op.toStdString();
+    body["args"] = args.is_object() ? std::move(args) : OJson::object();
+    const HttpResponse response = co_await HttpClient::postJson(url, std::move(body), options);
 
     if (!sameAccount(auth, token))
         throw CommunityException(accountChangedText());

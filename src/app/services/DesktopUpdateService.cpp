@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QCoro/QCoroSignal>
@@ -55,16 +54,28 @@ int updatePortFor(const QString &scheme)
 std::optional<QUrl> updateServer()
 {
     const QUrl base(ServerAddresses::accountServerBase(), QUrl::StrictMode);
-    const QString scheme = base.scheme().toLower();
-    if (!base.isValid() || base.host().isEmpty())
-        return std::nullopt;
-    if (scheme == QLatin1String("https"))
-        return base;
-    const QHostAddress address(base.host());
-    if (scheme == QLatin1String("http") && (base.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
-                                            || (!address.isNull() && address.isLoopback())))
-        return base;
-    return std::nullopt;
+    return HttpClient::isSafeAddress(base) ? std::optional<QUrl>(base) : std::nullopt;
+}
+
+// The path as a server may read it: percent-encodings decoded (an encoded slash is a slash, and so is
+// a backslash) and its dot segments resolved, as "/downloads/../x/..%2fa.exe" is "/a.exe".
+QString resolvedPath(const QUrl &url)
+{
+    QString path = url.path(QUrl::FullyEncoded);
+    // Decoded while anything is left to decode: "%252f" is a slash to a server that decodes twice.
+    for (QString decoded; (decoded = QUrl::fromPercentEncoding(path.toUtf8())) != path;)
+        path = decoded;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QStringList segments;
+    for (const QString &segment : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (segment == QLatin1String("..")) {
+            if (!segments.isEmpty())
+                segments.removeLast();
+        } else if (segment != QLatin1String(".")) {
+            segments.append(segment);
+        }
+    }
+    return QLatin1Char('/') + segments.join(QLatin1Char('/'));
 }
 
 bool isRedirectStatus(int status)
@@ -195,7 +206,7 @@ bool DesktopUpdateService::isTrusted(const QUrl &url)
         && url.host().compare(server->host(), Qt::CaseInsensitive) == 0
         && url.port(updatePortFor(scheme)) == server->port(updatePortFor(scheme))
         && url.userInfo().isEmpty() && !url.hasFragment()
-        && url.path().startsWith(QLatin1String("/downloads/"));
+        && resolvedPath(url).startsWith(QLatin1String("/downloads/"));
 }
 
 QUrl DesktopUpdateService::trustedUrl(const QString &text)

@@ -92,7 +92,7 @@ QUrl checkedRemoteUrl(const QString &fileName)
     if (!DownloadService::isValidFileName(fileName))
         throw AppError(QStringLiteral("Invalid data file name: ") + fileName);
     const QUrl url = DownloadService::remoteUrl(fileName);
-    if (!HttpClient::isSafeDownloadUrl(url))
+    if (!HttpClient::isSafeAddress(url))
         throw AppError(QStringLiteral("Download address refused for ") + fileName + emDash
                        + HttpClient::describeUrl(url));
     return url;
@@ -176,7 +176,7 @@ QCoro::Task<QString> ensureFileSingleAttempt(QString fileName, std::shared_ptr<A
     const bool versionText = isVersionText(fileName);
     HttpOptions options;
     options.inactivityTimeout = DownloadService::inactivityTimeout();
-    options.allowRedirect = &HttpClient::isSafeDownloadUrl;
+    options.allowRedirect = &HttpClient::isSafeAddress;
     options.cancel = active->cancel;
     options.maxBodyBytes = DownloadService::maxFileBytes(fileName);
     options.onProgress = [active](qint64 received, qint64 total) {
@@ -395,7 +395,7 @@ QCoro::Task<RemoteAssetMetadata> DownloadService::remoteMetadata(QString fileNam
 {
     HttpOptions options;
     options.timeout = metadataTimeout;
-    options.allowRedirect = &HttpClient::isSafeDownloadUrl;
+    options.allowRedirect = &HttpClient::isSafeAddress;
     const HttpResponse response = co_await HttpClient::headFollowingRedirects(checkedRemoteUrl(fileName), options);
     if (response.error == HttpError::HttpStatus || (response.ok() && (response.status < 200 || response.status > 399)))
         throw httpStatusFailure(QStringLiteral("Metadata check failed for "), fileName, response.status);

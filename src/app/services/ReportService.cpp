@@ -92,10 +92,6 @@ QCoro::Task<bool> ReportService::post(OJson payload)
     if (m_auth && m_auth->token())
         options.headers.append({"Authorization", "Bearer " + m_auth->token()->toUtf8()});
     const QUrl url = SyncConfig::actionUrl(QStringLiteral("report_typo"));
-    if (!HttpClient::isSafeDownloadUrl(url)) {
-        debugLog(QStringLiteral("typo report post failed: the account server address is refused: ") + HttpClient::describeUrl(url));
-        co_return false;
-    }
     const HttpResponse response = co_await HttpClient::postJson(url, std::move(payload), options);
     if (response.error != HttpError::None && response.error != HttpError::HttpStatus) {
         debugLog(QStringLiteral("typo report post failed: ") + response.errorText);

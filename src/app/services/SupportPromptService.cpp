@@ -79,14 +79,15 @@ QCoro::Task<std::optional<SupportPopupData>> SupportPopupService::check(QString 
         query.addQueryItem(QStringLiteral("email"), QString::fromLatin1(QUrl::toPercentEncoding(email)));
         query.addQueryItem(QStringLiteral("include_shown"), QStringLiteral("0"));
         url.setQuery(query);
-        if (!HttpClient::isSafeDownloadUrl(url))
-            co_return std::nullopt;
         HttpOptions options;
         options.timeout = timeout;
         options.maxRedirects = 0;
         const HttpResponse response = co_await HttpClient::get(url, options);
-        if (!response.ok() || response.status != 200)
+        if (!response.ok() || response.status != 200) {
+            if (!response.ok())
+                debugLog(QStringLiteral("Support popup check failed: ") + response.errorText);
             co_return std::nullopt;
+        }
         // JSON without a named charset is UTF-8.
         const std::optional<OJson> reply = Json::parse(response.text(TextFallback::Utf8).toUtf8());
         if (!reply || !reply->is_object() || !Json::boolMember(*reply, "ok").value_or(false))
@@ -106,9 +107,8 @@ QCoro::Task<> postAcknowledgement(QString id)
 {
     HttpOptions options;
     options.maxRedirects = 0;
+    options.timeout = SupportPopupService::checkTimeout; // a small answer, as the check's
     const QUrl url = SyncConfig::actionUrl(QStringLiteral("mark_support_popup_shown"));
-    if (!HttpClient::isSafeDownloadUrl(url))
-        co_return;
     OJson body = OJson::object();
     body["id"] = id.toStdString();
     const HttpResponse response = co_await HttpClient::postJson(url, std::move(body), options);

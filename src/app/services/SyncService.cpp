@@ -167,9 +167,6 @@ private:
     {
         requireSession();
         const QUrl url = SyncConfig::actionUrl(QString::fromLatin1(action));
-        // Tokens and the user's data travel only over https, or to this machine.
-        if (!HttpClient::isSafeDownloadUrl(url))
-            throw SyncStepFailure(AuthService::insecureAddressText().toStdString());
         HttpOptions options;
         options.headers = {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + m_token.toUtf8()}};
         options.timeout = m_timeout;
@@ -183,6 +180,8 @@ private:
             response = co_await HttpClient::send("GET", url, QByteArray(), options);
         if (response.error == HttpError::Cancelled)
             throw SyncStepFailure("the session changed during the cycle");
+        if (response.error == HttpError::InsecureAddress)
+            throw SyncStepFailure(AuthService::insecureAddressText().toStdString());
         if (response.error != HttpError::None && response.error != HttpError::HttpStatus) {
             debugLog(QStringLiteral("sync request failed: ") + response.errorText);
             co_return std::nullopt;

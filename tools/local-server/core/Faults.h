@@ -1,7 +1,8 @@
 #pragma once
 // Faults injected by tests through the control surface: the next N requests matching a pattern get
 // another reply (a status and body, or a redirect), other headers, and/or are delivered badly (late,
-// stalled after K bytes of the body, closed after K bytes, a byte at a time, without Content-Length).
+// stalled after K bytes of the body, closed after K bytes, a byte at a time, without Content-Length,
+// or without end).
 
 #include "core/HttpMessage.h"
 #include "core/Router.h"
@@ -16,8 +17,9 @@ struct Delivery
     qint64 closeAfterBytes = -1; // send this many body bytes, then close (Content-Length stays the full size)
     bool noContentLength = false; // no Content-Length; the end of the body is the end of the connection
     int trickleIntervalMs = 0;   // send the body one byte at a time, this many ms apart
+    bool endless = false;        // chunked, the body and then filler for as long as the client reads
 
-    bool closesConnection() const { return closeAfterBytes >= 0 || noContentLength; }
+    bool closesConnection() const { return closeAfterBytes >= 0 || noContentLength || endless; }
 };
 
 struct Fault
@@ -35,7 +37,8 @@ struct Fault
     // {"path": pattern, "method"?, "op"? (the JSON body's "op" must be this), "count"? (1), "status"?,
     //  "body"? (text or JSON), "bodyBase64"? (bytes that need not be text), "contentType"?,
     //  "headers"? {name: value or [values]}, "redirect"? location, "redirectStatus"? (302),
-    //  "delayMs"?, "stallAfterBytes"?, "closeAfterBytes"?, "trickleIntervalMs"?, "noContentLength"?}
+    //  "delayMs"?, "stallAfterBytes"?, "closeAfterBytes"?, "trickleIntervalMs"?, "noContentLength"?,
+    //  "endless"?}
     static std::optional<Fault> fromJson(const OJson &json, QString *error);
 };
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTcpSocket>
 #include <QTimer>
+#include <limits>
 
 namespace {
 constexpr qint64 chunkSize = 64 * 1024;
@@ -39,7 +40,9 @@ void ResponseWriter::begin()
             continue;
         head += name + ": " + value + "\r\n";
     }
-    if (!m_delivery.noContentLength)
+    if (m_delivery.endless)
+        head += "Transfer-Encoding: chunked\r\n";
+    else if (!m_delivery.noContentLength)
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     head += m_keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     head += "\r\n";
@@ -60,7 +63,7 @@ void ResponseWriter::begin()
         m_socket->abort(); // the head promised a body that cannot be read
         return;
     }
-    m_limit = length;
+    m_limit = m_delivery.endless ? std::numeric_limits<qint64>::max() : length;
     if (m_delivery.stallAfterBytes >= 0)
         m_limit = std::min(m_limit, m_delivery.stallAfterBytes);
     if (m_delivery.closeAfterBytes >= 0)
@@ -73,8 +76,25 @@ void ResponseWriter::begin()
     pump();
 }
 
+// The next chunk of an endless body: the body first, then spaces.
+QByteArray ResponseWriter::endlessChunk(qint64 size)
+{
+    QByteArray bytes = m_body->read(size);
+    if (bytes.isEmpty())
+        bytes = QByteArray(size, ' ');
+    m_sent += bytes.size();
+    return QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n";
+}
+
 void ResponseWriter::trickle()
 {
+    if (m_delivery.endless) {
+        if (m_socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        m_socket->write(endlessChunk(1));
+        QTimer::singleShot(m_delivery.trickleIntervalMs, this, &ResponseWriter::trickle);
+        return;
+    }
     const QByteArray one = m_sent < m_limit ? m_body->read(1) : QByteArray();
     if (one.isEmpty()) {
         finish();
@@ -87,6 +107,11 @@ void ResponseWriter::trickle()
 
 void ResponseWriter::pump()
 {
+    if (m_delivery.endless) {
+        while (m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesToWrite() < highWater)
+            m_socket->write(endlessChunk(chunkSize));
+        return; // until the client goes
+    }
     while (m_sent < m_limit && m_socket->bytesToWrite() < highWater) {
         const QByteArray chunk = m_body->read(std::min(chunkSize, m_limit - m_sent));
         if (chunk.isEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 // Writes one reply on a socket: waits if asked, sends the head, then the body in chunks as the socket
-// drains (files are streamed, never read whole), and stops, stalls, trickles or closes as the delivery
-// says.
+// drains (files are streamed, never read whole), and stops, stalls, trickles, closes or goes on without
+// end as the delivery says.
 // Lives as a child of the socket, so a client that goes away takes it along.
 
 #include "core/Faults.h"
@@ -25,6 +25,7 @@ private:
     void begin();
     void pump();
     void trickle();
+    QByteArray endlessChunk(qint64 size);
     void finish();
 
     QTcpSocket *m_socket;

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Veltrane
 
-// A profile picture in a circle of `size`: the picked photo when given, else the image at `imageUrl`
-// (http or https only), else, and whenever an image cannot be shown, the name's initial.
+// A profile picture in a circle of `size`: the picked photo when given, else the picture at `imageUrl`
+// (as community pictures are: https, or http to this machine, through the application's HTTP client),
+// else, and whenever an image cannot be shown, the name's initial.
 Item {
     id: avatar
     objectName: "profileAvatar"
@@ -14,8 +15,7 @@ Item {
     property string photoUrl
     property real size: 56
 
-    readonly property string source: photoUrl.length > 0 ? photoUrl
-                                     : /^https?:\/\//i.test(imageUrl) ? imageUrl : ""
+    readonly property string source: photoUrl.length > 0 ? photoUrl : CommunityFormat.imageSource(imageUrl)
     readonly property bool showsImage: picture.status === Image.Ready
 
     width: size

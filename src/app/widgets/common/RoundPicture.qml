@@ -6,7 +6,7 @@ import QtQuick
 Canvas {
     id: round
 
-    // The picture's address (http, https, a data URL or a local file); "" for none.
+    // The picture's source (CommunityFormat.imageSource, a data URL or a local file); "" for none.
     property string source
     // Image.Null, Image.Loading, Image.Ready or Image.Error, as an Image reports them.
     readonly property int status: loadedSource === "" ? (source === "" ? Image.Null : Image.Loading)

@@ -2,9 +2,10 @@
 
 #include "l10n/AppMessages.h"
 #include "platform/Clock.h"
+#include "platform/HttpClient.h"
+#include "platform/WebPictures.h"
 
 #include <QBuffer>
-#include <QHostAddress>
 #include <QImageReader>
 #include <QUrl>
 #include <QVariantMap>
@@ -102,16 +103,8 @@ QString CommunityFormat::imageSource(const QString &value)
         if (!decoded)
             return QString();
         const QByteArray &bytes = *decoded;
-        const char *type = nullptr;
-        if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
-            type = "image/png";
-        else if (bytes.startsWith("\xff\xd8\xff"))
-            type = "image/jpeg";
-        else if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
-            type = "image/gif";
-        else if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
-            type = "image/webp";
-        if (!type)
+        const QByteArray format = WebPictures::formatOf(bytes);
+        if (format.isEmpty())
             return QString();
         // The size its header claims: none, or more than the image reader would allocate, is refused
         // here rather than failing in the view.
@@ -122,19 +115,16 @@ QString CommunityFormat::imageSource(const QString &value)
         const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
         if (size.isEmpty() || (limit > 0 && qint64(size.width()) * size.height() * 4 > limit))
             return QString();
-        return QStringLiteral("data:%1;base64,").arg(QLatin1String(type)) + base64;
+        return QStringLiteral("data:image/%1;base64,").arg(QLatin1String(format)) + base64;
     }
     const QUrl url(trimmed, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
-        return QString();
-    if (url.scheme() == QLatin1String("https"))
-        return url.toString();
-    if (url.scheme() == QLatin1String("http")) {
-        const QString host = url.host();
-        if (host == QLatin1String("localhost") || QHostAddress(host).isLoopback())
-            return url.toString();
-    }
-    return QString();
+    return HttpClient::isSafeAddress(url) ? WebPictures::sourceFor(url) : QString();
+}
+
+CommunityFormat *CommunityFormat::create(QQmlEngine *engine, QJSEngine *)
+{
+    WebPictures::installOn(engine);
+    return new CommunityFormat(nullptr);
 }
 
 QString CommunityFormat::pngSource(const QByteArray &png)

@@ -8,13 +8,18 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+class QJSEngine;
+class QQmlEngine;
+
 class CommunityFormat : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    using QObject::QObject;
+    explicit CommunityFormat(QObject *parent) : QObject(parent) {}
+    // The engine's instance. The engine gets the provider of the web pictures that imageSource names.
+    static CommunityFormat *create(QQmlEngine *engine, QJSEngine *);
 
     // The time between `now` and `createdAt`, each step cut toward zero: under a minute (or in the
     // future) "Just now", then minutes, hours, days.
@@ -31,10 +36,11 @@ public:
 
     // The largest picture a data URI may carry: 1,024,000 bytes, 1,365,336 Base64 characters.
     static constexpr qsizetype maxDataUriBase64 = 1365336;
-    // The image source of a picture from the server (an avatar, a card): a data URI whose Base64 text
-    // (after its last comma) is at most maxDataUriBase64 characters and decodes to a PNG, JPEG, GIF or
-    // WebP picture (its type by content); an https address, or http to this machine; else "" (the view
-    // shows its fallback).
+    // The image source of a picture from the server (an avatar, a card, a profile picture): a data URI
+    // whose Base64 text (after its last comma) is at most maxDataUriBase64 characters and decodes to a
+    // PNG, JPEG, GIF or WebP picture (its type by content); an https address, or http to this machine,
+    // fetched through the application's HTTP client (WebPictures); else "" (the view shows its
+    // fallback).
     Q_INVOKABLE static QString imageSource(const QString &value);
 
     // Fields stop at their limit in code points, as the server counts (a pair of surrogates is one).
