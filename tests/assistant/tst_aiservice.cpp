@@ -101,6 +101,18 @@ private slots:
         QVERIFY(amharic.text.contains(QStringLiteral("ጥያቄዎ፦ <script>alert(1)</script>")));
     }
 
+    // An answer is shown as written: its lines stay, control characters and bidirectional controls go.
+    void anAnswerIsShownAsWritten()
+    {
+        const std::string answer = testsupport::withControls(QStringLiteral("ሰላም")) + "\n" + testsupport::withControls(QStringLiteral("Peace"));
+        QVERIFY(server().inject({{"path", aiPath}, {"status", 200}, {"body", {{"answer", answer}}}}));
+        const AiOutcome outcome = aiAsk(aiSampleQuestion());
+        QVERIFY2(!outcome.failed, qPrintable(outcome.text));
+        QVERIFY2(outcome.text.endsWith(QStringLiteral(" ሰላም\nPeace")), qPrintable(outcome.text));
+        for (const QChar c : outcome.text)
+            QVERIFY(c == QLatin1Char('\n') || (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format));
+    }
+
     // Headers in their order, the members in theirs, for a signed-in user whose stored e-mail has
     // blanks and capitals.
     void sendsHeadersAndMembersInOrder()
@@ -213,6 +225,9 @@ private slots:
                                                        << QStringLiteral("Ask AI is temporarily unavailable. Please try again.") << qint64(-1) << false;
         QTest::newRow("403") << QByteArray(R"({"status":403,"body":""})")
                              << QStringLiteral("This app version is not authorized to use Ask AI.") << qint64(-1) << false;
+        QTest::newRow("an error with controls shown as written")
+            << Json::dump({{"status", 503}, {"body", {{"error", testsupport::withControls(QStringLiteral("Busy"))}}}})
+            << QStringLiteral("Busy") << qint64(-1) << false;
         QTest::newRow("empty error used as it is") << QByteArray(R"({"status":400,"body":{"error":""}})") << QString() << qint64(-1) << false;
         QTest::newRow("cut body") << QByteArray(R"({"closeAfterBytes":5})")
                                   << QStringLiteral("Unable to connect. Check your internet connection and try again.") << qint64(-1) << false;

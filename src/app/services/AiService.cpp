@@ -8,6 +8,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/ProvidedInstance.h"
 #include "services/AuthService.h"
+#include "utils/OutsideText.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -99,12 +100,13 @@ QString aiAnswerOf(const HttpResponse &response)
     const OJson *data = parsed && parsed->is_object() ? &*parsed : nullptr;
     if (response.status == 200) {
         const std::optional<QString> answer = data ? Json::stringMember(*data, "answer") : std::nullopt;
-        if (answer && !answer->trimmed().isEmpty())
-            return answer->trimmed();
+        const QString shown = answer ? OutsideText::lines(*answer).trimmed() : QString();
+        if (!shown.isEmpty())
+            return shown;
         throw AiServiceException(aiText("ai_error_invalid_answer"));
     }
     const std::optional<QString> error = data ? Json::stringMember(*data, "error") : std::nullopt;
-    QString message = error ? *error : AiService::messageForStatus(response.status);
+    QString message = error ? OutsideText::line(*error) : AiService::messageForStatus(response.status);
     const std::optional<qint64> delay = AiService::retryAfter(response, data);
     if (delay)
         message += QLatin1Char(' ') + AiService::retryAfterMessage(*delay);
