@@ -2,6 +2,7 @@
 // arithmetic on a set clock and zone, and the provider's commands with their failures.
 
 #include "PlanFixture.h"
+#include "TestSupport.h"
 #include "platform/Folders.h"
 #include "providers/CommunityProvider.h"
 #include "RecordingNotificationLayer.h"
@@ -68,6 +69,16 @@ private slots:
             parsed(R"({"id":"custom_1","title":"T","titleAm":null,"description":null,"totalDays":1,"days":[]})"));
         QCOMPARE(nulls.titleAm, QString("T"));
         QVERIFY(nulls.isCustom());
+        // A group's plan is shown as written: no control characters or bidirectional controls.
+        const ReadingPlan shared = ReadingPlan::fromJson(
+            {{"id", "custom_group_g"}, {"title", testsupport::withControls(QStringLiteral("Week"))}, {"titleAm", testsupport::withControls(QStringLiteral("ሳምንት"))},
+             {"description", testsupport::withControls(QStringLiteral("One")) + "\n" + testsupport::withControls(QStringLiteral("Two"))}, {"totalDays", 1},
+             {"days", {{{"day", 1}, {"readings", {testsupport::withControls(QStringLiteral("Psalms 1"))}}}}}});
+        QCOMPARE(shared.title, QString("Week"));
+        QCOMPARE(shared.titleAm, QString("ሳምንት"));
+        QCOMPARE(shared.description, QString("One\nTwo"));
+        QCOMPARE(shared.days.at(0).readings, QStringList({"Psalms 1"}));
+        QCOMPARE(shared.id, QString("custom_group_g"));
     }
 
     void planJsonRefusals_data()

@@ -2,6 +2,7 @@
 
 #include "l10n/AppMessages.h"
 #include "platform/AppError.h"
+#include "utils/OutsideText.h"
 
 #include <algorithm>
 
@@ -61,7 +62,7 @@ ReadingPlanDay ReadingPlanDay::fromJson(const OJson &object)
         const std::optional<QString> text = Json::stringOf(reading);
         if (!text)
             refusePlan("plan_json_member", "readings");
-        day.readings.append(*text);
+        day.readings.append(OutsideText::line(*text));
     }
     return day;
 }
@@ -85,9 +86,10 @@ ReadingPlan ReadingPlan::fromJson(const OJson &object)
         refusePlan("plan_json_not_object");
     ReadingPlan plan;
     plan.id = requiredPlanText(object, "id");
-    plan.title = requiredPlanText(object, "title");
-    plan.titleAm = optionalPlanText(object, "titleAm").value_or(plan.title);
-    plan.description = optionalPlanText(object, "description").value_or(QString());
+    // A plan may come from a group: its texts are shown as written.
+    plan.title = OutsideText::line(requiredPlanText(object, "title"));
+    plan.titleAm = OutsideText::line(optionalPlanText(object, "titleAm").value_or(plan.title));
+    plan.description = OutsideText::lines(optionalPlanText(object, "description").value_or(QString()));
     const qint64 totalDays = requiredPlanInteger(object, "totalDays");
     const OJson &days = requiredPlanArray(object, "days");
     if (totalDays < 1 || totalDays > maxDays || days.size() > size_t(maxDays))
