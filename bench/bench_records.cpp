@@ -20,6 +20,7 @@
 
 #include "AccountTestEnvironment.h"
 #include "BenchSupport.h"
+#include "StallProbe.h"
 #include "l10n/AppMessages.h"
 #include "platform/CredentialStore.h"
 #include "platform/Folders.h"
@@ -73,31 +74,6 @@ void writeRecords(PreferenceStore &store, int n, int first)
     store.setDouble(QStringLiteral("fontSize"), 18.0);
     store.flush();
 }
-
-// The longest time the event loop of this thread goes without a turn while the probe lives.
-class StallProbe
-{
-public:
-    StallProbe()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-        m_clock.start();
-        m_timer.start();
-    }
-    double longestMs() const { return std::max(m_longest, m_clock.nsecsElapsed() - m_last) / 1e6; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
 
 // Figures of the first size measured (1,000), for the ratios of the others.
 std::map<std::string, double> &atFirstSize()

@@ -8,6 +8,7 @@
 // whose loop turns closes at once).
 
 #include "AccountTestEnvironment.h"
+#include "StallProbe.h"
 #include "TestSupport.h"
 #include "platform/PreferenceStore.h"
 #include "services/AiService.h"
@@ -44,31 +45,6 @@ void resetPeak()
         clear.write("5");
 }
 
-// The longest time the event loop goes without a turn while the probe lives.
-class StallProbe
-{
-public:
-    StallProbe()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.elapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-        m_clock.start();
-        m_timer.start();
-    }
-    qint64 longestMs() const { return std::max(m_longest, m_clock.elapsed() - m_last); }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
-
 template<typename Run>
 void measure(const char *road, Run run)
 {
@@ -82,7 +58,7 @@ void measure(const char *road, Run run)
     } catch (const std::exception &e) {
         outcome = QStringLiteral("no outcome: ") + QString::fromUtf8(e.what());
     }
-    std::printf("%-16s %6lld ms  peak %7.1f MiB  after %7.1f MiB  longest stall %5lld ms  %s\n", road,
+    std::printf("%-16s %6lld ms  peak %7.1f MiB  after %7.1f MiB  longest stall %7.1f ms  %s\n", road,
                 clock.elapsed(), statusMiB("VmHWM"), statusMiB("VmRSS"), probe.longestMs(), qPrintable(outcome));
     std::fflush(stdout);
 }
