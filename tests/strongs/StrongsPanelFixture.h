@@ -43,11 +43,16 @@ public:
         collectShownStrongs(view.contentItem(), name, out);
         return out;
     }
-    // Looked up again while it settles (a list may re-create the delegate), after scrolling it into view.
+    // Looked up again while it settles (a list may re-create the delegate), after scrolling it into view;
+    // scrolled to again when the list grew under it meanwhile (a click is made only once it rests in view).
     bool click(const QString &name)
     {
-        scrollIntoView(find(name));
-        return ViewWindow::click(name);
+        for (int tries = 0; tries < 3; ++tries) {
+            scrollIntoView(find(name));
+            if (ViewWindow::click(name))
+                return true;
+        }
+        return false;
     }
     bool click(QQuickItem *item)
     {
