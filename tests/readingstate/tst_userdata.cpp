@@ -272,6 +272,38 @@ private slots:
         QCOMPARE(provider.getRecentHistory("KJV"), QStringList{"Exodus 1"});
     }
 
+    // A large store names each verse in every record key and repeats its tags and folders: what is read
+    // holds one copy of each text, not one per key and record.
+    void recordsReadTogetherShareTheirTexts()
+    {
+        PreferenceStore &store = PreferenceStore::instance();
+        store.setStringList("markedVerses", {"Exodus-1-1", "Exodus-1-2"});
+        store.setString("verseColors", R"({"Exodus-1-1":4278190335,"Exodus-1-2":4278190335})");
+        store.setString("verseMarkDates", R"({"Exodus-1-1":"2023-12-24T18:00:00.000"})");
+        store.setString("verseTags", R"({"Exodus-1-1":["night","hope"],"Exodus-1-2":["night","hope"]})");
+        store.setString("verseNotes", R"({"Exodus-1-1":"a","Exodus-1-2":"b"})");
+        store.setString("verseNoteMetadata",
+                        R"({"Exodus-1-1":{"title":"A","folder":"Study","tags":["hope"]},)"
+                        R"("Exodus-1-2":{"title":"B","folder":"Study","tags":["hope"]}})");
+        MainProvider provider(MainProvider::InitialLoad::Skip);
+        testsupport::waitFor(provider.reloadUserData());
+
+        const QString marked = provider.markedVerses().values().first();
+        QCOMPARE(marked, QString("Exodus-1-1"));
+        for (const QStringList &keys : {provider.verseColors().keys(), provider.verseMarkDates().keys(),
+                                        provider.verseTags().keys(), provider.verseNotes().keys(),
+                                        provider.noteMetadata().keys()})
+            QCOMPARE(keys.first().constData(), marked.constData());
+        const QStringList first = provider.verseTags().value("Exodus-1-1");
+        QCOMPARE(provider.verseTags().value("Exodus-1-2").constData(), first.constData());
+        const NoteMetadata *a = provider.noteMetadata().find("Exodus-1-1");
+        const NoteMetadata *b = provider.noteMetadata().find("Exodus-1-2");
+        QVERIFY(a && b);
+        QCOMPARE(a->folder.constData(), b->folder.constData());
+        QCOMPARE(a->tags.constData(), b->tags.constData());
+        QCOMPARE(a->tags.first().constData(), first.last().constData());
+    }
+
     void history_data()
     {
         QTest::addColumn<QStringList>("before"); // newest first

@@ -1,4 +1,5 @@
 #include "platform/PreferenceStore.h"
+#include "platform/StringPool.h"
 
 #include "platform/DebugLog.h"
 #include "platform/Folders.h"
@@ -1014,7 +1015,7 @@ PreferenceStore::RecordState PreferenceStore::recordLocked(const QString &key) c
     return state;
 }
 
-std::optional<PreferenceStore::Value> PreferenceStore::value(const QString &key) const
+std::optional<PreferenceStore::Value> PreferenceStore::value(const QString &key, StringPool *names) const
 {
     Records records;
     {
@@ -1033,7 +1034,9 @@ std::optional<PreferenceStore::Value> PreferenceStore::value(const QString &key)
     if (records == Records::Members)
         return QString::fromUtf8(text.text());
     QStringList items;
-    text.forEach([&items](const QString &name, const simdjson::dom::element *, const QByteArray *) { items.append(name); });
+    text.forEach([&items, names](const QString &name, const simdjson::dom::element *, const QByteArray *) {
+        items.append(names ? names->intern(name) : name);
+    });
     return items;
 }
 
@@ -1056,7 +1059,7 @@ std::optional<PreferenceStore::Members> PreferenceStore::members(const QString &
     return members;
 }
 
-bool PreferenceStore::readMembers(const QString &key, const MemberReader &fn) const
+bool PreferenceStore::readMembers(const QString &key, const MemberReader &fn, StringPool *names) const
 {
     Records records;
     {
@@ -1070,7 +1073,8 @@ bool PreferenceStore::readMembers(const QString &key, const MemberReader &fn) co
     Json::Parser parser;
     const OJson none;
     RecordText(records, state.base, std::move(state.log))
-        .forEach([&](const QString &name, const simdjson::dom::element *value, const QByteArray *json) {
+        .forEach([&](const QString &read, const simdjson::dom::element *value, const QByteArray *json) {
+            const QString name = names ? names->intern(read) : read;
             if (json && !json->isEmpty())
                 fn(name, parser.parse(*json).value_or(OJson()));
             else

@@ -40,6 +40,7 @@
 
 class QThreadPool;
 class QTimer;
+class StringPool;
 
 class PreferenceStore : public QObject
 {
@@ -80,7 +81,8 @@ public:
     bool contains(const QString &key) const;
     QStringList keys() const; // in order of their text
     // A record key kept in rows is read from the database: off the application's thread.
-    std::optional<Value> value(const QString &key) const;
+    // names: a pool the items of a list kept in rows are interned in (see StringPool).
+    std::optional<Value> value(const QString &key, StringPool *names = nullptr) const;
     std::optional<Type> typeOf(const QString &key) const;
     QMap<QString, Value> all() const;
     // The members (or items) of a record key kept in rows, in their order; nothing when the key holds a
@@ -88,9 +90,9 @@ public:
     std::optional<Members> members(const QString &key) const;
     // The same handed one by one to fn(name, value) (null for an item), read on a connection of the
     // caller's own, so that readers of several keys read side by side and beside the writer. False
-    // when the key is not kept in rows.
+    // when the key is not kept in rows. names: a pool the names are interned in.
     using MemberReader = std::function<void(const QString &name, const OJson &value)>;
-    bool readMembers(const QString &key, const MemberReader &fn) const;
+    bool readMembers(const QString &key, const MemberReader &fn, StringPool *names = nullptr) const;
 
     // Each getter gives a value only when the stored one has that type.
     std::optional<QString> getString(const QString &key) const;

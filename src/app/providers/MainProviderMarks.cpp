@@ -5,6 +5,7 @@
 #include "platform/BackgroundWorker.h"
 #include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
+#include "platform/StringPool.h"
 #include "services/NoteService.h"
 #include "services/BookmarkManager.h"
 #include "utils/IsoDateTime.h"
@@ -307,18 +308,26 @@ QList<Verse> MainProvider::getMarkedVerses(const QList<Verse> &verses) const
 MainProvider::ReadRecords MainProvider::readRecords()
 {
     ReadRecords records;
+    // Every key names the same verses, and tags repeat: one copy of each text for all of them.
+    StringPool texts;
     QThreadPool *pool = QThreadPool::globalInstance();
-    QFuture<void> colors = QtConcurrent::run(pool, [&records] {
-        records.colors = UserDataStore::readRecord<QRgb>(key::verseColors, readColour);
+    QFuture<void> colors = QtConcurrent::run(pool, [&records, &texts] {
+        records.colors = UserDataStore::readRecord<QRgb>(key::verseColors, readColour, &texts);
     });
-    QFuture<void> dates = QtConcurrent::run(pool, [&records] {
-        records.dates = UserDataStore::readRecord<QDateTime>(key::verseMarkDates, readDate);
+    QFuture<void> dates = QtConcurrent::run(pool, [&records, &texts] {
+        records.dates = UserDataStore::readRecord<QDateTime>(key::verseMarkDates, readDate, &texts);
     });
-    QFuture<void> tags = QtConcurrent::run(pool, [&records] {
-        records.tags = UserDataStore::readRecord<QStringList>(key::verseTags, readTagList);
+    QFuture<void> tags = QtConcurrent::run(pool, [&records, &texts] {
+        const auto read = [&texts](const OJson &value, QString &reason) {
+            std::optional<QStringList> list = readTagList(value, reason);
+            if (list)
+                *list = texts.intern(*list);
+            return list;
+        };
+        records.tags = UserDataStore::readRecord<QStringList>(key::verseTags, read, &texts);
     });
-    QFuture<void> notes = QtConcurrent::run(pool, [&records] { records.notes = NoteService::read(); });
-    UserDataStore::Stored marked = UserDataStore::stored(key::markedVerses);
+    QFuture<void> notes = QtConcurrent::run(pool, [&records, &texts] { records.notes = NoteService::read(&texts); });
+    UserDataStore::Stored marked = UserDataStore::stored(key::markedVerses, &texts);
     if (const QStringList *list = marked ? std::get_if<QStringList>(&*marked) : nullptr)
         records.marked = OrderedStringSet(*list);
     else

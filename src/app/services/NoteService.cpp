@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/BackgroundWorker.h"
 #include "platform/PreferenceStore.h"
+#include "platform/StringPool.h"
 #include "providers/MainProvider.h"
 #include "services/BookmarkManager.h"
 #include "services/UserDataStore.h"
@@ -17,16 +18,24 @@ void NoteService::loadNotes(MainProvider &provider)
     take(provider, read());
 }
 
-NoteService::Read NoteService::read()
+NoteService::Read NoteService::read(StringPool *texts)
 {
     Read read;
     // The metadata beside the texts, on another of the pool's threads (a job not yet started when the
-    // texts are done is run here).
-    QFuture<void> metadata = QtConcurrent::run(QThreadPool::globalInstance(), [&read] {
-        read.metadata = UserDataStore::readRecord<NoteMetadata>(storedMetadataKey, noteMetadata);
+    // texts are done is run here). Folders and tags repeat from note to note: one copy of each.
+    QFuture<void> metadata = QtConcurrent::run(QThreadPool::globalInstance(), [&read, texts] {
+        const auto readMetadata = [texts](const OJson &value, QString &reason) {
+            std::optional<NoteMetadata> metadata = noteMetadata(value, reason);
+            if (metadata) {
+                internInto(texts, metadata->folder);
+                internInto(texts, metadata->tags);
+            }
+            return metadata;
+        };
+        read.metadata = UserDataStore::readRecord<NoteMetadata>(storedMetadataKey, readMetadata, texts);
     });
     if (PreferenceStore::instance().contains(storedNotesKey))
-        read.notes = UserDataStore::readRecord<QString>(storedNotesKey, noteText);
+        read.notes = UserDataStore::readRecord<QString>(storedNotesKey, noteText, texts);
     metadata.waitForFinished();
     return read;
 }

@@ -12,6 +12,7 @@
 #include <optional>
 
 class MainProvider;
+class StringPool;
 
 // The fields the note editor starts with, and the tags field read back as a list.
 struct NoteDraft
@@ -40,7 +41,8 @@ public:
         std::optional<UserDataStore::Entries<QString>> notes; // nothing: no notes stored
         UserDataStore::Entries<NoteMetadata> metadata;
     };
-    static Read read();
+    // texts: a pool the verse keys, folders and tags are interned in (see StringPool).
+    static Read read(StringPool *texts = nullptr);
     static void take(MainProvider &provider, Read read);
     // One entry of each key as read: a note is text (a number or a boolean in its text form).
     static std::optional<QString> noteText(const OJson &value, QString &reason);

@@ -49,7 +49,7 @@ public:
     // what it makes of the stored value (readEntries, anywhere) and the taking over of that (take, on
     // the application's thread), with the bookkeeping of readObject.
     using Stored = std::optional<PreferenceStore::Value>; // nothing: the key is absent
-    static Stored stored(const QString &key) { return PreferenceStore::instance().value(key); }
+    static Stored stored(const QString &key, StringPool *names = nullptr) { return PreferenceStore::instance().value(key, names); }
     template<typename V>
     struct Entries
     {
@@ -65,20 +65,22 @@ public:
     };
     // The entries of a record key as read(value, reason) -> std::optional<V> makes them, read from the
     // store anywhere (a large store takes a while: off the application's thread): member by member when
-    // the store keeps the key so, else from its text. An absent key gives no entries.
+    // the store keeps the key so, else from its text. An absent key gives no entries. names: a pool the
+    // names are interned in, shared by the readers of keys that name the same verses.
     template<typename V, typename Read>
-    static Entries<V> readRecord(const QString &key, Read read)
+    static Entries<V> readRecord(const QString &key, Read read, StringPool *names = nullptr)
     {
         const PreferenceStore &store = PreferenceStore::instance();
         Entries<V> entries;
         entries.values.emplace();
-        const bool inRows = store.readMembers(key, [&](const QString &name, const OJson &value) {
+        const auto take = [&](const QString &name, const OJson &value) {
             QString reason;
             if (std::optional<V> entry = read(value, reason))
                 entries.values->insert(name, std::move(*entry));
             else
                 entries.unusable.push_back({Json::toStd(name), value, reason});
-        });
+        };
+        const bool inRows = store.readMembers(key, take, names);
         if (!inRows)
             return readEntries<V>(store.value(key), read);
         return entries;
