@@ -50,10 +50,8 @@ public:
     // Waits until the navigator has no page moving in or out (it takes no clicks meanwhile).
     void rest()
     {
-        QObject *navigator = root()->property("navigator").value<QObject *>();
-        if (!QTest::qWaitFor([navigator] { return !navigator->property("busy").toBool(); }))
+        if (!navigatorAtRest())
             qWarning("the page did not come to rest");
-        settle();
     }
     // A page the community screens push (its links' function and arguments), once it lies still.
     void openLink(const char *function, const QVariantList &arguments)

@@ -25,9 +25,8 @@ public:
         : ViewWindow(QStringLiteral("community/DirectoryHarness.qml"), width, height)
     {
         call("openDirectory");
-        // The navigator takes no clicks while the page slides in.
-        QObject *navigator = root()->property("navigator").value<QObject *>();
-        QTest::qWaitFor([navigator] { return !navigator->property("busy").toBool(); });
+        // Shown once the page has slid in: the navigator takes no clicks while it slides.
+        exposed = exposed && navigatorAtRest();
     }
     // The names of the cards shown, sorted.
     QStringList cardNames() const

@@ -50,7 +50,8 @@ public:
             QQuickItem *list = find(QStringLiteral("tutorialList"));
             if (!item || !list)
                 return false;
-            QTest::qWaitFor([list] { return !list->property("moving").toBool(); }, 2000);
+            if (!QTest::qWaitFor([list] { return !list->property("moving").toBool(); }, 5000))
+                return false;
             const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
             if (shownArea(item).height() >= box.height() - 0.5)
                 return click(name);

@@ -5,20 +5,16 @@
 // and the harness (tests/data/plans/PlanHarness.qml) with the plan page on the application's navigator.
 
 #include "../readingstate/ReadingStateFixture.h"
-#include "ItemFinder.h"
 #include "PlanCommunity.h"
 #include "PlanFixture.h"
+#include "ViewFixture.h"
 #include "providers/ColorProvider.h"
 #include "providers/CommunityProvider.h"
 #include "providers/FontProvider.h"
 #include "styles/AppTheme.h"
 #include "widgets/common/MessageHost.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QPointer>
-#include <QQuickView>
-#include <QSignalSpy>
 
 namespace plans {
 
@@ -102,38 +98,25 @@ struct PlanViewsWorld
     }
 };
 
-class PlanViewsHarness
+class PlanViewsHarness : public testsupport::ViewWindow
 {
 public:
     explicit PlanViewsHarness(int width = 900, int height = 900)
+        : ViewWindow(QStringLiteral("plans/PlanHarness.qml"), width, height)
     {
-        exposed = showQmlHarness(view, QStringLiteral("plans/PlanHarness.qml"), width, height);
-        QMetaObject::invokeMethod(view.rootObject(), "openPlans");
+        call("openPlans");
     }
 
-    QQuickItem *find(const QString &name) const { return findItem(view.contentItem(), name, ItemState::Shown); }
-    QQuickItem *findWithin(QQuickItem *from, const QString &name) const
-    {
-        return from ? findItem(from, name, ItemState::Shown) : nullptr;
-    }
-    QString text(const QString &name) const
-    {
-        QQuickItem *item = find(name);
-        return item ? item->property("text").toString() : QStringLiteral("<not shown>");
-    }
     QString textWithin(QQuickItem *from, const QString &name) const
     {
-        QQuickItem *item = findWithin(from, name);
-        return item ? item->property("text").toString() : QStringLiteral("<not shown>");
+        QQuickItem *item = from ? findWithin(from, name) : nullptr;
+        return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(name);
     }
     // The item is shown and lies inside the window (a sheet has finished sliding in).
     bool inside(const QString &name) const
     {
         QQuickItem *item = find(name);
-        if (!item)
-            return false;
-        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        return QRectF(0, 0, view.width(), view.height()).contains(box);
+        return item && ViewWindow::inside(item);
     }
     // A sheet or dialog of that name is open or still closing (popups are objects, not items).
     bool popupShown(const QString &name) const
@@ -147,67 +130,6 @@ public:
         const QList<QObject *> popups = view.rootObject()->findChildren<QObject *>(name);
         return std::any_of(popups.cbegin(), popups.cend(), [](QObject *popup) { return popup->property("opened").toBool(); });
     }
-    // Brings the item into the plan page's list, then clicks it where it is.
-    bool click(const QString &name) { return clickItemShown(find(name)); }
-    bool clickWithin(QQuickItem *from, const QString &name) { return clickItemShown(findWithin(from, name)); }
-    // Types into the text field, key by key.
-    void type(const QString &name, const QString &text)
-    {
-        QQuickItem *field = find(name);
-        if (!field)
-            return;
-        field->forceActiveFocus();
-        for (const QChar c : text)
-            QTest::keyClick(&view, c.toLatin1());
-    }
-    QObject *navigator() const { return view.rootObject()->property("navigator").value<QObject *>(); }
-
-    QQuickView view;
-    bool exposed = false;
-
-private:
-    // Clicks the item once it lies still where it is drawn (columns and sheets have placed it).
-    bool clickItemShown(QQuickItem *item)
-    {
-        if (!item)
-            return false;
-        QPointer<QQuickItem> guard(item);
-        QPointF last(-1, -1);
-        const bool still = QTest::qWaitFor([&] {
-            if (!guard)
-                return false;
-            scrollIntoView(item);
-            const QPointF now = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-            const bool rest = now == last;
-            last = now;
-            if (!rest) {
-                QSignalSpy drawn(&view, &QQuickWindow::frameSwapped);
-                view.contentItem()->update();
-                drawn.wait(1000);
-            }
-            return rest;
-        }, 5000);
-        if (!still)
-            return false;
-        clickItem(&view, item);
-        return true;
-    }
-    // Scrolls the flickables around the item so that its centre lies inside the window.
-    bool scrollIntoView(QQuickItem *item)
-    {
-        bool moved = false;
-        for (QQuickItem *parent = item->parentItem(); parent; parent = parent->parentItem()) {
-            if (!parent->inherits("QQuickFlickable") || parent->property("contentHeight").toReal() <= parent->height())
-                continue;
-            const QPointF centre = item->mapToItem(parent, QPointF(item->width() / 2, item->height() / 2));
-            if (centre.y() >= 0 && centre.y() <= parent->height())
-                continue;
-            const qreal contentY = parent->property("contentY").toReal() + centre.y() - parent->height() / 2;
-            const qreal maxY = parent->property("contentHeight").toReal() - parent->height();
-            parent->setProperty("contentY", std::clamp<qreal>(contentY, 0, std::max<qreal>(0, maxY)));
-            moved = true;
-        }
-        return moved;
-    }
+    QObject *navigator() const { return root()->property("navigator").value<QObject *>(); }
 };
 } // namespace plans

@@ -2,6 +2,7 @@
 // catalogue), the active plan card, the day and schedule sheets, the start options and the create page.
 
 #include "InterfaceTextWalk.h"
+#include "ItemFinder.h"
 #include "PlanViewsFixture.h"
 #include "l10n/AppMessages.h"
 #include "pages/plans/ReadingPlanPageState.h"
@@ -121,18 +122,18 @@ private slots:
         ReadingPlanProvider &plans = world.providePlans();
         PlanViewsHarness h;
         QTRY_VERIFY(h.find("planReminderChange"));
-        QVERIFY(h.click("planReminderChange"));
+        QVERIFY(h.clickShown("planReminderChange"));
         QTRY_VERIFY(h.inside("planTimeCancel"));
-        QVERIFY(h.click("planTimeCancel"));
+        QVERIFY(h.clickShown("planTimeCancel"));
         QTRY_VERIFY(!h.popupShown("planTimePicker"));
         QVERIFY(!plans.reminderEnabled());
 
-        QVERIFY(h.click("planReminderChange"));
+        QVERIFY(h.clickShown("planReminderChange"));
         QTRY_VERIFY(h.inside("planTimeOk"));
         QCOMPARE(h.find("planTimeHours")->property("currentIndex").toInt(), 19);
         h.find("planTimeHours")->setProperty("currentIndex", 7);
         h.find("planTimeMinutes")->setProperty("currentIndex", 30);
-        QVERIFY(h.click("planTimeOk"));
+        QVERIFY(h.clickShown("planTimeOk"));
         QTRY_VERIFY(plans.reminderEnabled());
         QCOMPARE(plans.reminderHour(), 7);
         QCOMPARE(plans.reminderMinute(), 30);
@@ -140,7 +141,7 @@ private slots:
         QCOMPARE(h.find("planReminderSwitch")->property("note").toString(), forAllPlans(7, 30));
 
         // The switch turns it off again, keeping the time.
-        QVERIFY(h.click("planReminderSwitch-switch"));
+        QVERIFY(h.clickShown("planReminderSwitch-switch"));
         QTRY_VERIFY(!plans.reminderEnabled());
         QCOMPARE(plans.reminderHour(), 7);
     }
@@ -161,15 +162,15 @@ private slots:
         QQuickItem *button = h.findWithin(week, "planStartButton");
         QCOMPARE(button->property("text").toString(), QString("Already Running"));
         QVERIFY(!button->isEnabled());
-        QVERIFY(h.clickWithin(week, "planStartButton"));
-        QVERIFY(h.click("planCatalogueCard-week"));
+        QVERIFY(h.clickShown(h.findWithin(week, "planStartButton")));
+        QVERIFY(h.clickShown("planCatalogueCard-week"));
         QTest::qWait(100);
         QVERIFY(!h.inside("planOptionsStart"));
         // Another plan starts through its options.
-        QVERIFY(h.clickWithin(h.find("planCatalogueCard-ten"), "planStartButton"));
+        QVERIFY(h.clickShown(h.findWithin(h.find("planCatalogueCard-ten"), "planStartButton")));
         QTRY_VERIFY(h.inside("planOptionsStart"));
         QCOMPARE(h.text("planOptionsHeading"), QString("Start Ten Days"));
-        QVERIFY(h.click("planOptionsStart"));
+        QVERIFY(h.clickShown("planOptionsStart"));
         QTRY_VERIFY(h.find("activePlanCard-ten"));
         QTRY_VERIFY(!h.popupShown("startPlanOptionsSheet"));
     }
@@ -211,7 +212,7 @@ private slots:
         QCOMPARE(h.findWithin(card, "planDayChip-8")->property("weekLabel").toString(), QString("W2"));
         QCOMPARE(h.findWithin(card, "planDayChip-7")->property("weekLabel").toString(), QString());
 
-        QVERIFY(h.clickWithin(card, "planMarkNext"));
+        QVERIFY(h.clickShown(h.findWithin(card, "planMarkNext")));
         QTRY_VERIFY(world.roads.provider->isDayCompleted("ten", 6));
         QTRY_COMPARE(h.textWithin(h.find("activePlanCard-ten"), "planNextHeading"), QString("Day 7 Reading"));
     }
@@ -233,7 +234,7 @@ private slots:
         QVERIFY(h.findWithin(card, "planViewAllDays"));
 
         // Restart: the progress goes, then the start options; leaving them keeps the plan inactive.
-        QVERIFY(h.clickWithin(card, "planRestart"));
+        QVERIFY(h.clickShown(h.findWithin(card, "planRestart")));
         QTRY_VERIFY(h.inside("planOptionsStart"));
         QVERIFY(!world.roads.provider->isPlanActive("three"));
         QVERIFY(!PreferenceStore::instance().contains("rp_done_three"));
@@ -258,16 +259,16 @@ private slots:
         for (const char *missing : {"planCompletedPill", "planPercentage", "planDayChips", "planStatDone", "planCongratulations"})
             QVERIFY2(!h.findWithin(gone, missing), missing);
 
-        QVERIFY(h.clickWithin(h.find("activePlanCard-week"), "planAbandon"));
+        QVERIFY(h.clickShown(h.findWithin(h.find("activePlanCard-week"), "planAbandon")));
         QTRY_VERIFY(h.inside("planAbandonCancel"));
         QCOMPARE(h.text("planAbandonMessage"), QString("Your progress in \"One Week\" will be lost."));
-        QVERIFY(h.click("planAbandonCancel"));
+        QVERIFY(h.clickShown("planAbandonCancel"));
         QTRY_VERIFY(!h.popupShown("planAbandonDialog"));
         QVERIFY(world.roads.provider->isPlanActive("week"));
 
-        QVERIFY(h.clickWithin(h.find("activePlanCard-gone"), "planAbandon"));
+        QVERIFY(h.clickShown(h.findWithin(h.find("activePlanCard-gone"), "planAbandon")));
         QTRY_VERIFY(h.inside("planAbandonConfirm"));
-        QVERIFY(h.click("planAbandonConfirm"));
+        QVERIFY(h.clickShown("planAbandonConfirm"));
         QTRY_VERIFY(!h.find("activePlanCard-gone"));
         QVERIFY(!world.roads.provider->isPlanActive("gone"));
         QVERIFY(world.roads.provider->isPlanActive("week"));
@@ -282,23 +283,23 @@ private slots:
         world.providePlans();
         PlanViewsHarness h;
         QTRY_VERIFY(h.findWithin(h.find("activePlanCard-three"), "planDayChip-1"));
-        QVERIFY(h.clickWithin(h.find("activePlanCard-three"), "planDayChip-1"));
+        QVERIFY(h.clickShown(h.findWithin(h.find("activePlanCard-three"), "planDayChip-1")));
         QTRY_VERIFY(h.inside("planDayToggle"));
         QCOMPARE(h.text("planDayTitle"), QString("Day 1 of 3"));
         QVERIFY(!h.find("planDayCompleted"));
         QCOMPARE(h.text("planDayToggle"), QString("Mark Day 1 Complete"));
-        QVERIFY(h.click("planDayToggle"));
+        QVERIFY(h.clickShown("planDayToggle"));
         QTRY_VERIFY(h.find("planDayCompleted"));
         QCOMPARE(h.text("planDayToggle"), QString("Mark Day 1 Incomplete"));
         QVERIFY(world.roads.provider->isDayCompleted("three", 1));
         // The card behind follows.
         QTRY_VERIFY(!h.findWithin(h.find("activePlanCard-three"), "planMarkToday"));
-        QVERIFY(h.click("planDayToggle"));
+        QVERIFY(h.clickShown("planDayToggle"));
         QTRY_VERIFY(!h.find("planDayCompleted"));
         QCOMPARE(h.text("planDayToggle"), QString("Mark Day 1 Complete"));
 
         // A reading opens the reader as the only route, at its chapter.
-        QVERIFY(h.click("planDayReading-1"));
+        QVERIFY(h.clickShown("planDayReading-1"));
         QTRY_VERIFY(findItem(h.view.contentItem(), "homePage"));
         QCOMPARE(h.navigator()->property("depth").toInt(), 1);
         QCOMPARE(h.navigator()->property("currentRouteName").toString(), QString("HomePage"));
@@ -314,11 +315,11 @@ private slots:
         PlanViewsHarness h;
         QTRY_VERIFY(h.findWithin(h.find("activePlanCard-gappy"), "planDayChip-3"));
         // Chips by position: the third chip stands for day 3, which has no entry.
-        QVERIFY(h.clickWithin(h.find("activePlanCard-gappy"), "planDayChip-3"));
+        QVERIFY(h.clickShown(h.findWithin(h.find("activePlanCard-gappy"), "planDayChip-3")));
         QTRY_VERIFY(h.inside("planDayToggle"));
         QCOMPARE(h.text("planDayTitle"), QString("Day 3 of 5"));
         QVERIFY(!h.find("planDayReading-0"));
-        QVERIFY(h.click("planDayToggle"));
+        QVERIFY(h.clickShown("planDayToggle"));
         QTRY_VERIFY(world.roads.provider->isDayCompleted("gappy", 3));
     }
 
@@ -333,9 +334,9 @@ private slots:
         world.providePlans();
         PlanViewsHarness h;
         QTRY_VERIFY(h.findWithin(h.find("activePlanCard-custom_group_g"), "planDayChip-2"));
-        QVERIFY(h.clickWithin(h.find("activePlanCard-custom_group_g"), "planDayChip-2"));
+        QVERIFY(h.clickShown(h.findWithin(h.find("activePlanCard-custom_group_g"), "planDayChip-2")));
         QTRY_VERIFY(h.inside("planDayToggle"));
-        QVERIFY(h.click("planDayToggle"));
+        QVERIFY(h.clickShown("planDayToggle"));
         QTRY_COMPARE(MessageHost::instance().current().value("text").toString(),
                      QString("Could not save progress: Sign in to use communities."));
         QVERIFY(!h.find("planDayCompleted"));
@@ -350,7 +351,7 @@ private slots:
         world.providePlans();
         PlanViewsHarness h;
         QTRY_VERIFY(h.find("activePlanCard-three"));
-        QVERIFY(h.clickWithin(h.find("activePlanCard-three"), "planViewAllDays"));
+        QVERIFY(h.clickShown(h.findWithin(h.find("activePlanCard-three"), "planViewAllDays")));
         QTRY_VERIFY(h.inside("planScheduleClose"));
         QCOMPARE(h.text("planScheduleSubtitle"), QString("Three Days (3 Days)"));
         QTRY_VERIFY(h.find("planScheduleDay-3"));
@@ -358,7 +359,7 @@ private slots:
         QVERIFY(h.find("planScheduleDay-2")->property("completed").toBool());
         QVERIFY(!h.find("planScheduleDay-1")->property("completed").toBool());
         // A day closes the schedule and opens its sheet.
-        QVERIFY(h.click("planScheduleDay-3"));
+        QVERIFY(h.clickShown("planScheduleDay-3"));
         QTRY_VERIFY(!h.popupShown("planScheduleSheet"));
         QTRY_VERIFY(h.inside("planDayToggle"));
         QCOMPARE(h.text("planDayTitle"), QString("Day 3 of 3"));
@@ -366,9 +367,9 @@ private slots:
         QTest::keyClick(&h.view, Qt::Key_Escape);
         QTRY_VERIFY(!h.popupShown("planDaySheet"));
         // The close button.
-        QVERIFY(h.clickWithin(h.find("activePlanCard-three"), "planViewAllDays"));
+        QVERIFY(h.clickShown(h.findWithin(h.find("activePlanCard-three"), "planViewAllDays")));
         QTRY_VERIFY(h.inside("planScheduleClose"));
-        QVERIFY(h.click("planScheduleClose"));
+        QVERIFY(h.clickShown("planScheduleClose"));
         QTRY_VERIFY(!h.popupShown("planScheduleSheet"));
     }
 
@@ -384,20 +385,20 @@ private slots:
         world.providePlans();
         PlanViewsHarness h;
         QTRY_VERIFY(h.find("planCatalogueCard-week"));
-        QVERIFY(h.clickWithin(h.find("planCatalogueCard-week"), "planStartButton"));
+        QVERIFY(h.clickShown(h.findWithin(h.find("planCatalogueCard-week"), "planStartButton")));
         QTRY_VERIFY(h.inside("planOptionsStart"));
         QVERIFY(!h.find("planOptionsSignIn"));
         // With friends: none ticked is refused.
-        QVERIFY(h.click("planModeFriends"));
+        QVERIFY(h.clickShown("planModeFriends"));
         QTRY_VERIFY(h.find("planFriend-" + abebe));
-        QVERIFY(h.click("planOptionsStart"));
+        QVERIFY(h.clickShown("planOptionsStart"));
         QTRY_COMPARE(h.text("planOptionsError"), QString("Choose people or a community before starting."));
         // With a community: only the one the user belongs to.
-        QVERIFY(h.click("planModeCommunity"));
+        QVERIFY(h.clickShown("planModeCommunity"));
         QTRY_VERIFY(h.find("planCommunity-" + choir));
         QVERIFY(!h.find("planCommunity-" + elsewhere));
-        QVERIFY(h.click("planCommunity-" + choir));
-        QVERIFY(h.click("planOptionsStart"));
+        QVERIFY(h.clickShown("planCommunity-" + choir));
+        QVERIFY(h.clickShown("planOptionsStart"));
         QTRY_VERIFY(!h.popupShown("startPlanOptionsSheet"));
         QTRY_COMPARE(world.community->groupStarts().size(), 1);
         waitFor(world.community->state->refreshSocial(true));
@@ -414,20 +415,20 @@ private slots:
         world.providePlans();
         PlanViewsHarness h;
         QTRY_VERIFY(h.find("planCatalogueCard-week"));
-        QVERIFY(h.click("planCatalogueCard-week"));
+        QVERIFY(h.clickShown("planCatalogueCard-week"));
         QTRY_VERIFY(h.inside("planOptionsStart"));
-        QVERIFY(h.click("planModeFriends"));
+        QVERIFY(h.clickShown("planModeFriends"));
         QTRY_VERIFY(h.find("planOptionsSignIn"));
         QCOMPARE(h.text("planOptionsSignIn"), QString("Sign in and choose your visibility in Community first."));
         QVERIFY(h.find("planOptionsNoFriends"));
-        QVERIFY(h.click("planModeCommunity"));
+        QVERIFY(h.clickShown("planModeCommunity"));
         QTRY_VERIFY(h.find("planOptionsNoCommunity"));
         QCOMPARE(h.text("planOptionsNoCommunity"), QString("Join or create a community first."));
-        QVERIFY(h.click("planOptionsStart"));
+        QVERIFY(h.clickShown("planOptionsStart"));
         QTRY_COMPARE(h.text("planOptionsError"), QString("Choose people or a community before starting."));
         // Alone needs nothing.
-        QVERIFY(h.click("planModeSolo"));
-        QVERIFY(h.click("planOptionsStart"));
+        QVERIFY(h.clickShown("planModeSolo"));
+        QVERIFY(h.clickShown("planOptionsStart"));
         QTRY_VERIFY(world.roads.provider->isPlanActive("week"));
     }
 
@@ -447,31 +448,31 @@ private slots:
         QTRY_VERIFY(h.find("planCatalogueCard-week"));
         QCOMPARE(foreign(), QString());
 
-        QVERIFY(h.clickWithin(h.find("activePlanCard-three"), "planDayChip-1"));
+        QVERIFY(h.clickShown(h.findWithin(h.find("activePlanCard-three"), "planDayChip-1")));
         QTRY_VERIFY(h.popupOpened("planDaySheet"));
         QCOMPARE(foreign(), QString());
         QTest::keyClick(&h.view, Qt::Key_Escape);
         QTRY_VERIFY(!h.popupShown("planDaySheet"));
 
-        QVERIFY(h.clickWithin(h.find("activePlanCard-three"), "planViewAllDays"));
+        QVERIFY(h.clickShown(h.findWithin(h.find("activePlanCard-three"), "planViewAllDays")));
         QTRY_VERIFY(h.inside("planScheduleClose"));
         QTRY_VERIFY(h.find("planScheduleDay-3"));
         QCOMPARE(foreign(), QString());
-        QVERIFY(h.click("planScheduleClose"));
+        QVERIFY(h.clickShown("planScheduleClose"));
         QTRY_VERIFY(!h.popupShown("planScheduleSheet"));
 
-        QVERIFY(h.clickWithin(h.find("planCatalogueCard-week"), "planStartButton"));
+        QVERIFY(h.clickShown(h.findWithin(h.find("planCatalogueCard-week"), "planStartButton")));
         QTRY_VERIFY(h.popupOpened("startPlanOptionsSheet"));
-        QVERIFY(h.click("planModeFriends"));
+        QVERIFY(h.clickShown("planModeFriends"));
         QTRY_VERIFY(h.find("planOptionsSignIn"));
         QCOMPARE(foreign(), QString());
         QTest::keyClick(&h.view, Qt::Key_Escape);
         QTRY_VERIFY(!h.popupShown("startPlanOptionsSheet"));
 
-        QVERIFY(h.click("planCreateOwn"));
+        QVERIFY(h.clickShown("planCreateOwn"));
         QTRY_VERIFY(h.find("createReadingPlanPage"));
         QTRY_VERIFY(!h.navigator()->property("busy").toBool());
-        QVERIFY(h.click("createPlanButton"));
+        QVERIFY(h.clickShown("createPlanButton"));
         QTRY_VERIFY(h.find("createPlanError"));
         QCOMPARE(foreign(), QString());
     }
@@ -488,24 +489,24 @@ private slots:
         ReadingPlanProvider &plans = world.providePlans();
         PlanViewsHarness h(900, 1400);
         QTRY_VERIFY(h.find("planCreateOwn"));
-        QVERIFY(h.click("planCreateOwn"));
+        QVERIFY(h.clickShown("planCreateOwn"));
         QTRY_VERIFY(h.find("createReadingPlanPage"));
         QTRY_VERIFY(!h.navigator()->property("busy").toBool());
         QCOMPARE(h.text("createPlanReminderTime"), ReadingPlanPageState::timeText(19, 0));
         QCOMPARE(h.text("createPlanSummary"), QString("0 chapters · 0 days"));
 
         // Nothing named: the input error, nothing stored.
-        QVERIFY(h.click("createPlanBook-Exodus"));
-        QVERIFY(h.click("createPlanButton"));
+        QVERIFY(h.clickShown("createPlanBook-Exodus"));
+        QVERIFY(h.clickShown("createPlanButton"));
         QTRY_COMPARE(h.text("createPlanError"), QString("Enter a plan name and select at least one book."));
         QCOMPARE(plans.plans().size(), 4);
 
-        QVERIFY(h.click("createPlanBook-Genesis"));
+        QVERIFY(h.clickShown("createPlanBook-Genesis"));
         QQuickItem *perDay = h.find("createPlanPerDay");
         QMetaObject::invokeMethod(perDay, "activated", Q_ARG(int, 2));
         QTRY_COMPARE(h.text("createPlanSummary"), QString("90 chapters · 30 days"));
-        h.type("createPlanName", "Beginnings");
-        QVERIFY(h.click("createPlanButton"));
+        QVERIFY(h.type("createPlanName", "Beginnings"));
+        QVERIFY(h.clickShown("createPlanButton"));
         QTRY_VERIFY(h.inside("planOptionsStart"));
         QCOMPARE(h.text("planOptionsHeading"), QString("Start Beginnings"));
         QCOMPARE(plans.plans().size(), 5);

@@ -5,13 +5,12 @@
 // the wheel, keys.
 
 #include "ReaderPageFixture.h"
+#include "SignedInReader.h"
 #include "ViewFixture.h"
 #include "db/StudyDatabase.h"
-#include "platform/CredentialStore.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ProvidedInstance.h"
 #include "providers/MainProvider.h"
-#include "services/AuthService.h"
 #include "services/CommentaryAuthorService.h"
 #include "services/CommentaryService.h"
 #include "services/CrossReferenceService.h"
@@ -191,8 +190,7 @@ class TestReaderWalk : public QObject
     Q_OBJECT
 
     std::unique_ptr<readerpage::Fixture> m_data;
-    std::unique_ptr<LocalServer> m_server;
-    std::unique_ptr<MemoryCredentialStore> m_credentials;
+    std::unique_ptr<SignedInReader> m_reader;
     std::unique_ptr<ReaderApp> m_app;
 
     bool start(int width, int height)
@@ -210,20 +208,9 @@ private slots:
         if (dataStepFile(QStringLiteral("kjv.json")).isEmpty() || dataStepFile(QStringLiteral("cross_references.sqlite")).isEmpty())
             QSKIP("the data step made no KJV or cross references");
         m_data = std::make_unique<readerpage::Fixture>();
-        m_server = std::make_unique<LocalServer>(qEnvironmentVariable("VELTRANE_SERVER_FILES"));
-        QVERIFY2(m_server->isReady(), qPrintable(m_server->errorText()));
-        const QByteArray base = m_server->baseUrl().toString().toUtf8();
-        qputenv("VELTRANE_ACCOUNT_SERVER_BASE", base);
-        qputenv("VELTRANE_RELEASE_ASSET_BASE", base + "/veltrane/bible-data");
-        qputenv("VELTRANE_OUTSIDE_AUDIO_BASE", base);
         // Signed in before: a live session in the credential store.
-        m_credentials = std::make_unique<MemoryCredentialStore>();
-        CredentialStore::setInstance(m_credentials.get());
-        const OJson reader = {{"email", "reader@example.com"}};
-        QVERIFY(!m_server->control("POST", QStringLiteral("/control/account/seed"), reader).is_null());
-        const OJson session = m_server->control("POST", QStringLiteral("/control/account/session"), reader);
-        QVERIFY(session.is_object());
-        testsupport::waitFor(m_credentials->write(AuthService::tokenKey, QString::fromStdString(session.value("token", ""))));
+        m_reader = std::make_unique<SignedInReader>();
+        QVERIFY2(m_reader->isReady(), qPrintable(m_reader->errorText()));
         QVERIFY(installDataStepFile(QStringLiteral("kjv.json")));
         // A returning reader: the first-run tour was seen.
         PreferenceStore::instance().setBool(QStringLiteral("has_seen_tutorial"), true);
@@ -232,9 +219,7 @@ private slots:
     void cleanupTestCase()
     {
         m_app.reset();
-        CredentialStore::setInstance(nullptr);
-        m_credentials.reset();
-        m_server.reset();
+        m_reader.reset();
         m_data.reset();
         forgetTheRun();
     }

@@ -49,7 +49,7 @@ int strongsScene(Stage &stage)
     if (!h.exposed)
         return Stage::fail(QStringLiteral("the Strong's window was not shown"));
     h.showPanel("John", 3, 16);
-    if (!Stage::waitFor([&] { return h.tile(QStringLiteral("loved")); }) || !h.click(h.tile(QStringLiteral("loved"))))
+    if (!Stage::waitFor([&] { return h.tile(QStringLiteral("loved")); }) || !h.clickShown(h.tile(QStringLiteral("loved"))))
         return Stage::fail(QStringLiteral("no tile for \"loved\""));
     Stage::waitFor([&] { return h.cards() == 3; });
     return stage.show(h);

@@ -43,32 +43,6 @@ public:
         collectShownStrongs(view.contentItem(), name, out);
         return out;
     }
-    // Looked up again while it settles (a list may re-create the delegate), after scrolling it into view;
-    // scrolled to again when the list grew under it meanwhile (a click is made only once it rests in view).
-    bool click(const QString &name)
-    {
-        for (int tries = 0; tries < 3; ++tries) {
-            scrollIntoView(find(name));
-            if (ViewWindow::click(name))
-                return true;
-        }
-        return false;
-    }
-    bool click(QQuickItem *item)
-    {
-        scrollIntoView(item);
-        return ViewWindow::click(item);
-    }
-    static void scrollIntoView(QQuickItem *item)
-    {
-        for (QQuickItem *up = item ? item->parentItem() : nullptr; up; up = up->parentItem()) {
-            if (up->inherits("QQuickFlickable")) {
-                const QPointF at = item->mapToItem(up->property("contentItem").value<QQuickItem *>(), QPointF(0, 0));
-                up->setProperty("contentY", std::max(0.0, at.y() - 40));
-                break;
-            }
-        }
-    }
     void showEntry(const QString &id, const QVariantMap &entry, bool navigate = false)
     {
         QMetaObject::invokeMethod(root(), "showEntry", Q_ARG(QVariant, id), Q_ARG(QVariant, entry), Q_ARG(QVariant, navigate));

@@ -85,17 +85,17 @@ private slots:
         QVERIFY(!h.find("lexiconFailed"));
 
         // A related number opens its own entry over the view, from the lexicon alone.
-        QVERIFY(h.click(related.last()));
+        QVERIFY(h.clickShown(related.last()));
         QTRY_VERIFY(h.find("strongsEntryDialogTitle"));
         QCOMPARE(h.text("strongsEntryDialogTitle"), related.last().mid(8));
-        QVERIFY(h.click("strongsEntryDialogClose"));
+        QVERIFY(h.clickShown("strongsEntryDialogClose"));
         QTRY_VERIFY(!h.find("strongsEntryDialogTitle"));
 
         // The sources' notice.
-        QVERIFY(h.click("lexiconCredit"));
+        QVERIFY(h.clickShown("lexiconCredit"));
         QTRY_VERIFY(h.find("dictionarySourcesText"));
         QCOMPARE(h.text("dictionarySourcesText"), QString("Dictionary sources (test)\n"));
-        QVERIFY(h.click("dictionarySourcesClose"));
+        QVERIFY(h.clickShown("dictionarySourcesClose"));
         QTRY_VERIFY(!h.find("dictionarySourcesText"));
     }
 
@@ -108,10 +108,10 @@ private slots:
         QCOMPARE(h.text("occurrencesHeading"), QString("Occurrences · 45 matching verses"));
         QTRY_COMPARE(h.cards(), 20);
         QCOMPARE(h.text("showMore"), QString("Show more (25 remaining)"));
-        QVERIFY(h.click("showMore"));
+        QVERIFY(h.clickShown("showMore"));
         QTRY_COMPARE(h.cards(), 40);
         QCOMPARE(h.text("showMore"), QString("Show more (5 remaining)"));
-        QVERIFY(h.click("showMore"));
+        QVERIFY(h.clickShown("showMore"));
         QTRY_COMPARE(h.cards(), 45);
         QVERIFY(!h.find("showMore"));
 
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(findItem(first, "occurrenceAmharic")->property("text").toString(), amharic);
         QVERIFY(!findItem(first, "occurrenceEnglish", ItemState::Shown));
 
-        QVERIFY(h.click("languageEng"));
+        QVERIFY(h.clickShown("languageEng"));
         QTRY_COMPARE(h.cards(), 45); // the cards shown stay, built anew
         first = h.all("occurrenceCard").first();
         QTRY_VERIFY(findItem(first, "occurrenceEnglish", ItemState::Shown));
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(findItem(first, "occurrenceEnglish")->property("text").toString(), QString("A word in verse 1"));
         QVERIFY(!findItem(first, "occurrenceAmharic", ItemState::Shown));
 
-        QVERIFY(h.click("languageBoth"));
+        QVERIFY(h.clickShown("languageBoth"));
         first = h.all("occurrenceCard").first();
         QTRY_VERIFY(findItem(first, "occurrenceEnglish", ItemState::Shown));
         QCOMPARE(findItem(first, "occurrenceReference")->property("text").toString(), QString("ኦሪት ዘጸአት (Exodus) 40:1"));
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(h.cards(), 45);
 
         // Copy: the label and the texts of the language chosen.
-        QVERIFY(h.click(findItem(first, "occurrenceCopy")));
+        QVERIFY(h.clickShown(findItem(first, "occurrenceCopy")));
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), "ኦሪት ዘጸአት (Exodus) 40:1\n" + amharic + "\nA word in verse 1");
         QCOMPARE(MessageHost::instance().current().value("text").toString(), QString("ጥቅሱ ተቀድቷል (Verse copied)"));
     }
@@ -156,7 +156,7 @@ private slots:
             if (findItem(card, "occurrenceReference")->property("text").toString() == "የዮሐንስ ወንጌል 3:16")
                 john = card;
         QVERIFY(john);
-        QVERIFY(h.click(findItem(john, "occurrenceOpen")));
+        QVERIFY(h.clickShown(findItem(john, "occurrenceOpen")));
         QCOMPARE(h.root()->property("navigated").toStringList(), QStringList({"John.3.16"}));
 
         // Without one, the reader goes to the verse.
@@ -165,7 +165,7 @@ private slots:
         for (QQuickItem *card : h.all("occurrenceCard"))
             if (findItem(card, "occurrenceReference")->property("text").toString() == "የዮሐንስ ወንጌል 3:16")
                 john = card;
-        QVERIFY(h.click(findItem(john, "occurrenceReference")));
+        QVERIFY(h.clickShown(findItem(john, "occurrenceReference")));
         QTRY_VERIFY(m_world->provider->currentVerse() && m_world->provider->currentVerse()->verse() == 16);
         QCOMPARE(m_world->provider->currentVerse()->book(), QString("የዮሐንስ ወንጌል"));
         QCOMPARE(m_world->provider->currentVerse()->chapter(), 3);
@@ -189,7 +189,7 @@ private slots:
         QTRY_VERIFY(h.find("occurrencesRetry"));
         QCOMPARE(h.text("occurrencesRetry"), QString("Could not load occurrences. Retry"));
         QVERIFY(!h.find("occurrences"));
-        QVERIFY(h.click("occurrencesRetry"));
+        QVERIFY(h.clickShown("occurrencesRetry"));
         QTRY_VERIFY(h.find("occurrencesEmpty"));
         QCOMPARE(h.text("occurrencesHeading"), QString("Occurrences · 0 matching verses"));
         QVERIFY(!h.find("occurrencesRetry"));
@@ -232,7 +232,7 @@ private slots:
         QVERIFY(h.exposed);
         h.showPanel("John", 3, 16);
         QTRY_VERIFY(h.tile("loved"));
-        QVERIFY(h.click(h.tile("loved")));
+        QVERIFY(h.clickShown(h.tile("loved")));
         QTRY_VERIFY(h.find("strongsEntryDetails"));
         QCOMPARE(h.text("entryTitle"), QString("G25"));
         QTRY_COMPARE(h.text("sectionLemmaText"), QString("ἀγαπάω"));
@@ -242,7 +242,7 @@ private slots:
         QTRY_COMPARE(h.cards(), 3);
 
         // Another word: a fresh entry view of its number.
-        QVERIFY(h.click(h.tile("God")));
+        QVERIFY(h.clickShown(h.tile("God")));
         QTRY_COMPARE(h.text("entryTitle"), QString("G2316"));
         QTRY_COMPARE(h.text("sectionLemmaText"), QString("θεός"));
         QVERIFY(!h.tile("loved")->property("selected").toBool());
@@ -281,7 +281,7 @@ private slots:
         QVERIFY(h.tiles().isEmpty());
         QCOMPARE(h.all("strongWord-").size(), 6);
         QCOMPARE(h.all("strongChip-").size(), 2);
-        QVERIFY(h.click("strongChip-G746"));
+        QVERIFY(h.clickShown("strongChip-G746"));
         QTRY_COMPARE(h.text("entryTitle"), QString("G746"));
     }
 
@@ -305,7 +305,7 @@ private slots:
         QMetaObject::invokeMethod(h.root(), "runStrongsAction", Q_ARG(QVariant, john));
         QTRY_VERIFY(h.find("downloadDialogHeading"));
         QTRY_COMPARE(server.requestCount("GET", target), 1);
-        QVERIFY(h.click("downloadDialogCancel"));
+        QVERIFY(h.clickShown("downloadDialogCancel"));
         QTRY_VERIFY(!h.root()->property("action").value<QObject *>()->property("busy").toBool());
         QVERIFY(!h.find("desktopStrongsPanel"));
 

@@ -18,14 +18,12 @@ public:
     {
     }
 
-    // Pushes the studio with the page's properties and waits until the navigator has finished the push.
-    void open(const QVariantMap &properties)
+    // Pushes the studio with the page's properties; true once it is shown and the navigator has
+    // finished the push.
+    bool open(const QVariantMap &properties)
     {
         call("openStudio", {properties});
-        QTest::qWaitFor([this] {
-            QObject *navigator = root()->property("navigator").value<QObject *>();
-            return page() && navigator && !navigator->property("busy").toBool();
-        });
+        return QTest::qWaitFor([this] { return page() != nullptr; }) && navigatorAtRest();
     }
     QQuickItem *page() const { return find(QStringLiteral("verseOfTheDayPage")); }
     VerseOfTheDayPageState *state() const

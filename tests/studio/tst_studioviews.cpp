@@ -62,7 +62,7 @@ private slots:
         Clock::setNowForTests(QDateTime(QDate(2025, 1, 2), QTime(9, 0)));
         studio::StudioWindow h(420, 900); // narrow: the bottom bar (a wide window has the sidebar)
         QVERIFY(h.exposed);
-        h.open({});
+        QVERIFY(h.open({}));
         QTRY_VERIFY(h.state() && !h.state()->isLoading());
         QCOMPARE(h.text("verseCardTitle"), QStringLiteral("Verse of the Day"));
         QCOMPARE(h.text("verseGreeting"), QStringLiteral("Good Morning"));
@@ -86,7 +86,7 @@ private slots:
         world.loadReading();
         studio::StudioWindow h;
         QVERIFY(h.exposed);
-        h.open(johnCard);
+        QVERIFY(h.open(johnCard));
         QTRY_VERIFY(h.page());
         QCOMPARE(h.text("verseCardTitle"), QStringLiteral("Share word of God"));
         QVERIFY(h.find("verseCardBack"));
@@ -110,7 +110,7 @@ private slots:
         QVERIFY(h.exposed);
         QVariantMap properties = johnCard;
         properties.insert("compact", true);
-        h.open(properties);
+        QVERIFY(h.open(properties));
         QTRY_VERIFY(h.find("verseCard"));
         QVERIFY(!h.find("verseCardTitle"));
         QVERIFY(!h.find("bottomNavigationBar"));
@@ -129,7 +129,7 @@ private slots:
         world.loadReading();
         studio::StudioWindow h;
         QVERIFY(h.exposed);
-        h.open(johnCard);
+        QVERIFY(h.open(johnCard));
         QQuickItem *button = nullptr;
         QTRY_VERIFY((button = h.find("quickDownload")));
         button->setProperty("hoverEnabled", true); // the headless platform turns hover effects off
@@ -165,7 +165,7 @@ private slots:
         world.loadReading();
         studio::StudioWindow h(windowWidth, 900);
         QVERIFY(h.exposed);
-        h.open(johnCard);
+        QVERIFY(h.open(johnCard));
         QTRY_VERIFY(h.find("verseCard"));
         QTRY_COMPARE(h.find("responsiveCenterContent")->width(), columnWidth);
     }
@@ -177,7 +177,7 @@ private slots:
         world.loadReading();
         studio::StudioWindow h;
         QVERIFY(h.exposed);
-        h.open(johnCard);
+        QVERIFY(h.open(johnCard));
         QTRY_VERIFY(h.find("verseCardEdit"));
         QVERIFY(h.click("verseCardEdit"));
         QTRY_VERIFY(h.find("verseEditor"));
@@ -203,7 +203,7 @@ private slots:
         RecordingShareService share;
         studio::StudioWindow h;
         QVERIFY(h.exposed);
-        h.open(johnCard);
+        QVERIFY(h.open(johnCard));
         QTRY_VERIFY(h.find("quickShare"));
         QVERIFY(h.click("quickShare"));
         QVERIFY(h.click("quickShare")); // while the first runs
@@ -234,7 +234,7 @@ private slots:
         share.refuseFiles = true;
         studio::StudioWindow h;
         QVERIFY(h.exposed);
-        h.open(johnCard);
+        QVERIFY(h.open(johnCard));
         QTRY_VERIFY(h.find("verseCard"));
         VerseOfTheDayPageState *state = h.state();
         if (!cardShown)
@@ -283,7 +283,7 @@ private slots:
                            chosen.isEmpty() ? QStringList() : QStringList{downloads.absoluteFilePath(chosen)}}};
         studio::StudioWindow h;
         QVERIFY(h.exposed);
-        h.open(johnCard);
+        QVERIFY(h.open(johnCard));
         QTRY_VERIFY(h.find("quickDownload"));
         VerseOfTheDayPageState *state = h.state();
         if (cardShown) {
@@ -330,7 +330,7 @@ private slots:
         QVERIFY(h.exposed);
         QVariantMap properties = johnCard;
         properties.insert("pickerMode", true);
-        h.open(properties);
+        QVERIFY(h.open(properties));
         QTRY_VERIFY(h.find("quickShare"));
         QCOMPARE(h.find("quickShare")->property("tip").toString(), QStringLiteral("Use this card"));
         if (fromSheet) {
@@ -356,7 +356,7 @@ private slots:
         RecordingClipboard clipboard;
         studio::StudioWindow h;
         QVERIFY(h.exposed);
-        h.open(johnCard);
+        QVERIFY(h.open(johnCard));
         QTRY_VERIFY(h.find("verseCardCustomize"));
         QVERIFY(h.click("verseCardCustomize"));
         QTRY_VERIFY(h.inside("sheetDone"));
@@ -415,14 +415,14 @@ private slots:
         {
             studio::StudioWindow h(420, 900);
             QVERIFY(h.exposed);
-            h.open({});
+            QVERIFY(h.open({}));
             QTRY_VERIFY(h.state() && !h.state()->isLoading());
             QVERIFY(h.find("verseGreeting"));
             QCOMPARE(h.foreignTexts(), QString());
         }
         studio::StudioWindow h;
         QVERIFY(h.exposed);
-        h.open(johnCard);
+        QVERIFY(h.open(johnCard));
         QTRY_VERIFY(h.find("verseCardCustomize"));
         QCOMPARE(h.foreignTexts(), QString());
         QVERIFY(h.click("verseCardCustomize"));

@@ -155,7 +155,21 @@ bool ViewWindow::click(QQuickItem *item)
     return clickWhenStill([guard] { return guard.data(); });
 }
 
-bool ViewWindow::clickWhenStill(const std::function<QQuickItem *()> &current)
+bool ViewWindow::clickShown(const QString &name)
+{
+    settle();
+    return clickWhenStill([this, name] { return find(name); }, Scroll::IntoView);
+}
+
+bool ViewWindow::clickShown(QQuickItem *item)
+{
+    if (!item)
+        return false;
+    QPointer<QQuickItem> guard(item);
+    return clickWhenStill([guard] { return guard.data(); }, Scroll::IntoView);
+}
+
+bool ViewWindow::clickWhenStill(const std::function<QQuickItem *()> &current, Scroll scroll)
 {
     // At rest with its centre where it can be seen: a sheet or page has finished sliding in, a list
     // has scrolled it out from under its clip.
@@ -165,8 +179,9 @@ bool ViewWindow::clickWhenStill(const std::function<QQuickItem *()> &current)
         QQuickItem *item = current();
         if (!item)
             return false;
+        const bool scrolled = scroll == Scroll::IntoView && scrollIntoView(item);
         const QPointF now = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        const bool rest = item == seen && now == last && shownArea(item).contains(now);
+        const bool rest = !scrolled && item == seen && now == last && shownArea(item).contains(now);
         seen = item;
         last = now;
         if (!rest)
@@ -177,6 +192,38 @@ bool ViewWindow::clickWhenStill(const std::function<QQuickItem *()> &current)
         return false;
     clickItem(&view, seen);
     return true;
+}
+
+bool ViewWindow::scrollIntoView(QQuickItem *item)
+{
+    bool moved = false;
+    for (QQuickItem *up = item ? item->parentItem() : nullptr; up; up = up->parentItem()) {
+        if (!up->inherits("QQuickFlickable"))
+            continue;
+        const qreal height = up->height();
+        const qreal centre = item->mapToItem(up, QPointF(item->width() / 2, item->height() / 2)).y();
+        if (centre >= 0 && centre <= height)
+            continue;
+        const qreal top = up->property("originY").toReal();
+        const qreal bottom = std::max(top, top + up->property("contentHeight").toReal() - height);
+        const qreal contentY = up->property("contentY").toReal();
+        const qreal wanted = std::clamp(contentY + centre - height / 2, top, bottom);
+        if (wanted == contentY)
+            continue;
+        up->setProperty("contentY", wanted);
+        moved = true;
+    }
+    return moved;
+}
+
+bool ViewWindow::navigatorAtRest()
+{
+    QPointer<QObject> navigator = root()->property("navigator").value<QObject *>();
+    if (!navigator)
+        navigator = find(QStringLiteral("appNavigator"));
+    const bool rest = navigator && QTest::qWaitFor([&] { return navigator && !navigator->property("busy").toBool(); }, 15000);
+    settle();
+    return rest;
 }
 
 bool ViewWindow::type(const QString &name, const QString &text)

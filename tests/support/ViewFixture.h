@@ -108,6 +108,16 @@ public:
     // centre in its shown area; false when it is not shown or never comes to rest there.
     bool click(const QString &name);
     bool click(QQuickItem *item);
+    // The same, after scrolling the lists around the item until its centre shows in them, as a person
+    // would; scrolled again while it settles (a list may grow under it before it rests).
+    bool clickShown(const QString &name);
+    bool clickShown(QQuickItem *item);
+    // Scrolls every list around the item whose shown part misses the item's centre, so that the centre
+    // lies in the middle of it (or as near as the list's ends allow); false when nothing moved.
+    bool scrollIntoView(QQuickItem *item);
+    // The harness's navigator (the root's "navigator", or the application's) has no page moving in or
+    // out, and a frame is drawn: it takes no clicks while a page slides. False when it never rests.
+    bool navigatorAtRest();
     // Typing as an input method commits text (Ethiopic letters have no key codes) into the field.
     bool type(const QString &name, const QString &text);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -134,7 +144,8 @@ public:
     bool exposed = false;
 
 private:
-    bool clickWhenStill(const std::function<QQuickItem *()> &current);
+    enum class Scroll { Never, IntoView };
+    bool clickWhenStill(const std::function<QQuickItem *()> &current, Scroll scroll = Scroll::Never);
 
     QElapsedTimer m_clock; // the wheel events' times
 };

@@ -37,32 +37,6 @@ public:
         QQuickItem *page = find(QStringLiteral("guidedTodayPage"));
         return page ? page->property("pageState").value<GuidedTodayPageState *>() : nullptr;
     }
-    // Scrolls the page's list until the item lies in the window, as the wheel would.
-    bool reveal(const QString &name)
-    {
-        QQuickItem *item = find(name);
-        if (!item)
-            return false;
-        for (QQuickItem *parent = item->parentItem(); parent; parent = parent->parentItem()) {
-            if (!parent->inherits("QQuickFlickable"))
-                continue;
-            const QPointF centre = item->mapToItem(parent, QPointF(item->width() / 2, item->height() / 2));
-            if (centre.y() >= 0 && centre.y() <= parent->height())
-                continue;
-            const qreal maxY = std::max<qreal>(0, parent->property("contentHeight").toReal() - parent->height());
-            parent->setProperty("contentY", std::clamp<qreal>(parent->property("contentY").toReal() + centre.y()
-                                                                   - parent->height() / 2, 0, maxY));
-        }
-        settle();
-        return true;
-    }
-    bool clickShown(const QString &name) { return reveal(name) && click(name); }
-    // Waits until the navigator has finished its transition.
-    void idle()
-    {
-        QTest::qWaitFor([this] { return !navigator()->property("busy").toBool(); });
-        settle();
-    }
 };
 
 // The day of the view tests: a Tuesday morning.
@@ -199,7 +173,7 @@ private slots:
         QTRY_VERIFY(w.find("todaySessionCard"));
         QVERIFY(w.click("todaySessionCard"));
         QTRY_VERIFY(w.guided());
-        w.idle();
+        QVERIFY(w.navigatorAtRest());
         QTRY_COMPARE(w.text("guidedProgressTitle"), QStringLiteral("0 of 3 steps complete"));
         QCOMPARE(w.text("guidedPercent"), QStringLiteral("0%"));
         QCOMPARE(w.text("guidedStepLabel"), QStringLiteral("SCRIPTURE"));
@@ -235,7 +209,7 @@ private slots:
         // Closed: the Today page has refreshed.
         QVERIFY(w.click("guidedClose"));
         QTRY_COMPARE(w.depth(), 1);
-        w.idle();
+        QVERIFY(w.navigatorAtRest());
         QTRY_COMPARE(w.text("todaySessionStatus"), QStringLiteral("Today’s session complete"));
         QCOMPARE(w.text("todayPrayerCardSubtitle"), QStringLiteral("Active prayers: 1"));
         QCOMPARE(w.text("todayStreakCardSubtitle"), QStringLiteral("1 days"));
@@ -253,11 +227,11 @@ private slots:
         QPointer<QQuickItem> firstCard = w.find("todayVersePoster");
         QVERIFY(w.clickShown("todayPrayerCard"));
         QTRY_VERIFY(w.find("prayerJournalPage"));
-        w.idle();
+        QVERIFY(w.navigatorAtRest());
         PrayerJournalService::add(QStringLiteral("Family"), QString(), {});
         QVERIFY(w.click("prayerBack"));
         QTRY_COMPARE(w.depth(), 1);
-        w.idle();
+        QVERIFY(w.navigatorAtRest());
         QTRY_COMPARE(w.text("todayPrayerCardSubtitle"), QStringLiteral("Active prayers: 1"));
         QTRY_VERIFY(w.find("todayVersePoster"));
         QVERIFY(w.find("todayVersePoster") != firstCard.data());
@@ -271,7 +245,7 @@ private slots:
         TodayWindow w(900, 1100);
         QVERIFY(w.exposed);
         QTRY_VERIFY(w.find("todayPrayerCard"));
-        w.idle();
+        QVERIFY(w.navigatorAtRest());
         today::storePrayers(3);
         Clock::setNowForTests(tuesdayMorning.addSecs(4 * 3600)); // 13:00
         QCOMPARE(w.text("todayGreetingTitle"), QStringLiteral("Good morning"));
