@@ -1,5 +1,6 @@
 #include "l10n/AppMessages.h"
 #include "l10n/MessageTables.h"
+#include "platform/SetIfChanged.h"
 
 #include <QSet>
 
@@ -105,8 +106,6 @@ QString AppMessages::fill(QString text, const Params &params)
 
 void AppMessages::setLanguage(const QString &language)
 {
-    if (language == m_language)
-        return;
-    m_language = language;
-    emit changed();
+    if (setIfChanged(m_language, language))
+        emit changed();
 }

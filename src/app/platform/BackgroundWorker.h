@@ -82,6 +82,15 @@ QCoro::Task<std::invoke_result_t<F>> run(F fn)
     return runIn(QThreadPool::globalInstance(), std::move(fn));
 }
 
+// Starts fn(args...) on a thread of the global pool and hands back its future: for a load done once
+// that several callers await (awaitResult), or a job the caller waits for itself once its own share is
+// done. The arguments are copied in.
+template<typename F, typename... Args>
+QFuture<std::invoke_result_t<F, Args...>> start(F fn, Args... args)
+{
+    return QtConcurrent::run(QThreadPool::globalInstance(), std::move(fn), std::move(args)...);
+}
+
 // Gives the memory freed in every heap back to the system, on a pool thread. After work that made and
 // freed many small blocks at once (a large store read, merged or written), freed pages lie scattered
 // through the heaps of the threads that did it and would stay resident.

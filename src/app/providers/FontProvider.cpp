@@ -7,6 +7,7 @@
 #include "platform/HomeWidget.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SafeFiles.h"
+#include "platform/SetIfChanged.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,9 +208,8 @@ void FontProvider::updateTextStyle()
 
 void FontProvider::setFont(const QString &family)
 {
-    if (family == m_fontFamily)
+    if (!setIfChanged(m_fontFamily, family))
         return;
-    m_fontFamily = family;
     updateTextStyle();
     PreferenceStore::instance().setString(fontKey::fontFamily, family);
     announce();
@@ -218,18 +218,16 @@ void FontProvider::setFont(const QString &family)
 
 void FontProvider::setUseGeezNumbers(bool on)
 {
-    if (on == m_useGeezNumbers)
+    if (!setIfChanged(m_useGeezNumbers, on))
         return;
-    m_useGeezNumbers = on;
     PreferenceStore::instance().setBool(fontKey::useGeezNumbers, on);
     announce();
 }
 
 void FontProvider::setShowBigChapterNumber(bool on)
 {
-    if (on == m_showBigChapterNumber)
+    if (!setIfChanged(m_showBigChapterNumber, on))
         return;
-    m_showBigChapterNumber = on;
     PreferenceStore::instance().setBool(fontKey::showBigChapterNumber, on);
     announce();
 }

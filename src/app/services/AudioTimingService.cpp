@@ -1,10 +1,10 @@
 #include "services/AudioTimingService.h"
 
+#include "platform/BackgroundWorker.h"
 #include "platform/Folders.h"
 #include "platform/Json.h"
 
 #include <QFile>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QCoro/QCoroFuture>
 
 namespace {
@@ -28,10 +28,10 @@ QCoro::Task<std::optional<AudioChapterTiming>> AudioTimingService::load(AudioVer
         co_return std::nullopt;
     if (!m_table) {
         const QString path = Folders::assetPath(assetName());
-        m_table = QtConcurrent::run([path] { return readTimingTable(path); });
+        m_table = BackgroundWorker::start([path] { return readTimingTable(path); });
     }
     const QFuture<Table> pending = *m_table; // the service may be gone when the table arrives
-    const Table table = co_await pending;
+    const Table table = co_await BackgroundWorker::awaitResult(pending);
     if (!table)
         co_return std::nullopt;
     const std::string key = (audioVersionName(version) + QLatin1Char('/') + audioBookCode(index) + QLatin1Char('/')

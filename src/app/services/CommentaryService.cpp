@@ -251,7 +251,7 @@ QCoro::Task<std::shared_ptr<const CommentaryMap>> commentaryMap()
     if (!s.parsing) {
         if (!QFile::exists(path))
             co_return std::shared_ptr<const CommentaryMap>();
-        s.parsing = QtConcurrent::run([path] { return parseCommentaryFile(path); });
+        s.parsing = BackgroundWorker::start([path] { return parseCommentaryFile(path); });
         ++s.parseRun;
     }
     const QFuture<std::shared_ptr<const CommentaryMap>> parsing = *s.parsing;

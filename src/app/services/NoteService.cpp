@@ -23,7 +23,7 @@ NoteService::Read NoteService::read(StringPool *texts)
     Read read;
     // The metadata beside the texts, on another of the pool's threads (a job not yet started when the
     // texts are done is run here). Folders and tags repeat from note to note: one copy of each.
-    QFuture<void> metadata = QtConcurrent::run(QThreadPool::globalInstance(), [&read, texts] {
+    QFuture<void> metadata = BackgroundWorker::start([&read, texts] {
         const auto readMetadata = [texts](const OJson &value, QString &reason) {
             std::optional<NoteMetadata> metadata = noteMetadata(value, reason);
             if (metadata) {

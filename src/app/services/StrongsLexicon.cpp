@@ -77,7 +77,7 @@ QCoro::Task<QVariantMap> StrongsLexicon::entry(QString id)
 {
     LexiconState &lexicon = lexiconState();
     if (!lexicon.load)
-        lexicon.load = QtConcurrent::run(readLexicon, Folders::assetPath(assetName()));
+        lexicon.load = BackgroundWorker::start(readLexicon, Folders::assetPath(assetName()));
     const SharedEntries entries = co_await BackgroundWorker::awaitResult(*lexicon.load);
     co_return entries->value(normalize(id));
 }

@@ -102,7 +102,7 @@ QCoro::Task<std::shared_ptr<const AmharicIndex>> amharicIndex()
     if (!facade.amharic) {
         ++facade.amharicLoads;
         try {
-            facade.amharic = QtConcurrent::run(readAmharic, FetchVerses::loadRawJson(QStringLiteral("AMH")));
+            facade.amharic = BackgroundWorker::start(readAmharic, FetchVerses::loadRawJson(QStringLiteral("AMH")));
         } catch (...) {
             facade.amharic.reset();
             throw;
@@ -157,7 +157,7 @@ QCoro::Task<Fallbacks> ensureLoaded()
     FacadeState &facade = facadeState();
     if (!facade.grouped) {
         const QString path = DownloadService::localPath(StrongsService::groupedFileName());
-        facade.grouped = QtConcurrent::run(readGrouped, path);
+        facade.grouped = BackgroundWorker::start(readGrouped, path);
     }
     const QFuture<std::shared_ptr<const GroupedMap>> grouped = *facade.grouped;
     sources.grouped = co_await BackgroundWorker::awaitResult(grouped);

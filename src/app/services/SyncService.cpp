@@ -5,6 +5,7 @@
 #include "platform/DebugLog.h"
 #include "platform/HttpClient.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SetIfChanged.h"
 #include "platform/UserNotices.h"
 #include "services/AuthService.h"
 #include "services/BackupService.h"
@@ -234,10 +235,8 @@ QString SyncService::accountKeyOf(const QString &email)
 
 void SyncService::setState(State state)
 {
-    if (m_state == state)
-        return;
-    m_state = state;
-    emit changed();
+    if (setIfChanged(m_state, state))
+        emit changed();
 }
 
 // The question about another account's data belongs to the session that met it.

@@ -1,6 +1,7 @@
 #include "services/TopicService.h"
 
 #include "platform/AppError.h"
+#include "platform/BackgroundWorker.h"
 #include "platform/DebugLog.h"
 #include "platform/Folders.h"
 #include "platform/Json.h"
@@ -11,7 +12,6 @@
 #include <QCoro/QCoroFuture>
 #include <QFile>
 #include <QFuture>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <simdjson.h>
 
@@ -275,12 +275,12 @@ QCoro::Task<TopicList> TopicService::load()
     if (s.cached)
         co_return s.cached;
     if (!s.inFlight) {
-        s.inFlight = QtConcurrent::run(readAsset, Folders::assetPath(assetName));
+        s.inFlight = BackgroundWorker::start(readAsset, Folders::assetPath(assetName));
         ++s.generation;
     }
     const QFuture<LoadResult> future = *s.inFlight;
     const int generation = s.generation;
-    const LoadResult result = co_await future;
+    const LoadResult result = co_await BackgroundWorker::awaitResult(future);
     ServiceState &after = topicState();
     if (after.inFlight && after.generation == generation) {
         after.inFlight.reset();

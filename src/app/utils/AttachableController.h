@@ -2,6 +2,8 @@
 // A controller that a view attaches itself to while it is shown (a chapter list, the reader's page
 // view). Moves asked for while no view is attached change the controller's value only.
 
+#include "platform/SetIfChanged.h"
+
 #include <QObject>
 
 class AttachableController : public QObject
@@ -14,10 +16,8 @@ public:
     bool isAttached() const { return m_attached; }
     void setAttached(bool attached)
     {
-        if (attached == m_attached)
-            return;
-        m_attached = attached;
-        emit attachedChanged();
+        if (setIfChanged(m_attached, attached))
+            emit attachedChanged();
     }
 
 signals:

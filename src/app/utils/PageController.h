@@ -3,6 +3,7 @@
 // it and hands it to MainProvider; the page view attaches itself, reports the page it shows and follows
 // the moves asked for here.
 
+#include "platform/SetIfChanged.h"
 #include "utils/AttachableController.h"
 
 class PageController : public AttachableController
@@ -17,10 +18,8 @@ public:
     int currentPage() const { return m_currentPage; }
     void setCurrentPage(int page)
     {
-        if (page == m_currentPage)
-            return;
-        m_currentPage = page;
-        emit currentPageChanged();
+        if (setIfChanged(m_currentPage, page))
+            emit currentPageChanged();
     }
 
     // Moves to the page at once, or over durationMs with an ease-in-out curve.

@@ -3,6 +3,7 @@
 // and viewport, and follows the moves asked for here (jump, animate, position an item). MainProvider
 // makes and owns these.
 
+#include "platform/SetIfChanged.h"
 #include "utils/AttachableController.h"
 
 #include <QPointer>
@@ -21,18 +22,14 @@ public:
     double offset() const { return m_offset; }
     void setOffset(double offset)
     {
-        if (offset == m_offset)
-            return;
-        m_offset = offset;
-        emit offsetChanged();
+        if (setIfChanged(m_offset, offset))
+            emit offsetChanged();
     }
     QObject *view() const { return m_view; }
     void setView(QObject *view)
     {
-        if (view == m_view)
-            return;
-        m_view = view;
-        emit viewChanged();
+        if (setIfChanged(m_view, view))
+            emit viewChanged();
     }
     // The view as an item (none when the view is gone or is not an item).
     QQuickItem *viewItem() const;

@@ -2,6 +2,7 @@
 
 #include "l10n/AppMessages.h"
 #include "platform/DebugLog.h"
+#include "platform/SetIfChanged.h"
 
 #include <QHash>
 #include <QPromise>
@@ -24,25 +25,20 @@ DownloadDialogState::~DownloadDialogState()
 
 void DownloadDialogState::setFileName(const QString &fileName)
 {
-    if (m_fileName == fileName)
-        return;
-    m_fileName = fileName;
-    emit changed();
+    if (setIfChanged(m_fileName, fileName))
+        emit changed();
 }
 
 void DownloadDialogState::setTitle(const QString &title)
 {
-    if (m_title == title)
-        return;
-    m_title = title;
-    emit changed();
+    if (setIfChanged(m_title, title))
+        emit changed();
 }
 
 void DownloadDialogState::setShown(bool shown)
 {
-    if (m_shown == shown)
+    if (!setIfChanged(m_shown, shown))
         return;
-    m_shown = shown;
     emit changed();
     if (shown && !m_attached)
         attach();

@@ -2,6 +2,7 @@
 
 #include "l10n/AppMessages.h"
 #include "platform/DebugLog.h"
+#include "platform/SetIfChanged.h"
 
 #include <QRegularExpression>
 
@@ -9,34 +10,26 @@ AccountSignInScreenState::AccountSignInScreenState(QObject *parent) : QObject(pa
 
 void AccountSignInScreenState::setAuth(AuthService *auth)
 {
-    if (m_auth == auth)
-        return;
-    m_auth = auth;
-    emit changed();
+    if (setIfChanged(m_auth, auth))
+        emit changed();
 }
 
 void AccountSignInScreenState::setEmail(const QString &email)
 {
-    if (m_email == email)
-        return;
-    m_email = email;
-    emit changed();
+    if (setIfChanged(m_email, email))
+        emit changed();
 }
 
 void AccountSignInScreenState::setPassword(const QString &password)
 {
-    if (m_password == password)
-        return;
-    m_password = password;
-    emit changed();
+    if (setIfChanged(m_password, password))
+        emit changed();
 }
 
 void AccountSignInScreenState::setConfirmation(const QString &confirmation)
 {
-    if (m_confirmation == confirmation)
-        return;
-    m_confirmation = confirmation;
-    emit changed();
+    if (setIfChanged(m_confirmation, confirmation))
+        emit changed();
 }
 
 bool AccountSignInScreenState::isValidEmail(const QString &email)

@@ -4,6 +4,7 @@
 #include "platform/DebugLog.h"
 #include "platform/FilePicker.h"
 #include "platform/ProvidedInstance.h"
+#include "platform/SetIfChanged.h"
 #include "providers/CommunityProvider.h"
 #include "services/AuthService.h"
 
@@ -25,10 +26,8 @@ void EditAccountProfilePageState::setAuth(AuthService *auth)
 
 void EditAccountProfilePageState::setName(const QString &name)
 {
-    if (name == m_name)
-        return;
-    m_name = name;
-    emit changed();
+    if (setIfChanged(m_name, name))
+        emit changed();
 }
 
 QString EditAccountProfilePageState::photoUrl() const

@@ -3,6 +3,7 @@
 #include "l10n/AppMessages.h"
 #include "platform/Clipboard.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SetIfChanged.h"
 #include "services/AiHistoryService.h"
 #include "widgets/common/MessageHost.h"
 
@@ -77,18 +78,14 @@ void AiChatPageState::setVerses(const QVariantList &verses)
 
 void AiChatPageState::setReferenceLabel(const QString &label)
 {
-    if (label == m_referenceLabel)
-        return;
-    m_referenceLabel = label;
-    emit passageChanged();
+    if (setIfChanged(m_referenceLabel, label))
+        emit passageChanged();
 }
 
 void AiChatPageState::setVersionId(const QString &id)
 {
-    if (id == m_versionId)
-        return;
-    m_versionId = id;
-    emit passageChanged();
+    if (setIfChanged(m_versionId, id))
+        emit passageChanged();
 }
 
 void AiChatPageState::setGroundedPassages(const QVariantList &passages)
@@ -107,18 +104,15 @@ QString AiChatPageState::fullVerseText() const
 
 void AiChatPageState::setPassagesExpanded(bool expanded)
 {
-    if (expanded == m_passagesExpanded)
-        return;
-    m_passagesExpanded = expanded;
-    emit passagesExpandedChanged();
+    if (setIfChanged(m_passagesExpanded, expanded))
+        emit passagesExpandedChanged();
 }
 
 void AiChatPageState::setResponseLanguage(const QString &language)
 {
     const QString next = language == QLatin1String("en") ? QStringLiteral("en") : QStringLiteral("am");
-    if (next == m_responseLanguage)
+    if (!setIfChanged(m_responseLanguage, next))
         return;
-    m_responseLanguage = next;
     PreferenceStore::instance().setString(languageKey, next);
     refreshSuggestions();
     emit responseLanguageChanged();
@@ -302,10 +296,8 @@ void AiChatPageState::appendMessage(const QString &role, const QString &content,
 
 void AiChatPageState::setLoading(bool loading)
 {
-    if (loading == m_isLoading)
-        return;
-    m_isLoading = loading;
-    emit loadingChanged();
+    if (setIfChanged(m_isLoading, loading))
+        emit loadingChanged();
 }
 
 void AiChatPageState::showNotice(const QString &notice, int durationMs)

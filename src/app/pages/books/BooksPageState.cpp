@@ -1,6 +1,7 @@
 #include "pages/books/BooksPageState.h"
 
 #include "platform/PreferenceStore.h"
+#include "platform/SetIfChanged.h"
 #include "providers/MainProvider.h"
 #include "services/FetchBooks.h"
 #include "utils/BookNameMapping.h"
@@ -59,10 +60,8 @@ void BooksPageState::start()
 
 void BooksPageState::setProvider(MainProvider *provider)
 {
-    if (m_provider == provider)
-        return;
-    m_provider = provider;
-    emit changed();
+    if (setIfChanged(m_provider, provider))
+        emit changed();
 }
 
 void BooksPageState::setVersionId(const QString &versionId)
@@ -133,10 +132,8 @@ void BooksPageState::setPanelActive(bool active)
 
 void BooksPageState::setUseGeezNumbers(bool on)
 {
-    if (on == m_useGeezNumbers)
-        return;
-    m_useGeezNumbers = on;
-    emit changed();
+    if (setIfChanged(m_useGeezNumbers, on))
+        emit changed();
 }
 
 QString BooksPageState::bookLanguage() const
@@ -256,17 +253,14 @@ int BooksPageState::initialScrollIndex() const
 
 void BooksPageState::setShowChapterGrid(bool show)
 {
-    if (show == m_showChapterGrid)
-        return;
-    m_showChapterGrid = show;
-    emit changed();
+    if (setIfChanged(m_showChapterGrid, show))
+        emit changed();
 }
 
 void BooksPageState::setSearchQuery(const QString &query)
 {
-    if (query == m_searchQuery)
+    if (!setIfChanged(m_searchQuery, query))
         return;
-    m_searchQuery = query;
     refreshBookList();
     emit changed();
 }

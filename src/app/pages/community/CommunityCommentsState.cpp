@@ -1,6 +1,7 @@
 #include "pages/community/CommunityCommentsState.h"
 
 #include "platform/AppError.h"
+#include "platform/SetIfChanged.h"
 #include "providers/CommunityProvider.h"
 
 CommunityCommentsState::CommunityCommentsState(QObject *parent)
@@ -28,18 +29,14 @@ void CommunityCommentsState::setCommunity(CommunityProvider *community)
 
 void CommunityCommentsState::setPostId(const QString &id)
 {
-    if (id == m_postId)
-        return;
-    m_postId = id;
-    emit changed();
+    if (setIfChanged(m_postId, id))
+        emit changed();
 }
 
 void CommunityCommentsState::setCommunityId(const QString &id)
 {
-    if (id == m_communityId)
-        return;
-    m_communityId = id;
-    emit changed();
+    if (setIfChanged(m_communityId, id))
+        emit changed();
 }
 
 bool CommunityCommentsState::canComment() const

@@ -2,6 +2,7 @@
 
 #include "l10n/AppMessages.h"
 #include "platform/AppError.h"
+#include "platform/SetIfChanged.h"
 #include "providers/CommunityListModels.h"
 #include "providers/CommunityProvider.h"
 #include "utils/FollowedSource.h"
@@ -21,18 +22,14 @@ void CommunityDirectoryPageState::setCommunity(CommunityProvider *community)
 void CommunityDirectoryPageState::setQuery(const QString &query)
 {
     const QString trimmed = query.trimmed();
-    if (trimmed == m_query)
-        return;
-    m_query = trimmed;
-    update();
+    if (setIfChanged(m_query, trimmed))
+        update();
 }
 
 void CommunityDirectoryPageState::setShowMineOnly(bool mine)
 {
-    if (mine == m_showMineOnly)
-        return;
-    m_showMineOnly = mine;
-    update();
+    if (setIfChanged(m_showMineOnly, mine))
+        update();
 }
 
 QString CommunityDirectoryPageState::errorLine() const

@@ -3,6 +3,7 @@
 #include "l10n/AppMessages.h"
 #include "platform/AppError.h"
 #include "platform/Json.h"
+#include "platform/SetIfChanged.h"
 #include "providers/CommunityListModels.h"
 #include "providers/CommunityProvider.h"
 #include "services/AuthService.h"
@@ -49,9 +50,8 @@ void CommunityPeopleFilter::setPeople(RowListModel<CommunityUser> *people)
 void CommunityPeopleFilter::setQuery(const QString &query)
 {
     const QString lower = query.trimmed().toLower();
-    if (lower == m_lowerQuery)
+    if (!setIfChanged(m_lowerQuery, lower))
         return;
-    m_lowerQuery = lower;
     invalidateFilter();
     emit countChanged();
 }
@@ -170,10 +170,8 @@ void CommunityPageState::update()
 
 void CommunityPageState::setInitialPassage(const QVariantMap &passage)
 {
-    if (passage == m_initialPassage)
-        return;
-    m_initialPassage = passage;
-    emit viewChanged();
+    if (setIfChanged(m_initialPassage, passage))
+        emit viewChanged();
 }
 
 void CommunityPageState::setCurrentTab(int tab)
@@ -190,9 +188,8 @@ void CommunityPageState::setCurrentTab(int tab)
 void CommunityPageState::setFeedMode(const QString &mode)
 {
     const QString next = mode == QLatin1String("latest") ? mode : QStringLiteral("suggested");
-    if (next == m_feedMode)
+    if (!setIfChanged(m_feedMode, next))
         return;
-    m_feedMode = next;
     m_visiblePosts->setOrder(next == QLatin1String("latest") ? CommunityPostFilter::Newest : CommunityPostFilter::Engagement);
     emit viewChanged();
 }
@@ -209,19 +206,16 @@ void CommunityPageState::setCategory(const QString &category)
 void CommunityPageState::setPostQuery(const QString &query)
 {
     const QString trimmed = query.trimmed();
-    if (trimmed == m_postQuery)
+    if (!setIfChanged(m_postQuery, trimmed))
         return;
-    m_postQuery = trimmed;
     m_visiblePosts->setQuery(trimmed);
     emit viewChanged();
 }
 
 void CommunityPageState::setPostSearchOpen(bool open)
 {
-    if (open == m_postSearchOpen)
-        return;
-    m_postSearchOpen = open;
-    emit viewChanged();
+    if (setIfChanged(m_postSearchOpen, open))
+        emit viewChanged();
 }
 
 void CommunityPageState::resetFilters()

@@ -2,6 +2,7 @@
 
 #include "l10n/AppMessages.h"
 #include "platform/AppError.h"
+#include "platform/SetIfChanged.h"
 #include "providers/CommunityListModels.h"
 #include "providers/CommunityProvider.h"
 #include "providers/ReadingPlanProvider.h"
@@ -135,9 +136,8 @@ CommunityPersonPageState::CommunityPersonPageState(QObject *parent)
 
 void CommunityPersonPageState::setUserId(const QString &id)
 {
-    if (id == m_person.id)
+    if (!setIfChanged(m_person.id, id))
         return;
-    m_person.id = id;
     m_posts->setAuthorId(id.isEmpty() ? QStringLiteral("\x01") : id);
     communityChanged();
     emit changed();
@@ -145,10 +145,8 @@ void CommunityPersonPageState::setUserId(const QString &id)
 
 void CommunityPersonPageState::setName(const QString &name)
 {
-    if (name == m_person.name)
-        return;
-    m_person.name = name;
-    emit changed();
+    if (setIfChanged(m_person.name, name))
+        emit changed();
 }
 
 void CommunityPersonPageState::setRole(const QString &role)
@@ -320,9 +318,8 @@ CommunityTimelinePageState::CommunityTimelinePageState(QObject *parent)
 
 void CommunityTimelinePageState::setCommunityId(const QString &id)
 {
-    if (id == m_communityId)
+    if (!setIfChanged(m_communityId, id))
         return;
-    m_communityId = id;
     m_posts->setCommunityId(id.isEmpty() ? QStringLiteral("\x01") : id);
     emit changed();
 }
@@ -358,18 +355,14 @@ void CommunityTimelinePageState::refresh()
 
 void CommunityGroupPlanPageState::setPlans(ReadingPlanProvider *plans)
 {
-    if (plans == m_plans)
-        return;
-    m_plans = plans;
-    emit changed();
+    if (setIfChanged(m_plans, plans))
+        emit changed();
 }
 
 void CommunityGroupPlanPageState::setGroupId(const QString &id)
 {
-    if (id == m_groupId)
-        return;
-    m_groupId = id;
-    emit changed();
+    if (setIfChanged(m_groupId, id))
+        emit changed();
 }
 
 bool CommunityGroupPlanPageState::joined() const
@@ -552,26 +545,21 @@ CommunityUserListState::CommunityUserListState(QObject *parent)
 
 void CommunityUserListState::setSource(const QString &source)
 {
-    if (source == m_source)
-        return;
-    m_source = source;
-    emit changed();
+    if (setIfChanged(m_source, source))
+        emit changed();
 }
 
 void CommunityUserListState::setUserId(const QString &id)
 {
-    if (id == m_userId)
-        return;
-    m_userId = id;
-    emit changed();
+    if (setIfChanged(m_userId, id))
+        emit changed();
 }
 
 void CommunityUserListState::setQuery(const QString &query)
 {
     const QString lower = query.trimmed().toLower();
-    if (lower == m_query)
+    if (!setIfChanged(m_query, lower))
         return;
-    m_query = lower;
     m_users->setQuery(lower);
     emit changed();
 }

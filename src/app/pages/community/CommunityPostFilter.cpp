@@ -1,5 +1,6 @@
 #include "pages/community/CommunityPostFilter.h"
 
+#include "platform/SetIfChanged.h"
 #include "providers/CommunityProvider.h"
 
 CommunityPostFilter::CommunityPostFilter(QObject *parent) : QSortFilterProxyModel(parent)
@@ -30,52 +31,41 @@ void CommunityPostFilter::setPosts(RowListModel<CommunityPost> *posts)
 void CommunityPostFilter::setCategory(const QString &category)
 {
     const QString next = category.isEmpty() ? QStringLiteral("all") : category;
-    if (next == m_category)
-        return;
-    m_category = next;
-    refilter();
+    if (setIfChanged(m_category, next))
+        refilter();
 }
 
 void CommunityPostFilter::setQuery(const QString &query)
 {
     const QString trimmed = query.trimmed();
-    if (trimmed == m_query)
+    if (!setIfChanged(m_query, trimmed))
         return;
-    m_query = trimmed;
     m_lowerQuery = trimmed.toLower();
     refilter();
 }
 
 void CommunityPostFilter::setExcludedId(const QString &id)
 {
-    if (id == m_excludedId)
-        return;
-    m_excludedId = id;
-    refilter();
+    if (setIfChanged(m_excludedId, id))
+        refilter();
 }
 
 void CommunityPostFilter::setAuthorId(const QString &id)
 {
-    if (id == m_authorId)
-        return;
-    m_authorId = id;
-    refilter();
+    if (setIfChanged(m_authorId, id))
+        refilter();
 }
 
 void CommunityPostFilter::setCommunityId(const QString &id)
 {
-    if (id == m_communityId)
-        return;
-    m_communityId = id;
-    refilter();
+    if (setIfChanged(m_communityId, id))
+        refilter();
 }
 
 void CommunityPostFilter::setOrder(Order order)
 {
-    if (order == m_order)
-        return;
-    m_order = order;
-    refilter();
+    if (setIfChanged(m_order, order))
+        refilter();
 }
 
 void CommunityPostFilter::refilter()

@@ -3,6 +3,7 @@
 #include "l10n/AppMessages.h"
 #include "platform/AppError.h"
 #include "platform/FilePicker.h"
+#include "platform/SetIfChanged.h"
 #include "providers/CommunityListModels.h"
 #include "providers/CommunityProvider.h"
 
@@ -13,10 +14,8 @@ CreateCommunityDialogState::CreateCommunityDialogState(QObject *parent) : QObjec
 
 void CreateCommunityDialogState::setCommunity(CommunityProvider *community)
 {
-    if (community == m_community)
-        return;
-    m_community = community;
-    emit changed();
+    if (setIfChanged(m_community, community))
+        emit changed();
 }
 
 void CreateCommunityDialogState::setName(const QString &name)

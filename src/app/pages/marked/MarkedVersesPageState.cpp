@@ -1,6 +1,7 @@
 #include "pages/marked/MarkedVersesPageState.h"
 
 #include "l10n/AppMessages.h"
+#include "platform/SetIfChanged.h"
 #include "platform/ShareService.h"
 #include "providers/FollowProvider.h"
 #include "services/BookmarkManager.h"
@@ -76,9 +77,8 @@ void MarkedVersesPageState::setProvider(MainProvider *provider)
 
 void MarkedVersesPageState::setSearchQuery(const QString &query)
 {
-    if (m_searchQuery == query)
+    if (!setIfChanged(m_searchQuery, query))
         return;
-    m_searchQuery = query;
     emit filterChanged();
     refresh();
 }
@@ -96,9 +96,8 @@ void MarkedVersesPageState::setSearching(bool searching)
 
 void MarkedVersesPageState::setSelectedTag(const QString &tag)
 {
-    if (m_selectedTag == tag)
+    if (!setIfChanged(m_selectedTag, tag))
         return;
-    m_selectedTag = tag;
     emit filterChanged();
     refresh();
 }
@@ -110,9 +109,8 @@ void MarkedVersesPageState::toggleTag(const QString &tag)
 
 void MarkedVersesPageState::setSortByNewest(bool newest)
 {
-    if (m_sortByNewest == newest)
+    if (!setIfChanged(m_sortByNewest, newest))
         return;
-    m_sortByNewest = newest;
     emit filterChanged();
     refresh();
 }

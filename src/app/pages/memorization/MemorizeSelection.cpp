@@ -1,14 +1,13 @@
 #include "pages/memorization/MemorizeSelection.h"
 
 #include "pages/memorization/MemorizationPageState.h"
+#include "platform/SetIfChanged.h"
 #include "services/MemorizationService.h"
 
 void MemorizeSelection::setProvider(MainProvider *provider)
 {
-    if (m_provider == provider)
-        return;
-    m_provider = provider;
-    emit providerChanged();
+    if (setIfChanged(m_provider, provider))
+        emit providerChanged();
 }
 
 void MemorizeSelection::run()

@@ -1,6 +1,7 @@
 #include "pages/notes/NoteDialogState.h"
 
 #include "l10n/AppMessages.h"
+#include "platform/SetIfChanged.h"
 #include "providers/FollowProvider.h"
 #include "services/BookmarkManager.h"
 #include "services/NoteService.h"
@@ -94,34 +95,26 @@ QString NoteDialogState::reference() const
 
 void NoteDialogState::setTitle(const QString &title)
 {
-    if (m_title == title)
-        return;
-    m_title = title;
-    emit changed();
+    if (setIfChanged(m_title, title))
+        emit changed();
 }
 
 void NoteDialogState::setText(const QString &text)
 {
-    if (m_text == text)
-        return;
-    m_text = text;
-    emit changed();
+    if (setIfChanged(m_text, text))
+        emit changed();
 }
 
 void NoteDialogState::setFolder(const QString &folder)
 {
-    if (m_folder == folder)
-        return;
-    m_folder = folder;
-    emit changed();
+    if (setIfChanged(m_folder, folder))
+        emit changed();
 }
 
 void NoteDialogState::setTags(const QString &tags)
 {
-    if (m_tags == tags)
-        return;
-    m_tags = tags;
-    emit changed();
+    if (setIfChanged(m_tags, tags))
+        emit changed();
 }
 
 bool NoteDialogState::save()

@@ -1,6 +1,7 @@
 #include "pages/notes/NotesPageState.h"
 
 #include "l10n/AppMessages.h"
+#include "platform/SetIfChanged.h"
 #include "platform/ShareService.h"
 #include "providers/FollowProvider.h"
 #include "services/StreakService.h"
@@ -57,18 +58,16 @@ void NotesPageState::setProvider(MainProvider *provider)
 
 void NotesPageState::setQuery(const QString &query)
 {
-    if (m_query == query)
+    if (!setIfChanged(m_query, query))
         return;
-    m_query = query;
     emit filterChanged();
     refresh();
 }
 
 void NotesPageState::setSort(Sort sort)
 {
-    if (m_sort == sort)
+    if (!setIfChanged(m_sort, sort))
         return;
-    m_sort = sort;
     emit filterChanged();
     refresh();
 }

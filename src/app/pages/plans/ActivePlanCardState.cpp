@@ -2,6 +2,7 @@
 
 #include "l10n/AppMessages.h"
 #include "pages/plans/PlanProgress.h"
+#include "platform/SetIfChanged.h"
 #include "providers/ReadingPlanProvider.h"
 #include "utils/FollowedSource.h"
 
@@ -16,10 +17,8 @@ void ActivePlanCardState::setProvider(ReadingPlanProvider *provider)
 
 void ActivePlanCardState::setPlanId(const QString &planId)
 {
-    if (planId == m_planId)
-        return;
-    m_planId = planId;
-    refresh();
+    if (setIfChanged(m_planId, planId))
+        refresh();
 }
 
 void ActivePlanCardState::markDay(int day)

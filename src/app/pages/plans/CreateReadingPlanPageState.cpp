@@ -4,6 +4,7 @@
 #include "pages/plans/ReadingPlanPageState.h"
 #include "platform/AppError.h"
 #include "platform/DebugLog.h"
+#include "platform/SetIfChanged.h"
 #include "providers/MainProvider.h"
 #include "providers/ReadingPlanProvider.h"
 #include "utils/BookNameMapping.h"
@@ -39,10 +40,8 @@ void CreateReadingPlanPageState::setReading(MainProvider *reading)
 
 void CreateReadingPlanPageState::setName(const QString &name)
 {
-    if (name == m_name)
-        return;
-    m_name = name;
-    emit changed();
+    if (setIfChanged(m_name, name))
+        emit changed();
 }
 
 void CreateReadingPlanPageState::setChaptersPerDay(int chapters)
@@ -103,9 +102,8 @@ void CreateReadingPlanPageState::rebuildChapters()
     const QList<Verse> verses = m_reading ? m_reading->versionVerses(version) : QList<Verse>();
     // The reading state notifies often; the map changes only with the version or its loaded verses.
     const QString key = version + QLatin1Char('/') + QString::number(verses.size());
-    if (key == m_chapterMapKey)
+    if (!setIfChanged(m_chapterMapKey, key))
         return;
-    m_chapterMapKey = key;
     const QString language = m_reading ? m_reading->versionLanguage(version) : QStringLiteral("en");
     QMap<QString, QSet<int>> chaptersByBook;
     QString lastBook;

@@ -3,6 +3,7 @@
 #include "l10n/AppMessages.h"
 #include "pages/plans/PlanProgress.h"
 #include "pages/plans/PlanReadings.h"
+#include "platform/SetIfChanged.h"
 #include "providers/ReadingPlanProvider.h"
 #include "utils/FollowedSource.h"
 
@@ -17,10 +18,8 @@ void PlanScheduleState::setProvider(ReadingPlanProvider *provider)
 
 void PlanScheduleState::setPlanId(const QString &planId)
 {
-    if (planId == m_planId)
-        return;
-    m_planId = planId;
-    refresh();
+    if (setIfChanged(m_planId, planId))
+        refresh();
 }
 
 void PlanScheduleState::refresh()
@@ -56,18 +55,14 @@ void PlanDaySheetState::setProvider(ReadingPlanProvider *provider)
 
 void PlanDaySheetState::setPlanId(const QString &planId)
 {
-    if (planId == m_planId)
-        return;
-    m_planId = planId;
-    takeEntry();
+    if (setIfChanged(m_planId, planId))
+        takeEntry();
 }
 
 void PlanDaySheetState::setDay(int day)
 {
-    if (day == m_day)
-        return;
-    m_day = day;
-    takeEntry();
+    if (setIfChanged(m_day, day))
+        takeEntry();
 }
 
 QString PlanDaySheetState::title() const

@@ -2,6 +2,7 @@
 
 #include "l10n/AppMessages.h"
 #include "platform/AppError.h"
+#include "platform/SetIfChanged.h"
 #include "providers/CommunityProvider.h"
 #include "providers/ReadingPlanProvider.h"
 #include "utils/FollowedSource.h"
@@ -24,10 +25,8 @@ void StartPlanOptionsSheetState::setCommunity(CommunityProvider *community)
 
 void StartPlanOptionsSheetState::setPlanId(const QString &planId)
 {
-    if (planId == m_planId)
-        return;
-    m_planId = planId;
-    emit changed();
+    if (setIfChanged(m_planId, planId))
+        emit changed();
 }
 
 QString StartPlanOptionsSheetState::heading() const

@@ -1,6 +1,7 @@
 #include "pages/prayer/AddPrayerSheetState.h"
 
 #include "l10n/AppMessages.h"
+#include "platform/SetIfChanged.h"
 #include "services/PrayerJournalService.h"
 
 AddPrayerSheetState::AddPrayerSheetState(QObject *parent)
@@ -56,26 +57,20 @@ QString AddPrayerSheetState::saveLabel() const
 
 void AddPrayerSheetState::setTitle(const QString &title)
 {
-    if (m_title == title)
-        return;
-    m_title = title;
-    emit changed();
+    if (setIfChanged(m_title, title))
+        emit changed();
 }
 
 void AddPrayerSheetState::setBody(const QString &body)
 {
-    if (m_body == body)
-        return;
-    m_body = body;
-    emit changed();
+    if (setIfChanged(m_body, body))
+        emit changed();
 }
 
 void AddPrayerSheetState::setAnswerNote(const QString &note)
 {
-    if (m_answerNote == note)
-        return;
-    m_answerNote = note;
-    emit changed();
+    if (setIfChanged(m_answerNote, note))
+        emit changed();
 }
 
 void AddPrayerSheetState::removeVerse(int index)

@@ -1,5 +1,6 @@
 #include "pages/reader/DesktopToolPanelState.h"
 
+#include "platform/SetIfChanged.h"
 #include "utils/DesktopLayout.h"
 
 #include <algorithm>
@@ -34,8 +35,6 @@ void DesktopToolPanelState::drag(double delta, double windowWidth, double window
     const double sign = m_position == Position::Left ? 1 : -1;
     const double extent = below ? DesktopLayout::panelExtent(m_extent + delta * sign, 0.68 * windowHeight, 220)
                                 : DesktopLayout::panelExtent(m_extent + delta * sign, 0.65 * windowWidth, 320);
-    if (extent == m_extent)
-        return;
-    m_extent = extent;
-    emit changed();
+    if (setIfChanged(m_extent, extent))
+        emit changed();
 }

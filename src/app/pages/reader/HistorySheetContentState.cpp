@@ -3,6 +3,7 @@
 #include "l10n/AppMessages.h"
 #include "models/ChapterKey.h"
 #include "pages/reader/SplitViewWidgetState.h"
+#include "platform/SetIfChanged.h"
 #include "providers/MainProvider.h"
 #include "services/NavigationService.h"
 #include "widgets/common/MessageHost.h"
@@ -22,19 +23,16 @@ HistorySheetContentState::HistorySheetContentState(QObject *parent)
 
 void HistorySheetContentState::setProvider(MainProvider *provider)
 {
-    if (provider == m_provider)
+    if (!setIfChanged(m_provider, provider))
         return;
-    m_provider = provider;
     rebuildEntries();
     emit changed();
 }
 
 void HistorySheetContentState::setPageController(PageController *controller)
 {
-    if (controller == m_pageController)
-        return;
-    m_pageController = controller;
-    emit changed();
+    if (setIfChanged(m_pageController, controller))
+        emit changed();
 }
 
 void HistorySheetContentState::setHistory(const QStringList &history)

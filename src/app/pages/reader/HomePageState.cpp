@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SetIfChanged.h"
 #include "platform/WakeLock.h"
 #include "providers/ColorProvider.h"
 #include "providers/MainProvider.h"
@@ -84,9 +85,8 @@ void HomePageState::setInitialVerse(const std::optional<Verse> &verse)
 
 void HomePageState::setStartTour(bool start)
 {
-    if (start == m_startTour)
+    if (!setIfChanged(m_startTour, start))
         return;
-    m_startTour = start;
     emit changed();
     // A host that hands the flag over after the page started (the desktop workspace) still asks.
     if (m_started)
@@ -95,18 +95,14 @@ void HomePageState::setStartTour(bool start)
 
 void HomePageState::setFullScreenReading(bool enabled)
 {
-    if (enabled == m_fullScreenReading)
-        return;
-    m_fullScreenReading = enabled;
-    emit changed();
+    if (setIfChanged(m_fullScreenReading, enabled))
+        emit changed();
 }
 
 void HomePageState::setDesktopLayout(bool enabled)
 {
-    if (enabled == m_desktopLayout)
-        return;
-    m_desktopLayout = enabled;
-    emit changed();
+    if (setIfChanged(m_desktopLayout, enabled))
+        emit changed();
 }
 
 QString HomePageState::emptyText()

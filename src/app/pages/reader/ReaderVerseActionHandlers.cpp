@@ -4,6 +4,7 @@
 #include "pages/reader/ReaderVerseActions.h"
 #include "platform/Clipboard.h"
 #include "platform/DebugLog.h"
+#include "platform/SetIfChanged.h"
 #include "platform/ShareService.h"
 #include "providers/MainProvider.h"
 #include "services/BookmarkManager.h"
@@ -56,26 +57,20 @@ ReaderVerseActionHandlers::ReaderVerseActionHandlers(QObject *parent) : QObject(
 
 void ReaderVerseActionHandlers::setProvider(MainProvider *provider)
 {
-    if (provider == m_provider)
-        return;
-    m_provider = provider;
-    emit changed();
+    if (setIfChanged(m_provider, provider))
+        emit changed();
 }
 
 void ReaderVerseActionHandlers::setPage(QQuickItem *page)
 {
-    if (page == m_page)
-        return;
-    m_page = page;
-    emit changed();
+    if (setIfChanged(m_page, page))
+        emit changed();
 }
 
 void ReaderVerseActionHandlers::setPageController(PageController *controller)
 {
-    if (controller == m_pageController)
-        return;
-    m_pageController = controller;
-    emit changed();
+    if (setIfChanged(m_pageController, controller))
+        emit changed();
 }
 
 bool ReaderVerseActionHandlers::pageShown() const
@@ -265,10 +260,8 @@ QCoro::Task<> ReaderVerseActionHandlers::prepareAiChatTask()
 
 void ReaderVerseActionHandlers::setUnusable(bool unusable)
 {
-    if (unusable == m_unusable)
-        return;
-    m_unusable = unusable;
-    emit changed();
+    if (setIfChanged(m_unusable, unusable))
+        emit changed();
 }
 
 void ReaderVerseActionHandlers::showCrossReferences(const QVariant &verse, int globalIndex)

@@ -4,6 +4,7 @@
 #include "platform/BackgroundWorker.h"
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SetIfChanged.h"
 #include "providers/MainProvider.h"
 #include "services/FetchVerses.h"
 #include "services/NavigationService.h"
@@ -149,10 +150,8 @@ QString SearchPageState::emptyTitle() const
 
 void SearchPageState::setShowTopics(bool show)
 {
-    if (show == m_showTopics)
-        return;
-    m_showTopics = show;
-    emit changed();
+    if (setIfChanged(m_showTopics, show))
+        emit changed();
 }
 
 void SearchPageState::onQueryChanged(const QString &text)

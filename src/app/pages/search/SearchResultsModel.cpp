@@ -1,5 +1,6 @@
 #include "pages/search/SearchResultsModel.h"
 
+#include "platform/SetIfChanged.h"
 #include "utils/BookNameMapping.h"
 #include "utils/SearchTextFormat.h"
 
@@ -30,9 +31,8 @@ QString SearchResultsModel::highlightedText(const Verse &verse) const
 
 void SearchResultsModel::setHighlightColor(const QColor &colour)
 {
-    if (colour == m_highlightColor)
+    if (!setIfChanged(m_highlightColor, colour))
         return;
-    m_highlightColor = colour;
     emit highlightColorChanged();
     reread({"highlightedText"});
 }

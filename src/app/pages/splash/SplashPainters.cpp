@@ -1,6 +1,7 @@
 #include "pages/splash/SplashPainters.h"
 
 #include "pages/splash/SplashScreenState.h"
+#include "platform/SetIfChanged.h"
 
 #include <QPainter>
 #include <QRadialGradient>
@@ -56,9 +57,8 @@ SplashParticles::SplashParticles(QQuickItem *parent) : QQuickItem(parent)
 
 void SplashParticles::setProgress(double progress)
 {
-    if (progress == m_progress)
+    if (!setIfChanged(m_progress, progress))
         return;
-    m_progress = progress;
     emit progressChanged();
     place();
 }

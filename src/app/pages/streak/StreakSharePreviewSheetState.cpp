@@ -6,6 +6,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Folders.h"
 #include "platform/SafeFiles.h"
+#include "platform/SetIfChanged.h"
 #include "platform/ShareService.h"
 #include "widgets/common/MessageHost.h"
 #include "widgets/versecard/VerseCardRenderer.h"
@@ -47,10 +48,8 @@ void StreakSharePreviewSheetState::captureAndShare(QQuickItem *card)
 
 void StreakSharePreviewSheetState::setSharing(bool sharing)
 {
-    if (m_sharing == sharing)
-        return;
-    m_sharing = sharing;
-    emit changed();
+    if (setIfChanged(m_sharing, sharing))
+        emit changed();
 }
 
 QCoro::Task<> StreakSharePreviewSheetState::share(QPointer<QQuickItem> card)

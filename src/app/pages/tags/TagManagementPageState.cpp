@@ -1,6 +1,7 @@
 #include "pages/tags/TagManagementPageState.h"
 
 #include "l10n/AppMessages.h"
+#include "platform/SetIfChanged.h"
 #include "providers/FollowProvider.h"
 
 #include <algorithm>
@@ -25,10 +26,8 @@ void TagManagementPageState::setProvider(MainProvider *provider)
 
 void TagManagementPageState::setNewTag(const QString &text)
 {
-    if (m_newTag == text)
-        return;
-    m_newTag = text;
-    emit newTagChanged();
+    if (setIfChanged(m_newTag, text))
+        emit newTagChanged();
 }
 
 void TagManagementPageState::refresh()

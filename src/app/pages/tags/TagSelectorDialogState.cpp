@@ -1,5 +1,6 @@
 #include "pages/tags/TagSelectorDialogState.h"
 
+#include "platform/SetIfChanged.h"
 #include "providers/FollowProvider.h"
 
 #include <algorithm>
@@ -16,9 +17,8 @@ void TagSelectorDialogState::setProvider(MainProvider *provider)
 
 void TagSelectorDialogState::setVerseKey(const QString &key)
 {
-    if (m_verseKey == key)
+    if (!setIfChanged(m_verseKey, key))
         return;
-    m_verseKey = key;
     emit verseKeyChanged();
     reset();
 }

@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
+#include "platform/SetIfChanged.h"
 #include "providers/MainProvider.h"
 #include "providers/ReadingPlanProvider.h"
 #include "services/DailyVerseService.h"
@@ -30,10 +31,8 @@ MainProvider *GuidedTodayPageState::provider() const
 
 void GuidedTodayPageState::setProvider(MainProvider *provider)
 {
-    if (provider == m_provider)
-        return;
-    m_provider = provider;
-    emit changed();
+    if (setIfChanged(m_provider, provider))
+        emit changed();
 }
 
 ReadingPlanProvider *GuidedTodayPageState::planProvider() const

@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
+#include "platform/SetIfChanged.h"
 #include "providers/MainProvider.h"
 #include "providers/ReadingPlanProvider.h"
 #include "services/DailyVerseService.h"
@@ -134,26 +135,20 @@ void TodayPageState::setPlanProvider(ReadingPlanProvider *provider)
 
 void TodayPageState::setLanguage(const QString &language)
 {
-    if (language == m_language)
-        return;
-    m_language = language;
-    emit changed();
+    if (setIfChanged(m_language, language))
+        emit changed();
 }
 
 void TodayPageState::setGeezNumerals(bool geez)
 {
-    if (geez == m_geezNumerals)
-        return;
-    m_geezNumerals = geez;
-    plansChanged(); // the readings' chapter numerals
+    if (setIfChanged(m_geezNumerals, geez))
+        plansChanged(); // the readings' chapter numerals
 }
 
 void TodayPageState::setDarkTheme(bool dark)
 {
-    if (dark == m_darkTheme)
-        return;
-    m_darkTheme = dark;
-    emit changed();
+    if (setIfChanged(m_darkTheme, dark))
+        emit changed();
 }
 
 void TodayPageState::setShown(bool shown)

@@ -2,6 +2,7 @@
 
 #include "pages/today/VerseOfTheDayPageState.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SetIfChanged.h"
 #include "styles/ColorMath.h"
 #include "styles/VerseCardDesign.h"
 #include "widgets/common/MessageHost.h"
@@ -21,10 +22,8 @@ VerseOfTheDayPageState *VerseCardSheetState::pageState() const
 
 void VerseCardSheetState::setPageState(VerseOfTheDayPageState *state)
 {
-    if (state == m_page)
-        return;
-    m_page = state;
-    emit changed();
+    if (setIfChanged(m_page, state))
+        emit changed();
 }
 
 QVariantList VerseCardSheetState::presets()

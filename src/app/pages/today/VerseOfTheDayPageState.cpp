@@ -9,6 +9,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/FilePicker.h"
 #include "platform/SafeFiles.h"
+#include "platform/SetIfChanged.h"
 #include "platform/ShareService.h"
 #include "providers/MainProvider.h"
 #include "services/DailyVerseService.h"
@@ -98,10 +99,8 @@ void VerseOfTheDayPageState::start()
 
 void VerseOfTheDayPageState::setProvider(MainProvider *provider)
 {
-    if (provider == m_provider)
-        return;
-    m_provider = provider;
-    emit changed();
+    if (setIfChanged(m_provider, provider))
+        emit changed();
 }
 
 void VerseOfTheDayPageState::setText(const QVariant &text)
@@ -130,18 +129,14 @@ void VerseOfTheDayPageState::setDefaultPresetIndex(const QVariant &index)
 
 void VerseOfTheDayPageState::setCompact(bool compact)
 {
-    if (compact == m_compact)
-        return;
-    m_compact = compact;
-    emit changed();
+    if (setIfChanged(m_compact, compact))
+        emit changed();
 }
 
 void VerseOfTheDayPageState::setPickerMode(bool pickerMode)
 {
-    if (pickerMode == m_pickerMode)
-        return;
-    m_pickerMode = pickerMode;
-    emit changed();
+    if (setIfChanged(m_pickerMode, pickerMode))
+        emit changed();
 }
 
 void VerseOfTheDayPageState::setThemePrimary(const QColor &color)
@@ -154,10 +149,8 @@ void VerseOfTheDayPageState::setThemePrimary(const QColor &color)
 
 void VerseOfTheDayPageState::setCardFont(const QFont &font)
 {
-    if (font == m_cardFont)
-        return;
-    m_cardFont = font;
-    emit changed();
+    if (setIfChanged(m_cardFont, font))
+        emit changed();
 }
 
 VerseCardView *VerseOfTheDayPageState::captureCard() const
@@ -167,10 +160,8 @@ VerseCardView *VerseOfTheDayPageState::captureCard() const
 
 void VerseOfTheDayPageState::setCaptureCard(VerseCardView *card)
 {
-    if (card == m_captureCard)
-        return;
-    m_captureCard = card;
-    emit changed();
+    if (setIfChanged(m_captureCard, card))
+        emit changed();
 }
 
 void VerseOfTheDayPageState::setDesign(const VerseCardDesign &design)

@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/BackgroundWorker.h"
 #include "platform/DebugLog.h"
+#include "platform/SetIfChanged.h"
 #include "providers/MainProvider.h"
 #include "services/FetchVerses.h"
 
@@ -69,26 +70,20 @@ TopicPassagesState::TopicPassagesState(QObject *parent) : QObject(parent), m_pas
 
 void TopicPassagesState::setProvider(MainProvider *provider)
 {
-    if (m_provider == provider)
-        return;
-    m_provider = provider;
-    emit changed();
+    if (setIfChanged(m_provider, provider))
+        emit changed();
 }
 
 void TopicPassagesState::setTopicIndex(int index)
 {
-    if (index == m_topicIndex)
-        return;
-    m_topicIndex = index;
-    emit changed();
+    if (setIfChanged(m_topicIndex, index))
+        emit changed();
 }
 
 void TopicPassagesState::setLanguage(const QString &language)
 {
-    if (language == m_language)
-        return;
-    m_language = language;
-    emit changed();
+    if (setIfChanged(m_language, language))
+        emit changed();
 }
 
 QString TopicPassagesState::title() const

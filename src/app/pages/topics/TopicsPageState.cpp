@@ -2,6 +2,7 @@
 
 #include "pages/search/SearchPageState.h"
 #include "platform/DebugLog.h"
+#include "platform/SetIfChanged.h"
 #include "providers/MainProvider.h"
 
 #include <QSet>
@@ -46,19 +47,16 @@ QString TopicsPageState::language() const
 
 void TopicsPageState::setTopicLanguage(const QString &language)
 {
-    if (language == m_topicLanguage)
+    if (!setIfChanged(m_topicLanguage, language))
         return;
-    m_topicLanguage = language;
     m_letterFilter.clear();
     refilter();
 }
 
 void TopicsPageState::setQuery(const QString &query)
 {
-    if (query == m_query)
-        return;
-    m_query = query;
-    refilter();
+    if (setIfChanged(m_query, query))
+        refilter();
 }
 
 void TopicsPageState::setTypeFilter(int type)
@@ -71,10 +69,8 @@ void TopicsPageState::setTypeFilter(int type)
 
 void TopicsPageState::setLetterFilter(const QString &letter)
 {
-    if (letter == m_letterFilter)
-        return;
-    m_letterFilter = letter;
-    refilter();
+    if (setIfChanged(m_letterFilter, letter))
+        refilter();
 }
 
 QStringList TopicsPageState::letters() const

@@ -3,6 +3,7 @@
 #include "l10n/AppMessages.h"
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SetIfChanged.h"
 
 #include <algorithm>
 #include <cmath>
@@ -204,10 +205,8 @@ int TutorialPageState::visibleCount() const
 
 void TutorialPageState::setQuery(const QString &query)
 {
-    if (query == m_query)
-        return;
-    m_query = query;
-    refresh();
+    if (setIfChanged(m_query, query))
+        refresh();
 }
 
 void TutorialPageState::selectCategory(const QString &category)

@@ -1,5 +1,6 @@
 #include "widgets/assistant/AiAnswerDocument.h"
 
+#include "platform/SetIfChanged.h"
 #include "utils/AiAnswerFormat.h"
 
 #include <QFont>
@@ -9,36 +10,32 @@
 
 void AiAnswerDocument::setDocument(QQuickTextDocument *document)
 {
-    if (m_document == document)
+    if (!setIfChanged(m_document, document))
         return;
-    m_document = document;
     rebuild();
     emit changed();
 }
 
 void AiAnswerDocument::setContent(const QString &content)
 {
-    if (m_content == content)
+    if (!setIfChanged(m_content, content))
         return;
-    m_content = content;
     rebuild();
     emit changed();
 }
 
 void AiAnswerDocument::setTextColor(const QColor &color)
 {
-    if (m_textColor == color)
+    if (!setIfChanged(m_textColor, color))
         return;
-    m_textColor = color;
     rebuild();
     emit changed();
 }
 
 void AiAnswerDocument::setHeadingColor(const QColor &color)
 {
-    if (m_headingColor == color)
+    if (!setIfChanged(m_headingColor, color))
         return;
-    m_headingColor = color;
     rebuild();
     emit changed();
 }

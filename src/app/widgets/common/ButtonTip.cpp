@@ -1,4 +1,5 @@
 #include "widgets/common/ButtonTip.h"
+#include "platform/SetIfChanged.h"
 
 #include <QMetaMethod>
 
@@ -21,8 +22,6 @@ void ButtonTipAttachment::update()
     if (!hovered)
         m_putAway = false;
     const bool shown = hovered && !m_putAway;
-    if (shown == m_shown)
-        return;
-    m_shown = shown;
-    emit shownChanged();
+    if (setIfChanged(m_shown, shown))
+        emit shownChanged();
 }

@@ -3,6 +3,8 @@
 // a border, and optionally the light rim of a glass card (two inset strokes in a diagonal gradient).
 // The blur behind it and its shadows are separate layers (GlassCard.qml).
 
+#include "platform/SetIfChanged.h"
+
 #include <QColor>
 #include <QQuickPaintedItem>
 #include <QVariantMap>
@@ -45,9 +47,8 @@ private:
     template<typename T>
     void update(T &field, const T &value)
     {
-        if (field == value)
+        if (!setIfChanged(field, value))
             return;
-        field = value;
         emit appearanceChanged();
         QQuickPaintedItem::update();
     }

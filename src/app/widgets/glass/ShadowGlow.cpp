@@ -1,4 +1,5 @@
 #include "widgets/glass/ShadowGlow.h"
+#include "platform/SetIfChanged.h"
 
 #include <QCache>
 #include <QMutex>
@@ -151,27 +152,24 @@ ShadowGlow::ShadowGlow(QQuickItem *parent)
 
 void ShadowGlow::setColor(const QColor &color)
 {
-    if (m_color == color)
+    if (!setIfChanged(m_color, color))
         return;
-    m_color = color;
     emit colorChanged();
     update();
 }
 
 void ShadowGlow::setGlowRadius(double radius)
 {
-    if (m_glowRadius == radius)
+    if (!setIfChanged(m_glowRadius, radius))
         return;
-    m_glowRadius = radius;
     emit glowRadiusChanged();
     update();
 }
 
 void ShadowGlow::setCornerRadius(double radius)
 {
-    if (m_cornerRadius == radius)
+    if (!setIfChanged(m_cornerRadius, radius))
         return;
-    m_cornerRadius = radius;
     emit cornerRadiusChanged();
     update();
 }

@@ -2,6 +2,7 @@
 
 #include "l10n/AppMessages.h"
 #include "platform/ProvidedInstance.h"
+#include "platform/SetIfChanged.h"
 #include "providers/AudioPlayerProvider.h"
 #include "providers/MainProvider.h"
 #include "services/AudioSources.h"
@@ -151,53 +152,44 @@ void ChapterModel::setAudioPlayer(AudioPlayerProvider *audio)
 
 void ChapterModel::setChapterKey(const QString &key)
 {
-    if (key == m_chapterKey)
-        return;
-    m_chapterKey = key;
-    reload();
+    if (setIfChanged(m_chapterKey, key))
+        reload();
 }
 
 void ChapterModel::setVersionId(const QString &id)
 {
-    if (id == m_versionId)
-        return;
-    m_versionId = id;
-    reload();
+    if (setIfChanged(m_versionId, id))
+        reload();
 }
 
 void ChapterModel::setPaneId(const QString &id)
 {
-    if (id == m_paneId)
+    if (!setIfChanged(m_paneId, id))
         return;
-    m_paneId = id;
     resetRows(rows()); // the rows' keys for navigation name the pane
     emit chapterChanged();
 }
 
 void ChapterModel::setUseGeezNumbers(bool on)
 {
-    if (on == m_useGeezNumbers)
+    if (!setIfChanged(m_useGeezNumbers, on))
         return;
-    m_useGeezNumbers = on;
     emit labelChanged();
     reread({"numberText", "dropCap"});
 }
 
 void ChapterModel::setShowBigChapterNumber(bool on)
 {
-    if (on == m_showBigChapterNumber)
+    if (!setIfChanged(m_showBigChapterNumber, on))
         return;
-    m_showBigChapterNumber = on;
     emit labelChanged();
     reread({"dropCap"});
 }
 
 void ChapterModel::setScrollController(ScrollController *controller)
 {
-    if (controller == m_scrollController)
-        return;
-    m_scrollController = controller;
-    emit scrollControllerChanged();
+    if (setIfChanged(m_scrollController, controller))
+        emit scrollControllerChanged();
 }
 
 void ChapterModel::setVerses(const QList<Verse> &verses)

@@ -1,6 +1,7 @@
 #include "widgets/reader/CrossReferenceBlockModel.h"
 
 #include "platform/ProvidedInstance.h"
+#include "platform/SetIfChanged.h"
 #include "providers/MainProvider.h"
 
 CrossReferenceBlockModel::CrossReferenceBlockModel(QObject *parent)
@@ -25,18 +26,14 @@ void CrossReferenceBlockModel::setMainProvider(MainProvider *provider)
 
 void CrossReferenceBlockModel::setVersionId(const QString &id)
 {
-    if (id == m_versionId)
-        return;
-    m_versionId = id;
-    refresh(true);
+    if (setIfChanged(m_versionId, id))
+        refresh(true);
 }
 
 void CrossReferenceBlockModel::setUseGeezNumbers(bool on)
 {
-    if (on == m_useGeezNumbers)
-        return;
-    m_useGeezNumbers = on;
-    refresh(true);
+    if (setIfChanged(m_useGeezNumbers, on))
+        refresh(true);
 }
 
 void CrossReferenceBlockModel::refresh(bool force)

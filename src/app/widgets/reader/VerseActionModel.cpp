@@ -1,5 +1,6 @@
 #include "widgets/reader/VerseActionModel.h"
 
+#include "platform/SetIfChanged.h"
 #include "services/VerseToolbarService.h"
 #include "widgets/reader/SelectionToolbar.h"
 
@@ -34,27 +35,24 @@ VerseActionModel::VerseActionModel(QObject *parent)
 
 void VerseActionModel::setKind(Kind kind)
 {
-    if (kind == m_kind)
+    if (!setIfChanged(m_kind, kind))
         return;
-    m_kind = kind;
     emit kindChanged();
     refresh();
 }
 
 void VerseActionModel::setIds(const QStringList &ids)
 {
-    if (ids == m_fixedIds)
+    if (!setIfChanged(m_fixedIds, ids))
         return;
-    m_fixedIds = ids;
     emit kindChanged();
     refresh();
 }
 
 void VerseActionModel::setLanguage(const QString &language)
 {
-    if (language == m_language)
+    if (!setIfChanged(m_language, language))
         return;
-    m_language = language;
     emit kindChanged();
     reread({"label"});
 }

@@ -1,5 +1,6 @@
 #include "widgets/reader/VerseTextItem.h"
 
+#include "platform/SetIfChanged.h"
 #include "widgets/common/AppIcons.h"
 #include "widgets/reader/HighlightBands.h"
 
@@ -16,45 +17,40 @@ VerseTextItem::~VerseTextItem() = default;
 
 void VerseTextItem::setSpans(const QVariantList &spans)
 {
-    if (spans == m_spans)
+    if (!setIfChanged(m_spans, spans))
         return;
-    m_spans = spans;
     invalidateLayout();
     emit spansChanged();
 }
 
 void VerseTextItem::setFont(const QFont &font)
 {
-    if (font == m_font)
+    if (!setIfChanged(m_font, font))
         return;
-    m_font = font;
     invalidateLayout();
     emit fontChanged();
 }
 
 void VerseTextItem::setLineHeight(double factor)
 {
-    if (factor == m_lineHeight)
+    if (!setIfChanged(m_lineHeight, factor))
         return;
-    m_lineHeight = factor;
     invalidateLayout();
     emit fontChanged();
 }
 
 void VerseTextItem::setColor(const QColor &color)
 {
-    if (color == m_color)
+    if (!setIfChanged(m_color, color))
         return;
-    m_color = color;
     invalidateLayout(); // the default colour is part of the formats
     emit colorChanged();
 }
 
 void VerseTextItem::setHighlightColor(const QColor &color)
 {
-    if (color == m_highlightColor)
+    if (!setIfChanged(m_highlightColor, color))
         return;
-    m_highlightColor = color;
     update();
     emit highlightChanged();
 }
@@ -81,18 +77,16 @@ void VerseTextItem::setNumberIndent(double indent)
 
 void VerseTextItem::setLinkIcon(bool on)
 {
-    if (on == m_linkIcon)
+    if (!setIfChanged(m_linkIcon, on))
         return;
-    m_linkIcon = on;
     invalidateLayout();
     emit spansChanged();
 }
 
 void VerseTextItem::setLinkIconColor(const QColor &color)
 {
-    if (color == m_linkIconColor)
+    if (!setIfChanged(m_linkIconColor, color))
         return;
-    m_linkIconColor = color;
     invalidateLayout();
     emit colorChanged();
 }

@@ -3,6 +3,7 @@
 #include "l10n/AppMessages.h"
 #include "platform/DebugLog.h"
 #include "platform/ProvidedInstance.h"
+#include "platform/SetIfChanged.h"
 #include "providers/MainProvider.h"
 #include "services/AuthService.h"
 #include "services/ReportService.h"
@@ -56,18 +57,14 @@ void ReportErrorDialogState::setVerse(const QVariantMap &verse)
 
 void ReportErrorDialogState::setVersionId(const QString &id)
 {
-    if (id == m_versionId)
-        return;
-    m_versionId = id;
-    emit changed();
+    if (setIfChanged(m_versionId, id))
+        emit changed();
 }
 
 void ReportErrorDialogState::assign(QString &member, const QString &value)
 {
-    if (value == member)
-        return;
-    member = value;
-    emit changed();
+    if (setIfChanged(member, value))
+        emit changed();
 }
 
 void ReportErrorDialogState::setCorrectedText(const QString &text) { assign(m_corrected, text); }

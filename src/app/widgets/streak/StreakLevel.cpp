@@ -1,6 +1,7 @@
 #include "widgets/streak/StreakLevel.h"
 
 #include "l10n/AppMessages.h"
+#include "platform/SetIfChanged.h"
 
 StreakLevel::StreakLevel(QObject *parent) : QObject(parent)
 {
@@ -31,8 +32,6 @@ QString StreakLevel::nameFor(int currentStreak)
 
 void StreakLevel::setCurrentStreak(int days)
 {
-    if (days == m_currentStreak)
-        return;
-    m_currentStreak = days;
-    emit changed();
+    if (setIfChanged(m_currentStreak, days))
+        emit changed();
 }

@@ -1,5 +1,6 @@
 #include "widgets/strongs/DesktopStrongsPanelState.h"
 
+#include "platform/SetIfChanged.h"
 #include "services/StrongsService.h"
 #include "widgets/strongs/DeliverWhileAlive.h"
 
@@ -55,18 +56,16 @@ DesktopStrongsPanelState::DesktopStrongsPanelState(QObject *parent) : QObject(pa
 
 void DesktopStrongsPanelState::setStrongsIds(const QStringList &ids)
 {
-    if (ids == m_strongsIds)
+    if (!setIfChanged(m_strongsIds, ids))
         return;
-    m_strongsIds = ids;
     clearSelection();
     emit inputsChanged();
 }
 
 void DesktopStrongsPanelState::setKjvText(const QString &text)
 {
-    if (text == m_kjvText)
+    if (!setIfChanged(m_kjvText, text))
         return;
-    m_kjvText = text;
     clearSelection();
     rebuildTokens();
     emit inputsChanged();
@@ -90,9 +89,8 @@ void DesktopStrongsPanelState::setPositionMap(const QVariantMap &map)
 
 void DesktopStrongsPanelState::setPositionMap(const StrongsPositionMap &map)
 {
-    if (map == m_positionMap)
+    if (!setIfChanged(m_positionMap, map))
         return;
-    m_positionMap = map;
     clearSelection();
     rebuildTokens();
     emit inputsChanged();

@@ -1,5 +1,6 @@
 #include "widgets/strongs/OccurrenceVerseState.h"
 
+#include "platform/SetIfChanged.h"
 #include "platform/ShareService.h"
 #include "providers/MainProvider.h"
 #include "services/NavigationService.h"
@@ -52,26 +53,20 @@ OccurrenceVerseState::OccurrenceVerseState(QObject *parent) : QObject(parent)
 
 void OccurrenceVerseState::setOccurrence(const QVariantMap &occurrence)
 {
-    if (occurrence == m_occurrence)
-        return;
-    m_occurrence = occurrence;
-    load();
+    if (setIfChanged(m_occurrence, occurrence))
+        load();
 }
 
 void OccurrenceVerseState::setLanguage(const QString &language)
 {
-    if (language == m_language)
-        return;
-    m_language = language;
-    load();
+    if (setIfChanged(m_language, language))
+        load();
 }
 
 void OccurrenceVerseState::setMainProvider(MainProvider *provider)
 {
-    if (provider == m_provider)
-        return;
-    m_provider = provider;
-    load(); // the Amharic text comes from the provider's verses
+    if (setIfChanged(m_provider, provider))
+        load(); // the Amharic text comes from the provider's verses
 }
 
 QString OccurrenceVerseState::book() const

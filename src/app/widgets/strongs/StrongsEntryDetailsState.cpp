@@ -1,6 +1,7 @@
 #include "widgets/strongs/StrongsEntryDetailsState.h"
 
 #include "l10n/AppMessages.h"
+#include "platform/SetIfChanged.h"
 #include "services/StrongsLexicon.h"
 #include "services/StrongsService.h"
 #include "widgets/strongs/DeliverWhileAlive.h"
@@ -40,18 +41,14 @@ StrongsEntryDetailsState::~StrongsEntryDetailsState() = default;
 
 void StrongsEntryDetailsState::setStrongsId(const QString &id)
 {
-    if (id == m_strongsId)
-        return;
-    m_strongsId = id;
-    load();
+    if (setIfChanged(m_strongsId, id))
+        load();
 }
 
 void StrongsEntryDetailsState::setEntry(const QVariantMap &entry)
 {
-    if (entry == m_entry)
-        return;
-    m_entry = entry;
-    emit entryChanged();
+    if (setIfChanged(m_entry, entry))
+        emit entryChanged();
 }
 
 QVariantMap StrongsEntryDetailsState::merged() const

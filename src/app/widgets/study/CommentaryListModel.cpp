@@ -1,6 +1,7 @@
 #include "widgets/study/CommentaryListModel.h"
 
 #include "l10n/AppMessages.h"
+#include "platform/SetIfChanged.h"
 #include "services/CommentaryAuthorService.h"
 
 #include "utils/CommentaryPortraits.h"
@@ -77,9 +78,7 @@ void CommentaryListModel::setEntries(const QList<CommentaryEntry> &entries, cons
     next.reserve(entries.size());
     for (const CommentaryEntry &entry : entries)
         next.append({entry});
-    if (referenceLabel != m_referenceLabel) {
-        m_referenceLabel = referenceLabel;
+    if (setIfChanged(m_referenceLabel, referenceLabel))
         reread({"shareText"});
-    }
     setRows(std::move(next));
 }

@@ -2,6 +2,7 @@
 
 #include "l10n/AppMessages.h"
 #include "platform/DebugLog.h"
+#include "platform/SetIfChanged.h"
 #include "providers/MainProvider.h"
 #include "services/FetchVerses.h"
 #include "utils/BookNameMapping.h"
@@ -138,10 +139,8 @@ CompareVersionsContentState::CompareVersionsContentState(QObject *parent) : QObj
 
 void CompareVersionsContentState::setMainProvider(MainProvider *provider)
 {
-    if (m_provider == provider)
-        return;
-    m_provider = provider;
-    emit changed();
+    if (setIfChanged(m_provider, provider))
+        emit changed();
 }
 
 QVariantList CompareVersionsContentState::verseList() const

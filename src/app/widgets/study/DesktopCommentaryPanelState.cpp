@@ -1,4 +1,5 @@
 #include "l10n/AppMessages.h"
+#include "platform/SetIfChanged.h"
 #include "widgets/study/DesktopCommentaryPanelState.h"
 
 #include <algorithm>
@@ -46,10 +47,8 @@ void DesktopCommentaryPanelState::setReferenceLabel(const QString &label)
 
 void DesktopCommentaryPanelState::setQuery(const QString &query)
 {
-    if (m_query == query)
-        return;
-    m_query = query;
-    refresh();
+    if (setIfChanged(m_query, query))
+        refresh();
 }
 
 QString DesktopCommentaryPanelState::resultCountText() const

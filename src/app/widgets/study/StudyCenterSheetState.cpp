@@ -2,6 +2,7 @@
 
 #include "l10n/AppMessages.h"
 #include "platform/AppError.h"
+#include "platform/SetIfChanged.h"
 #include "providers/MainProvider.h"
 #include "services/CommentaryService.h"
 #include "services/CrossReferenceService.h"
@@ -248,10 +249,8 @@ QFuture<std::optional<QString>> StudyCenterSheetState::offerDownload(const QStri
 
 void StudyCenterSheetState::setCommentaryFilter(const QString &filter)
 {
-    if (m_commentaryFilter == filter)
-        return;
-    m_commentaryFilter = filter;
-    refreshCommentaries();
+    if (setIfChanged(m_commentaryFilter, filter))
+        refreshCommentaries();
 }
 
 bool StudyCenterSheetState::isImportingCommentaries() const

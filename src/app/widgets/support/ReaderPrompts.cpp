@@ -2,6 +2,7 @@
 
 #include "config/SupportConfig.h"
 #include "l10n/AppMessages.h"
+#include "platform/SetIfChanged.h"
 #include "platform/UrlLauncher.h"
 #include "platform/ProvidedInstance.h"
 #include "services/AppRatingService.h"
@@ -98,10 +99,8 @@ ReaderPrompts::ReaderPrompts(QObject *parent) : QObject(parent) {}
 
 void ReaderPrompts::setPage(QQuickItem *page)
 {
-    if (page == m_page)
-        return;
-    m_page = page;
-    emit pageChanged();
+    if (setIfChanged(m_page, page))
+        emit pageChanged();
 }
 
 bool ReaderPrompts::pageStillThere() const
@@ -137,10 +136,8 @@ QVariantMap ReaderPrompts::popupView(const SupportPopupData &popup)
 
 void ReaderPrompts::setHeld(bool held)
 {
-    if (held == m_held)
-        return;
-    m_held = held;
-    emit heldChanged();
+    if (setIfChanged(m_held, held))
+        emit heldChanged();
 }
 
 void ReaderPrompts::run()

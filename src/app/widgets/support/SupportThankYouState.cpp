@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/Folders.h"
 #include "platform/SafeFiles.h"
+#include "platform/SetIfChanged.h"
 #include "platform/ShareService.h"
 #include "services/SupportPromptService.h"
 #include "widgets/common/MessageHost.h"
@@ -21,10 +22,8 @@ SupportThankYouState::SupportThankYouState(QObject *parent) : QObject(parent) {}
 
 void SupportThankYouState::setPopupId(const QString &id)
 {
-    if (id == m_popupId)
-        return;
-    m_popupId = id;
-    emit changed();
+    if (setIfChanged(m_popupId, id))
+        emit changed();
 }
 
 void SupportThankYouState::acknowledge()

@@ -2,6 +2,7 @@
 
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SetIfChanged.h"
 #include "providers/MainProvider.h"
 #include "utils/FrameScheduler.h"
 #include "widgets/tour/TourController.h"
@@ -39,10 +40,8 @@ void InteractiveTourState::setController(TourController *controller)
 
 void InteractiveTourState::setProvider(MainProvider *provider)
 {
-    if (provider == m_provider)
-        return;
-    m_provider = provider;
-    emit controllerChanged();
+    if (setIfChanged(m_provider, provider))
+        emit controllerChanged();
 }
 
 void InteractiveTourState::setHost(QQuickItem *host)

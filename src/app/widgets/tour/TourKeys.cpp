@@ -1,4 +1,5 @@
 #include "widgets/tour/TourKeys.h"
+#include "platform/SetIfChanged.h"
 
 #include <QQuickWindow>
 
@@ -58,10 +59,8 @@ void TourKeys::attach(const QString &name, QQuickItem *item)
     if (!names().contains(name) || !item)
         return;
     QPointer<QQuickItem> &slot = tourKeyRegistry().items[name];
-    if (slot == item)
-        return;
-    slot = item;
-    emit notifier().attachmentsChanged();
+    if (setIfChanged(slot, item))
+        emit notifier().attachmentsChanged();
 }
 
 void TourKeys::detach(const QString &name, QQuickItem *item)
@@ -100,9 +99,8 @@ TourKeyAttachment::~TourKeyAttachment()
 
 void TourKeyAttachment::setKey(const QString &key)
 {
-    if (key == m_key)
+    if (!setIfChanged(m_key, key))
         return;
-    m_key = key;
     emit keyChanged();
     update();
 }

@@ -1,6 +1,7 @@
 #include "widgets/versecard/VerseCardView.h"
 
 #include "pages/today/VerseOfTheDayPageState.h"
+#include "platform/SetIfChanged.h"
 
 #include <QQuickWindow>
 
@@ -28,18 +29,14 @@ void VerseCardView::setPageState(VerseOfTheDayPageState *state)
 
 void VerseCardView::setAvailableWidth(double width)
 {
-    if (width == m_availableWidth)
-        return;
-    m_availableWidth = width;
-    relayout();
+    if (setIfChanged(m_availableWidth, width))
+        relayout();
 }
 
 void VerseCardView::setHideVerse(bool hide)
 {
-    if (hide == m_hideVerse)
-        return;
-    m_hideVerse = hide;
-    relayout();
+    if (setIfChanged(m_hideVerse, hide))
+        relayout();
 }
 
 QSizeF VerseCardView::posterSize() const

@@ -1,6 +1,7 @@
 #include "widgets/versions/VersionSheetState.h"
 
 #include "l10n/AppMessages.h"
+#include "platform/SetIfChanged.h"
 #include "providers/MainProvider.h"
 #include "services/DownloadService.h"
 #include "services/FetchVerses.h"
@@ -50,19 +51,15 @@ VersionSheetState::~VersionSheetState()
 
 void VersionSheetState::setMainProvider(MainProvider *provider)
 {
-    if (provider == m_mainProvider)
-        return;
-    m_mainProvider = provider;
-    refresh();
+    if (setIfChanged(m_mainProvider, provider))
+        refresh();
 }
 
 void VersionSheetState::setQuery(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    if (trimmed == m_query)
-        return;
-    m_query = trimmed;
-    refresh();
+    if (setIfChanged(m_query, trimmed))
+        refresh();
 }
 
 void VersionSheetState::setLanguage(const QString &code)
