@@ -65,14 +65,20 @@ public:
         return QRectF(rect.center() - QPointF(15, 15), QSizeF(30, 30));
     }
     bool next() { return click(QStringLiteral("tourNext")); }
+    // Clicks the card's button and waits until the counter has moved: the next click then sees the
+    // card of the step it is on.
+    bool step(const QString &button)
+    {
+        const QString before = counter();
+        return click(button) && QTest::qWaitFor([&] { return counter() != before; }, 10000);
+    }
     bool goToStep(int number)
     {
         for (int guard = 0; guard < 12 && counter() != stepText(number); ++guard) {
-            if (!next())
+            if (!step(QStringLiteral("tourNext")))
                 return false;
-            QTest::qWait(20);
         }
-        return QTest::qWaitFor([&] { return counter() == stepText(number); }, 5000);
+        return counter() == stepText(number);
     }
     static QString stepText(int number) { return QStringLiteral("Step %1 of 12").arg(number); }
     bool tourShown() const { return find(QStringLiteral("tourCard")) != nullptr; }
@@ -266,12 +272,9 @@ private slots:
         }
 
         // Step 4 across the layouts: toolbar, app bar, toolbar again.
-        QVERIFY(tour.click(QStringLiteral("tourBack"))); // 8
-        for (int i = 0; i < 4; ++i) {
-            QVERIFY(tour.click(QStringLiteral("tourBack")));
-            QTest::qWait(20);
-        }
-        QTRY_COMPARE(tour.counter(), TourView::stepText(4));
+        for (int i = 0; i < 5; ++i) // back from 9 to 4
+            QVERIFY(tour.step(QStringLiteral("tourBack")));
+        QCOMPARE(tour.counter(), TourView::stepText(4));
         COMPARE_RECT(tour.cutOut(), tour.expectedCut(tour.rectOf(QStringLiteral("desktop-version-picker"))));
         tour.resize(800, 720);
         QTRY_VERIFY(tour.find(QStringLiteral("versionPill")));
