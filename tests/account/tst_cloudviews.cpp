@@ -203,7 +203,12 @@ private slots:
         fake.failInstall = true;
         fake.finish();
         QTRY_VERIFY(w.find("updateTryAgainButton"));
-        QCOMPARE(w.text("updateErrorText"), AppMessages::instance().text("update_install_failed"));
+        // The error names what was tried: Windows Setup, or here the folder of the update.
+#ifdef Q_OS_WIN
+        QCOMPARE(w.text("updateErrorText"), QStringLiteral("Could not open the installer. Retry, or open the downloaded update from Downloads."));
+#else
+        QCOMPARE(w.text("updateErrorText"), QStringLiteral("Could not open the folder of the downloaded update. Retry, or open it from Downloads."));
+#endif
         QVERIFY(w.find("updateLaterButton")->isEnabled());
 
         fake.failInstall = false;

@@ -116,6 +116,16 @@ QString UpdateSheetState::body()
 #endif
 }
 
+QString UpdateSheetState::installFailedText()
+{
+    // Here the installer is not started: what failed to open is the folder that holds it.
+#ifdef Q_OS_WIN
+    return updateSheetText("update_install_failed");
+#else
+    return updateSheetText("update_folder_failed");
+#endif
+}
+
 double UpdateSheetState::progress() const
 {
     if (m_total < 1)
@@ -200,7 +210,7 @@ void UpdateSheetState::installFinished(bool opened)
     if (opened)
         setStage(Done);
     else
-        setStage(Error, updateSheetText("update_install_failed"));
+        setStage(Error, installFailedText());
 }
 
 void UpdateSheetState::tryAgain()

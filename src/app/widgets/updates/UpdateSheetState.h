@@ -52,6 +52,8 @@ public:
     int stageValue() const { return int(m_stage); }
     QString subtitle() const;
     static QString body();
+    // The error when what the download hands over (the installer, or on Linux its folder) did not open.
+    static QString installFailedText();
     QString releaseNotes() const { return m_release.releaseNotes; }
     double progress() const;
     QString percentText() const;
