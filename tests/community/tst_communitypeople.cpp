@@ -266,6 +266,31 @@ private slots:
         QTRY_VERIFY(w.find("communityPersonPage"));
     }
 
+    // The People tab's badge counts the requests not yet answered: following the person back answers
+    // one, and the badge goes at once.
+    void followingBackAnswersTheRequest()
+    {
+        QVERIFY(provideWorld(ownerEmail, {{"follows", {{{"from", dawitEmail}, {"to", ownerEmail}}}}}));
+        CommunityWindow w;
+        w.open();
+        QTRY_COMPARE(w.text("communityRequestBadge"), QString("1"));
+        QVERIFY(w.click("communityTab1"));
+        QTRY_VERIFY(w.find("personRow0"));
+        w.rest();
+        // Dawit's row: the one that offers to follow back.
+        QQuickItem *follow = nullptr;
+        for (int row = 0; !follow && w.find(QStringLiteral("personRow%1").arg(row)); ++row) {
+            QQuickItem *button = w.findWithin(w.find(QStringLiteral("personRow%1").arg(row)), "followButton");
+            if (button && button->property("text").toString() == QLatin1String("Follow back"))
+                follow = button;
+        }
+        QVERIFY(follow);
+        QVERIFY(w.click(follow));
+        QTRY_COMPARE(sent("social_follow").size(), 1);
+        QTRY_VERIFY(!w.find("communityRequestBadge"));
+        QVERIFY(m_community->pendingRequests().isEmpty());
+    }
+
     // The leave and delete confirmations name the community in their titles; "Cancel" leaves everything
     // as it was, the confirmation sends the change.
     void confirmations_data()

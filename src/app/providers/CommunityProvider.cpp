@@ -1154,6 +1154,9 @@ QCoro::Task<> CommunityProvider::toggleFollow(QString userId)
         } else {
             known = true;
         }
+        // Following back answers the person's request: it leaves the pending ones, as it leaves the
+        // server's.
+        m_pendingRequests.removeIf([&userId](const CommunityUser &user) { return user.id == userId; });
     } else {
         m_following.removeIf([&userId](const CommunityUser &user) { return user.id == userId; });
     }
