@@ -279,6 +279,70 @@ private slots:
         QCOMPARE(page.text(QStringLiteral("profileInitial")), QStringLiteral("A"));
     }
 
+    // The account renamed and given a photo on another computer: a sync here shows the new name and
+    // photo in the header.
+    void aSyncShowsTheProfileChangedElsewhere()
+    {
+        QImage photo(64, 64, QImage::Format_RGB32);
+        photo.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && photo.save(&buffer, "PNG"));
+        m_env.server().putFile(QStringLiteral("pictures/elsewhere.png"), png);
+        QVERIFY(storeSession());
+        AccountPage page;
+        QVERIFY(page.open());
+        QTRY_COMPARE_WITH_TIMEOUT(page.sync()->stateName(), QStringLiteral("success"), accountPageWait);
+        QCOMPARE(page.text(QStringLiteral("headerName")), QStringLiteral("Abebe Kebede"));
+        QVERIFY(!page.find(QStringLiteral("headerAvatar"))->property("showsImage").toBool());
+
+        const OJson changed = m_env.server().control(
+            "POST", QStringLiteral("/control/account/seed"),
+            {{"email", viewsEmail.toStdString()},
+             {"name", "Almaz Tesfaye"},
+             {"picture", m_env.server().url(QStringLiteral("/pictures/elsewhere.png")).toString().toStdString()}});
+        QVERIFY(!changed.is_null());
+        QVERIFY(page.click(QStringLiteral("syncActionButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(page.text(QStringLiteral("headerName")), QStringLiteral("Almaz Tesfaye"), accountPageWait);
+        QTRY_VERIFY(page.find(QStringLiteral("headerAvatar"))->property("showsImage").toBool());
+    }
+
+    // "Edit profile" shows the stored photo, not the initial; a name refused as empty loses its error
+    // once a name is typed.
+    void theEditorShowsThePhotoAndClearsTheNameError()
+    {
+        QImage photo(64, 64, QImage::Format_RGB32);
+        photo.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && photo.save(&buffer, "PNG"));
+        m_env.server().putFile(QStringLiteral("pictures/stored.png"), png);
+        QVERIFY(storeSession());
+        const OJson seeded = m_env.server().control(
+            "POST", QStringLiteral("/control/account/seed"),
+            {{"email", viewsEmail.toStdString()},
+             {"picture", m_env.server().url(QStringLiteral("/pictures/stored.png")).toString().toStdString()}});
+        QVERIFY(!seeded.is_null());
+        AccountPage page;
+        QVERIFY(page.open());
+        QTRY_VERIFY(page.find(QStringLiteral("headerAvatar"))->property("showsImage").toBool());
+        QVERIFY(page.click(QStringLiteral("editProfileButton")));
+        QTRY_VERIFY(page.find(QStringLiteral("editProfilePage")));
+        QVERIFY(page.settled());
+        QTRY_VERIFY(page.find(QStringLiteral("editAvatar"))->property("showsImage").toBool());
+        QVERIFY(!page.find(QStringLiteral("editAvatar"))->findChild<QQuickItem *>(QStringLiteral("profileInitial"))->isVisible());
+
+        QVERIFY(page.click(QStringLiteral("displayNameField")));
+        QTest::keyClick(&page.window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&page.window, Qt::Key_Space);
+        QVERIFY(page.click(QStringLiteral("saveProfileButton")));
+        QTRY_COMPARE(page.text(QStringLiteral("nameError")), english("profile_enter_name"));
+        QVERIFY(page.click(QStringLiteral("displayNameField")));
+        QTest::keyClick(&page.window, Qt::Key_T);
+        QTRY_VERIFY(!page.find(QStringLiteral("nameError")));
+        QVERIFY(page.find(QStringLiteral("editProfilePage")));
+    }
+
     void theBackupSheetExports()
     {
         QVERIFY(storeSession());

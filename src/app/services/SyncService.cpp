@@ -288,6 +288,9 @@ QCoro::Task<bool> SyncService::runSync(bool updateUi)
         co_return succeeded;
     if (m_flight == flight)
         m_flight.reset();
+    // Another computer may have renamed the account or changed its photo: the header shows them.
+    if (succeeded && m_auth)
+        m_auth->refreshProfile(); // not waited for
     if (updateUi) {
         if (succeeded)
             m_lastSyncedAt = Clock::now();

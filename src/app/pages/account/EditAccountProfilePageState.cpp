@@ -28,6 +28,9 @@ void EditAccountProfilePageState::setName(const QString &name)
     if (name == m_name)
         return;
     m_name = name;
+    // The error of a save goes once the name is one that would pass.
+    if (!m_name.trimmed().isEmpty())
+        m_nameErrorKey.clear();
     emit changed();
 }
 
