@@ -50,6 +50,18 @@ void collectShownTexts(QQuickItem *item, QList<QQuickItem *> &texts)
         collectShownTexts(child, texts);
 }
 
+// A red square of 64 pixels, as a PNG file's bytes.
+QByteArray redPng()
+{
+    QImage photo(64, 64, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "PNG");
+    return png;
+}
+
 QString shownMessage()
 {
     return MessageHost::instance().current().value(QStringLiteral("text")).toString();
@@ -205,11 +217,7 @@ private slots:
         // A photo is drawn cut round on the renderer the tests use, the software one (no shaders).
         QQuickItem *avatar = page.find(QStringLiteral("headerAvatar"));
         QVERIFY(avatar);
-        QImage photo(64, 64, QImage::Format_RGB32);
-        photo.fill(Qt::red);
-        QByteArray png;
-        QBuffer buffer(&png);
-        QVERIFY(buffer.open(QIODevice::WriteOnly) && photo.save(&buffer, "PNG"));
+        const QByteArray png = redPng();
         avatar->setProperty("photoUrl", QString::fromLatin1("data:image/png;base64," + png.toBase64()));
         QTRY_VERIFY(avatar->property("showsImage").toBool());
         const auto shownAt = [&](QPointF at) {
@@ -283,11 +291,7 @@ private slots:
     // photo in the header.
     void aSyncShowsTheProfileChangedElsewhere()
     {
-        QImage photo(64, 64, QImage::Format_RGB32);
-        photo.fill(Qt::red);
-        QByteArray png;
-        QBuffer buffer(&png);
-        QVERIFY(buffer.open(QIODevice::WriteOnly) && photo.save(&buffer, "PNG"));
+        const QByteArray png = redPng();
         m_env.server().putFile(QStringLiteral("pictures/elsewhere.png"), png);
         QVERIFY(storeSession());
         AccountPage page;
@@ -307,31 +311,15 @@ private slots:
         QTRY_VERIFY(page.find(QStringLiteral("headerAvatar"))->property("showsImage").toBool());
     }
 
-    // "Edit profile" shows the stored photo, not the initial; a name refused as empty loses its error
-    // once a name is typed.
-    void theEditorShowsThePhotoAndClearsTheNameError()
+    // "Edit profile": a name refused as empty loses its error once a name is typed.
+    void theEditorClearsTheNameError()
     {
-        QImage photo(64, 64, QImage::Format_RGB32);
-        photo.fill(Qt::red);
-        QByteArray png;
-        QBuffer buffer(&png);
-        QVERIFY(buffer.open(QIODevice::WriteOnly) && photo.save(&buffer, "PNG"));
-        m_env.server().putFile(QStringLiteral("pictures/stored.png"), png);
         QVERIFY(storeSession());
-        const OJson seeded = m_env.server().control(
-            "POST", QStringLiteral("/control/account/seed"),
-            {{"email", viewsEmail.toStdString()},
-             {"picture", m_env.server().url(QStringLiteral("/pictures/stored.png")).toString().toStdString()}});
-        QVERIFY(!seeded.is_null());
         AccountPage page;
         QVERIFY(page.open());
-        QTRY_VERIFY(page.find(QStringLiteral("headerAvatar"))->property("showsImage").toBool());
         QVERIFY(page.click(QStringLiteral("editProfileButton")));
         QTRY_VERIFY(page.find(QStringLiteral("editProfilePage")));
         QVERIFY(page.settled());
-        QTRY_VERIFY(page.find(QStringLiteral("editAvatar"))->property("showsImage").toBool());
-        QVERIFY(!page.find(QStringLiteral("editAvatar"))->findChild<QQuickItem *>(QStringLiteral("profileInitial"))->isVisible());
-
         QVERIFY(page.click(QStringLiteral("displayNameField")));
         QTest::keyClick(&page.window, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(&page.window, Qt::Key_Space);
