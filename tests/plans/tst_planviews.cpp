@@ -28,7 +28,9 @@ bool stackedInOrder(QQuickItem *within, const QStringList &names)
     }
     return true;
 }
-const QString notificationsUnavailable = QStringLiteral("Notifications unavailable. Allow notifications in device settings.");
+// What the settings say where notifications cannot be shown: this computer has no settings of its own
+// for them.
+const QString notificationsUnavailable = QStringLiteral("Notifications are not available on this computer.");
 } // namespace
 
 class TestPlanViews : public QObject
@@ -111,6 +113,32 @@ private slots:
         QTRY_VERIFY(h.find("planReminderSwitch"));
         QCOMPARE(h.find("planReminderSwitch")->property("note").toString(), subtitle);
         QCOMPARE(h.find("planReminderSwitch-switch")->property("checked").toBool(), reminderOn);
+    }
+
+    // The reminder turned on by its switch where notifications cannot be scheduled says what the
+    // settings hub says of them, in the interface's language.
+    void reminderTurnedOnWithoutNotificationsSaysWhatTheSettingsSay_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Amharic") << "am";
+    }
+    void reminderTurnedOnWithoutNotificationsSaysWhatTheSettingsSay()
+    {
+        QFETCH(QString, language);
+        PlanViewsWorld world;
+        AppMessages::instance().setLanguage(language);
+        PreferenceStore::instance().setBool("rp_reminder_enabled", false);
+        world.storeActive("week", 0, {1});
+        world.roads.reminderAnswer = false;
+        world.providePlans();
+        PlanViewsHarness h;
+        QTRY_VERIFY(h.find("planReminderSwitch-switch"));
+        QVERIFY(h.click("planReminderSwitch-switch"));
+        QTRY_COMPARE(h.find("planReminderSwitch")->property("note").toString(),
+                     AppMessages::lookup(language, QStringLiteral("settings_notifications_unavailable")));
+        if (language == u"en")
+            QCOMPARE(h.find("planReminderSwitch")->property("note").toString(), notificationsUnavailable);
     }
 
     // Picking half past seven while the reminder is off turns it on at 07:30; cancelling changes nothing.

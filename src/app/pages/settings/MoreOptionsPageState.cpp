@@ -1,6 +1,7 @@
 #include "pages/settings/MoreOptionsPageState.h"
 
 #include "config/BuildConfig.h"
+#include "config/SupportConfig.h"
 #include "l10n/AppMessages.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
@@ -279,5 +280,5 @@ QString MoreOptionsPageState::appVersion()
 
 void MoreOptionsPageState::shareApp()
 {
-    ShareService::instance().shareText(hubText("about_share_message"));
+    ShareService::instance().shareText(SupportConfig::current().shareAppMessage());
 }
