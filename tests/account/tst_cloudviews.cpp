@@ -311,7 +311,7 @@ private slots:
     }
 
     // Something over the reader: the visit counts, the invitation is left out, the rating prompt
-    // may come instead.
+    // comes instead once nothing lies over the reader (never two dialogs at once).
     void coveredReaderGetsNoInvitation()
     {
         PreferenceStore::instance().setInt(SupportPromptService::visitsKey, 5);
@@ -320,9 +320,14 @@ private slots:
         w.call("coverReader");
         QTRY_VERIFY(w.find("coverLabel"));
         w.call("startPrompts");
-        QTRY_VERIFY(w.find("ratingRateButton"));
+        QTRY_COMPARE(PreferenceStore::instance().getInt(SupportPromptService::visitsKey), 6);
+        QTest::qWait(int(2 * ReaderPrompts::idleMoment.count()));
+        QVERIFY(!w.find("ratingRateButton"));
+        QVERIFY(!PreferenceStore::instance().contains(AppRatingService::lastPromptDayKey));
+        w.call("uncoverReader");
+        QTRY_VERIFY(!w.find("coverLabel"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.find("ratingRateButton"), 10000);
         QVERIFY(!w.find("supportInvitationSupportButton"));
-        QCOMPARE(PreferenceStore::instance().getInt(SupportPromptService::visitsKey), 6);
         QVERIFY(!PreferenceStore::instance().contains(SupportPromptService::lastShownKey));
     }
 

@@ -370,6 +370,26 @@ private slots:
         QCOMPARE(sent(qPrintable(op)).size(), before + 2);
     }
 
+    // A tap on a post's author opens their page with their posts; back leaves it, and the cards go with
+    // the page without a word in the log.
+    void personPageFromAPost()
+    {
+        QVERIFY(provideWorld(hannaEmail));
+        CommunityWindow w;
+        w.open();
+        QTRY_VERIFY(w.find("postAuthor"));
+        QVERIFY(w.click("postAuthor"));
+        w.rest();
+        QTRY_VERIFY(w.find("communityPersonPage"));
+        QTRY_COMPARE(w.text("communitySubpageTitle"), QString("Owner"));
+        QTRY_VERIFY(w.findWithin(w.find("personPostList"), "postCard"));
+        QCOMPARE(w.findWithin(w.find("personPostList"), "postContent")->property("text").toString(), QString("Welcome"));
+        QVERIFY(w.click("communitySubpageBack"));
+        w.rest();
+        QTRY_VERIFY(!w.find("communityPersonPage"));
+        QTRY_VERIFY(w.find("postAuthor"));
+    }
+
     // "Add to community" lists the viewer's communities; a tap adds the person and closes the sheet.
     // The viewer's own page has neither button.
     void addToCommunity()

@@ -105,10 +105,11 @@ struct PlanViewsWorld
 class PlanViewsHarness
 {
 public:
-    explicit PlanViewsHarness(int width = 900, int height = 900)
+    // `opener`: the harness's function that shows the plan page.
+    explicit PlanViewsHarness(int width = 900, int height = 900, const char *opener = "openPlans")
     {
         exposed = showQmlHarness(view, QStringLiteral("plans/PlanHarness.qml"), width, height);
-        QMetaObject::invokeMethod(view.rootObject(), "openPlans");
+        QMetaObject::invokeMethod(view.rootObject(), opener);
     }
 
     QQuickItem *find(const QString &name) const { return findItem(view.contentItem(), name, ItemState::Shown); }

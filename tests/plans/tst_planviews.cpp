@@ -334,6 +334,33 @@ private slots:
                  Verse("Genesis", 2, 1, QString()));
     }
 
+    // A reading tapped in the day sheet opens the reader at its chapter, from the plans as the only route and
+    // from the plans pushed over the desktop workspace; the sheet and the pages it leaves go quietly.
+    void daySheetReadingOpensTheReader_data()
+    {
+        QTest::addColumn<QByteArray>("opener");
+        QTest::addColumn<int>("width");
+        QTest::newRow("only route") << QByteArray("openPlans") << 900;
+        QTest::newRow("over the workspace") << QByteArray("openPlansOverWorkspace") << 1280;
+    }
+    void daySheetReadingOpensTheReader()
+    {
+        QFETCH(QByteArray, opener);
+        QFETCH(int, width);
+        PlanViewsWorld world;
+        world.storeActive("three", 0, {});
+        world.providePlans();
+        PlanViewsHarness h(width, 900, opener.constData());
+        QTRY_VERIFY(!h.navigator()->property("busy").toBool()); // a pushed page takes no clicks while it moves in
+        QTRY_VERIFY(h.findWithin(h.find("activePlanCard-three"), "planDayChip-1"));
+        QVERIFY(h.clickWithin(h.find("activePlanCard-three"), "planDayChip-1"));
+        QTRY_VERIFY(h.inside("planDayToggle"));
+        QVERIFY(h.click("planDayReading-1"));
+        QTRY_VERIFY(findItem(h.view.contentItem(), "homePage", ItemState::Shown));
+        QTRY_VERIFY(!h.popupShown("planDaySheet"));
+        QTRY_COMPARE(h.navigator()->property("depth").toInt(), 1);
+    }
+
     void dayWithoutAnEntry()
     {
         PlanViewsWorld world;

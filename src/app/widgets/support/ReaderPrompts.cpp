@@ -7,6 +7,8 @@
 #include "services/AppRatingService.h"
 #include "services/AuthService.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
@@ -44,6 +46,26 @@ QCoro::Task<bool> waitWhileHeld(QPointer<ReaderPrompts> prompts)
     co_return !prompts.isNull();
 }
 
+// Resumes once the prompts are not held and the window has had no input for a moment (with
+// `nothingOver`, also nothing over the reader); false when the prompts have gone meanwhile.
+QCoro::Task<bool> waitForQuiet(QPointer<ReaderPrompts> prompts, bool nothingOver)
+{
+    const qint64 moment = ReaderPrompts::idleMoment.count();
+    while (prompts) {
+        if (!co_await waitWhileHeld(prompts))
+            co_return false;
+        const qint64 left = moment - prompts->idleFor();
+        if (left <= 0 && (!nothingOver || prompts->readerOnTop()))
+            co_return true;
+        // Input meanwhile, or something over the reader: look again a moment later.
+        QTimer later;
+        later.setSingleShot(true);
+        later.start(left > 0 ? left : moment);
+        co_await later;
+    }
+    co_return false;
+}
+
 QCoro::Task<> runReaderPrompts(QPointer<ReaderPrompts> prompts)
 {
     if (!co_await waitWhileHeld(prompts))
@@ -55,7 +77,7 @@ QCoro::Task<> runReaderPrompts(QPointer<ReaderPrompts> prompts)
     if (!prompts || !prompts->pageStillThere())
         co_return;
     if (popup) {
-        if (!co_await waitWhileHeld(prompts))
+        if (!co_await waitForQuiet(prompts, true) || !prompts->pageStillThere())
             co_return;
         emit prompts->thankYouRequested(ReaderPrompts::popupView(*popup));
         co_await qCoro(prompts.data(), &ReaderPrompts::dialogClosed);
@@ -69,7 +91,7 @@ QCoro::Task<> runReaderPrompts(QPointer<ReaderPrompts> prompts)
     co_await pause;
     if (!prompts || !prompts->pageStillThere())
         co_return;
-    if (!co_await waitWhileHeld(prompts))
+    if (!co_await waitForQuiet(prompts, false))
         co_return;
     // 3. The invitation (the visit counts even when it is not shown).
     bool invited = false;
@@ -83,8 +105,10 @@ QCoro::Task<> runReaderPrompts(QPointer<ReaderPrompts> prompts)
         if (prompts->m_invitationAnswer && prompts->pageStillThere())
             emit prompts->supportSheetRequested();
     }
-    // 4. The rating prompt, when the invitation was not shown.
+    // 4. The rating prompt, when the invitation was not shown, once nothing lies over the reader.
     if (!invited && prompts->pageStillThere() && AppRatingService::shouldPrompt()) {
+        if (!co_await waitForQuiet(prompts, true) || !prompts->pageStillThere() || !AppRatingService::shouldPrompt())
+            co_return;
         AppRatingService::markPromptShown();
         emit prompts->ratingRequested();
         co_await qCoro(prompts.data(), &ReaderPrompts::dialogClosed);
@@ -94,7 +118,31 @@ QCoro::Task<> runReaderPrompts(QPointer<ReaderPrompts> prompts)
     emit prompts->finished();
 }
 
-ReaderPrompts::ReaderPrompts(QObject *parent) : QObject(parent) {}
+ReaderPrompts::ReaderPrompts(QObject *parent) : QObject(parent)
+{
+    m_lastInput.start();
+}
+
+bool ReaderPrompts::eventFilter(QObject *watched, QEvent *event)
+{
+    // What a person does reaches the window first (the items get it from there).
+    if (watched->isWindowType()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+            m_lastInput.restart();
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
 
 void ReaderPrompts::setPage(QQuickItem *page)
 {
@@ -140,6 +188,7 @@ void ReaderPrompts::setHeld(bool held)
     if (held == m_held)
         return;
     m_held = held;
+    m_lastInput.restart(); // the moment of quiet counts from the end of the hold
     emit heldChanged();
 }
 
@@ -148,6 +197,7 @@ void ReaderPrompts::run()
     if (m_started || !promptsEnabled())
         return;
     m_started = true;
+    QCoreApplication::instance()->installEventFilter(this);
     runReaderPrompts(QPointer<ReaderPrompts>(this));
 }
 
