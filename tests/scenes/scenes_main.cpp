@@ -43,7 +43,7 @@ int Stage::show(QQuickWindow &window)
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return fail(QStringLiteral("the window was not shown"));
-    if (output.isEmpty())
+    if (output.isEmpty() && !check)
         return QGuiApplication::exec();
     QSignalSpy drawn(&window, &QQuickWindow::frameSwapped);
     window.contentItem()->update();
