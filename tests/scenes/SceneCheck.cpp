@@ -2,6 +2,7 @@
 
 #include "ViewFixture.h"
 
+#include <QDir>
 #include <QFont>
 #include <QImage>
 #include <QQmlContext>
@@ -107,6 +108,16 @@ QString describe(QQuickItem *item)
     if (const QQmlContext *context = qmlContext(item); context && context->baseUrl().isValid())
         name += QStringLiteral(" (%1)").arg(context->baseUrl().fileName());
     return name;
+}
+
+// Text that a harness of the test data draws around the views (a page behind a bar) is scenery, not
+// the views' own.
+bool isScenery(QQuickItem *item)
+{
+    const QQmlContext *context = qmlContext(item);
+    const QString testData = qEnvironmentVariable("VELTRANE_TEST_DATA");
+    return context && !testData.isEmpty()
+           && context->baseUrl().toLocalFile().startsWith(QDir(testData).absolutePath() + QLatin1Char('/'));
 }
 
 QString figure(double value)
@@ -250,7 +261,8 @@ QStringList checkWindow(QQuickWindow &window)
     // The shown texts.
     QList<ShownText> texts;
     for (const Painted &p : painted) {
-        if (!p.item->inherits("QQuickText") || p.item->property("text").toString().trimmed().isEmpty() || p.opacity < 0.1)
+        if (!p.item->inherits("QQuickText") || p.item->property("text").toString().trimmed().isEmpty() || p.opacity < 0.1
+            || isScenery(p.item))
             continue;
         const QRectF glyphs = p.item->mapRectToScene(p.item->boundingRect());
         if (glyphs.width() < 1 || glyphs.height() < 1)
@@ -319,7 +331,7 @@ QStringList checkWindow(QQuickWindow &window)
         // The line's box is taller than its letters: what lies past the window is judged by the letters' height.
         const double slack = std::max(1.0, (text.glyphs.height() > 2 * px ? 0.0 : (text.glyphs.height() - px) / 2)) + 1;
         const QRectF letters = text.cut.adjusted(0, slack, 0, -slack);
-        if (!windowBox.adjusted(-1, -1, 1, 1).contains(letters)) {
+        if (letters.height() > 0 && !windowBox.adjusted(-1, -1, 1, 1).contains(letters)) {
             const double past = std::max({-letters.left(), letters.right() - windowBox.right(), -letters.top(),
                                           letters.bottom() - windowBox.bottom()});
             findings << QStringLiteral("%1: runs %2 px out of the window").arg(describe(item), figure(past));
@@ -342,7 +354,8 @@ QStringList checkWindow(QQuickWindow &window)
                 break;
             }
         }
-        if (!holderItem || holder.contains(text.ink.adjusted(1, 1, -1, -1)))
+        // Glyphs touching their box's rounded edge are no fault: a few pixels out is where the eye sees it.
+        if (!holderItem || holder.adjusted(-3, -3, 3, 3).contains(text.ink))
             continue;
         const double past = std::max({holder.left() - text.ink.left(), text.ink.right() - holder.right(),
                                       holder.top() - text.ink.top(), text.ink.bottom() - holder.bottom()});

@@ -14,7 +14,8 @@
 //   colour (over a picture, a gradient or another text), where no single figure is sound; nor a text
 //   behind a translucent surface, whose own colour no longer is what the reader sees.
 // - The holder of a text is the nearest painted box around it: a rectangle with a fill or a border, or
-//   the background of the control or popup it lies in.
+//   the background of the control or popup it lies in; glyphs up to 3 px past its edge are within it.
+// - Text that a harness of the test data draws around the views is scenery, not the views' own.
 
 #include <QStringList>
 
