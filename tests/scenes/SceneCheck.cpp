@@ -1,6 +1,7 @@
 #include "SceneCheck.h"
 
 #include "ViewFixture.h"
+#include "widgets/common/AppIcons.h"
 
 #include <QDir>
 #include <QFont>
@@ -215,9 +216,12 @@ Reading readPixels(const QImage &image, const QRect &box, const QColor &color, d
     return reading;
 }
 
+// Large text, and icons of the icon font (a picture that a control shows), read at 3:1.
 bool largeText(QQuickItem *text)
 {
     const QFont font = text->property("font").value<QFont>();
+    if (!AppIcons::family().isEmpty() && font.family() == AppIcons::family())
+        return true;
     const double px = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 4 / 3;
     return px >= 24 || (px >= 18.66 && font.weight() >= QFont::Bold);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What a reader sees of a scene, judged from its window and the picture it draws: each visible text
-// reads (4.5:1 against the pixels behind it, 3:1 for large text), no two visible texts lie on each
+// reads (4.5:1 against the pixels behind it, 3:1 for large text and for icons), no two visible texts lie on each
 // other, none runs out of the window or out of the card or sheet that holds it (unless it is elided),
 // and an open dialog's first field has the focus. One finding a line: the item (its object name, or
 // its text, and the file that declares it), what is wrong and the figure.
