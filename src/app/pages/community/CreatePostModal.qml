@@ -180,7 +180,7 @@ Drawer {
                 text: AppMessages.t(sheet.hasCard ? "community_composer_edit_card" : "community_composer_design")
                 onClicked: sheet.designCard()
             }
-            CheckBox {
+            AppCheckBox {
                 objectName: "composerPin"
                 visible: sheet.canPin
                 enabled: !sheet.publishing
