@@ -5,7 +5,7 @@
 #include "ReaderPageFixture.h"
 #include "ViewFixture.h"
 #include "providers/ColorProvider.h"
-#include "widgets/reader/VerseNavigation.h"
+#include "utils/VerseNavigation.h"
 
 #include <QQuickItem>
 
