@@ -7,7 +7,7 @@
 #include "db/StudyDatabase.h"
 #include "providers/ColorProvider.h"
 #include "services/CommentaryService.h"
-#include "widgets/reader/VerseNavigation.h"
+#include "utils/VerseNavigation.h"
 
 #include <QQuickItem>
 #include <QScopeGuard>

@@ -466,6 +466,8 @@ private slots:
         QVERIFY(WakeLock::isEnabled());
         if (m_saver) {
             QTRY_COMPARE(m_saver->held.size(), 1);
+            QVERIFY(m_saver->calls.contains(QStringLiteral("Inhibit Veltrane: ")
+                                            + AppMessages::instance().text(QStringLiteral("wake_lock_reason"))));
             const uint cookie = *m_saver->held.begin();
             QVERIFY(m_app->click(QStringLiteral("keepScreenOnSwitch-switch")));
             QTRY_VERIFY(m_saver->held.isEmpty());

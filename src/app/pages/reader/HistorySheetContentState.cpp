@@ -4,7 +4,7 @@
 #include "models/ChapterKey.h"
 #include "pages/reader/SplitViewWidgetState.h"
 #include "providers/MainProvider.h"
-#include "services/NavigationService.h"
+#include "providers/NavigationService.h"
 #include "widgets/common/MessageHost.h"
 
 HistoryEntriesModel::HistoryEntriesModel(QObject *parent)

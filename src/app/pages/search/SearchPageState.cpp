@@ -5,8 +5,7 @@
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
 #include "providers/MainProvider.h"
-#include "services/FetchVerses.h"
-#include "services/NavigationService.h"
+#include "providers/NavigationService.h"
 #include "services/StreakService.h"
 #include "utils/BookNameMapping.h"
 #include "utils/PassageSearch.h"
@@ -437,7 +436,7 @@ QCoro::Task<> loadBookThenOpen(QPointer<SearchPageState> self, QPointer<MainProv
 {
     try {
         if (provider)
-            co_await FetchVerses::fetchBook(book, provider, provider->selectedVersion());
+            co_await provider->fetchBook(provider->selectedVersion(), book);
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Could not load the book of a topic passage: ") + QString::fromUtf8(e.what()));
         co_return;

@@ -18,7 +18,7 @@
 #include "utils/FrameScheduler.h"
 #include "utils/IsoDateTime.h"
 #include "widgets/common/MessageHost.h"
-#include "widgets/versecard/VerseCardView.h"
+#include "pages/today/VerseCardView.h"
 
 #include <QDir>
 #include <QFileInfo>
