@@ -391,6 +391,7 @@ AppExitScope {
         mainProvider: MainProvider
         desktop: page.desktop && readerState.chromeVisible && !page.pageLoading
         navigateHandler: key => page.navigateToVerse(key)
+        onToolViewClosed: page.forceActiveFocus()
     }
     function openStudyRoom(initialTab) { return studyRoom.openStudyRoom(initialTab) }
     function openVersionComparison() { return studyRoom.openVersionComparison() }

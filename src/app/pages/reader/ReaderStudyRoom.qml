@@ -88,12 +88,16 @@ Item {
         else
             closeDesktopToolPanel()
     }
+    // The tool panel's view is gone: the keys it may have held go back to the reader.
+    signal toolViewClosed()
     // Takes the tool panel's view away; the sidebar shows the study tools again.
     function clearToolPanel() {
         const previous = toolPanel
         toolPanel = null
-        if (previous)
+        if (previous) {
             previous.destroy()
+            toolViewClosed()
+        }
     }
     // The reader's search in the tool panel, ready for typing; its close brings the study tools back.
     function openSearch(pageController) {
