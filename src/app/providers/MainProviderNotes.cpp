@@ -50,14 +50,15 @@ bool MainProvider::updateVerseNote(const QString &key, const QString &text, cons
     return setNote(key, text, folder, tags, title, previous ? previous->createdAt : now, now);
 }
 
-void MainProvider::deleteVerseNote(const QString &key)
+bool MainProvider::deleteVerseNote(const QString &key)
 {
     m_verseNotes.remove(key);
     m_noteMetadata.remove(key);
     m_userData.forgetEntry(notesKey, key);
     m_userData.forgetEntry(metadataKey, key);
-    saveNote(key);
+    const bool written = saveNote(key);
     notify();
+    return written && UserDataStore::flushToFile();
 }
 
 QStringList MainProvider::noteTags() const

@@ -143,6 +143,8 @@ QString SearchPageState::emptyTitle() const
 {
     if (m_currentQuery.isEmpty())
         return AppMessages::lookup(textLanguage(), QStringLiteral("search_enter_term"));
+    if (m_failed)
+        return AppMessages::lookup(textLanguage(), QStringLiteral("search_failed"));
     return AppMessages::lookup(textLanguage(), QStringLiteral("search_no_results"),
                                {{QStringLiteral("query"), quoted(m_currentQuery)}});
 }
@@ -189,6 +191,7 @@ void SearchPageState::clearResults()
     m_results->clear();
     m_totalMatches = 0;
     m_isSearching = false;
+    m_failed = false;
     emit changed();
     if (m_provider)
         m_provider->clearSearchState();
@@ -223,6 +226,7 @@ QCoro::Task<> SearchPageState::runSearch(QPointer<SearchPageState> self, bool sa
     self->cancelRunningSearch();
     self->m_currentQuery = query;
     self->m_isSearching = true;
+    self->m_failed = false;
     emit self->changed();
     emit self->searchStarted(id, query);
 
@@ -248,14 +252,28 @@ QCoro::Task<> SearchPageState::runSearch(QPointer<SearchPageState> self, bool sa
 
     std::optional<SearchHits> hits;
     try {
-        auto work = [slot, request, cancel] { return slot->index().search(request, cancel.get()); };
+        auto work = [slot, request, cancel, fail = std::exchange(self->m_failNextForTests, false)] {
+            if (fail)
+                throw std::runtime_error("search failed for a test");
+            return slot->index().search(request, cancel.get());
+        };
         hits = co_await BackgroundWorker::runIn(&self->m_searchPool, std::move(work));
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Search failed: ") + QString::fromUtf8(e.what()));
     }
     if (!self)
         co_return;
-    if (!hits || self->m_searchRequestId != id) {
+    if (self->m_searchRequestId != id) {
+        emit self->searchFinished(id, false);
+        co_return;
+    }
+    if (!hits) { // said in the empty state, in place of the results
+        self->m_runningCancel.reset();
+        self->m_results->clear();
+        self->m_totalMatches = 0;
+        self->m_isSearching = false;
+        self->m_failed = true;
+        emit self->changed();
         emit self->searchFinished(id, false);
         co_return;
     }
