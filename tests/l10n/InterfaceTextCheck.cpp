@@ -9,8 +9,11 @@ namespace InterfaceTextCheck {
 namespace {
 
 // ---- What the check reads, and what it leaves alone ----------------------------------------------
-// Names of calls are matched by their last parts: "AppMessages.lookup" stands for
-// AppMessages.lookup(...) in QML and AppMessages::lookup(...) in C++, "show" for any x.show(...).
+// It reads the QML and C++ of src/app and src/host. Names of calls join their parts with ".":
+// "AppMessages.lookup" stands for AppMessages.lookup(...) in QML and AppMessages::lookup(...) in C++.
+// The calls that hand over a text or look up a key match by their last parts ("tr" for any page.tr);
+// the calls whose literals are not texts match by the whole name, so that a log's "error" does not
+// pass AppFeedback::error.
 
 // QML properties (and entries of object literals) whose value a person reads: any literal given to
 // them is a text outside the table.
@@ -28,27 +31,38 @@ const QHash<QString, int> textCalls{{"showSnackBar", 0}, {"showMessage", 0}, {"o
 const QHash<QString, int> lookupCalls{
     {"AppMessages.t", 0},   {"AppMessages.lookup", 1}, {"AppMessages.instance.text", 0},
     {"tr", 0},              {"localized", 0},          {"showNotice", 0},
-    {"notAvailable", 0},
+    {"notAvailable", 0},    {"UserError", 0}, // a failure shown to the reader: its key (the rest is the cause, for the log)
 };
 
 // Calls that look up the plural forms of a key (the key with "_one" and with "_other").
 const QHash<QString, int> pluralCalls{{"AppMessages.instance.countText", 0}, {"AppMessages.countLookup", 1}};
 
-// Calls whose literals are not interface texts: log lines and the prefixes of log lines, failures
-// thrown for the log, and names for code and machines (fonts, headers, D-Bus, SQL, shortcuts).
+// Calls whose literals are not interface texts, by their whole names: log lines and the prefixes of
+// log lines, failures described for the log, and names for code and machines (fonts, D-Bus, SQL,
+// shortcuts).
 const QSet<QString> notTextCalls{
     "debugLog", "qDebug",  "qInfo",      "qWarning",         "qCritical",        "qFatal",  "console.log",
-    "console.warn", "console.error", "console.info", "info", "warning", "error", "debug", "logFailure",
-    "Logger",   "QML_UNCREATABLE", "Q_CLASSINFO",   "Q_ASSERT_X",       "setObjectName",    "findChild",
-    "warnNoMapping", "fail", "runQuery", "deliverWhileAlive", "runPlanCommandLogged",
-    "QFont",    "setFamily",       "setRawHeader",  "header",           "QDBusMessage.createMethodCall",
-    "screenSaverCall",  "prepare",  "exec",          "Statement",        "QKeySequence",     "Qt.font",
-    "indexOf", // a text searched for in another, not shown
+    "console.warn", "console.error", "console.info", "logFailure", "Logger", "QML_UNCREATABLE", "Q_CLASSINFO",
+    "Q_ASSERT_X", "warnNoMapping", "fail", "runQuery", "deliverWhileAlive", "runPlanCommandLogged",
+    "QFont",    "QDBusMessage.createMethodCall", "screenSaverCall", "Statement", "QKeySequence", "Qt.font",
 };
 
-// Statements whose literals are not interface texts: exceptions carry a message for the log (a view
-// shows its own text for a failure), and the stream of a log line.
-const QStringList notTextStatements{"throw", "qDebug", "qInfo", "qWarning", "qCritical", "static_assert"};
+// Methods whose literals are not interface texts on any object, by their last parts: a query, a
+// header, an object's name, a font family, a text searched for in another.
+const QSet<QString> notTextMethods{"prepare", "exec", "header", "setRawHeader", "setObjectName", "findChild",
+                                   "setFamily", "indexOf"};
+
+// A log's own calls: x.info(...), x.warning(...) where x's name ends in "log" or "logger" (log(),
+// homePageLog(), Logger(...)); AppFeedback::error is not one.
+bool isLogCall(const QString &name)
+{
+    static const QRegularExpression logCall(QStringLiteral("(?:^|\\.)\\w*(?:[Ll]og|[Ll]ogger)\\.(?:debug|info|warning|error)$"));
+    return logCall.match(name).hasMatch();
+}
+
+// Statements whose literals are not interface texts: the stream of a log line. A thrown failure is
+// read as any other call: what the reader may be shown is a UserError's key.
+const QStringList notTextStatements{"qDebug", "qInfo", "qWarning", "qCritical", "static_assert"};
 
 // QML properties whose value is not a text: names for code and tests, icons, fonts, files, colours,
 // keys and routes.
@@ -222,14 +236,6 @@ struct Call
 bool nameMatches(const QString &name, const QString &listed)
 {
     return name == listed || name.endsWith(u'.' + listed);
-}
-
-bool listedIn(const QString &name, const QSet<QString> &list)
-{
-    for (const QString &listed : list)
-        if (nameMatches(name, listed))
-            return true;
-    return false;
 }
 
 // The name before the opening bracket at `open`: "a::b().c" gives "a.b.c".
@@ -416,6 +422,39 @@ bool inDataVariable(const QString &masked, qsizetype at)
     return false;
 }
 
+// Whether a QML literal stands where a view keeps words to show: an entry of an array, a role of a
+// ListElement, or the value of a property the file declares ("property string title: ...").
+bool inQmlData(const QString &masked, qsizetype at)
+{
+    static const QRegularExpression declared(QStringLiteral("^\\s*(readonly\\s+)?property\\s+[\\w<>.]+\\s+\\w+\\s*:"));
+    const qsizetype lineStart = masked.lastIndexOf(u'\n', at - 1) + 1;
+    if (declared.match(masked.mid(lineStart, at - lineStart)).hasMatch())
+        return true;
+    int depth = 0;
+    for (qsizetype i = at - 1; i >= 0 && at - i < 4000; --i) {
+        const QChar c = masked[i];
+        if (c == u')' || c == u']' || c == u'}') {
+            ++depth;
+        } else if (c == u'(' || c == u'[' || c == u'{') {
+            if (depth > 0) {
+                --depth;
+                continue;
+            }
+            if (c == u'[')
+                return true;
+            return c == u'{' && masked.left(i).trimmed().endsWith(QLatin1String("ListElement"));
+        }
+    }
+    return false;
+}
+
+// A single word a view may show as a label: "Morning", "Save".
+bool isSingleWord(const QString &text)
+{
+    static const QRegularExpression word(QStringLiteral("^[A-Z][a-z]+$"));
+    return word.match(text).hasMatch();
+}
+
 // Whether a literal holds letters a person reads: not a colour ("#FF6B6B").
 bool hasLetter(const QString &text)
 {
@@ -490,7 +529,8 @@ Report scanSource(const QString &path, const QString &source, const QSet<QString
         if (tableKeys.contains(text) || !hasLetter(text))
             continue;
         for (const Call &call : calls)
-            if (listedIn(call.name, notTextCalls))
+            if (notTextCalls.contains(call.name) || isLogCall(call.name)
+                || notTextMethods.contains(call.name.section(u'.', -1)))
                 goto next;
         if (!qml) {
             const QString function = enclosingFunction(tokens.masked, literal.start);
@@ -527,6 +567,8 @@ Report scanSource(const QString &path, const QString &source, const QSet<QString
             }
             if (why.isEmpty() && readsAsText(text))
                 why = QStringLiteral("reads as text");
+            if (why.isEmpty() && qml && calls.isEmpty() && isSingleWord(text) && inQmlData(tokens.masked, literal.start))
+                why = QStringLiteral("a word kept for a view");
             if (!why.isEmpty())
                 report.literals.append({path, literal.line, text, why});
         }
@@ -538,11 +580,13 @@ Report scanSource(const QString &path, const QString &source, const QSet<QString
 Report scan(const QString &root, const QSet<QString> &tableKeys)
 {
     Report report;
-    QDirIterator files(root + QStringLiteral("/src/app"), {QStringLiteral("*.qml"), QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                       QDir::Files, QDirIterator::Subdirectories);
     QStringList paths;
-    while (files.hasNext())
-        paths.append(files.next());
+    for (const QString folder : {QStringLiteral("/src/app"), QStringLiteral("/src/host")}) {
+        QDirIterator files(root + folder, {QStringLiteral("*.qml"), QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext())
+            paths.append(files.next());
+    }
     paths.sort();
     const QDir base(root);
     for (const QString &path : std::as_const(paths)) {
