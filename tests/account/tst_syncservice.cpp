@@ -9,6 +9,7 @@
 #include "AccountTestEnvironment.h"
 #include "FullDisk.h"
 #include "TestSupport.h"
+#include "l10n/AppMessages.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
