@@ -271,7 +271,7 @@ private slots:
         QTest::newRow("download_meta not ok") << QByteArray("download_meta") << OJson{{"status", 200}, {"body", {{"ok", false}}}}
                                               << "Sync failed: the account server's answer could not be read. Please try again later.";
         QTest::newRow("upload cut before it was stored") << QByteArray("upload") << OJson{{"status", 503}, {"closeAfterBytes", 0}}
-                                                         << connection;
+                                                         << "Sync failed: the account server answered with an error (503). Please try again later.";
         QTest::newRow("upload's reply lost after it was stored") << QByteArray("upload") << OJson{{"closeAfterBytes", 0}}
                                                                  << connection;
     }
