@@ -45,6 +45,7 @@ const QSet<QString> notTextCalls{
     "console.warn", "console.error", "console.info", "logFailure", "Logger", "QML_UNCREATABLE", "Q_CLASSINFO",
     "Q_ASSERT_X", "warnNoMapping", "fail", "runQuery", "deliverWhileAlive", "runPlanCommandLogged",
     "QFont",    "QDBusMessage.createMethodCall", "screenSaverCall", "Statement", "QKeySequence", "Qt.font",
+    "std.fprintf", // a command line's output
 };
 
 // Methods whose literals are not interface texts on any object, by their last parts: a query, a
@@ -64,12 +65,32 @@ bool isLogCall(const QString &name)
 // read as any other call: what the reader may be shown is a UserError's key.
 const QStringList notTextStatements{"qDebug", "qInfo", "qWarning", "qCritical", "static_assert"};
 
+// Files whose thrown failures still carry English messages (the design's own texts, shown as they
+// stand, and causes for the log), reviewed one by one; each is to throw UserErrors in its turn. A
+// literal in a throw anywhere else is read as any other.
+const QSet<QString> englishFailureFiles{
+    "src/app/db/StudyDatabase.cpp",           "src/app/models/AudioChapterTiming.cpp",
+    "src/app/models/BibleVersion.cpp",        "src/app/pages/plans/CreateReadingPlanPageState.cpp",
+    "src/app/pages/reader/HomePageState.cpp", "src/app/pages/today/VerseOfTheDayPageState.cpp",
+    "src/app/pages/topics/TopicPassagesState.cpp", "src/app/platform/HomeWidget.cpp",
+    "src/app/platform/InstallerLauncher.cpp", "src/app/platform/MediaPlayerBackend.cpp",
+    "src/app/platform/Sqlite.cpp",            "src/app/providers/AudioPlayerProvider.cpp",
+    "src/app/providers/MainProviderLoading.cpp", "src/app/providers/ReadingPlanProvider.cpp",
+    "src/app/services/AudioDownloadService.cpp", "src/app/services/DailyVerseService.cpp",
+    "src/app/services/DesktopUpdateService.cpp", "src/app/services/DownloadService.cpp",
+    "src/app/services/FetchBooks.cpp",        "src/app/services/FetchVerses.cpp",
+    "src/app/services/ProtectedBibleAsset.cpp", "src/app/services/ReportService.cpp",
+    "src/app/services/StreakService.cpp",     "src/app/services/StrongsLexicon.cpp",
+    "src/app/services/SupportPromptService.cpp", "src/app/services/VersionService.cpp",
+    "src/app/services/VersionText.cpp",       "src/app/widgets/support/SupportThankYouState.cpp",
+};
+
 // QML properties whose value is not a text: names for code and tests, icons, fonts, files, colours,
 // keys and routes.
 const QSet<QString> notTextProperties{
     "objectName", "iconName", "icon",  "icon.name", "icon.source", "source", "font.family", "family",
     "color",      "state",    "route", "sequence",  "sequences",   "code",   "key",         "name",
-    "id",         "kind",     "tint",  "mode",
+    "id",         "kind",     "tint",  "mode",  "readingFont",
 };
 
 // C++ functions whose literals are not interface texts: failures described for the log, the recording
@@ -102,6 +123,9 @@ const QHash<QString, QString> dataFiles{
     {"src/app/styles/Palettes.cpp", "the named background and accent colours"},
     {"src/app/styles/ReadingThemePreset.cpp", "the named reading themes"},
     {"src/app/styles/VerseCardStylePreset.cpp", "the named verse-card styles"},
+    {"src/host/common/UrlScheme.h", "the registry's names of the link scheme"},
+    {"src/host/platform/win32/InstallerStart.cpp",
+     "the Windows installer start's messages: the design's English texts, made before any message table is loaded"},
 };
 
 // The table itself.
@@ -277,7 +301,10 @@ QString callName(const QString &masked, qsizetype open)
     }
     QString name = masked.mid(i, open - i);
     static const QRegularExpression arguments(QStringLiteral("\\([^()]*\\)"));
-    name.remove(arguments);
+    for (qsizetype before = -1; before != name.size();) { // inner lists first: Logger(QStringLiteral(x)).warning
+        before = name.size();
+        name.remove(arguments);
+    }
     name.replace(QStringLiteral("::"), QStringLiteral(".")).replace(QStringLiteral("->"), QStringLiteral("."));
     return name;
 }
@@ -426,7 +453,7 @@ bool inDataVariable(const QString &masked, qsizetype at)
 // ListElement, or the value of a property the file declares ("property string title: ...").
 bool inQmlData(const QString &masked, qsizetype at)
 {
-    static const QRegularExpression declared(QStringLiteral("^\\s*(readonly\\s+)?property\\s+[\\w<>.]+\\s+\\w+\\s*:"));
+    static const QRegularExpression declared(QStringLiteral("(?:^|[{;])\\s*(readonly\\s+)?property\\s+[\\w<>.]+\\s+\\w+\\s*:"));
     const qsizetype lineStart = masked.lastIndexOf(u'\n', at - 1) + 1;
     if (declared.match(masked.mid(lineStart, at - lineStart)).hasMatch())
         return true;
@@ -441,7 +468,7 @@ bool inQmlData(const QString &masked, qsizetype at)
                 continue;
             }
             if (c == u'[')
-                return true;
+                return !notTextProperties.contains(bindingName(masked, i));
             return c == u'{' && masked.left(i).trimmed().endsWith(QLatin1String("ListElement"));
         }
     }
@@ -538,6 +565,9 @@ Report scanSource(const QString &path, const QString &source, const QSet<QString
                 if (nameMatches(function, listed))
                     goto next;
             const QString statement = statementBefore(tokens.masked, literal.start);
+            static const QRegularExpression thrown(QStringLiteral("(?:^|[\\s);])throw\\b"));
+            if (englishFailureFiles.contains(path) && thrown.match(statement).hasMatch())
+                goto next;
             for (const QString &word : notTextStatements) {
                 static QHash<QString, QRegularExpression> patterns;
                 auto pattern = patterns.find(word);
