@@ -147,6 +147,38 @@ private slots:
     // The owner's comment through its menu: edited (the editor takes its text, the list the new one),
     // deleted (the count on the card goes back), and both refused (the text at the top, the comment as
     // it was).
+    // Comments that fail to load offer "Could not load comments. Retry" and say why above it: an expired
+    // session reads otherwise than no connection. Retry loads them.
+    void commentsLoadFailure_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("session expired") << "401" << "Your session has expired. Sign in again from your account settings.";
+        QTest::newRow("no connection") << "cut" << "Could not connect. Check your internet connection and try again.";
+    }
+    void commentsLoadFailure()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        QVERIFY(provideWorld(ownerEmail, {{"comments", {{{"post", 0}, {"email", ownerEmail}, {"body", "First words"}}}}}));
+        CommunityWindow w;
+        w.open();
+        QTRY_COMPARE(w.text("postCommentLabel"), QString("1"));
+        OJson injected{{"path", "/biblesync/sync.php?action=community"}, {"op", "comments"}};
+        if (fault == "401")
+            injected["status"] = 401;
+        else
+            injected.update(OJson{{"status", 200}, {"body", {{"ok", true}}}, {"closeAfterBytes", 0}});
+        QVERIFY(m_env.server().inject(injected));
+        QVERIFY(w.click("postComment"));
+        QTRY_VERIFY(w.find("commentsRetry"));
+        QCOMPARE(w.text("commentsRetry"), QString("Could not load comments. Retry"));
+        QCOMPARE(w.text("commentsError"), reason);
+        QVERIFY(w.click("commentsRetry"));
+        QTRY_COMPARE(w.text("commentText0"), QString("First words"));
+        QVERIFY(!w.find("commentsRetry") && !w.find("commentsError"));
+    }
+
     void commentEditAndDelete_data()
     {
         QTest::addColumn<QString>("action");
@@ -608,6 +640,39 @@ private slots:
         } else {
             QTRY_COMPARE(w.find("userListEmpty") ? w.text("userListEmpty") : w.text("userListNoMatch"), note);
         }
+    }
+
+    // The viewer's followers or following that a refresh could not read are not shown as no accounts:
+    // the sheet says why, with "Try again", which asks the server again.
+    void followersSheetFailure_data()
+    {
+        QTest::addColumn<QString>("tile");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("followers") << "followersTile" << "social_followers" << "2 accounts";
+        QTest::newRow("following") << "followingTile" << "social_following" << "1 account";
+    }
+    void followersSheetFailure()
+    {
+        QFETCH(QString, tile);
+        QFETCH(QString, op);
+        QFETCH(QString, count);
+        const OJson follows = {{{"from", dawitEmail}, {"to", ownerEmail}}, {{"from", hannaEmail}, {"to", ownerEmail}},
+                               {{"from", ownerEmail}, {"to", hannaEmail}}};
+        QVERIFY(provideWorld(ownerEmail, {{"follows", follows}}));
+        QVERIFY(m_env.server().inject({{"path", "/biblesync/sync.php?action=community"}, {"op", op.toStdString()}, {"status", 503}}));
+        testsupport::ViewWindow w(QStringLiteral("community/AccountHeaderHarness.qml"), 420, 860);
+        QVERIFY(w.exposed);
+        QTRY_VERIFY(enabledIn(w, tile));
+        QVERIFY(w.click(tile));
+        QTRY_VERIFY(w.find("userListRetry"));
+        QCOMPARE(w.text("userListError"), QString("Communities are not available yet. Please try again later."));
+        QVERIFY(!w.find("userListCount") && !w.find("userListEmpty"));
+        const qsizetype before = sent(qPrintable(op)).size();
+        QVERIFY(w.click("userListRetry"));
+        QTRY_COMPARE(w.text("userListCount"), count);
+        QVERIFY(!w.find("userListError") && !w.find("userListRetry"));
+        QCOMPARE(sent(qPrintable(op)).size(), before + 1);
     }
 
     // In Amharic the People tab keeps its English texts, the follow buttons among them, while the

@@ -23,6 +23,8 @@ std::span<const AppMessages::Row> shellMessages()
          "መለያ"},
         {"nav_bible", "Bible",
          "መጽሐፍ ቅዱስ"},
+        {"error_unexpected", "Something went wrong. Please try again.",
+         "ያልተጠበቀ ችግር ተፈጥሯል። እባክዎ እንደገና ይሞክሩ።"},
         {"exit_app_title", "Exit the app?",
          "ከመተግበሪያው ይውጡ?"},
         {"exit_app_message", "Would you like to close Veltrane?",

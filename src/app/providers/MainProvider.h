@@ -280,7 +280,8 @@ public:
     // when the note reached the store's file (or there was nothing to store).
     bool updateVerseNote(const QString &key, const QString &text, const QString &folder = {},
                          const QStringList &tags = {}, const QString &title = {});
-    void deleteVerseNote(const QString &key);
+    // Removes the note and its metadata. True when the removal reached the store's file.
+    bool deleteVerseNote(const QString &key);
     // Tags of all note metadata that are not blank, as stored; folders trimmed, without the empty one.
     QStringList noteTags() const { return m_notes.tags(); }
     QStringList noteFolders() const { return m_notes.folders(); }

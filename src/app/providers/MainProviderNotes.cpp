@@ -29,10 +29,11 @@ bool MainProvider::updateVerseNote(const QString &key, const QString &text, cons
     return setNote(key, text, folder, tags, title, previous ? previous->createdAt : now, now);
 }
 
-void MainProvider::deleteVerseNote(const QString &key)
+bool MainProvider::deleteVerseNote(const QString &key)
 {
-    m_notes.remove(key);
+    const bool written = m_notes.remove(key);
     notify();
+    return written && UserDataStore::flushToFile();
 }
 
 void MainProvider::loadVerseNotes(const OJson &entries)

@@ -22,13 +22,13 @@ bool NoteStore::set(const QString &key, const QString &text, const QString &fold
     return save(key);
 }
 
-void NoteStore::remove(const QString &key)
+bool NoteStore::remove(const QString &key)
 {
     m_notes.remove(key);
     m_metadata.remove(key);
     m_records.forgetEntry(notesKey(), key);
     m_records.forgetEntry(metadataKey(), key);
-    save(key);
+    return save(key);
 }
 
 QStringList NoteStore::tags() const

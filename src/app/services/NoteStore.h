@@ -28,8 +28,9 @@ public:
     // the key. True when it was written to the records (not while they are read anew).
     bool set(const QString &key, const QString &text, const QString &folder, const QStringList &tags,
              const QString &title, const QDateTime &createdAt, const QDateTime &updatedAt);
-    // Removes the key's note and metadata, also what was kept of them as stored unread.
-    void remove(const QString &key);
+    // Removes the key's note and metadata, also what was kept of them as stored unread. True when the
+    // removal was written to the records.
+    bool remove(const QString &key);
 
     // Tags of all metadata that are not blank, as stored; folders trimmed, without the empty one.
     QStringList tags() const;

@@ -356,7 +356,7 @@ bool CommunityPageState::communityAction(std::function<QCoro::Task<>()> action)
         try {
             co_await run();
         } catch (const std::exception &e) {
-            failure = errorText(e);
+            failure = AppMessages::instance().failureText(e);
         }
         if (!self)
             co_return;
@@ -550,7 +550,7 @@ void CommunityPageState::publish(const QString &text, const QString &category, b
         try {
             co_await self->submitPost(text, category, pinned, card, withPassage);
         } catch (const std::exception &e) {
-            failure = errorText(e);
+            failure = AppMessages::instance().failureText(e);
         }
         if (self)
             emit self->publishFinished(failure);
@@ -569,7 +569,7 @@ void CommunityPageState::saveOnboarding(bool visible)
         try {
             co_await community->completeOnboarding(visible, name);
         } catch (const std::exception &e) {
-            failure = errorText(e);
+            failure = AppMessages::instance().failureText(e);
         }
         if (!self)
             co_return;
@@ -591,7 +591,7 @@ void CommunityPageState::joinByCode(const QString &code)
             co_await community->joinByInviteCode(code);
             text = pageText("community_joined");
         } catch (const std::exception &e) {
-            text = AppMessages::instance().text(QStringLiteral("community_join_failed"), {{QStringLiteral("error"), errorText(e)}});
+            text = AppMessages::instance().text(QStringLiteral("community_join_failed"), {{QStringLiteral("error"), AppMessages::instance().failureText(e)}});
         }
         if (self)
             emit self->message(text, shortMessageMs);
@@ -607,7 +607,7 @@ void CommunityPageState::setVisibility(bool visible)
         try {
             co_await community->toggleVisibility(visible);
         } catch (const std::exception &e) {
-            failure = errorText(e);
+            failure = AppMessages::instance().failureText(e);
         }
         if (!self)
             co_return;

@@ -137,7 +137,7 @@ QCoro::Task<> HomePageState::initializeApp()
             co_return;
         loadInitialData();
     } catch (const std::exception &e) {
-        failure = errorText(e);
+        failure = AppMessages::instance().failureText(e);
     }
     if (!self)
         co_return;

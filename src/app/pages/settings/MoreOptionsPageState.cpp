@@ -208,7 +208,7 @@ QCoro::Task<> MoreOptionsPageState::syncNow()
     if (synced)
         AppFeedback::success(hubText("sync_backed_up"));
     else
-        AppFeedback::error(hubText("sync_failed"));
+        AppFeedback::error(sync ? AppMessages::instance().text(sync->failure()) : hubText("sync_failed"));
 }
 
 void MoreOptionsPageState::showTestNotification()

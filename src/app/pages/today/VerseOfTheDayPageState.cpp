@@ -403,7 +403,7 @@ QCoro::Task<> VerseOfTheDayPageState::shareTask()
                 throw AppError(QStringLiteral("The image could not be shared"));
         }
     } catch (const std::exception &e) {
-        failure = errorText(e);
+        failure = AppMessages::instance().failureText(e);
     }
     if (!self)
         co_return;
@@ -461,7 +461,7 @@ QCoro::Task<> VerseOfTheDayPageState::downloadTask()
             writeExport(result.path(), *png);
         saved = result.outcome != FilePicker::Result::Cancelled;
     } catch (const std::exception &e) {
-        failure = errorText(e);
+        failure = AppMessages::instance().failureText(e);
     }
     if (!self)
         co_return;
