@@ -223,8 +223,8 @@ private slots:
         QCOMPARE(restored.getString("untouched"), QStringLiteral("yes"));
     }
 
-    // A backup that does not fit on the disk is refused with the system's reason and leaves no file:
-    // the sheet says "Export failed", never "Saved to".
+    // A backup that does not fit on the disk is refused and leaves no file: the sheet says "Export
+    // failed" and where, never "Saved to"; the system's reason goes to the log.
     void exportOnAFullDiskLeavesNoFile()
     {
         PreferenceStore &store = PreferenceStore::instance();
@@ -243,7 +243,10 @@ private slots:
         BackupSheetState sheet;
         testsupport::waitFor(sheet.writeBackup());
         const QString failed = englishText("backup_export_failed").remove(QStringLiteral("@reason"));
-        QVERIFY2(sheet.message().startsWith(failed) && sheet.message().contains(disk.reason()), qPrintable(sheet.message()));
+        // The reader is told where it could not be written; the system's reason goes to the log.
+        QVERIFY2(sheet.message().startsWith(failed) && sheet.message().contains(QDir::toNativeSeparators(disk.path()))
+                     && !sheet.message().contains(disk.reason()),
+                 qPrintable(sheet.message()));
         QVERIFY(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     }
 

@@ -156,11 +156,11 @@ private slots:
         QTRY_VERIFY(w.find("supportInvitationSupportButton"));
         QCOMPARE(w.foreignTexts(), QString());
         QVERIFY(w.click("supportInvitationSupportButton"));
-        QTRY_VERIFY(w.find("supportRateTile"));
+        QTRY_VERIFY(w.find("supportShareTile"));
         QTRY_VERIFY(w.find("supportTelegram"));
         QCOMPARE(w.foreignTexts(), QString());
         QVERIFY(w.click("supportCloseButton"));
-        QTRY_VERIFY(!w.find("supportRateTile"));
+        QTRY_VERIFY(!w.find("supportShareTile"));
 
         // The rating prompt, on a visit with nothing else to show.
         PreferenceStore::instance().remove(SupportPromptService::visitsKey);
@@ -203,7 +203,12 @@ private slots:
         fake.failInstall = true;
         fake.finish();
         QTRY_VERIFY(w.find("updateTryAgainButton"));
-        QCOMPARE(w.text("updateErrorText"), AppMessages::instance().text("update_install_failed"));
+        // The error names what was tried: Windows Setup, or here the folder of the update.
+#ifdef Q_OS_WIN
+        QCOMPARE(w.text("updateErrorText"), QStringLiteral("Could not open the installer. Retry, or open the downloaded update from Downloads."));
+#else
+        QCOMPARE(w.text("updateErrorText"), QStringLiteral("Could not open the folder of the downloaded update. Retry, or open it from Downloads."));
+#endif
         QVERIFY(w.find("updateLaterButton")->isEnabled());
 
         fake.failInstall = false;
@@ -277,7 +282,7 @@ private slots:
         QTRY_VERIFY(w.find("supportInvitationSupportButton"));
         QCOMPARE(m_env.requestsFor(QStringLiteral("mark_support_popup_shown")).size(), 1);
         QVERIFY(w.click("supportInvitationSupportButton"));
-        QTRY_VERIFY(w.find("supportRateTile"));
+        QTRY_VERIFY(w.find("supportShareTile"));
         // The invitation was shown: no rating prompt in this pass.
         QTest::qWait(100);
         QVERIFY(!PreferenceStore::instance().contains(AppRatingService::lastPromptDayKey));
@@ -306,7 +311,7 @@ private slots:
     }
 
     // Something over the reader: the visit counts, the invitation is left out, the rating prompt
-    // may come instead.
+    // comes instead once nothing lies over the reader (never two dialogs at once).
     void coveredReaderGetsNoInvitation()
     {
         PreferenceStore::instance().setInt(SupportPromptService::visitsKey, 5);
@@ -315,9 +320,14 @@ private slots:
         w.call("coverReader");
         QTRY_VERIFY(w.find("coverLabel"));
         w.call("startPrompts");
-        QTRY_VERIFY(w.find("ratingRateButton"));
+        QTRY_COMPARE(PreferenceStore::instance().getInt(SupportPromptService::visitsKey), 6);
+        QTest::qWait(int(2 * ReaderPrompts::idleMoment.count()));
+        QVERIFY(!w.find("ratingRateButton"));
+        QVERIFY(!PreferenceStore::instance().contains(AppRatingService::lastPromptDayKey));
+        w.call("uncoverReader");
+        QTRY_VERIFY(!w.find("coverLabel"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.find("ratingRateButton"), 10000);
         QVERIFY(!w.find("supportInvitationSupportButton"));
-        QCOMPARE(PreferenceStore::instance().getInt(SupportPromptService::visitsKey), 6);
         QVERIFY(!PreferenceStore::instance().contains(SupportPromptService::lastShownKey));
     }
 
@@ -349,7 +359,7 @@ private slots:
         CloudWindow w(420, 900);
         QVERIFY(w.exposed);
         w.call("openSupport");
-        QTRY_VERIFY(w.find("supportRateTile"));
+        QTRY_VERIFY(w.find("supportShareTile"));
         QCOMPARE(bool(w.find("supportLocalSection")), local);
         QCOMPARE(bool(w.find("supportAccountHolder")), local);
         QCOMPARE(bool(w.find("supportInternationalSection")), international);
@@ -358,7 +368,7 @@ private slots:
         QCOMPARE(bool(w.find("supportTelegram")), local);
         if (!local) {
             w.key(Qt::Key_Escape);
-            QTRY_VERIFY(!w.find("supportRateTile"));
+            QTRY_VERIFY(!w.find("supportShareTile"));
             return;
         }
         QCOMPARE(w.text("cbeCardValue"), QString(9, QChar(0x2022)) + QStringLiteral("6789"));
@@ -367,7 +377,55 @@ private slots:
         QVERIFY(w.click("cbeCardEye"));
         QTRY_COMPARE(w.text("cbeCardValue"), QStringLiteral("1000123456789"));
         QVERIFY(w.click("supportCloseButton"));
-        QTRY_VERIFY(!w.find("supportRateTile"));
+        QTRY_VERIFY(!w.find("supportShareTile"));
+    }
+
+    // "Rate" and "Feedback" show only with an address to go to: the store page or listing, and the
+    // support e-mail.
+    void supportSheetTilesNeedTheirAddresses_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("listing");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("rate");
+        QTest::addColumn<bool>("feedback");
+        QTest::newRow("none") << "" << "" << "" << false << false;
+        QTest::newRow("blank") << " " << "" << "  " << false << false;
+        QTest::newRow("store page") << "https://store.example.org/page" << "" << "" << true << false;
+        QTest::newRow("listing") << "" << "https://store.example.org/listing" << "" << true << false;
+        QTest::newRow("e-mail") << "" << "" << "help@example.org" << false << true;
+    }
+    void supportSheetTilesNeedTheirAddresses()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, listing);
+        QFETCH(QString, email);
+        QFETCH(bool, rate);
+        QFETCH(bool, feedback);
+        testsupport::RecordingUrlLauncher launcher;
+        SupportConfig config;
+        config.storePageUrl = page;
+        config.storeListingUrl = listing;
+        config.supportEmail = email;
+        SupportConfig::setForTests(config);
+        CloudWindow w(420, 900);
+        QVERIFY(w.exposed);
+        w.call("openSupport");
+        QTRY_VERIFY(w.find("supportShareTile"));
+        QCOMPARE(bool(w.find("supportRateTile")), rate);
+        QCOMPARE(bool(w.find("supportFeedbackTile")), feedback);
+        if (rate) {
+            QVERIFY(w.click("supportRateTile"));
+            QTRY_COMPARE(launcher.openedUrls.size(), 1);
+            QCOMPARE(launcher.openedUrls.constFirst(), QUrl(config.storeUrl()));
+        }
+        if (feedback) {
+            QVERIFY(w.click("supportFeedbackTile"));
+            QTRY_VERIFY(!launcher.openedUrls.isEmpty());
+            QCOMPARE(launcher.openedUrls.constLast().path(), email);
+        }
+        w.key(Qt::Key_Escape);
+        QTRY_VERIFY(!w.find("supportShareTile"));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "AccountTestEnvironment.h"
 #include "FullDisk.h"
 #include "TestSupport.h"
+#include "l10n/AppMessages.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
@@ -261,16 +262,24 @@ private slots:
     {
         QTest::addColumn<QByteArray>("action");
         QTest::addColumn<OJson>("fault");
-        QTest::newRow("download_meta cut") << QByteArray("download_meta") << OJson{{"closeAfterBytes", 5}};
-        QTest::newRow("download cut") << QByteArray("download") << OJson{{"closeAfterBytes", 20}};
-        QTest::newRow("download answered 500") << QByteArray("download") << OJson{{"status", 500}, {"body", "oops"}};
-        QTest::newRow("upload cut before it was stored") << QByteArray("upload") << OJson{{"status", 503}, {"closeAfterBytes", 0}};
-        QTest::newRow("upload's reply lost after it was stored") << QByteArray("upload") << OJson{{"closeAfterBytes", 0}};
+        QTest::addColumn<QString>("failure"); // what the reader is told, in English
+        const QString connection = "Sync failed. Check your connection.";
+        QTest::newRow("download_meta cut") << QByteArray("download_meta") << OJson{{"closeAfterBytes", 5}} << connection;
+        QTest::newRow("download cut") << QByteArray("download") << OJson{{"closeAfterBytes", 20}} << connection;
+        QTest::newRow("download answered 500") << QByteArray("download") << OJson{{"status", 500}, {"body", "oops"}}
+                                               << "Sync failed: the account server answered with an error (500). Please try again later.";
+        QTest::newRow("download_meta not ok") << QByteArray("download_meta") << OJson{{"status", 200}, {"body", {{"ok", false}}}}
+                                              << "Sync failed: the account server's answer could not be read. Please try again later.";
+        QTest::newRow("upload cut before it was stored") << QByteArray("upload") << OJson{{"status", 503}, {"closeAfterBytes", 0}}
+                                                         << "Sync failed: the account server answered with an error (503). Please try again later.";
+        QTest::newRow("upload's reply lost after it was stored") << QByteArray("upload") << OJson{{"closeAfterBytes", 0}}
+                                                                 << connection;
     }
     void aCutOffServerLosesNothing()
     {
         QFETCH(QByteArray, action);
         QFETCH(OJson, fault);
+        QFETCH(QString, failure);
         auto peer = makePeer();
         QVERIFY(signIn(*peer, readerEmail));
         QVERIFY(seedServer(readerEmail, R"({"markedVerses":{"t":"l","v":["Server-1-1"]}})", 1000));
@@ -279,6 +288,7 @@ private slots:
 
         QVERIFY(!sync(*peer));
         QCOMPARE(peer->sync.state(), SyncService::State::Error);
+        QCOMPARE(AppMessages::instance().text(peer->sync.failure()), failure);
         QVERIFY(peer->marks().contains(QStringLiteral("Device-1-1")));
         QVERIFY(!peer->store.contains(SyncService::lastSnapshotHashKey));
 
@@ -338,6 +348,8 @@ private slots:
         QVERIFY(!sync(*peer));
         QVERIFY(!peer->auth.hasToken());
         QCOMPARE(peer->sync.state(), SyncService::State::Error);
+        QCOMPARE(AppMessages::instance().text(peer->sync.failure()),
+                 QString("Sync failed: the account server no longer accepts your sign-in. Sign in again."));
         QVERIFY(!testsupport::waitFor(peer->sync.runSync())); // without a session: false at once
         QCOMPARE(peer->sync.cyclesStarted(), 1);
     }
@@ -474,8 +486,13 @@ private slots:
         const QList<UserNotice> notices = UserNotices::postedForTests();
         QCOMPARE(notices.size(), 1);
         QCOMPARE(notices[0].key, QStringLiteral("sync_account_keep_failed"));
+        // The reason says where the backup could not be written, in the interface's words; the system's
+        // own goes to the log.
+        const QString reason = notices[0].params.value(0).second;
+        QVERIFY2(reason.startsWith(QStringLiteral("the backup could not be written to ") + QDir::toNativeSeparators(Folders::documents())),
+                 qPrintable(reason));
         if (disk) {
-            QVERIFY2(notices[0].params.value(0).second.contains(disk->reason()), qPrintable(notices[0].params.value(0).second));
+            QVERIFY2(!reason.contains(disk->reason()), qPrintable(reason));
             QVERIFY(QDir(disk->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
         }
     }

@@ -375,6 +375,22 @@ private slots:
         QVERIFY(!PreferenceStore::instance().contains(AiHistoryService::storageKey));
     }
 
+    // Escape closes the history sheet, also when the question field had the keys before it opened.
+    void escapeClosesTheHistorySheet()
+    {
+        AiHistoryService::addNow(QStringLiteral("Answer"), "KJV", "en", QStringLiteral("Question"), "John 3:16");
+        testsupport::ViewWorld world;
+        AiChatWindow w(420, 760);
+        QVERIFY(w.exposed);
+        QVERIFY(w.click("aiQuestionField"));
+        QTRY_VERIFY(w.find("aiQuestionField")->hasActiveFocus());
+        QVERIFY(w.click("aiHistoryButton"));
+        QTRY_VERIFY(w.find("aiHistoryCard_0"));
+        w.key(Qt::Key_Escape);
+        QTRY_VERIFY(!w.find("aiHistoryCard_0"));
+        QVERIFY(w.find("aiChatPage"));
+    }
+
     // Close runs the host's close; hidden where the host asks.
     void closeAndHideClose()
     {

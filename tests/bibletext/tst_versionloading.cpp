@@ -7,7 +7,6 @@
 #include "platform/Gzip.h"
 #include "platform/PreferenceStore.h"
 #include "providers/MainProvider.h"
-#include "services/FetchBooks.h"
 #include "services/FetchVerses.h"
 #include "services/ProtectedBibleAsset.h"
 #include "services/ReadLastIndex.h"
@@ -206,7 +205,7 @@ private slots:
         QVERIFY(range != verses.end());
         QCOMPARE(range->verseEnd(), std::optional<int>(15));
 
-        waitFor(FetchBooks::execute(&provider, "AMH"));
+        waitFor(provider.fetchBooks("AMH"));
         QCOMPARE(provider.books().size(), 66);
         QCOMPARE(provider.books().first(), (Book{"ኦሪት ዘፍጥረት", 50}));
         QCOMPARE(provider.books().at(18), (Book{"መዝሙረ ዳዊት", 150}));
@@ -300,7 +299,7 @@ private slots:
         MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.fetchVerses("KJV");
         QSignalSpy changed(&provider, &MainProvider::changed);
-        waitFor(FetchVerses::fetchBook("Genesis", &provider, "KJV"));
+        waitFor(provider.fetchBook("KJV", "Genesis"));
         QCOMPARE(changed.size(), 0); // loaded whole: nothing to do
 
         // A merge of the same book (the search merges a book before opening one of its verses) keeps
@@ -328,10 +327,10 @@ private slots:
         installVersionFile("kjv.json", kjvMini());
         MainProvider provider(MainProvider::InitialLoad::Skip);
         if (bookListKnown)
-            waitFor(FetchBooks::execute(&provider, "KJV"));
-        waitFor(FetchVerses::fetchBook("Exodus", &provider, "KJV"));
-        waitFor(FetchVerses::fetchBook("Revelation", &provider, "KJV"));
-        waitFor(FetchVerses::fetchBook("Genesis", &provider, "KJV"));
+            waitFor(provider.fetchBooks("KJV"));
+        waitFor(provider.fetchBook("KJV", "Exodus"));
+        waitFor(provider.fetchBook("KJV", "Revelation"));
+        waitFor(provider.fetchBook("KJV", "Genesis"));
         QCOMPARE(provider.chapterKeys(), keys);
         QVERIFY(provider.isBookLoaded("KJV", "Genesis"));
         QVERIFY(!provider.isBookLoaded("KJV", "Psalms"));
@@ -343,10 +342,10 @@ private slots:
         installVersionFile("kjv.json", kjvMini());
         MainProvider provider(MainProvider::InitialLoad::Skip);
         QSignalSpy changed(&provider, &MainProvider::changed);
-        waitFor(FetchVerses::fetchBook("Tobit", &provider, "KJV"));
+        waitFor(provider.fetchBook("KJV", "Tobit"));
         QCOMPARE(changed.size(), 0);
         QVERIFY(provider.versionVerses("KJV").isEmpty());
-        QCOMPARE(errorOf([&] { waitFor(FetchVerses::fetchBook("Genesis", &provider, "WEB")); }),
+        QCOMPARE(errorOf([&] { waitFor(provider.fetchBook("WEB", "Genesis")); }),
                  QStringLiteral("Bible version not downloaded: WEB"));
     }
 
@@ -355,7 +354,7 @@ private slots:
         const QByteArray json = QStringLiteral(R"({"መዝሙረ ዳዊት": {"23": {"1": "የዳዊት መዝሙር።:: እግዚአብሔር እረኛዬ ነው።"}}})").toUtf8();
         installVersionFile("amh_test.json", json);
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        waitFor(FetchVerses::fetchBook("መዝሙረ ዳዊት", &provider, "AMH_TEST"));
+        waitFor(provider.fetchBook("AMH_TEST", "መዝሙረ ዳዊት"));
         const QList<Verse> verses = provider.versionVerses("AMH_TEST");
         QCOMPARE(verses.size(), 1);
         QCOMPARE(verses.first().title(), std::optional<QString>("የዳዊት መዝሙር።"));
@@ -392,27 +391,27 @@ private slots:
         installVersionFile("kjv.json", kjvMini());
         MainProvider provider(MainProvider::InitialLoad::Skip);
         LogCapture log;
-        waitFor(FetchBooks::execute(&provider, "KJV"));
+        waitFor(provider.fetchBooks("KJV"));
         QCOMPARE(provider.books(), QList<Book>({{"Genesis", 2}, {"Exodus", 3}, {"Psalms", 1}, {"Revelation", 1}}));
         QVERIFY(log.contains("Fetching books for KJV"));
         QVERIFY(log.contains("Set 4 books for KJV in MainProvider"));
 
-        waitFor(FetchBooks::execute(&provider, "WEB"));
+        waitFor(provider.fetchBooks("WEB"));
         QVERIFY(log.contains("Books: WEB not downloaded yet"));
         QVERIFY(provider.books().isEmpty());
         QVERIFY(!provider.booksForVersion("WEB"));
 
         installVersionFile("bad.json", "[]");
-        waitFor(FetchBooks::execute(&provider, "BAD"));
+        waitFor(provider.fetchBooks("BAD"));
         QVERIFY(log.contains("Error fetching books for BAD: Unsupported JSON format for books in BAD"));
 
-        waitFor(FetchBooks::execute(&provider, "../x"));
+        waitFor(provider.fetchBooks("../x"));
         QVERIFY(log.contains("Error fetching books for ../x: Invalid version id: ../x"));
 
         // A kept list is used again without reading the file.
         QFile::remove(appSupportFile("kjv.json"));
         const int fetchLines = int(log.lines().filter("Fetching books for KJV").size());
-        waitFor(FetchBooks::execute(&provider, "KJV"));
+        waitFor(provider.fetchBooks("KJV"));
         QCOMPARE(log.lines().filter("Fetching books for KJV").size(), fetchLines);
         QCOMPARE(provider.books().size(), 4);
     }

@@ -202,6 +202,24 @@ private slots:
         QTRY_COMPARE(w.text("postCommentLabel"), QString("1"));
     }
 
+    // The composer's text field has the keys when it opens: the first words typed go into it.
+    void composerTakesTheFirstWords()
+    {
+        auto owner = people().signIn("owner@example.com", "Owner");
+        QVERIFY(owner);
+        people().seed({{"communities", {{{"owner", "owner@example.com"}, {"name", "Choir"}}}}});
+        testsupport::CommunityViews views(owner.get(), testsupport::CommunityViews::Selected);
+        CommunityWindow w;
+        w.open();
+        QTRY_VERIFY(w.find("communityFab"));
+        QVERIFY(w.click("communityFab"));
+        QTRY_VERIFY(w.find("composerPublish"));
+        QTRY_VERIFY(w.find("composerText")->hasActiveFocus());
+        for (const char key : QByteArray("Amen"))
+            QTest::keyClick(&w.view, key);
+        QCOMPARE(w.text("composerText"), QString("Amen"));
+    }
+
     // The composer: nothing written is refused under the form; a message is published by the owner.
     void composer()
     {
@@ -433,8 +451,8 @@ private slots:
         QCOMPARE(other.requests().size(), 0);
     }
 
-    // Pictures that are not what they claim, as the author's picture: the letter shows instead, and
-    // nothing breaks.
+    // Pictures that are not what they claim, or cannot be had, as the author's picture: the letter
+    // shows instead, and nothing breaks (no warning either).
     void hostilePictures_data()
     {
         QTest::addColumn<QByteArray>("uri");
@@ -445,6 +463,7 @@ private slots:
         QTest::newRow("truncated") << dataUri(png.left(png.size() / 2));
         QTest::newRow("50000 x 50000 header") << dataUri(pngClaiming(50000, 50000));
         QTest::newRow("not base64") << QByteArray("data:image/png;base64,%%%%");
+        QTest::newRow("address that answers nothing") << QByteArray("http://127.0.0.1:9/avatar.png");
     }
     void hostilePictures()
     {
@@ -461,12 +480,10 @@ private slots:
         QTRY_VERIFY(w.find("postAvatar"));
         QQuickItem *avatar = w.find("postAvatar");
         QCOMPARE(avatar->property("picture").toString(), QString::fromLatin1(uri));
-        QQuickItem *image = nullptr;
+        QQuickItem *image = testsupport::findItem(avatar, QStringLiteral("communityAvatarPicture"));
         QQuickItem *letter = nullptr;
         for (QQuickItem *child : avatar->childItems()) {
-            if (child->inherits("QQuickImage"))
-                image = child;
-            else if (child->property("text").toString() == "O")
+            if (child->property("text").toString() == "O")
                 letter = child;
         }
         QVERIFY(image && letter);

@@ -147,6 +147,38 @@ private slots:
     // The owner's comment through its menu: edited (the editor takes its text, the list the new one),
     // deleted (the count on the card goes back), and both refused (the text at the top, the comment as
     // it was).
+    // Comments that fail to load offer "Could not load comments. Retry" and say why above it: an expired
+    // session reads otherwise than no connection. Retry loads them.
+    void commentsLoadFailure_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("session expired") << "401" << "Your session has expired. Sign in again from your account settings.";
+        QTest::newRow("no connection") << "cut" << "Could not connect. Check your internet connection and try again.";
+    }
+    void commentsLoadFailure()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        QVERIFY(provideWorld(ownerEmail, {{"comments", {{{"post", 0}, {"email", ownerEmail}, {"body", "First words"}}}}}));
+        CommunityWindow w;
+        w.open();
+        QTRY_COMPARE(w.text("postCommentLabel"), QString("1"));
+        OJson injected{{"path", "/biblesync/sync.php?action=community"}, {"op", "comments"}};
+        if (fault == "401")
+            injected["status"] = 401;
+        else
+            injected.update(OJson{{"status", 200}, {"body", {{"ok", true}}}, {"closeAfterBytes", 0}});
+        QVERIFY(m_env.server().inject(injected));
+        QVERIFY(w.click("postComment"));
+        QTRY_VERIFY(w.find("commentsRetry"));
+        QCOMPARE(w.text("commentsRetry"), QString("Could not load comments. Retry"));
+        QCOMPARE(w.text("commentsError"), reason);
+        QVERIFY(w.click("commentsRetry"));
+        QTRY_COMPARE(w.text("commentText0"), QString("First words"));
+        QVERIFY(!w.find("commentsRetry") && !w.find("commentsError"));
+    }
+
     void commentEditAndDelete_data()
     {
         QTest::addColumn<QString>("action");
@@ -266,6 +298,31 @@ private slots:
         QTRY_VERIFY(w.find("communityPersonPage"));
     }
 
+    // The People tab's badge counts the requests not yet answered: following the person back answers
+    // one, and the badge goes at once.
+    void followingBackAnswersTheRequest()
+    {
+        QVERIFY(provideWorld(ownerEmail, {{"follows", {{{"from", dawitEmail}, {"to", ownerEmail}}}}}));
+        CommunityWindow w;
+        w.open();
+        QTRY_VERIFY(w.find("communityRequestBadge"));
+        QVERIFY(w.click("communityTab1"));
+        QTRY_VERIFY(w.find("personRow0"));
+        w.rest();
+        // Dawit's row: the one that offers to follow back.
+        QQuickItem *follow = nullptr;
+        for (int row = 0; !follow && w.find(QStringLiteral("personRow%1").arg(row)); ++row) {
+            QQuickItem *button = w.findWithin(w.find(QStringLiteral("personRow%1").arg(row)), "followButton");
+            if (button && button->property("text").toString() == QLatin1String("Follow back"))
+                follow = button;
+        }
+        QVERIFY(follow);
+        QVERIFY(w.click(follow));
+        QTRY_COMPARE(sent("social_follow").size(), 1);
+        QTRY_VERIFY(!w.find("communityRequestBadge"));
+        QVERIFY(m_community->pendingRequests().isEmpty());
+    }
+
     // The leave and delete confirmations name the community in their titles; "Cancel" leaves everything
     // as it was, the confirmation sends the change.
     void confirmations_data()
@@ -343,6 +400,26 @@ private slots:
         QCOMPARE(w.text("userListCount"), QString("1 account"));
         QVERIFY(!w.find("userListError") && !w.find("userListRetry"));
         QCOMPARE(sent(qPrintable(op)).size(), before + 2);
+    }
+
+    // A tap on a post's author opens their page with their posts; back leaves it, and the cards go with
+    // the page without a word in the log.
+    void personPageFromAPost()
+    {
+        QVERIFY(provideWorld(hannaEmail));
+        CommunityWindow w;
+        w.open();
+        QTRY_VERIFY(w.find("postAuthor"));
+        QVERIFY(w.click("postAuthor"));
+        w.rest();
+        QTRY_VERIFY(w.find("communityPersonPage"));
+        QTRY_COMPARE(w.text("communitySubpageTitle"), QString("Owner"));
+        QTRY_VERIFY(w.findWithin(w.find("personPostList"), "postCard"));
+        QCOMPARE(w.findWithin(w.find("personPostList"), "postContent")->property("text").toString(), QString("Welcome"));
+        QVERIFY(w.click("communitySubpageBack"));
+        w.rest();
+        QTRY_VERIFY(!w.find("communityPersonPage"));
+        QTRY_VERIFY(w.find("postAuthor"));
     }
 
     // "Add to community" lists the viewer's communities; a tap adds the person and closes the sheet.
@@ -563,6 +640,39 @@ private slots:
         } else {
             QTRY_COMPARE(w.find("userListEmpty") ? w.text("userListEmpty") : w.text("userListNoMatch"), note);
         }
+    }
+
+    // The viewer's followers or following that a refresh could not read are not shown as no accounts:
+    // the sheet says why, with "Try again", which asks the server again.
+    void followersSheetFailure_data()
+    {
+        QTest::addColumn<QString>("tile");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("followers") << "followersTile" << "social_followers" << "2 accounts";
+        QTest::newRow("following") << "followingTile" << "social_following" << "1 account";
+    }
+    void followersSheetFailure()
+    {
+        QFETCH(QString, tile);
+        QFETCH(QString, op);
+        QFETCH(QString, count);
+        const OJson follows = {{{"from", dawitEmail}, {"to", ownerEmail}}, {{"from", hannaEmail}, {"to", ownerEmail}},
+                               {{"from", ownerEmail}, {"to", hannaEmail}}};
+        QVERIFY(provideWorld(ownerEmail, {{"follows", follows}}));
+        QVERIFY(m_env.server().inject({{"path", "/biblesync/sync.php?action=community"}, {"op", op.toStdString()}, {"status", 503}}));
+        testsupport::ViewWindow w(QStringLiteral("community/AccountHeaderHarness.qml"), 420, 860);
+        QVERIFY(w.exposed);
+        QTRY_VERIFY(enabledIn(w, tile));
+        QVERIFY(w.click(tile));
+        QTRY_VERIFY(w.find("userListRetry"));
+        QCOMPARE(w.text("userListError"), QString("Communities are not available yet. Please try again later."));
+        QVERIFY(!w.find("userListCount") && !w.find("userListEmpty"));
+        const qsizetype before = sent(qPrintable(op)).size();
+        QVERIFY(w.click("userListRetry"));
+        QTRY_COMPARE(w.text("userListCount"), count);
+        QVERIFY(!w.find("userListError") && !w.find("userListRetry"));
+        QCOMPARE(sent(qPrintable(op)).size(), before + 1);
     }
 
     // In Amharic the People tab keeps its English texts, the follow buttons among them, while the

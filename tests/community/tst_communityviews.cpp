@@ -329,6 +329,44 @@ private slots:
         QTRY_COMPARE(w.text("emptyStateTitle"), QString("ማኅበረሰብ አልተገኘም።"));
     }
 
+    // Escape leaves the page, from the page and from its search field.
+    void escapeLeavesTheDirectory_data()
+    {
+        QTest::addColumn<bool>("inSearchField");
+        QTest::newRow("page") << false;
+        QTest::newRow("search field") << true;
+    }
+    void escapeLeavesTheDirectory()
+    {
+        QFETCH(bool, inSearchField);
+        provideReader(true);
+        DirectoryWindow w;
+        QVERIFY(w.exposed);
+        QTRY_COMPARE(w.cardNames().size(), 3);
+        if (inSearchField) {
+            QVERIFY(w.click("communitySearchField"));
+            QTRY_VERIFY(w.find("communitySearchField")->hasActiveFocus());
+        }
+        w.key(Qt::Key_Escape);
+        QTRY_VERIFY(w.find("directoryHarnessFirstPage"));
+        QTRY_VERIFY(!w.find("communityDirectoryPage"));
+    }
+
+    // "Create" opens the dialog with the keys in the name: the first words typed go there.
+    void createDialogTakesTheFirstWords()
+    {
+        provideReader(true);
+        DirectoryWindow w;
+        QVERIFY(w.exposed);
+        QTRY_COMPARE(w.cardNames().size(), 3);
+        QVERIFY(w.click("communityCreateButton"));
+        QTRY_VERIFY(w.find("createCommunityName"));
+        QTRY_VERIFY(w.find("createCommunityName")->hasActiveFocus());
+        for (const char key : QByteArray("Choir"))
+            QTest::keyClick(&w.view, key);
+        QCOMPARE(w.text("createCommunityName"), QString("Choir"));
+    }
+
     // "Create": a blank name is refused in the dialog without a request; a picture picked and
     // removed; a private group created, selected, and the dialog closed.
     void createDialogWindow()

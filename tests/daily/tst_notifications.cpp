@@ -8,9 +8,10 @@
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
+#include "providers/NavigationService.h"
 #include "services/NotificationService.h"
 #include "utils/FrameScheduler.h"
-#include "widgets/reader/VerseNavigation.h"
+#include "utils/VerseNavigation.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -73,7 +74,7 @@ private slots:
                                            "Error initializing notifications: this desktop cannot schedule notifications"}));
 
         // Nothing past the first cancel.
-        testsupport::waitFor(service.scheduleDailyVerseNotifications(&provider));
+        testsupport::waitFor(service.scheduleDailyVerseNotifications(provider.selectedVersion(), provider.availableVersions()));
         QCOMPARE(log.lines().mid(3), QStringList({"Error scheduling daily verse notifications: "
                                                   "the notification layer was not initialised"}));
         QVERIFY_THROWS_EXCEPTION(AppError, testsupport::waitFor(service.schedulePlanReminder(true, 19, 0)));
@@ -123,7 +124,7 @@ private slots:
         NotificationService &service = NotificationService::instance();
         testsupport::waitFor(service.initNotifications());
         LogCapture log;
-        testsupport::waitFor(service.scheduleDailyVerseNotifications(&provider));
+        testsupport::waitFor(service.scheduleDailyVerseNotifications(provider.selectedVersion(), provider.availableVersions()));
 
         QList<int> cancelled{0, 1};
         for (int i = 0; i < 14; ++i)
@@ -160,7 +161,7 @@ private slots:
         RecordingNotificationLayer layer;
         Clock::setNowForTests(berlinTime(QDate(2025, 3, 29), QTime(9, 0)).toLocalTime());
         testsupport::waitFor(NotificationService::instance().initNotifications());
-        testsupport::waitFor(NotificationService::instance().scheduleDailyVerseNotifications(&provider));
+        testsupport::waitFor(NotificationService::instance().scheduleDailyVerseNotifications(provider.selectedVersion(), provider.availableVersions()));
         // 30 March: the clock moves at 02:00, so 08:00 is 06:00 UTC; 31 March too.
         QCOMPARE(layer.find(1001)->at.toUTC(), QDateTime(QDate(2025, 3, 30), QTime(6, 0), Qt::UTC));
         QCOMPARE(layer.find(1002)->at.toUTC(), QDateTime(QDate(2025, 3, 31), QTime(6, 0), Qt::UTC));
@@ -188,7 +189,7 @@ private slots:
         Clock::setNowForTests(QDateTime(QDate(2025, 1, 20), QTime(6, 0)));
         testsupport::waitFor(NotificationService::instance().initNotifications());
         LogCapture log;
-        testsupport::waitFor(NotificationService::instance().scheduleDailyVerseNotifications(&provider));
+        testsupport::waitFor(NotificationService::instance().scheduleDailyVerseNotifications(provider.selectedVersion(), provider.availableVersions()));
 
         QCOMPARE(missing.book, QStringLiteral("Proverbs"));
         QCOMPARE(layer.scheduled.size(), 6); // 20 to 25 January
@@ -254,7 +255,7 @@ private slots:
         std::unique_ptr<MainProvider> provider = readingstate::loadedProvider();
         RecordingNotificationLayer layer;
         testsupport::waitFor(NotificationService::instance().initNotifications());
-        QVERIFY(testsupport::waitFor(NotificationService::instance().showTestNotification(provider.get())));
+        QVERIFY(testsupport::waitFor(NotificationService::instance().showTestNotification(provider->verses(), provider->selectedVersion())));
         QCOMPARE(layer.shown.size(), 1);
         const LocalNotification &shown = layer.shown.first();
         QVERIFY(shown.title.startsWith("Daily Bible Verse - "));
@@ -263,9 +264,8 @@ private slots:
         QVERIFY(shown.payload.endsWith("|" + provider->selectedVersion()));
 
         // Without loaded verses: a log line, nothing shown.
-        MainProvider empty(MainProvider::InitialLoad::Skip);
         LogCapture log;
-        QVERIFY(!testsupport::waitFor(NotificationService::instance().showTestNotification(&empty)));
+        QVERIFY(!testsupport::waitFor(NotificationService::instance().showTestNotification({}, "KJV")));
         QCOMPARE(layer.shown.size(), 1);
         QVERIFY(log.contains("No verses available for notification"));
     }
@@ -300,6 +300,7 @@ private slots:
         std::unique_ptr<QObject> navigator(component.create());
         QVERIFY2(navigator, qPrintable(component.errorString()));
         VerseNavigationUtil::setNavigatorKey(qobject_cast<QQuickItem *>(navigator.get()));
+        NavigationService::followNotificationTaps();
 
         RecordingNotificationLayer layer;
         testsupport::waitFor(NotificationService::instance().initNotifications());

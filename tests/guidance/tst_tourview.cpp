@@ -13,7 +13,6 @@
 #include "widgets/tour/TourKeys.h"
 
 #include <QQuickItem>
-#include <QScopeGuard>
 
 using namespace readerpage;
 
@@ -82,6 +81,30 @@ public:
     }
     static QString stepText(int number) { return QStringLiteral("Step %1 of 12").arg(number); }
     bool tourShown() const { return find(QStringLiteral("tourCard")) != nullptr; }
+};
+
+// The reader's prompts on, offline (no thank-you), with a short pause, as a first run meets them; the
+// splash screen ready at once. All as before when it goes.
+struct FirstRunPrompts
+{
+    const QByteArray accountServer = qgetenv("VELTRANE_ACCOUNT_SERVER_BASE");
+    FirstRunPrompts()
+    {
+        qputenv("VELTRANE_ACCOUNT_SERVER_BASE", "http://127.0.0.1:9");
+        ReaderPrompts::setPauseForTests(std::chrono::milliseconds(50));
+        ReaderPrompts::setEnabled(true);
+        SplashScreenState::setReadiness([] { return true; });
+    }
+    ~FirstRunPrompts()
+    {
+        ReaderPrompts::setEnabled(false);
+        ReaderPrompts::setPauseForTests(std::nullopt);
+        SplashScreenState::setReadiness({});
+        if (accountServer.isNull())
+            qunsetenv("VELTRANE_ACCOUNT_SERVER_BASE");
+        else
+            qputenv("VELTRANE_ACCOUNT_SERVER_BASE", accountServer);
+    }
 };
 
 bool near(const QRectF &a, const QRectF &b)
@@ -222,6 +245,34 @@ private slots:
         QCOMPARE(TourKeys::attachedCount(), 0);
     }
 
+    // Escape skips the tour from any step, as the card's close button does, with the bottom bar and
+    // with the desktop toolbar: the tour's selection goes and the reader has the keys again.
+    void escapeSkipsTheTour_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("step");
+        QTest::newRow("bottom bar, welcome") << QSize(800, 900) << 1;
+        QTest::newRow("desktop toolbar, selection step") << QSize(1280, 720) << 8;
+    }
+    void escapeSkipsTheTour()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, step);
+        TourWorld world;
+        TourView tour(size.width(), size.height());
+        QTRY_VERIFY_WITH_TIMEOUT(tour.tourShown(), 15000);
+        QVERIFY(tour.goToStep(step));
+        if (step == 8)
+            QTRY_VERIFY(world.provider->hasSelectedVerses());
+        tour.key(Qt::Key_Escape);
+        QTRY_VERIFY(!tour.tourShown());
+        QVERIFY(!world.provider->hasSelectedVerses());
+        QCOMPARE(TourKeys::attachedCount(), 0);
+        const int chapter = world.provider->currentIndex();
+        tour.key(Qt::Key_Right);
+        QTRY_COMPARE(world.provider->currentIndex(), chapter + 1);
+    }
+
     // A chapter without audio (the KJV has none): step 11 points at a 104 x 54 box on the navigation band. A verse
     // selected hides the chapter row: steps 10 and 11 are centred on a full scrim.
     void audioBoxAndHiddenChapterRow()
@@ -325,21 +376,8 @@ private slots:
     void firstRunPromptsWaitForTheTour()
     {
         TourWorld world;
-        const QByteArray accountServer = qgetenv("VELTRANE_ACCOUNT_SERVER_BASE");
-        qputenv("VELTRANE_ACCOUNT_SERVER_BASE", "http://127.0.0.1:9"); // offline: no thank-you
-        ReaderPrompts::setPauseForTests(std::chrono::milliseconds(50));
-        ReaderPrompts::setEnabled(true);
-        const auto restore = qScopeGuard([&] {
-            ReaderPrompts::setEnabled(false);
-            ReaderPrompts::setPauseForTests(std::nullopt);
-            SplashScreenState::setReadiness({});
-            if (accountServer.isNull())
-                qunsetenv("VELTRANE_ACCOUNT_SERVER_BASE");
-            else
-                qputenv("VELTRANE_ACCOUNT_SERVER_BASE", accountServer);
-        });
+        const FirstRunPrompts prompts;
         QVERIFY(AppRatingService::shouldPrompt());
-        SplashScreenState::setReadiness([] { return true; });
         testsupport::ViewWindow shell(QStringLiteral("shell/ShellHarness.qml"), 1280, 800);
         QVERIFY(shell.exposed);
         shell.call("openSplash");
@@ -355,6 +393,47 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("ratingRateButton")), 10000);
         QVERIFY(shell.click(QStringLiteral("ratingNotNowButton")));
         QTRY_VERIFY(!shell.find(QStringLiteral("ratingRateButton")));
+    }
+
+    // A first run at 1280 x 720 with the rating prompt due: the sidebar's "Today", clicked a moment after
+    // the tour was closed, opens Today (no prompt takes the click). The prompt waits until the reader
+    // is in front again, with no sheet over it, and has been left alone a moment; then it opens alone.
+    void firstRunPromptWaitsForAQuietReader()
+    {
+        TourWorld world;
+        const FirstRunPrompts prompts;
+        testsupport::ViewWindow shell(QStringLiteral("shell/ShellHarness.qml"), 1280, 720);
+        QVERIFY(shell.exposed);
+        shell.call("openSplash");
+        QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("tourCard")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("desktop-book-picker")), 15000);
+
+        QVERIFY(shell.click(QStringLiteral("tourSkip")));
+        QTRY_VERIFY(!shell.find(QStringLiteral("tourCard")));
+        QTest::qWait(300); // a person's pause before the next click
+        QVERIFY(shell.click(QStringLiteral("sidebar-button-Today")));
+        QTRY_VERIFY(shell.find(QStringLiteral("todayPage")));
+        QVERIFY(!shell.find(QStringLiteral("ratingNotNowButton")));
+
+        // Back on the reader, a sheet opened at once keeps the prompt away while it is open.
+        QVERIFY(shell.click(QStringLiteral("sidebar-button-Bible")));
+        QTRY_VERIFY(shell.find(QStringLiteral("desktopHistoryButton")));
+        QVERIFY(shell.click(QStringLiteral("desktopHistoryButton")));
+        QTRY_VERIFY(shell.find(QStringLiteral("historySearch")));
+        QTest::qWait(int(2 * ReaderPrompts::idleMoment.count()));
+        QVERIFY(!shell.find(QStringLiteral("ratingNotNowButton")));
+        QVERIFY(!PreferenceStore::instance().contains(AppRatingService::lastPromptDayKey));
+
+        shell.key(Qt::Key_Escape);
+        QTRY_VERIFY(!shell.find(QStringLiteral("historySearch")));
+        // The pointer goes back to the text (a button's tip would lie over the reader while it rests there).
+        QQuickItem *text = shell.find(QStringLiteral("readingArea"));
+        QVERIFY(text);
+        QTest::mouseMove(&shell.view, text->mapToScene(QPointF(text->width() / 2, text->height() / 2)).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("ratingNotNowButton")), 10000);
+        QVERIFY(!shell.find(QStringLiteral("historySearch")));
+        QVERIFY(shell.click(QStringLiteral("ratingNotNowButton")));
+        QTRY_VERIFY(!shell.find(QStringLiteral("ratingNotNowButton")));
     }
 
     // "አማርኛ" on the card switches the interface language: the card's texts follow at once.

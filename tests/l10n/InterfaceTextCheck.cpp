@@ -9,8 +9,11 @@ namespace InterfaceTextCheck {
 namespace {
 
 // ---- What the check reads, and what it leaves alone ----------------------------------------------
-// Names of calls are matched by their last parts: "AppMessages.lookup" stands for
-// AppMessages.lookup(...) in QML and AppMessages::lookup(...) in C++, "show" for any x.show(...).
+// It reads the QML and C++ of src/app and src/host. Names of calls join their parts with ".":
+// "AppMessages.lookup" stands for AppMessages.lookup(...) in QML and AppMessages::lookup(...) in C++.
+// The calls that hand over a text or look up a key match by their last parts ("tr" for any page.tr);
+// the calls whose literals are not texts match by the whole name, so that a log's "error" does not
+// pass AppFeedback::error.
 
 // QML properties (and entries of object literals) whose value a person reads: any literal given to
 // them is a text outside the table.
@@ -28,34 +31,66 @@ const QHash<QString, int> textCalls{{"showSnackBar", 0}, {"showMessage", 0}, {"o
 const QHash<QString, int> lookupCalls{
     {"AppMessages.t", 0},   {"AppMessages.lookup", 1}, {"AppMessages.instance.text", 0},
     {"tr", 0},              {"localized", 0},          {"showNotice", 0},
-    {"notAvailable", 0},
+    {"notAvailable", 0},    {"UserError", 0}, // a failure shown to the reader: its key (the rest is the cause, for the log)
 };
 
 // Calls that look up the plural forms of a key (the key with "_one" and with "_other").
 const QHash<QString, int> pluralCalls{{"AppMessages.instance.countText", 0}, {"AppMessages.countLookup", 1}};
 
-// Calls whose literals are not interface texts: log lines and the prefixes of log lines, failures
-// thrown for the log, and names for code and machines (fonts, headers, D-Bus, SQL, shortcuts).
+// Calls whose literals are not interface texts, by their whole names: log lines and the prefixes of
+// log lines, failures described for the log, and names for code and machines (fonts, D-Bus, SQL,
+// shortcuts).
 const QSet<QString> notTextCalls{
     "debugLog", "qDebug",  "qInfo",      "qWarning",         "qCritical",        "qFatal",  "console.log",
-    "console.warn", "console.error", "console.info", "info", "warning", "error", "debug", "logFailure",
-    "Logger",   "QML_UNCREATABLE", "Q_CLASSINFO",   "Q_ASSERT_X",       "setObjectName",    "findChild",
-    "warnNoMapping", "fail", "runQuery", "deliverWhileAlive", "runPlanCommandLogged",
-    "QFont",    "setFamily",       "setRawHeader",  "header",           "QDBusMessage.createMethodCall",
-    "screenSaverCall",  "prepare",  "exec",          "Statement",        "QKeySequence",     "Qt.font",
-    "indexOf", // a text searched for in another, not shown
+    "console.warn", "console.error", "console.info", "logFailure", "Logger", "QML_UNCREATABLE", "Q_CLASSINFO",
+    "Q_ASSERT_X", "warnNoMapping", "fail", "runQuery", "deliverWhileAlive", "runPlanCommandLogged",
+    "QFont",    "QDBusMessage.createMethodCall", "screenSaverCall", "Statement", "QKeySequence", "Qt.font",
+    "std.fprintf", // a command line's output
 };
 
-// Statements whose literals are not interface texts: exceptions carry a message for the log (a view
-// shows its own text for a failure), and the stream of a log line.
-const QStringList notTextStatements{"throw", "qDebug", "qInfo", "qWarning", "qCritical", "static_assert"};
+// Methods whose literals are not interface texts on any object, by their last parts: a query, a
+// header, an object's name, a font family, a text searched for in another.
+const QSet<QString> notTextMethods{"prepare", "exec", "header", "setRawHeader", "setObjectName", "findChild",
+                                   "setFamily", "indexOf"};
+
+// A log's own calls: x.info(...), x.warning(...) where x's name ends in "log" or "logger" (log(),
+// homePageLog(), Logger(...)); AppFeedback::error is not one.
+bool isLogCall(const QString &name)
+{
+    static const QRegularExpression logCall(QStringLiteral("(?:^|\\.)\\w*(?:[Ll]og|[Ll]ogger)\\.(?:debug|info|warning|error)$"));
+    return logCall.match(name).hasMatch();
+}
+
+// Statements whose literals are not interface texts: the stream of a log line. A thrown failure is
+// read as any other call: what the reader may be shown is a UserError's key.
+const QStringList notTextStatements{"qDebug", "qInfo", "qWarning", "qCritical", "static_assert"};
+
+// Files whose thrown failures still carry English messages (the design's own texts, shown as they
+// stand, and causes for the log), reviewed one by one; each is to throw UserErrors in its turn. A
+// literal in a throw anywhere else is read as any other.
+const QSet<QString> englishFailureFiles{
+    "src/app/db/StudyDatabase.cpp",           "src/app/models/AudioChapterTiming.cpp",
+    "src/app/models/BibleVersion.cpp",        "src/app/pages/plans/CreateReadingPlanPageState.cpp",
+    "src/app/pages/reader/HomePageState.cpp", "src/app/pages/today/VerseOfTheDayPageState.cpp",
+    "src/app/pages/topics/TopicPassagesState.cpp", "src/app/platform/HomeWidget.cpp",
+    "src/app/platform/InstallerLauncher.cpp", "src/app/platform/MediaPlayerBackend.cpp",
+    "src/app/platform/Sqlite.cpp",            "src/app/providers/AudioPlayerProvider.cpp",
+    "src/app/providers/MainProviderLoading.cpp", "src/app/providers/ReadingPlanProvider.cpp",
+    "src/app/services/AudioDownloadService.cpp", "src/app/services/DailyVerseService.cpp",
+    "src/app/services/DesktopUpdateService.cpp", "src/app/services/DownloadService.cpp",
+    "src/app/services/FetchBooks.cpp",        "src/app/services/FetchVerses.cpp",
+    "src/app/services/ProtectedBibleAsset.cpp", "src/app/services/ReportService.cpp",
+    "src/app/services/StreakService.cpp",     "src/app/services/StrongsLexicon.cpp",
+    "src/app/services/SupportPromptService.cpp", "src/app/services/VersionService.cpp",
+    "src/app/services/VersionText.cpp",       "src/app/widgets/support/SupportThankYouState.cpp",
+};
 
 // QML properties whose value is not a text: names for code and tests, icons, fonts, files, colours,
 // keys and routes.
 const QSet<QString> notTextProperties{
     "objectName", "iconName", "icon",  "icon.name", "icon.source", "source", "font.family", "family",
     "color",      "state",    "route", "sequence",  "sequences",   "code",   "key",         "name",
-    "id",         "kind",     "tint",  "mode",
+    "id",         "kind",     "tint",  "mode",  "readingFont",
 };
 
 // C++ functions whose literals are not interface texts: failures described for the log, the recording
@@ -88,6 +123,9 @@ const QHash<QString, QString> dataFiles{
     {"src/app/styles/Palettes.cpp", "the named background and accent colours"},
     {"src/app/styles/ReadingThemePreset.cpp", "the named reading themes"},
     {"src/app/styles/VerseCardStylePreset.cpp", "the named verse-card styles"},
+    {"src/host/common/UrlScheme.h", "the registry's names of the link scheme"},
+    {"src/host/platform/win32/InstallerStart.cpp",
+     "the Windows installer start's messages: the design's English texts, made before any message table is loaded"},
 };
 
 // The table itself.
@@ -224,14 +262,6 @@ bool nameMatches(const QString &name, const QString &listed)
     return name == listed || name.endsWith(u'.' + listed);
 }
 
-bool listedIn(const QString &name, const QSet<QString> &list)
-{
-    for (const QString &listed : list)
-        if (nameMatches(name, listed))
-            return true;
-    return false;
-}
-
 // The name before the opening bracket at `open`: "a::b().c" gives "a.b.c".
 QString callName(const QString &masked, qsizetype open)
 {
@@ -271,7 +301,10 @@ QString callName(const QString &masked, qsizetype open)
     }
     QString name = masked.mid(i, open - i);
     static const QRegularExpression arguments(QStringLiteral("\\([^()]*\\)"));
-    name.remove(arguments);
+    for (qsizetype before = -1; before != name.size();) { // inner lists first: Logger(QStringLiteral(x)).warning
+        before = name.size();
+        name.remove(arguments);
+    }
     name.replace(QStringLiteral("::"), QStringLiteral(".")).replace(QStringLiteral("->"), QStringLiteral("."));
     return name;
 }
@@ -416,6 +449,39 @@ bool inDataVariable(const QString &masked, qsizetype at)
     return false;
 }
 
+// Whether a QML literal stands where a view keeps words to show: an entry of an array, a role of a
+// ListElement, or the value of a property the file declares ("property string title: ...").
+bool inQmlData(const QString &masked, qsizetype at)
+{
+    static const QRegularExpression declared(QStringLiteral("(?:^|[{;])\\s*(readonly\\s+)?property\\s+[\\w<>.]+\\s+\\w+\\s*:"));
+    const qsizetype lineStart = masked.lastIndexOf(u'\n', at - 1) + 1;
+    if (declared.match(masked.mid(lineStart, at - lineStart)).hasMatch())
+        return true;
+    int depth = 0;
+    for (qsizetype i = at - 1; i >= 0 && at - i < 4000; --i) {
+        const QChar c = masked[i];
+        if (c == u')' || c == u']' || c == u'}') {
+            ++depth;
+        } else if (c == u'(' || c == u'[' || c == u'{') {
+            if (depth > 0) {
+                --depth;
+                continue;
+            }
+            if (c == u'[')
+                return !notTextProperties.contains(bindingName(masked, i));
+            return c == u'{' && masked.left(i).trimmed().endsWith(QLatin1String("ListElement"));
+        }
+    }
+    return false;
+}
+
+// A single word a view may show as a label: "Morning", "Save".
+bool isSingleWord(const QString &text)
+{
+    static const QRegularExpression word(QStringLiteral("^[A-Z][a-z]+$"));
+    return word.match(text).hasMatch();
+}
+
 // Whether a literal holds letters a person reads: not a colour ("#FF6B6B").
 bool hasLetter(const QString &text)
 {
@@ -490,7 +556,8 @@ Report scanSource(const QString &path, const QString &source, const QSet<QString
         if (tableKeys.contains(text) || !hasLetter(text))
             continue;
         for (const Call &call : calls)
-            if (listedIn(call.name, notTextCalls))
+            if (notTextCalls.contains(call.name) || isLogCall(call.name)
+                || notTextMethods.contains(call.name.section(u'.', -1)))
                 goto next;
         if (!qml) {
             const QString function = enclosingFunction(tokens.masked, literal.start);
@@ -498,6 +565,9 @@ Report scanSource(const QString &path, const QString &source, const QSet<QString
                 if (nameMatches(function, listed))
                     goto next;
             const QString statement = statementBefore(tokens.masked, literal.start);
+            static const QRegularExpression thrown(QStringLiteral("(?:^|[\\s);])throw\\b"));
+            if (englishFailureFiles.contains(path) && thrown.match(statement).hasMatch())
+                goto next;
             for (const QString &word : notTextStatements) {
                 static QHash<QString, QRegularExpression> patterns;
                 auto pattern = patterns.find(word);
@@ -527,6 +597,8 @@ Report scanSource(const QString &path, const QString &source, const QSet<QString
             }
             if (why.isEmpty() && readsAsText(text))
                 why = QStringLiteral("reads as text");
+            if (why.isEmpty() && qml && calls.isEmpty() && isSingleWord(text) && inQmlData(tokens.masked, literal.start))
+                why = QStringLiteral("a word kept for a view");
             if (!why.isEmpty())
                 report.literals.append({path, literal.line, text, why});
         }
@@ -538,11 +610,13 @@ Report scanSource(const QString &path, const QString &source, const QSet<QString
 Report scan(const QString &root, const QSet<QString> &tableKeys)
 {
     Report report;
-    QDirIterator files(root + QStringLiteral("/src/app"), {QStringLiteral("*.qml"), QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                       QDir::Files, QDirIterator::Subdirectories);
     QStringList paths;
-    while (files.hasNext())
-        paths.append(files.next());
+    for (const QString folder : {QStringLiteral("/src/app"), QStringLiteral("/src/host")}) {
+        QDirIterator files(root + folder, {QStringLiteral("*.qml"), QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext())
+            paths.append(files.next());
+    }
     paths.sort();
     const QDir base(root);
     for (const QString &path : std::as_const(paths)) {

@@ -4,6 +4,8 @@
 #include "TestSupport.h"
 #include "l10n/AppMessages.h"
 #include "l10n/MessageTables.h"
+#include "models/community/CommunityRecords.h"
+#include "platform/UserError.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -105,7 +107,7 @@ private slots:
         QTest::newRow("am prayers") << "am" << "today_prayer_count" << "የሚጸለዩ ጸሎቶች፦ @count";
         QTest::newRow("am action") << "am" << "action_brought_to_front" << "@action ወደ ፊት ተወስዷል";
         QTest::newRow("am dark mode") << "am" << "dark_mode" << "ጨለማ ገጽታ";
-        // An unknown language falls back to English; an unknown key comes back as itself.
+        // An unknown language falls back to English; an unknown key comes back as itself, with a warning.
         QTest::newRow("unknown language") << "fr" << "nav_library" << "Library";
         QTest::newRow("empty language") << "" << "settings" << "Settings";
         QTest::newRow("unknown key am") << "am" << "no_such_key" << "no_such_key";
@@ -118,6 +120,11 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, key);
         QFETCH(QString, expected);
+        if (!AppMessages::hasKey(key)) {
+            const QRegularExpression warning(QStringLiteral("^No interface text for the key ") + QRegularExpression::escape(key) + u'$');
+            QTest::ignoreMessage(QtWarningMsg, warning); // the lookup's
+            QTest::ignoreMessage(QtWarningMsg, warning); // the current language's
+        }
         QCOMPARE(AppMessages::lookup(language, key), expected);
         AppMessages::instance().setLanguage(language);
         QCOMPARE(AppMessages::instance().text(key), expected);
@@ -200,6 +207,41 @@ private slots:
             list.append({params[i], params[i + 1]});
         AppMessages::instance().setLanguage(language);
         QCOMPARE(AppMessages::instance().text(key, list), expected);
+    }
+
+    // A failure is shown in the language current when it is shown, whatever it was when it was thrown;
+    // its cause stays out of the text. Another service failure keeps its message; one from below the
+    // services (a library's) is said in general words.
+    void failuresAreShownInTheCurrentLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("failure"); // "user", "format", "app" or "other"
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("en user error") << "en" << "user" << "Nothing was synced: your data takes 3 MiB, and the account server takes at most 2 MiB. Your data on this computer is unchanged.";
+        QTest::newRow("am user error") << "am" << "user" << QString::fromUtf8("ምንም አልተመሳሰለም፤ መረጃዎ 3 MiB ይይዛል፤ የመለያ አገልጋዩ የሚቀበለው ቢበዛ 2 MiB ነው። በዚህ ኮምፒውተር ላይ ያለው መረጃዎ አልተለወጠም።");
+        QTest::newRow("en unreadable community row") << "en" << "format" << "Could not read the community's reply. Please try again later.";
+        QTest::newRow("am unreadable community row") << "am" << "format" << QString::fromUtf8("የማኅበረሰቡን ምላሽ ማንበብ አልተቻለም። እባክዎ ቆይተው እንደገና ይሞክሩ።");
+        QTest::newRow("service failure") << "am" << "app" << "Unsupported backup format version.";
+        QTest::newRow("en other failure") << "en" << "other" << "Something went wrong. Please try again.";
+        QTest::newRow("am other failure") << "am" << "other" << QString::fromUtf8("ያልተጠበቀ ችግር ተፈጥሯል። እባክዎ እንደገና ይሞክሩ።");
+    }
+    void failuresAreShownInTheCurrentLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, failure);
+        QFETCH(QString, expected);
+        const UserError user({"sync_snapshot_too_large", {{"size", "3"}, {"limit", "2"}}}, "the cause, for the log");
+        const CommunityFormatError format("community row: \"id\" is not text");
+        const AppError app("Unsupported backup format version.");
+        const std::runtime_error other("basic_string::_M_create");
+        const std::exception &thrown = failure == "user" ? static_cast<const std::exception &>(user)
+            : failure == "format"                        ? format
+            : failure == "app"                           ? app
+                                                         : other;
+        AppMessages::instance().setLanguage(language);
+        const QString shown = AppMessages::instance().failureText(thrown);
+        QCOMPARE(shown, expected);
+        QVERIFY(!shown.contains("cause") && !shown.contains("community row") && !shown.contains("basic_string"));
     }
 
     void qmlBindingsFollowTheLanguage()

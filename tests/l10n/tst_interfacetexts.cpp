@@ -1,6 +1,7 @@
-// Every text a person reads comes from the interface-string table: the application's QML and C++ hold
-// no text of their own and look up no key the table lacks; the keys they never name are listed. The
-// check itself is tested on a small tree of its own and on one-line sources.
+// Every text a person reads comes from the interface-string table: the application's and the
+// executable's QML and C++ hold no text of their own and look up no key the table lacks; the keys they
+// never name are the reviewed ones. The check itself is tested on a small tree of its own and on
+// one-line sources.
 
 #include "InterfaceTextCheck.h"
 #include "TestSupport.h"
@@ -51,17 +52,48 @@ private slots:
                                                         + lines(report.literals)));
         QVERIFY2(report.missingKeys.isEmpty(),
                  qPrintable(QStringLiteral("Keys missing from the table:\n") + lines(report.missingKeys)));
-        QStringList unused;
-        for (const AppMessages::Row &row : AppMessages::rows())
-            if (!report.namedKeys.contains(QString::fromUtf8(row.key)))
-                unused.append(QString::fromUtf8(row.key));
-        qInfo().noquote() << unused.size() << "keys of the table are named nowhere in src/app (kept for the screens"
-                          << "still to come):" << unused.join(QStringLiteral(", "));
+        // The keys no source names are the reviewed ones, kept for the screens still to come.
+        QSet<QString> reviewed;
+        for (const QByteArray &line : testsupport::readFile(testsupport::testDataPath(QStringLiteral("l10n/unused-keys.txt"))).split('\n'))
+            if (!line.trimmed().isEmpty() && !line.startsWith('#'))
+                reviewed.insert(QString::fromUtf8(line.trimmed()));
+        QStringList unlisted;
+        for (const AppMessages::Row &row : AppMessages::rows()) {
+            const QString key = QString::fromUtf8(row.key);
+            if (!report.namedKeys.contains(key) && !reviewed.remove(key))
+                unlisted.append(key);
+        }
+        QVERIFY2(unlisted.isEmpty(), qPrintable(QStringLiteral("Keys of the table named nowhere (name them, remove them, or list "
+                                                               "them in tests/data/l10n/unused-keys.txt):\n")
+                                                + unlisted.join(u'\n')));
+        QStringList named(reviewed.begin(), reviewed.end());
+        named.sort();
+        QVERIFY2(named.isEmpty(), qPrintable(QStringLiteral("Keys listed as named nowhere that are named now or gone (take them "
+                                                            "out of tests/data/l10n/unused-keys.txt):\n")
+                                             + named.join(u'\n')));
     }
 
-    // The fixture tree passes; a literal planted in it is found where it stands.
+    // The fixture tree passes; a literal planted in it, in the application or in the executable, is
+    // found where it stands.
+    void theCheckFindsAPlantedText_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("literal");
+        QTest::newRow("view") << "src/app/pages/sample/SamplePage.qml" << QByteArray("text: AppMessages.t(\"nav_today\")")
+                              << QByteArray("text: \"Daily\"") << 15 << "Daily";
+        QTest::newRow("executable") << "src/host/SampleHost.cpp" << QByteArray("debugLog(") << QByteArray("showFailure(") << 8
+                                    << "The sample library could not be loaded.";
+    }
     void theCheckFindsAPlantedText()
     {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(int, line);
+        QFETCH(QString, literal);
         const QString fixture = testsupport::testDataPath(QStringLiteral("l10n/tree"));
         const auto clean = InterfaceTextCheck::scan(fixture, tableKeys());
         QVERIFY2(clean.literals.isEmpty(), qPrintable(lines(clean.literals)));
@@ -70,15 +102,16 @@ private slots:
 
         QTemporaryDir tree;
         copyTree(fixture, tree.path());
-        const QString page = tree.path() + QStringLiteral("/src/app/pages/sample/SamplePage.qml");
-        QByteArray qml = testsupport::readFile(page);
-        qml.replace("text: AppMessages.t(\"nav_today\")", "text: \"Daily\"");
-        testsupport::writeFile(page, qml);
+        const QString path = tree.path() + u'/' + file;
+        QByteArray source = testsupport::readFile(path);
+        QVERIFY(source.contains(from));
+        source.replace(from, to);
+        testsupport::writeFile(path, source);
         const auto planted = InterfaceTextCheck::scan(tree.path(), tableKeys());
         QCOMPARE(planted.literals.size(), 1);
-        QCOMPARE(planted.literals.first().file, QStringLiteral("src/app/pages/sample/SamplePage.qml"));
-        QCOMPARE(planted.literals.first().line, 15);
-        QCOMPARE(planted.literals.first().literal, QStringLiteral("Daily"));
+        QCOMPARE(planted.literals.first().file, file);
+        QCOMPARE(planted.literals.first().line, line);
+        QCOMPARE(planted.literals.first().literal, literal);
     }
 
     void theRules_data()
@@ -105,6 +138,14 @@ private slots:
                                               << "ታሪክ" << "";
         QTest::newRow("C++ returned sentence") << "A.cpp" << "QString f() { return QStringLiteral(\"Could not open your browser.\"); }"
                                                << "Could not open your browser." << "";
+        QTest::newRow("thrown sentence") << "A.cpp" << "void f() { throw AppError(QStringLiteral(\"The reading plans are gone\")); }"
+                                         << "The reading plans are gone" << "";
+        QTest::newRow("feedback named like a log") << "A.cpp" << "void f() { AppFeedback::error(QStringLiteral(\"Could not save.\")); }"
+                                                   << "Could not save." << "";
+        QTest::newRow("word in a declared property") << "A.qml" << "Item { property string emptyLabel: \"Nothing\" }" << "Nothing" << "";
+        QTest::newRow("word in an array") << "A.qml" << "Item { function labels() { return [AppMessages.t(\"nav_today\"), \"Evening\"] } }"
+                                          << "Evening" << "";
+        QTest::newRow("word of a list element") << "A.qml" << "ListModel { ListElement { period: \"Evening\" } }" << "Evening" << "";
         // Keys looked up.
         QTest::newRow("missing key in QML") << "A.qml" << "Label { text: AppMessages.t(\"no_such_key\") }" << "" << "no_such_key";
         QTest::newRow("missing key by a view's lookup") << "A.qml" << "Label { text: page.tr(\"no_such_key\", { n: 1 }) }" << ""
@@ -115,6 +156,9 @@ private slots:
                                              << "" << "nav_today_one";
         QTest::newRow("missing key in C++") << "A.cpp" << "QString f() { return AppMessages::instance().text(QStringLiteral(\"no_such_key\")); }"
                                             << "" << "no_such_key";
+        QTest::newRow("missing key of a failure") << "A.cpp"
+                                                  << "void f() { throw UserError(QStringLiteral(\"no_such_key\"), QStringLiteral(\"The cause, for the log.\")); }"
+                                                  << "" << "no_such_key";
         QTest::newRow("key of another language") << "A.qml" << "Label { text: AppMessages.lookup(isAm ? \"am\" : \"en\", \"nav_today\") }"
                                                  << "" << "";
         // Not texts.
@@ -123,8 +167,11 @@ private slots:
         QTest::newRow("compared") << "A.qml" << "Label { text: kind === \"Verse Row\" ? AppMessages.t(\"nav_today\") : \"\" }" << "" << "";
         QTest::newRow("QML log line") << "A.qml" << "Item { Component.onCompleted: console.log(\"Page shown now\") }" << "" << "";
         QTest::newRow("C++ log line") << "A.cpp" << "void f() { debugLog(QStringLiteral(\"Search failed: \") + e); }" << "" << "";
-        QTest::newRow("C++ exception") << "A.cpp" << "void f() { throw AppError(QStringLiteral(\"Bible version not downloaded: \") + id); }"
-                                       << "" << "";
+        QTest::newRow("cause of a failure") << "A.cpp"
+                                            << "void f() { throw UserError(QStringLiteral(\"nav_today\"), QStringLiteral(\"The cause, for the log.\")); }"
+                                            << "" << "";
+        QTest::newRow("C++ log of a category") << "A.cpp" << "void f() { log().error(QStringLiteral(\"Could not save the file.\")); }" << "" << "";
+        QTest::newRow("word of a code name") << "A.qml" << "Item { property string mode: \"Compact\" }" << "" << "";
         QTest::newRow("C++ stream log") << "A.cpp" << "void f() { qWarning() << \"Could not save the file.\"; }" << "" << "";
         QTest::newRow("SQL") << "A.cpp" << "void f() { run(QStringLiteral(\"SELECT text FROM verses WHERE id = ?\")); }" << "" << "";
         QTest::newRow("data variable") << "A.cpp" << "const QStringList headingWords{\"መዝሙር\", \"ጸሎት\"};" << "" << "";

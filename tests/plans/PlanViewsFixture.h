@@ -101,10 +101,11 @@ struct PlanViewsWorld
 class PlanViewsHarness : public testsupport::ViewWindow
 {
 public:
-    explicit PlanViewsHarness(int width = 900, int height = 900)
+    // `opener`: the harness's function that shows the plan page.
+    explicit PlanViewsHarness(int width = 900, int height = 900, const char *opener = "openPlans")
         : ViewWindow(QStringLiteral("plans/PlanHarness.qml"), width, height)
     {
-        call("openPlans");
+        call(opener);
     }
 
     QString textWithin(QQuickItem *from, const QString &name) const

@@ -29,7 +29,9 @@ bool stackedInOrder(QQuickItem *within, const QStringList &names)
     }
     return true;
 }
-const QString notificationsUnavailable = QStringLiteral("Notifications unavailable. Allow notifications in device settings.");
+// What the settings say where notifications cannot be shown: this computer has no settings of its own
+// for them.
+const QString notificationsUnavailable = QStringLiteral("Notifications are not available on this computer.");
 } // namespace
 
 class TestPlanViews : public QObject
@@ -112,6 +114,32 @@ private slots:
         QTRY_VERIFY(h.find("planReminderSwitch"));
         QCOMPARE(h.find("planReminderSwitch")->property("note").toString(), subtitle);
         QCOMPARE(h.find("planReminderSwitch-switch")->property("checked").toBool(), reminderOn);
+    }
+
+    // The reminder turned on by its switch where notifications cannot be scheduled says what the
+    // settings hub says of them, in the interface's language.
+    void reminderTurnedOnWithoutNotificationsSaysWhatTheSettingsSay_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Amharic") << "am";
+    }
+    void reminderTurnedOnWithoutNotificationsSaysWhatTheSettingsSay()
+    {
+        QFETCH(QString, language);
+        PlanViewsWorld world;
+        AppMessages::instance().setLanguage(language);
+        PreferenceStore::instance().setBool("rp_reminder_enabled", false);
+        world.storeActive("week", 0, {1});
+        world.roads.reminderAnswer = false;
+        world.providePlans();
+        PlanViewsHarness h;
+        QTRY_VERIFY(h.find("planReminderSwitch-switch"));
+        QVERIFY(h.click("planReminderSwitch-switch"));
+        QTRY_COMPARE(h.find("planReminderSwitch")->property("note").toString(),
+                     AppMessages::lookup(language, QStringLiteral("settings_notifications_unavailable")));
+        if (language == u"en")
+            QCOMPARE(h.find("planReminderSwitch")->property("note").toString(), notificationsUnavailable);
     }
 
     // Picking half past seven while the reminder is off turns it on at 07:30; cancelling changes nothing.
@@ -305,6 +333,33 @@ private slots:
         QCOMPARE(h.navigator()->property("currentRouteName").toString(), QString("HomePage"));
         QCOMPARE(findItem(h.view.contentItem(), "homePage")->property("initialVerse").value<Verse>(),
                  Verse("Genesis", 2, 1, QString()));
+    }
+
+    // A reading tapped in the day sheet opens the reader at its chapter, from the plans as the only route and
+    // from the plans pushed over the desktop workspace; the sheet and the pages it leaves go quietly.
+    void daySheetReadingOpensTheReader_data()
+    {
+        QTest::addColumn<QByteArray>("opener");
+        QTest::addColumn<int>("width");
+        QTest::newRow("only route") << QByteArray("openPlans") << 900;
+        QTest::newRow("over the workspace") << QByteArray("openPlansOverWorkspace") << 1280;
+    }
+    void daySheetReadingOpensTheReader()
+    {
+        QFETCH(QByteArray, opener);
+        QFETCH(int, width);
+        PlanViewsWorld world;
+        world.storeActive("three", 0, {});
+        world.providePlans();
+        PlanViewsHarness h(width, 900, opener.constData());
+        QTRY_VERIFY(!h.navigator()->property("busy").toBool()); // a pushed page takes no clicks while it moves in
+        QTRY_VERIFY(h.findWithin(h.find("activePlanCard-three"), "planDayChip-1"));
+        QVERIFY(h.clickWithin(h.find("activePlanCard-three"), "planDayChip-1"));
+        QTRY_VERIFY(h.inside("planDayToggle"));
+        QVERIFY(h.click("planDayReading-1"));
+        QTRY_VERIFY(findItem(h.view.contentItem(), "homePage", ItemState::Shown));
+        QTRY_VERIFY(!h.popupShown("planDaySheet"));
+        QTRY_COMPARE(h.navigator()->property("depth").toInt(), 1);
     }
 
     void dayWithoutAnEntry()

@@ -61,13 +61,12 @@ private slots:
         testsupport::FakeScreenSaver saver;
         QVERIFY(saver.publish());
 
-        WakeLock::setEnabled(true);
+        WakeLock::setEnabled(true, QStringLiteral("Reading"));
         QVERIFY(WakeLock::isEnabled());
         QTRY_COMPARE(saver.held.size(), 1);
         WakeLock::setEnabled(true); // already held: no second inhibition
         QTest::qWait(50);
-        QCOMPARE(saver.calls.size(), 1);
-        QVERIFY(saver.calls.constFirst().startsWith(QStringLiteral("Inhibit Veltrane: ")));
+        QCOMPARE(saver.calls, QStringList{QStringLiteral("Inhibit Veltrane: Reading")});
 
         WakeLock::setEnabled(false);
         QVERIFY(!WakeLock::isEnabled());

@@ -50,6 +50,18 @@ void collectShownTexts(QQuickItem *item, QList<QQuickItem *> &texts)
         collectShownTexts(child, texts);
 }
 
+// A red square of 64 pixels, as a PNG file's bytes.
+QByteArray redPng()
+{
+    QImage photo(64, 64, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "PNG");
+    return png;
+}
+
 QString shownMessage()
 {
     return MessageHost::instance().current().value(QStringLiteral("text")).toString();
@@ -205,11 +217,7 @@ private slots:
         // A photo is drawn cut round on the renderer the tests use, the software one (no shaders).
         QQuickItem *avatar = page.find(QStringLiteral("headerAvatar"));
         QVERIFY(avatar);
-        QImage photo(64, 64, QImage::Format_RGB32);
-        photo.fill(Qt::red);
-        QByteArray png;
-        QBuffer buffer(&png);
-        QVERIFY(buffer.open(QIODevice::WriteOnly) && photo.save(&buffer, "PNG"));
+        const QByteArray png = redPng();
         avatar->setProperty("photoUrl", QString::fromLatin1("data:image/png;base64," + png.toBase64()));
         QTRY_VERIFY(avatar->property("showsImage").toBool());
         const auto shownAt = [&](QPointF at) {
@@ -277,6 +285,50 @@ private slots:
         QCOMPARE(shownMessage(), english("profile_saved"));
         QTRY_COMPARE(page.text(QStringLiteral("headerName")), QStringLiteral("Almaz"));
         QCOMPARE(page.text(QStringLiteral("profileInitial")), QStringLiteral("A"));
+    }
+
+    // The account renamed and given a photo on another computer: a sync here shows the new name and
+    // photo in the header.
+    void aSyncShowsTheProfileChangedElsewhere()
+    {
+        const QByteArray png = redPng();
+        m_env.server().putFile(QStringLiteral("pictures/elsewhere.png"), png);
+        QVERIFY(storeSession());
+        AccountPage page;
+        QVERIFY(page.open());
+        QTRY_COMPARE_WITH_TIMEOUT(page.sync()->stateName(), QStringLiteral("success"), accountPageWait);
+        QCOMPARE(page.text(QStringLiteral("headerName")), QStringLiteral("Abebe Kebede"));
+        QVERIFY(!page.find(QStringLiteral("headerAvatar"))->property("showsImage").toBool());
+
+        const OJson changed = m_env.server().control(
+            "POST", QStringLiteral("/control/account/seed"),
+            {{"email", viewsEmail.toStdString()},
+             {"name", "Almaz Tesfaye"},
+             {"picture", m_env.server().url(QStringLiteral("/pictures/elsewhere.png")).toString().toStdString()}});
+        QVERIFY(!changed.is_null());
+        QVERIFY(page.click(QStringLiteral("syncActionButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(page.text(QStringLiteral("headerName")), QStringLiteral("Almaz Tesfaye"), accountPageWait);
+        QTRY_VERIFY(page.find(QStringLiteral("headerAvatar"))->property("showsImage").toBool());
+    }
+
+    // "Edit profile": a name refused as empty loses its error once a name is typed.
+    void theEditorClearsTheNameError()
+    {
+        QVERIFY(storeSession());
+        AccountPage page;
+        QVERIFY(page.open());
+        QVERIFY(page.click(QStringLiteral("editProfileButton")));
+        QTRY_VERIFY(page.find(QStringLiteral("editProfilePage")));
+        QVERIFY(page.settled());
+        QVERIFY(page.click(QStringLiteral("displayNameField")));
+        QTest::keyClick(&page.window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&page.window, Qt::Key_Space);
+        QVERIFY(page.click(QStringLiteral("saveProfileButton")));
+        QTRY_COMPARE(page.text(QStringLiteral("nameError")), english("profile_enter_name"));
+        QVERIFY(page.click(QStringLiteral("displayNameField")));
+        QTest::keyClick(&page.window, Qt::Key_T);
+        QTRY_VERIFY(!page.find(QStringLiteral("nameError")));
+        QVERIFY(page.find(QStringLiteral("editProfilePage")));
     }
 
     void theBackupSheetExports()

@@ -68,6 +68,7 @@ private slots:
         QTest::newRow("binding loop") << "qrc:/x/FontSection.qml:126:9: QML Label: Binding loop detected for property \"width\"" << QByteArray("default") << true;
         QTest::newRow("unresolved type") << "file:///t/Harness.qml:7:5: Nope is not a type" << QByteArray("default") << true;
         QTest::newRow("console.warn") << "Route x could not be built" << QByteArray("js") << true;
+        QTest::newRow("missing interface text") << "No interface text for the key nav_todya" << QByteArray("veltrane.l10n") << true;
         QTest::newRow("network") << "Connection refused" << QByteArray("default") << false;
         QTest::newRow("fonts") << "Populating font family aliases took 120 ms." << QByteArray("qt.qpa.fonts") << false;
     }

@@ -6,7 +6,7 @@
 #include "../readingstate/ReadingStateFixture.h"
 #include "utils/FrameScheduler.h"
 #include "utils/ScrollController.h"
-#include "widgets/reader/VerseNavigation.h"
+#include "utils/VerseNavigation.h"
 
 #include <QQuickItem>
 

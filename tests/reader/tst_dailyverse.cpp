@@ -6,7 +6,7 @@
 #include "l10n/AppMessages.h"
 #include "providers/ColorProvider.h"
 #include "providers/FontProvider.h"
-#include "services/NavigationService.h"
+#include "providers/NavigationService.h"
 #include "styles/AppTheme.h"
 
 #include <QQmlEngine>

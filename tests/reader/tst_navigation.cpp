@@ -5,7 +5,7 @@
 #include "ReaderFixture.h"
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
-#include "services/NavigationService.h"
+#include "providers/NavigationService.h"
 #include "services/StreakService.h"
 
 #include <QtTest/QtTest>

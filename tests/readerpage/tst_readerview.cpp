@@ -4,10 +4,13 @@
 
 #include "ReaderPageFixture.h"
 #include "ViewFixture.h"
+#include "db/StudyDatabase.h"
 #include "providers/ColorProvider.h"
-#include "widgets/reader/VerseNavigation.h"
+#include "services/CommentaryService.h"
+#include "utils/VerseNavigation.h"
 
 #include <QQuickItem>
+#include <QScopeGuard>
 
 using namespace readerpage;
 
@@ -385,6 +388,144 @@ private slots:
         }
         if (reader.find("downloadDialogCancel"))
             QVERIFY(reader.click("downloadDialogCancel"));
+    }
+
+    // The commentary action from the toolbar of a clicked verse (Genesis 1:3 of the built-in text):
+    // the download dialog while the file is missing, then the verse's quotations in the "Commentary"
+    // panel of the study sidebar, or a message when there are none or the file cannot be read.
+    void theCommentaryActionShowsTheVersesQuotations_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // empty: none downloaded
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("quotations"); // in the panel; -1: no panel
+        const QByteArray genesis = R"({"Genesis 1:3": [{"author": "Basil", "quote": "Light first.", "source": "Hexaemeron 2"},
+                                                       {"author": "Ambrose", "quote": "Let there be light.", "source": "Hexaemeron"}]})";
+        QTest::newRow("missing") << QByteArray() << QString() << -1;
+        QTest::newRow("quotations") << genesis << QString() << 2;
+        QTest::newRow("none for the verse") << QByteArray(R"({"Genesis 1:4": [{"author": "Basil", "quote": "Good."}]})")
+                                            << "No commentary found for this verse" << -1;
+        QTest::newRow("unreadable") << QByteArray("[1, 2]") << "Could not load commentary. Please try again." << -1;
+    }
+    void theCommentaryActionShowsTheVersesQuotations()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, message);
+        QFETCH(int, quotations);
+        CommentaryService::resetForTests();
+        StudyDatabase::resetSharedForTests();
+        const auto reset = qScopeGuard([] {
+            CommentaryService::resetForTests();
+            StudyDatabase::resetSharedForTests();
+        });
+        ReaderViewWorld world;
+        if (!file.isEmpty())
+            testsupport::writeFile(DownloadService::localPath(CommentaryService::fileName()), file);
+        ReaderView reader(1280, 720);
+        QVERIFY(reader.exposed);
+        QTRY_COMPARE(reader.title(), genesis1);
+        QQuickItem *row = nullptr;
+        const Verse verse = world.provider->versesByChapter().value(genesis1).at(2);
+        QTRY_VERIFY((row = VerseNavigationUtil::findVerseRow(verse, world.provider->scrollControllerFor(
+                         world.provider->selectedVersion(), world.provider->currentIndex()), QStringLiteral("main"))));
+        QVERIFY(reader.click(row));
+        QTRY_VERIFY(reader.find("rail_commentary"));
+        QVERIFY(reader.click("rail_commentary"));
+
+        if (file.isEmpty()) {
+            QTRY_COMPARE(reader.text("downloadDialogHeading"), QStringLiteral("Downloading Early Fathers Commentary"));
+            // Nothing serves the file here: the download is given up (or the failure closed).
+            QVERIFY(reader.click(reader.find("downloadDialogCancel") ? "downloadDialogCancel" : "downloadDialogClose"));
+            QTRY_VERIFY(!reader.find("downloadDialogHeading"));
+        } else if (!message.isEmpty()) {
+            QTRY_COMPARE(messageText(), message);
+        }
+        if (quotations < 0) {
+            reader.settle();
+            QVERIFY(!reader.find("desktopCommentaryPanel"));
+            QVERIFY(reader.find("studyToolsCenter")); // the study tools stay
+            return;
+        }
+        QTRY_VERIFY(reader.find("desktopCommentaryPanel"));
+        QVERIFY(reader.find("sidebarToolPanel"));
+        QCOMPARE(reader.text("toolPanelTitle"), QStringLiteral("Commentary"));
+        QCOMPARE(reader.text("toolPanelSubtitle"), QStringLiteral("Genesis 1:3"));
+        QTRY_COMPARE(reader.find("desktopCommentaryPanel")->property("count").toInt(), quotations);
+        QVERIFY(!world.provider->hasSelectedVerses());
+        // Its close brings the reader back to the whole width.
+        QVERIFY(reader.click("closeToolPanel"));
+        QTRY_VERIFY(!reader.find("desktopCommentaryPanel"));
+    }
+
+    // On the desktop layout the search takes the study sidebar's place, not a panel over the text;
+    // its close brings the study tools back.
+    void desktopSearchTakesTheStudySidebarsPlace()
+    {
+        ReaderViewWorld world;
+        ReaderView reader(1280, 720);
+        QVERIFY(reader.exposed);
+        QTRY_COMPARE(reader.title(), genesis1);
+        QTRY_VERIFY(reader.find("studyToolsCenter"));
+        QQuickItem *room = reader.find("readerStudyRoom");
+        QVERIFY(room);
+        const double textWidth = reader.find("singleView")->width();
+
+        QVERIFY(reader.click("desktopSearchButton"));
+        QTRY_VERIFY(reader.find("searchField"));
+        QVERIFY(!reader.find("readerSearchPanel"));
+        QVERIFY(!reader.find("studyToolsCenter"));
+        QQuickItem *field = reader.find("searchField");
+        QVERIFY(room->isAncestorOf(field));
+        QVERIFY(field->hasActiveFocus());
+        QCOMPARE(reader.find("singleView")->width(), textWidth); // the text keeps its room
+        QVERIFY(reader.type("searchField", QStringLiteral("ብርሃን")));
+        QTRY_VERIFY(reader.find("searchResult0"));
+
+        QVERIFY(reader.click("searchBackButton"));
+        QTRY_VERIFY(!reader.find("searchField"));
+        QTRY_VERIFY(reader.find("studyToolsCenter"));
+    }
+
+    // The study sidebar is as wide as its handle is dragged, between 320 and 600; a double click
+    // gives back its default (420 in a window narrower than 1400, 480 from 1400 on).
+    void theStudySidebarResizesByItsHandle_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("drag"); // to the right; negative: towards the text
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("defaultWidth");
+        QTest::newRow("wider") << 1280 << -100 << 520.0 << 420.0;
+        QTest::newRow("widest") << 1280 << -400 << 600.0 << 420.0;
+        QTest::newRow("narrower") << 1280 << 60 << 360.0 << 420.0;
+        QTest::newRow("narrowest") << 1280 << 300 << 320.0 << 420.0;
+        QTest::newRow("wide window") << 1400 << -50 << 530.0 << 480.0;
+    }
+    void theStudySidebarResizesByItsHandle()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(int, drag);
+        QFETCH(double, width);
+        QFETCH(double, defaultWidth);
+        ReaderViewWorld world;
+        ReaderView reader(windowWidth, 720);
+        QVERIFY(reader.exposed);
+        QTRY_COMPARE(reader.title(), genesis1);
+        QTRY_VERIFY(reader.find("studyToolsCenter"));
+        QQuickItem *room = reader.find("readerStudyRoom");
+        QQuickItem *handle = reader.find("Resize study sidebar");
+        QVERIFY(room && handle);
+        QCOMPARE(room->width(), defaultWidth);
+
+        const QPoint from = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+        QTest::mousePress(&reader.view, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(&reader.view, from + QPoint(drag * step / 10, 0), 16);
+        QTest::mouseRelease(&reader.view, Qt::LeftButton, {}, from + QPoint(drag, 0), 16);
+        QTRY_COMPARE(room->width(), width);
+        // The text gives up what the sidebar takes.
+        QTRY_VERIFY(reader.find("singleView")->width() <= windowWidth - width - 8);
+
+        QTest::mouseDClick(&reader.view, Qt::LeftButton, {}, handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint());
+        QTRY_COMPARE(room->width(), defaultWidth);
     }
 
     // The reader's own version sheet from the bar: KJV chosen there shows the same chapter in KJV, and

@@ -19,7 +19,7 @@
 #include "services/StrongsService.h"
 #include "services/TopicService.h"
 #include "services/VerseToolbarService.h"
-#include "widgets/reader/VerseNavigation.h"
+#include "utils/VerseNavigation.h"
 
 #include <QLineF>
 #include <QQuickItem>

@@ -3,6 +3,7 @@
 
 #include "ReaderPageFixture.h"
 #include "pages/reader/SplitViewWidgetState.h"
+#include "providers/VersionSwitch.h"
 #include "utils/ScrollController.h"
 
 using namespace readerpage;
@@ -88,7 +89,7 @@ private slots:
         if (!Fixture::installKjv())
             QSKIP("kjv.json was not built (no SWORD module)");
         auto provider = loadedProvider();
-        VersionService::initializeVersion("KJV", *provider);
+        VersionSwitch::initializeVersion("KJV", *provider);
         provider->setSplitView(true, QStringLiteral("KJV"));
         SplitViewWidgetState split;
         split.setProvider(provider.get());
@@ -149,7 +150,7 @@ private slots:
         if (!Fixture::installKjv())
             QSKIP("kjv.json was not built (no SWORD module)");
         auto provider = loadedProvider();
-        VersionService::initializeVersion("KJV", *provider);
+        VersionSwitch::initializeVersion("KJV", *provider);
         provider->setSplitView(true, QStringLiteral("KJV"));
         SplitViewWidgetState split;
         split.setProvider(provider.get());

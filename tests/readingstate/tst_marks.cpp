@@ -320,19 +320,19 @@ private slots:
         provider.setVerseTags("Genesis-1-2", {"kept"});
         provider.toggleVerse(false, Verse("Genesis", 1, 2, "a"));
         provider.toggleVerse(false, Verse("Genesis", 1, 3, "b", 4));
-        BookmarkManager::markSelectedVerses(provider, red);
+        provider.markSelectedVerses(red);
         QCOMPARE(provider.markedVerses().values(), QStringList({"Genesis-1-2", "Genesis-1-3", "Genesis-1-4", "Genesis-1-3-4"}));
         QCOMPARE(provider.getVerseTags("Genesis-1-2"), QStringList{"kept"}); // marking never changes tags
         QVERIFY(provider.selectedVerses().isEmpty());
 
         provider.toggleVerse(false, Verse("Genesis", 1, 3, "b", 4));
-        BookmarkManager::unmarkSelectedVerses(provider);
+        provider.unmarkSelectedVerses();
         QCOMPARE(provider.markedVerses().values(), QStringList{"Genesis-1-2"});
 
         // An empty selection marks nothing and still clears and notifies.
         QSignalSpy changed(&provider, &MainProvider::changed);
         const int revision = provider.marksRevision();
-        BookmarkManager::markSelectedVerses(provider, blue);
+        provider.markSelectedVerses(blue);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(provider.marksRevision(), revision);
     }

@@ -165,7 +165,7 @@ private slots:
         // Nothing stored: the note texts stay, the metadata is emptied.
         store.remove("verseNotes");
         store.remove("verseNoteMetadata");
-        NoteService::loadNotes(provider);
+        NoteService::loadNotes(provider.noteStore());
         QCOMPARE(provider.verseNotes().keys(), QStringList{"Genesis-1-1"});
         QVERIFY(provider.noteMetadata().isEmpty());
 
@@ -173,7 +173,7 @@ private slots:
         // is not an object is skipped.
         store.setString("verseNotes", R"({"Exodus-1-1":"stored","Exodus-1-2":7})");
         store.setString("verseNoteMetadata", R"({"Exodus-1-1":{"title":"T"},"Exodus-1-2":"text"})");
-        NoteService::loadNotes(provider);
+        NoteService::loadNotes(provider.noteStore());
         QCOMPARE(provider.verseNotes().keys(), QStringList({"Exodus-1-1", "Exodus-1-2"}));
         QCOMPARE(provider.verseNotes().value("Exodus-1-2"), QString("7"));
         QCOMPARE(provider.noteMetadata().keys(), QStringList{"Exodus-1-1"});
@@ -201,7 +201,7 @@ private slots:
         provider.addVerseNote(key, "old text", "Study", {"faith", "hope"}, "My title");
 
         // The reader opens the editor with the note text and no metadata.
-        const NoteDraft draft = NoteService::draftFor(provider, verse, provider.verseNotes().value(key));
+        const NoteDraft draft = NoteService::draftFor(provider.noteStore(), verse, provider.verseNotes().value(key));
         QVERIFY(draft.editing);
         QCOMPARE(draft.title, QString("My title"));
         QCOMPARE(draft.folder, QString("Study"));
@@ -222,11 +222,11 @@ private slots:
 
         // Metadata given (the notes page): it is the one used.
         const NoteMetadata given{"Given", "", {"x"}, now, now};
-        QCOMPARE(NoteService::draftFor(provider, verse, QString("text"), given).title, QString("Given"));
+        QCOMPARE(NoteService::draftFor(provider.noteStore(), verse, QString("text"), given).title, QString("Given"));
         // A new note starts empty even when metadata without a note is held.
         provider.deleteVerseNote("Genesis-1-2");
         provider.loadNoteMetadata(*Json::parse(R"({"Genesis-1-2":{"title":"orphan"}})"));
-        const NoteDraft fresh = NoteService::draftFor(provider, verse, std::nullopt);
+        const NoteDraft fresh = NoteService::draftFor(provider.noteStore(), verse, std::nullopt);
         QVERIFY(!fresh.editing);
         QVERIFY(fresh.title.isEmpty() && fresh.text.isEmpty());
     }

@@ -5,7 +5,7 @@
 
 #include "ReadingStateFixture.h"
 #include "platform/PreferenceStore.h"
-#include "services/NavigationService.h"
+#include "providers/NavigationService.h"
 
 #include <QSignalSpy>
 

@@ -4,6 +4,7 @@
 
 #include "ReadingStateFixture.h"
 #include "platform/PreferenceStore.h"
+#include "providers/VersionSwitch.h"
 #include "utils/PageController.h"
 
 #include <QSignalSpy>
@@ -103,7 +104,7 @@ private slots:
     {
         Fixture::installKjv();
         const auto provider = loadedProvider();
-        VersionService::initializeVersion("KJV", *provider);
+        VersionSwitch::initializeVersion("KJV", *provider);
         QPointer<ScrollController> controller = provider->versionScrollControllers("KJV").first();
         provider->evictVersion("KJV");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -121,16 +122,16 @@ private slots:
         Fixture::installKjv();
         const auto provider = loadedProvider();
         QSignalSpy changed(provider.get(), &MainProvider::changed);
-        VersionService::initializeVersion("KJV", *provider);
+        VersionSwitch::initializeVersion("KJV", *provider);
         QVERIFY(changed.count() >= 1);
         QCOMPARE(provider->versionScrollControllers("KJV").size(), kjvKeys.size());
         QCOMPARE(provider->selectedVersion(), QString("AMH"));
         const QList<ScrollController *> controllers = provider->versionScrollControllers("KJV");
-        VersionService::initializeVersion("KJV", *provider); // loaded: nothing
+        VersionSwitch::initializeVersion("KJV", *provider); // loaded: nothing
         QCOMPARE(provider->versionScrollControllers("KJV"), controllers);
 
         LogCapture log;
-        QVERIFY_THROWS_EXCEPTION(std::exception, VersionService::initializeVersion("ORO", *provider));
+        QVERIFY_THROWS_EXCEPTION(std::exception, VersionSwitch::initializeVersion("ORO", *provider));
         QVERIFY(log.contains("Error initializing version ORO: Bible version not downloaded: ORO"));
         QVERIFY(!provider->hasVersionScrollControllers("ORO"));
     }
@@ -165,7 +166,7 @@ private slots:
         LogCapture log;
 
         QFETCH(QString, to);
-        waitFor(VersionService::handleVersionChange(to, provider.get(), &pages));
+        waitFor(VersionSwitch::handleVersionChange(to, provider.get(), &pages));
         QCOMPARE(provider->selectedVersion(), to);
         QCOMPARE(currentKey(*provider), toKey);
         QCOMPARE(provider->currentVerse(), provider->versesByChapter().value(toKey).first());
@@ -182,7 +183,7 @@ private slots:
         const auto provider = loadedProvider();
         provider->setCurrentIndex(4);
         provider->setCurrentVerse(std::nullopt);
-        waitFor(VersionService::handleVersionChange("KJV", provider.get(), nullptr));
+        waitFor(VersionSwitch::handleVersionChange("KJV", provider.get(), nullptr));
         QCOMPARE(currentKey(*provider), QString("Genesis 1"));
     }
 
@@ -194,7 +195,7 @@ private slots:
         pages.setAttached(true);
         QSignalSpy moves(&pages, &PageController::moveRequested);
         QSignalSpy changed(provider.get(), &MainProvider::changed);
-        waitFor(VersionService::handleVersionChange("AMH", provider.get(), &pages));
+        waitFor(VersionSwitch::handleVersionChange("AMH", provider.get(), &pages));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(moves.count(), 0);
     }
@@ -206,7 +207,7 @@ private slots:
         PageController pages(4);
         pages.setAttached(true);
         LogCapture log;
-        waitFor(VersionService::handleVersionChange("ORO", provider.get(), &pages)); // never throws
+        waitFor(VersionSwitch::handleVersionChange("ORO", provider.get(), &pages)); // never throws
         QVERIFY(log.contains("Failed to change version: Bible version not downloaded: ORO"));
         QCOMPARE(provider->selectedVersion(), QString("AMH"));
         QCOMPARE(provider->currentIndex(), 0);
@@ -226,9 +227,9 @@ private slots:
         PageController pages;
         pages.setAttached(true);
 
-        auto toKjv = VersionService::handleVersionChange("KJV", provider.get(), &pages); // waits for KJV's books
+        auto toKjv = VersionSwitch::handleVersionChange("KJV", provider.get(), &pages); // waits for KJV's books
         QCOMPARE(provider->selectedVersion(), QString("KJV"));
-        waitFor(VersionService::handleVersionChange("AMH", provider.get(), &pages));
+        waitFor(VersionSwitch::handleVersionChange("AMH", provider.get(), &pages));
         waitFor(std::move(toKjv));
 
         QCOMPARE(provider->selectedVersion(), QString("AMH"));

@@ -519,7 +519,7 @@ private slots:
         provider.setVerseTags("Genesis-1-2", {"old"});
         provider.toggleVerse(false, Verse("Genesis", 1, 2, "a"));
         provider.toggleVerse(false, Verse("Genesis", 1, 3, "b", 4));
-        BookmarkManager::tagSelectedVerses(provider, {"faith", "hope"});
+        provider.tagSelectedVerses({"faith", "hope"});
         QCOMPARE(provider.getVerseTags("Genesis-1-2"), QStringList({"faith", "hope"}));
         QCOMPARE(provider.getVerseTags("Genesis-1-3-4"), QStringList({"faith", "hope"}));
         QVERIFY(provider.selectedVerses().isEmpty());

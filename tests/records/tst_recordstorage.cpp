@@ -5,8 +5,10 @@
 
 #include "FullDisk.h"
 #include "TestSupport.h"
+#include "l10n/AppMessages.h"
 #include "pages/memorization/MemorizationPageState.h"
 #include "pages/notes/NoteDialogState.h"
+#include "pages/notes/NotesPageState.h"
 #include "pages/prayer/AddPrayerSheetState.h"
 #include "pages/prayer/PrayerJournalPageState.h"
 #include "platform/AppError.h"
@@ -16,6 +18,7 @@
 #include "services/MemorizationService.h"
 #include "services/PrayerJournalService.h"
 #include "services/UserDataStore.h"
+#include "widgets/common/MessageHost.h"
 
 #include <QDir>
 #include <QtTest/QtTest>
@@ -219,6 +222,14 @@ private slots:
         QVERIFY(!note.save());
         QCOMPARE(note.saveError(), NoteDialogState::notSavedMessage());
         QCOMPARE(note.text(), QString("A thought"));
+
+        // Deleting a note from the notes page says when the removal could not be written.
+        MessageHost::instance().resetForTests();
+        NotesPageState notes;
+        notes.setProvider(&provider);
+        notes.deleteNote("Genesis-1-1");
+        QCOMPARE(MessageHost::instance().current().value("text").toString(),
+                 AppMessages::instance().text("records_change_not_saved"));
 
         QCOMPARE(MemorizationService::add("Genesis-1-1", "Genesis 1:1", "t", "KJV"), MemorizationService::AddResult::NotStored);
 

@@ -1,7 +1,8 @@
 // The account's scenes in the whole application against the local server, signed in as a reader with
 // a photo, followers and a community: the profile header at the top of the hub, the profile editor with
 // a newly picked photo and with the server's refusal, the backup sheet after an export, the question
-// a sync asks about another account's data on this device, and the hub's sheets.
+// a sync asks about another account's data on this device, and the hub's sheets (the theme sheet also
+// just after a reading theme was picked in it).
 
 #include "AccountTestEnvironment.h"
 #include "CommunityPeople.h"
@@ -27,7 +28,7 @@
 namespace {
 using namespace scenes;
 
-enum class AccountView { Header, EditorPhoto, EditorError, Backup, Question, Sheet };
+enum class AccountView { Header, EditorPhoto, EditorError, Backup, Question, Sheet, ThemePreset };
 
 const char *const accountReader = "abebe@example.com";
 const char *const accountFriend = "hanna@example.com";
@@ -168,6 +169,16 @@ int accountScene(Stage &stage, AccountView view, const QString &row = {}, const 
         if (!openHubSheet(w, row, sheet))
             return 1;
         break;
+    case AccountView::ThemePreset: {
+        if (!openHubSheet(w, QStringLiteral("theme_colors"), "themeSettingsSheet"))
+            return 1;
+        const QString preset = QStringLiteral("preset-") + row;
+        QQuickItem *card = w.findAnywhere(preset);
+        if (!card || !testsupport::wheelIntoView(&w.view, card, testsupport::WheelPace::StepAtRest) || !w.click(preset))
+            return Stage::fail(QStringLiteral("no reading theme ") + row);
+        QTest::qWait(400); // the new colours have faded in
+        break;
+    }
     case AccountView::EditorPhoto:
     case AccountView::EditorError: {
         if (!w.click(QStringLiteral("editProfileButton")) || !accountShows(w, "saveProfileButton") || !accountSettled(w))
@@ -232,6 +243,10 @@ const Scene accountSceneTable[] = {
      [](Stage &s) { return accountScene(s, AccountView::Sheet, QStringLiteral("sign_in"), "accountSignInSheet"); }},
     {"hub-history", "the hub's reading history sheet", {1280, 720},
      [](Stage &s) { return accountScene(s, AccountView::Sheet, QStringLiteral("reading_history"), "settingsHistorySheet"); }},
+    {"hub-downloads", "the hub's downloaded content sheet", {1280, 720},
+     [](Stage &s) { return accountScene(s, AccountView::Sheet, QStringLiteral("downloaded_content"), "versionSelectionSheet"); }},
+    {"hub-theme-preset", "the theme sheet just after the reading theme \"Midnight OLED\" was picked", {1280, 720},
+     [](Stage &s) { return accountScene(s, AccountView::ThemePreset, QStringLiteral("6")); }},
 };
 } // namespace
 

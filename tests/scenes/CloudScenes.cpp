@@ -132,7 +132,7 @@ int cloudScene(Stage &stage, CloudView view)
         break;
     case CloudView::Support:
         w.call("openSupport");
-        if (!cloudShows(w, "supportRateTile"))
+        if (!cloudShows(w, "supportShareTile"))
             return 1;
         break;
     }

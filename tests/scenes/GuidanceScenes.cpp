@@ -1,6 +1,8 @@
 // The tutorial page's scenes ("How to Use the App"): the first lesson open with two of its four steps
-// checked off, and every lesson done (the medal in the progress card).
+// checked off, and every lesson done (the medal in the progress card); and the interactive tour over the
+// reader, at its first card and at a step whose spotlight lies on the book and chapter pill.
 
+#include "../readerpage/ReaderPageFixture.h"
 #include "Stage.h"
 #include "TestSupport.h"
 #include "pages/tutorial/TutorialPageState.h"
@@ -49,7 +51,32 @@ int tutorialScene(Stage &stage, TutorialView view)
     return stage.show(w);
 }
 
+// The tour as a new reader meets it over the reader, moved on to its step by Next.
+int tourScene(Stage &stage, int step)
+{
+    readerpage::Fixture fixture;
+    testsupport::ViewWorld world(stage.look());
+    stage.dress(world);
+    world.loadReading();
+    testsupport::ViewWindow w(QStringLiteral("readerpage/ReaderHarness.qml"), stage.size.width(), stage.size.height());
+    if (!w.exposed)
+        return Stage::fail(QStringLiteral("the reader window was not shown"));
+    const QVariantMap tourOn{{QStringLiteral("startTour"), true}};
+    QMetaObject::invokeMethod(w.root(), "openReader", Q_ARG(QVariant, tourOn));
+    if (!Stage::waitFor([&] { return w.find(QStringLiteral("tourCard")); }))
+        return Stage::fail(QStringLiteral("the tour did not start"));
+    for (int shown = 1; shown < step; ++shown) {
+        const QString before = w.text(QStringLiteral("tourCounter"));
+        if (!w.click(QStringLiteral("tourNext")) || !Stage::waitFor([&] { return w.text(QStringLiteral("tourCounter")) != before; }))
+            return Stage::fail(QStringLiteral("the tour did not move on"));
+    }
+    return stage.show(w);
+}
+
 const Scene guidanceSceneTable[] = {
+    {"tour", "the tour's first card over the reader", {1280, 720}, [](Stage &s) { return tourScene(s, 1); }},
+    {"tour-spotlight", "the tour's third step, its spotlight on the book and chapter pill", {1280, 720},
+     [](Stage &s) { return tourScene(s, 3); }},
     {"tutorial-lesson", "the tutorial page, the first lesson open, 2 of its 4 steps done", {420, 860},
      [](Stage &s) { return tutorialScene(s, TutorialView::OpenLesson); }},
     {"tutorial-done", "the tutorial page with every lesson done (the medal)", {420, 860},

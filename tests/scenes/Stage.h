@@ -5,6 +5,11 @@
 //
 //     scenes --list
 //     scenes SCENE [-o FILE.png] [--dark] [--glass] [--lang am|en] [--width W] [--height H] [--wait MS]
+//     scenes --check [SCENE] [--dark] [--glass] [--lang am|en] [--width W] [--height H]
+//
+// --check looks at the settled window instead of writing it (SceneCheck.h) and fails on what it finds
+// and on every QML warning: wide (1280x720), then resized narrow (420x900), unless a size is given.
+// Without a scene it checks every scene, each in a process of its own.
 //
 // A scene lists itself in its area's table (below) with the size its window has unless asked for
 // another; it reads the look, the interface language and the size from the stage.
@@ -13,6 +18,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <span>
 
@@ -30,6 +36,9 @@ public:
     QString language = QStringLiteral("en");
     QSize size;
     QString output; // the PNG to write; empty: the window stays on screen
+    bool check = false;        // look at the window (SceneCheck.h) instead of writing it
+    QList<QSize> checkedSizes; // the sizes the window is looked at in, in turn (the first is `size`)
+    QStringList findings;      // what the check found, each line led by the window's size
     int waitMs = 700;
 
     testsupport::ViewWorld::Look look() const

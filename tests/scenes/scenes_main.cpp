@@ -2,6 +2,9 @@
 
 #include "Stage.h"
 
+#include "SceneCheck.h"
+#include "QmlWarningGuard.h"
+
 #include "l10n/AppMessages.h"
 #include "providers/ColorProvider.h"
 #include "services/ProtectedBibleAsset.h"
@@ -12,6 +15,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
@@ -39,12 +43,25 @@ int Stage::show(QQuickWindow &window)
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return fail(QStringLiteral("the window was not shown"));
-    if (output.isEmpty())
+    if (output.isEmpty() && !check)
         return QGuiApplication::exec();
     QSignalSpy drawn(&window, &QQuickWindow::frameSwapped);
     window.contentItem()->update();
     drawn.wait(2000);
     QTest::qWait(waitMs);
+    if (check) {
+        for (const QSize &checked : std::as_const(checkedSizes)) {
+            if (window.size() != checked) {
+                window.resize(checked);
+                window.contentItem()->update();
+                drawn.wait(2000);
+                QTest::qWait(waitMs);
+            }
+            for (const QString &finding : checkWindow(window))
+                findings << QStringLiteral("%1x%2: %3").arg(checked.width()).arg(checked.height()).arg(finding);
+        }
+        return 0;
+    }
     QDir().mkpath(QFileInfo(output).absolutePath());
     if (!window.grabWindow().save(output))
         return fail(QStringLiteral("could not write ") + output);
@@ -54,6 +71,8 @@ int Stage::show(QQuickWindow &window)
 
 int Stage::save(const QImage &image)
 {
+    if (check)
+        return 0; // a picture on its own: no window to look at
     if (output.isEmpty())
         return fail(QStringLiteral("this scene is an image: name its file with -o"));
     QDir().mkpath(QFileInfo(output).absolutePath());
@@ -103,6 +122,64 @@ void takeTestEnvironment()
             qputenv(qPrintable(name), value.toUtf8());
     }
 }
+QStringList qmlWarnings;
+QtMessageHandler qtHandler = nullptr;
+
+void recordQmlWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (testsupport::isQmlWarning(type, context, message))
+        qmlWarnings << message;
+    qtHandler(type, context, message);
+}
+
+QString variantName(const Stage &stage)
+{
+    return QStringLiteral("%1%2 %3")
+        .arg(stage.dark ? QStringLiteral("dark") : QStringLiteral("light"), stage.glass ? QStringLiteral(" glass") : QString(),
+             stage.language);
+}
+
+// Checks one scene in this process: prints what was found, one line each; 0 when nothing was.
+int checkScene(const Scene &scene, Stage &stage)
+{
+    qtHandler = qInstallMessageHandler(recordQmlWarnings);
+    stage.check = true;
+    const int code = scene.run(stage);
+    qInstallMessageHandler(qtHandler);
+    QStringList found = stage.findings;
+    for (const QString &warning : std::as_const(qmlWarnings))
+        found << QStringLiteral("QML warning: ") + warning;
+    if (code != 0)
+        found << QStringLiteral("the scene was not built");
+    for (const QString &finding : std::as_const(found))
+        std::printf("%s [%s]: %s\n", scene.name, qPrintable(variantName(stage)), qPrintable(finding));
+    return found.isEmpty() ? 0 : 1;
+}
+
+// Checks every scene, wide and narrow, in the look and language of `look` (arguments for the child),
+// each in a process of its own so that no scene inherits another's state.
+int checkScenes(const QList<Scene> &all, const QStringList &look)
+{
+    int passed = 0, failed = 0;
+    for (const Scene &scene : all) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--check"), QString::fromLatin1(scene.name)} + look);
+        const bool ended = child.waitForFinished(180000);
+        const QByteArray output = child.readAll();
+        if (ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0) {
+            ++passed;
+            continue;
+        }
+        ++failed;
+        std::printf("FAIL %s%s\n%s\n", scene.name, ended ? "" : " (did not end)", output.trimmed().constData());
+        if (!ended)
+            child.kill();
+        std::fflush(stdout);
+    }
+    std::printf("%d scenes checked, each wide and narrow\n%d passed, %d failed\n", passed + failed, passed, failed);
+    return failed ? 1 : 0;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -124,7 +201,10 @@ int main(int argc, char **argv)
     const QCommandLineOption height(QStringLiteral("height"), QStringLiteral("The window's height."), QStringLiteral("H"));
     const QCommandLineOption wait(QStringLiteral("wait"), QStringLiteral("Milliseconds to let animations end before the picture."),
                                   QStringLiteral("MS"), QStringLiteral("700"));
-    parser.addOptions({list, output, dark, glass, language, width, height, wait});
+    const QCommandLineOption check(QStringLiteral("check"),
+                                   QStringLiteral("Looks at the settled window and fails on what a reader could not read "
+                                                  "(every scene, wide and narrow, when none is named)."));
+    parser.addOptions({list, output, dark, glass, language, width, height, wait, check});
     parser.addPositionalArgument(QStringLiteral("scene"), QStringLiteral("The scene to render."));
     parser.process(app);
 
@@ -143,6 +223,14 @@ int main(int argc, char **argv)
                                           "use this build's folder (cmake --build build writes it).")
                                .arg(QDir::toNativeSeparators(dataDir), ProtectedBibleAsset::assetName()));
     const QString name = parser.positionalArguments().value(0);
+    if (parser.isSet(check) && name.isEmpty()) {
+        QStringList look{QStringLiteral("--lang"), parser.value(language)};
+        if (parser.isSet(dark))
+            look << QStringLiteral("--dark");
+        if (parser.isSet(glass))
+            look << QStringLiteral("--glass");
+        return checkScenes(all, look);
+    }
     const auto found = std::find_if(all.cbegin(), all.cend(), [&](const Scene &scene) { return name == QLatin1String(scene.name); });
     if (found == all.cend())
         return Stage::fail(name.isEmpty() ? QStringLiteral("name a scene (--list lists them)")
@@ -157,9 +245,14 @@ int main(int argc, char **argv)
     stage.waitMs = parser.value(wait).toInt();
     stage.size = QSize(parser.isSet(width) ? parser.value(width).toInt() : found->size.width(),
                        parser.isSet(height) ? parser.value(height).toInt() : found->size.height());
+    if (parser.isSet(check)) {
+        stage.checkedSizes = parser.isSet(width) || parser.isSet(height) ? QList<QSize>{stage.size}
+                                                                         : QList<QSize>{QSize(1280, 720), QSize(420, 900)};
+        stage.size = stage.checkedSizes.first();
+    }
     if (stage.size.width() < 200 || stage.size.height() < 200)
         return Stage::fail(QStringLiteral("a window is at least 200x200"));
-    const int code = found->run(stage);
+    const int code = parser.isSet(check) ? checkScene(*found, stage) : found->run(stage);
     AppMessages::instance().setLanguage(QStringLiteral("en"));
     return code;
 }

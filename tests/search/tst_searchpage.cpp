@@ -375,6 +375,33 @@ private slots:
         QCOMPARE(state.results()->count(), 0);
     }
 
+    // A search that fails stops its progress, drops the results of the one before and says so in the
+    // empty state; the next search is shown as usual.
+    void failedSearchSaysSo()
+    {
+        Fixture fixture;
+        const auto provider = Fixture::provider(QStringLiteral("KJV"));
+        SearchPageState state;
+        state.setProvider(provider.get());
+        search(state, QStringLiteral("love"));
+        QCOMPARE(state.results()->count(), 3);
+
+        QSignalSpy finished(&state, &SearchPageState::searchFinished);
+        state.failNextSearchForTests();
+        search(state, QStringLiteral("god"));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().at(1).toBool(), false);
+        QVERIFY(!state.isSearching());
+        QCOMPARE(state.results()->count(), 0);
+        QCOMPARE(state.totalMatches(), 0);
+        QCOMPARE(state.emptyTitle(), QStringLiteral("The search could not be completed. Please try again."));
+
+        search(state, QStringLiteral("wept"));
+        QCOMPARE(references(state), QStringList{QStringLiteral("John 11:35")});
+        search(state, QStringLiteral("nowhere to be found"));
+        QCOMPARE(state.emptyTitle(), QStringLiteral("No results found for \"nowhere to be found\""));
+    }
+
     void copyAndLanguage()
     {
         Fixture fixture;

@@ -5,10 +5,12 @@
 // the wide window, and a restart on the same folders that keeps it all.
 
 #include "FakeScreenSaver.h"
+#include "RecordingShareService.h"
 #include "ItemFinder.h"
 #include "SignedInReader.h"
 #include "ViewFixture.h"
 #include "../readerpage/ReaderPageFixture.h"
+#include "config/SupportConfig.h"
 #include "db/StudyDatabase.h"
 #include "l10n/AppMessages.h"
 #include "platform/FontRegistry.h"
@@ -451,6 +453,8 @@ private slots:
         QVERIFY(WakeLock::isEnabled());
         if (m_saver) {
             QTRY_COMPARE(m_saver->held.size(), 1);
+            QVERIFY(m_saver->calls.contains(QStringLiteral("Inhibit Veltrane: ")
+                                            + AppMessages::instance().text(QStringLiteral("wake_lock_reason"))));
             const uint cookie = *m_saver->held.begin();
             QVERIFY(m_app->click(QStringLiteral("keepScreenOnSwitch-switch")));
             QTRY_VERIFY(m_saver->held.isEmpty());
@@ -564,6 +568,75 @@ private slots:
         QVERIFY(m_app->click(QStringLiteral("versionRow_KJV")));
         QVERIFY(m_app->sheetGone(QStringLiteral("versionPickerSurface")));
         QVERIFY(m_app->find(QStringLiteral("moreOptionsPage")));
+    }
+
+    // The about sheet's licence names the same Amharic text as Downloaded Content does (its year), and
+    // "Share This App" hands over the support settings' recommendation, with the store listing.
+    void aboutSheetAgreesWithTheVersionsAndSharesTheApp()
+    {
+        SupportConfig config;
+        config.storeListingUrl = QStringLiteral("https://store.example/veltrane");
+        SupportConfig::setForTests(config);
+        RecordingShareService share;
+        const auto restore = qScopeGuard([] { SupportConfig::setForTests(std::nullopt); });
+        static const QRegularExpression year(QStringLiteral("\\b(1[89]|20)\\d\\d\\b"));
+        const auto yearsIn = [](const QString &text) {
+            QStringList years;
+            for (auto match = year.globalMatch(text); match.hasNext();)
+                years.append(match.next().captured());
+            years.removeDuplicates();
+            return years;
+        };
+
+        QVERIFY(m_app->openHub());
+        QVERIFY(m_app->clickRow(QStringLiteral("downloaded_content")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("versionPickerSurface")));
+        QQuickItem *builtIn = nullptr;
+        QTRY_VERIFY((builtIn = m_app->find(QStringLiteral("versionRow_AMH"))));
+        QList<QQuickItem *> texts;
+        collectShownTextItems(builtIn, texts);
+        QString described;
+        for (QQuickItem *text : std::as_const(texts))
+            described += text->property("text").toString() + u'\n';
+        const QStringList versionYears = yearsIn(described);
+        QVERIFY2(!versionYears.isEmpty(), qPrintable(described));
+        m_app->closeAll();
+
+        QVERIFY(m_app->openHub());
+        QVERIFY(m_app->clickRow(QStringLiteral("app_information")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("aboutSheet")));
+        QCOMPARE(yearsIn(m_app->text(QStringLiteral("aboutLicense"))), versionYears);
+        QVERIFY(m_app->wheelAndClick(QStringLiteral("shareAppRow")));
+        QTRY_COMPARE(share.sharedTexts, QStringList{config.shareAppMessage()});
+        QVERIFY(share.sharedTexts.constFirst().contains(config.storeListingUrl));
+    }
+
+    // The built-in families this computer lacks are listed in the font sheet marked unavailable, and a
+    // click on one leaves the reading font as it was.
+    void missingFontsAreMarkedUnavailable_data()
+    {
+        QTest::addColumn<QString>("family");
+        for (const char *family : {"Charter", "Desta", "Kefa III", "Nyala", "Zemen"})
+            QTest::newRow(family) << QString::fromLatin1(family);
+    }
+    void missingFontsAreMarkedUnavailable()
+    {
+        QFETCH(QString, family);
+        if (FontRegistry::hasFamily(family))
+            QSKIP("this computer has the family");
+        QVERIFY(m_app->openHub());
+        QVERIFY(m_app->clickRow(QStringLiteral("font_settings")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("fontSettingsSheet")));
+        const QString before = m_app->fonts()->fontFamily();
+        QVERIFY(m_app->click(QStringLiteral("fontFamilyBox")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("fontEntry-") + family));
+        QVERIFY(m_app->find(QStringLiteral("fontUnavailable-") + family));
+        QCOMPARE(m_app->text(QStringLiteral("fontUnavailable-") + family), QStringLiteral("Not on this computer"));
+        QVERIFY(!m_app->find(QStringLiteral("fontUnavailable-Andika"))); // the shipped ones are not marked
+        QVERIFY(m_app->click(QStringLiteral("fontEntry-") + family));
+        m_app->settle();
+        QCOMPARE(m_app->fonts()->fontFamily(), before);
+        QCOMPARE(PreferenceStore::instance().getString(QStringLiteral("fontFamily")).value_or(before), before);
     }
 
     // "How to Use the App" opens the tutorial; its back button returns to the hub.

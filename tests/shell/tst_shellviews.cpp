@@ -4,6 +4,7 @@
 #include "RecordingFilePicker.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
+#include "l10n/AppMessages.h"
 #include "pages/splash/SplashScreenState.h"
 #include "platform/PreferenceStore.h"
 #include "providers/CommunityProvider.h"
@@ -134,6 +135,40 @@ private slots:
             QVERIFY(h.click(target));
         }
         QTRY_VERIFY(h.find(page));
+    }
+
+    // In the Amharic interface the sidebar names each destination as the rest of the interface does
+    // (the bottom bar, the page's own title), and its item opens that destination.
+    void sidebarNamesDestinationsInTheInterfacesLanguage_data()
+    {
+        QTest::addColumn<QString>("nameKey"); // the destination's name elsewhere
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("title"); // the page's own title, if it shows one
+        QTest::newRow("Today") << "nav_today" << "todayPage" << "todayTitle";
+        QTest::newRow("Bible") << "nav_bible" << "homePage" << QString();
+        QTest::newRow("Library") << "nav_library" << "discoveryPage" << "libraryTitle";
+        QTest::newRow("Community") << "nav_community" << "communityPage" << QString();
+        QTest::newRow("Notes") << "notes" << "notesPage" << QString();
+    }
+    void sidebarNamesDestinationsInTheInterfacesLanguage()
+    {
+        QFETCH(QString, nameKey);
+        QFETCH(QString, page);
+        QFETCH(QString, title);
+        Providers providers;
+        providers.colors.setAppLanguage(QStringLiteral("am"));
+        const auto english = qScopeGuard([&] { providers.colors.setAppLanguage(QStringLiteral("en")); });
+        Harness h;
+        QVERIFY(h.exposed);
+        h.call("openWorkspace", 1);
+        QTRY_VERIFY(h.find(QStringLiteral("desktopSidebar")));
+        const QString name = AppMessages::lookup(QStringLiteral("am"), nameKey);
+        QQuickItem *item = nullptr;
+        QTRY_VERIFY2((item = h.find(QStringLiteral("sidebar-button-") + name)), qPrintable(name));
+        QVERIFY(h.click(item));
+        QTRY_VERIFY(h.find(page));
+        if (!title.isEmpty())
+            QCOMPARE(h.text(title), name);
     }
 
     void bottomBarSwitchesDestinations()

@@ -470,7 +470,7 @@ private slots:
         QFETCH(int, chapter);
         QFETCH(int, verse);
         QFETCH(QString, text);
-        const std::optional<QString> found = testsupport::waitFor(StrongsService::getAmharicVerseText(book, chapter, verse, nullptr));
+        const std::optional<QString> found = testsupport::waitFor(StrongsService::getAmharicVerseText(book, chapter, verse, {}));
         QCOMPARE(found.value_or("-"), text);
     }
 
@@ -480,11 +480,11 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return provider.isInitialized(); }));
         QCOMPARE(provider.selectedVersion(), QString("AMH"));
         provider.addBookVerses("AMH", "የዮሐንስ ወንጌል", {Verse("የዮሐንስ ወንጌል", 3, 15, "የተጫነ ጥቅስ", 16)});
-        QCOMPARE(testsupport::waitFor(StrongsService::getAmharicVerseText("John", 3, 16, &provider)), std::optional<QString>("የተጫነ ጥቅስ"));
+        QCOMPARE(testsupport::waitFor(StrongsService::getAmharicVerseText("John", 3, 16, provider.loadedVersesIn("am"))), std::optional<QString>("የተጫነ ጥቅስ"));
         // Not among the loaded verses: the built-in text answers, read again once the start's read is
         // no longer kept.
         QTRY_VERIFY_WITH_TIMEOUT(!FetchVerses::isRawTextKept("AMH"), 10000);
-        QCOMPARE(testsupport::waitFor(StrongsService::getAmharicVerseText("Exodus", 40, 4, &provider)),
+        QCOMPARE(testsupport::waitFor(StrongsService::getAmharicVerseText("Exodus", 40, 4, provider.loadedVersesIn("am"))),
                  std::optional<QString>("በሦስት ቍጥሮች የተቀመጠ ጥቅስ"));
     }
 

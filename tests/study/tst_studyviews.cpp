@@ -497,13 +497,12 @@ private slots:
         QTRY_VERIFY(!h.find("studyRoomCenter"));
         QVERIFY(!room->property("studySidebarVisible").toBool());
         QVERIFY(h.find("readerStudyRoom") == nullptr);
-        // The commentary action's panel takes the tool panel's place.
-        const QVariantList origen{QVariantMap{{"author", "Origen"}, {"quote", "He gave."}}};
-        QMetaObject::invokeMethod(room, "openCommentaryPanel", Q_ARG(QVariant, origen), Q_ARG(QVariant, QStringLiteral("John 3:16")));
-        QTRY_VERIFY(h.find("desktopCommentaryPanel"));
+        // A view opened in the tool panel (the commentary action's) shows the sidebar again.
+        h.call("openToolView", {QVariant::fromValue(room), QStringLiteral("someToolView")});
+        QTRY_VERIFY(h.find("someToolView"));
         QVERIFY(room->property("studySidebarVisible").toBool());
         QMetaObject::invokeMethod(room, "closeDesktopToolPanel");
-        QTRY_VERIFY(!h.find("desktopCommentaryPanel"));
+        QTRY_VERIFY(!h.find("someToolView"));
         // Shown again: no selection and no current verse.
         QMetaObject::invokeMethod(room, "toggleStudySidebar");
         QTRY_VERIFY(h.find("studyToolsNoVerse"));

@@ -32,7 +32,8 @@ bool isQmlWarning(QtMsgType type, const QMessageLogContext &context, const QStri
     if (type != QtWarningMsg)
         return false;
     const QLatin1String category(context.category ? context.category : "");
-    if (category == QLatin1String("qml") || category == QLatin1String("js") || category.startsWith(QLatin1String("qt.qml")))
+    if (category == QLatin1String("qml") || category == QLatin1String("js") || category.startsWith(QLatin1String("qt.qml"))
+        || category == QLatin1String("veltrane.l10n"))
         return true;
     static const QRegularExpression fault(QStringLiteral(
         "\\.qml(:\\d+)*:\\s|\\b(TypeError|ReferenceError|SyntaxError|RangeError|URIError):|Cannot read property"

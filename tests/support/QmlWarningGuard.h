@@ -1,7 +1,8 @@
 #pragma once
 // Every QML warning or error a test program prints fails the test that printed it: a TypeError or
 // ReferenceError in a handler, "Cannot read property" in a binding, a binding loop, a type that does
-// not resolve, a component that fails to load. A warning a test truly expects is named in that test
+// not resolve, a component that fails to load, a view's lookup of an interface-string key the table
+// lacks. A warning a test truly expects is named in that test
 // with QTest::ignoreMessage, which takes precedence. The test programs' main (TestMain.cpp) installs
 // the guard around Qt Test's own message handler for the whole run.
 

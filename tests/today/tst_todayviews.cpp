@@ -37,6 +37,13 @@ public:
         QQuickItem *page = find(QStringLiteral("guidedTodayPage"));
         return page ? page->property("pageState").value<GuidedTodayPageState *>() : nullptr;
     }
+    // The guided session from its card, once it lies still.
+    bool openGuidedSession()
+    {
+        return QTest::qWaitFor([this] { return find(QStringLiteral("todaySessionCard")) != nullptr; })
+            && click(QStringLiteral("todaySessionCard")) && QTest::qWaitFor([this] { return guided() != nullptr; })
+            && navigatorAtRest();
+    }
 };
 
 // The day of the view tests: a Tuesday morning.
@@ -170,10 +177,7 @@ private slots:
         world.providePlans();
         TodayWindow w(900, 1100);
         QVERIFY(w.exposed);
-        QTRY_VERIFY(w.find("todaySessionCard"));
-        QVERIFY(w.click("todaySessionCard"));
-        QTRY_VERIFY(w.guided());
-        QVERIFY(w.navigatorAtRest());
+        QVERIFY(w.openGuidedSession());
         QTRY_COMPARE(w.text("guidedProgressTitle"), QStringLiteral("0 of 3 steps complete"));
         QCOMPARE(w.text("guidedPercent"), QStringLiteral("0%"));
         QCOMPARE(w.text("guidedStepLabel"), QStringLiteral("SCRIPTURE"));
@@ -214,6 +218,35 @@ private slots:
         QCOMPARE(w.text("todayPrayerCardSubtitle"), QStringLiteral("Active prayers: 1"));
         QCOMPARE(w.text("todayStreakCardSubtitle"), QStringLiteral("1 days"));
         QCOMPARE(w.state()->openCount(), 1);
+    }
+
+    // Escape leaves the guided session, from the page and from its prayer field.
+    void escapeLeavesTheGuidedSession_data()
+    {
+        QTest::addColumn<bool>("inPrayerField");
+        QTest::newRow("page") << false;
+        QTest::newRow("prayer field") << true;
+    }
+    void escapeLeavesTheGuidedSession()
+    {
+        QFETCH(bool, inPrayerField);
+        plans::PlanViewsWorld world(today::kjvWithDailyVerses());
+        Clock::setNowForTests(tuesdayMorning);
+        world.providePlans();
+        TodayWindow w(900, 1100);
+        QVERIFY(w.exposed);
+        QVERIFY(w.openGuidedSession());
+        if (inPrayerField) {
+            QTRY_VERIFY(w.find("guidedMarkRead"));
+            QVERIFY(w.click("guidedMarkRead"));
+            QTRY_VERIFY(w.find("guidedPrayerText"));
+            QVERIFY(w.click("guidedPrayerText"));
+            QTRY_VERIFY(w.find("guidedPrayerText")->hasActiveFocus());
+        }
+        w.key(Qt::Key_Escape);
+        QTRY_COMPARE(w.depth(), 1);
+        QTRY_VERIFY(!w.find("guidedTodayPage"));
+        QVERIFY(w.find("todaySessionCard"));
     }
 
     void backFromThePrayerJournalBuildsAFreshCard()

@@ -283,7 +283,7 @@ private slots:
         const QList<Verse> selection = verses({"የዮሐንስ ወንጌል 3:14-15", "የዮሐንስ ወንጌል 3:16"});
         for (const Verse &verse : selection)
             provider.toggleVerse(false, verse);
-        BookmarkManager::markSelectedVerses(provider, BookmarkManager::markerColors().at(5));
+        provider.markSelectedVerses(BookmarkManager::markerColors().at(5));
         QVERIFY(provider.selectedVerses().isEmpty());
         QCOMPARE(SelectionToolbar::selectedSwatch(selection, provider.verseColors()), std::optional<int>(5));
         QCOMPARE(SelectionToolbar::swatchLabel(5), QStringLiteral("Teal highlight"));

@@ -3,6 +3,7 @@
 // a tap, and the actions refused for the versions on screen.
 
 #include "VersionSheetFixture.h"
+#include "providers/VersionSwitch.h"
 #include "widgets/versions/VersionList.h"
 #include "widgets/versions/VersionSheetState.h"
 
@@ -277,7 +278,7 @@ private slots:
         PreferenceStore::instance().setString("selectedVersion", splitView ? "AMH" : "KJV");
         auto provider = loadedProvider();
         if (splitView) {
-            VersionService::initializeVersion("KJV", *provider);
+            VersionSwitch::initializeVersion("KJV", *provider);
             provider->setSplitView(true, QString("KJV"));
         }
         std::unique_ptr<VersionSheetState> state;

@@ -8,6 +8,7 @@
 #include "ViewFixture.h"
 #include "providers/ColorProvider.h"
 #include "providers/FontProvider.h"
+#include "providers/VersionSwitch.h"
 #include "widgets/versions/VersionSheetState.h"
 
 #include <QQuickItem>
@@ -42,7 +43,7 @@ private slots:
         QTRY_VERIFY(!scene.find("readerSecondRow"));
         QCOMPARE(scene.find("appBar")->height(), 53.0);
 
-        testsupport::waitFor(VersionService::handleVersionChange("KJV", scene.main, nullptr));
+        testsupport::waitFor(VersionSwitch::handleVersionChange("KJV", scene.main, nullptr));
         scene.main->setCurrentVerse(std::nullopt);
         QTRY_COMPARE(scene.text("bookChapterText"), QString("Genesis 1"));
         QCOMPARE(scene.text("versionPillText"), QString("King James Version"));
@@ -71,7 +72,7 @@ private slots:
         scene.main->setCurrentVerse(std::nullopt);
         QTRY_COMPARE(scene.text("desktop-book-picker"), QString("Choose passage"));
 
-        testsupport::waitFor(VersionService::handleVersionChange("AMH", scene.main, nullptr));
+        testsupport::waitFor(VersionSwitch::handleVersionChange("AMH", scene.main, nullptr));
         scene.main->setCurrentIndex(2);
         scene.main->setCurrentVerse(std::nullopt);
         QTRY_COMPARE(scene.text("chapterPillText"), QString("ምዕራፍ ፫"));

@@ -1,8 +1,15 @@
 #include "l10n/AppMessages.h"
 #include "l10n/MessageTables.h"
+#include "platform/DebugLog.h"
+#include "platform/UserError.h"
 #include "platform/SetIfChanged.h"
 
+#include <QLoggingCategory>
 #include <QSet>
+
+namespace {
+Q_LOGGING_CATEGORY(l10nLog, "veltrane.l10n")
+} // namespace
 
 AppMessages &AppMessages::instance()
 {
@@ -70,7 +77,25 @@ QString AppMessages::lookup(const QString &language, const QString &key)
         if (found != table->constEnd())
             return *found;
     }
+    qCWarning(l10nLog).noquote() << "No interface text for the key" << key;
     return key;
+}
+
+bool AppMessages::hasKey(const QString &key)
+{
+    return keys().value(fallbackLanguage).contains(key);
+}
+
+QString AppMessages::failureText(const std::exception &failure) const
+{
+    if (const auto *shown = dynamic_cast<const UserError *>(&failure)) {
+        debugLog(QStringLiteral("Failure shown: ") + shown->message());
+        return text(shown->notice());
+    }
+    if (const auto *told = dynamic_cast<const AppError *>(&failure))
+        return told->message();
+    debugLog(QStringLiteral("Unexpected failure: ") + errorText(failure));
+    return text(QStringLiteral("error_unexpected"));
 }
 
 QString AppMessages::countLookup(const QString &language, const QString &key, qsizetype count)

@@ -4,12 +4,15 @@
 // "ti", "geez").
 //
 // A lookup gives the text of the key in the current language; when that language lacks the key,
-// the English text; when neither has it, the key itself (screens compare the result with the key to
-// notice a missing text). The current language follows the interface-language setting.
+// the English text; when neither has it, the key itself, with a warning of the category
+// "veltrane.l10n" (a fault: the views' tests fail on it). Code that may ask for a key the table need
+// not have asks hasKey first. The current language follows the interface-language setting.
 //
 // In QML the lookup is the singleton AppMessages (l10n/AppMessagesForQml.h):
 //     text: AppMessages.t("nav_today")
 //     text: AppMessages.t("today_streak_count", { count: 5 })
+
+#include "platform/UserNotices.h"
 
 #include <QHash>
 #include <QObject>
@@ -52,6 +55,8 @@ public:
     static const QHash<QString, Table> &keys();
     // Every row of every table, table by table (l10n/MessageTables.h).
     static const std::vector<Row> &rows();
+    // Whether the table has the key (in English, and so in every language).
+    static bool hasKey(const QString &key);
     // Whether the key's text is English in both languages by design.
     static bool isEnglishByDesign(const QString &key);
     // The text of key in language, with the fallbacks above; with parameters filled in (fill).
@@ -68,6 +73,13 @@ public:
 
     QString text(const QString &key) const { return lookup(m_language, key); }
     QString text(const QString &key, const Params &params) const { return fill(text(key), params); }
+    QString text(const UserNotice &notice) const { return text(notice.key, notice.params); }
+
+    // What the reader is shown for a failure: a UserError in the current language (its key, values and
+    // cause logged); the message of any other AppError as it stands (the texts the design gives, or the
+    // interface-language texts of the community's failures); for any other failure the text of
+    // "error_unexpected", its cause logged.
+    QString failureText(const std::exception &failure) const;
 
     // The plural form the design gives for a number: the text of key + "_one" when count is 1, else of
     // key + "_other", with "@count" replaced by the number ("1 verse", "3 verses").

@@ -16,6 +16,8 @@ std::span<const AppMessages::Row> communityMessages()
         {"community_unavailable", "Communities are not available yet. Please try again later.", english},
         {"community_request_failed", "Could not complete your request.", english},
         {"community_connection_failed", "Could not connect. Check your internet connection and try again.", english},
+        {"community_reply_unreadable", "Could not read the community's reply. Please try again later.",
+         "የማኅበረሰቡን ምላሽ ማንበብ አልተቻለም። እባክዎ ቆይተው እንደገና ይሞክሩ።"},
         // The community state and its writes.
         {"community_default_name", "Bible reader", english},
         {"community_choose_first", "Choose or join a community first.", english},

@@ -23,7 +23,6 @@ std::span<const AppMessages::Row> planMessages()
         {"plan_load_failed", "The reading plans could not be loaded: @error", english},
         {"plan_create_own", "Create your own plan", english},
         {"plan_reminder_title", "Daily reading reminder", english},
-        {"plan_reminder_unavailable", "Notifications unavailable. Allow notifications in device settings.", english},
         {"plan_reminder_subtitle", "For all active plans · @time", english},
         {"plan_reminder_change", "Change reminder time", english},
         {"plan_active_heading", "Active Plans", english},

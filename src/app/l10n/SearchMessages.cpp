@@ -94,6 +94,8 @@ std::span<const AppMessages::Row> searchMessages()
         {"search_folding_chip", "የተሻሻለ ፍለጋ", english}, // shown for an Amharic version only
         {"search_enter_term", "Enter a search term",
          "የሚፈለገውን ቃል ያስገቡ"},
+        {"search_failed", "The search could not be completed. Please try again.",
+         "ፍለጋውን ማጠናቀቅ አልተቻለም። እባክዎ እንደገና ይሞክሩ።"},
         {"search_no_results", "No results found for @query",
          "@query የሚለው ቃል ምንም አልተገኘም"},
         {"search_scope_bible", "the Bible",

@@ -119,16 +119,14 @@ std::span<const AppMessages::Row> settingsMessages()
         {"about_license", "License", english},
         {"about_license_text",
          "This digital edition contains:\n"
-         "• The 1954 Amharic Bible translation — in the public domain\n"
+         "• The 1962 Amharic Bible translation — in the public domain\n"
          "• Amharic NIV — Used by permission\n"
          "• Scripture from public domain sources\n"
          "\n"
-         "For commercial use of the Amharic text, please contact its licence holder.",
+         "The 1962 Amharic text is in the public domain: using it, commercially too, needs no licence holder's permission.",
          english},
         {"about_share", "Share", english},
         {"about_share_app", "Share This App", english},
-        {"about_share_message",
-         "Read the Holy Bible in Amharic and English with Veltrane — free, with no ads.", english},
 
         // The privacy sheet: what leaves the device, said as it is.
         {"privacy_title", "Privacy Policy", english},

@@ -101,6 +101,8 @@ std::span<const AppMessages::Row> studyMessages()
         {"commentary_results_one", "@count result", english},
         {"commentary_results_other", "@count results", english},
         {"study_commentary_download_title", "Early Fathers Commentary", english},
+        {"commentary_load_failed", "Could not load commentary. Please try again.", english},
+        {"commentary_none_for_verse", "No commentary found for this verse", english},
         {"study_commentary_download_required", "Download required for Church Fathers commentary", english},
         {"study_strongs_download_required", "Download required for Strong's concordance", english},
         {"study_cross_references_download_required", "Download required for cross references", english},

@@ -25,6 +25,7 @@ std::span<const AppMessages::Row> supportMessages()
         {"update_progress_downloaded", "@received MB downloaded", english},
         {"update_download_failed", "Could not download or open the update. Please try again.", english},
         {"update_install_failed", "Could not open the installer. Retry, or open the downloaded update from Downloads.", english},
+        {"update_folder_failed", "Could not open the folder of the downloaded update. Retry, or open it from Downloads.", english},
         // The store-rating prompt.
         {"rating_title", "Rate Veltrane", english},
         {"rating_text", "Enjoying the Veltrane app? Please take a moment to leave a rating on Google Play to help others discover God's Word!", english},

@@ -11,6 +11,7 @@
 #include "providers/CommunityProvider.h"
 #include "providers/FontProvider.h"
 #include "providers/MainProvider.h"
+#include "providers/NavigationService.h"
 #include "providers/ReadingPlanProvider.h"
 #include "services/AppUpdateService.h"
 #include "services/AudioDownloadService.h"
@@ -21,6 +22,7 @@
 #include "services/SyncService.h"
 #include "styles/AppTheme.h"
 #include "widgets/common/MessageHost.h"
+#include "widgets/updates/UpdateSheetState.h"
 
 #include <QQuickItem>
 
@@ -51,7 +53,18 @@ QCoro::Task<> flushReports(QPointer<AppRoot> root)
 
 QCoro::Task<> initNotifications()
 {
+    NavigationService::followNotificationTaps();
     co_await NotificationService::instance().initNotifications();
+}
+
+// The daily verses in the version the reader has selected.
+QCoro::Task<> scheduleDailyVerses(QPointer<MainProvider> reading)
+{
+    if (!reading)
+        co_return;
+    QCoro::Task<> scheduling =
+        NotificationService::instance().scheduleDailyVerseNotifications(reading->selectedVersion(), reading->availableVersions());
+    co_await std::move(scheduling);
 }
 
 // A notification that launched the application is asked for and not used.
@@ -76,7 +89,7 @@ QCoro::Task<> checkForUpdate(QPointer<AppRoot> root)
         co_return;
     QQuickItem *page = root->currentRoutePage();
     if (page)
-        co_await AppUpdateService::showUpdateDialog(page, *update);
+        co_await UpdateSheetState::openOver(page, *update);
 }
 } // namespace
 
@@ -215,7 +228,7 @@ void AppRoot::startRescheduling()
 {
     QPointer<MainProvider> reading(m_main);
     m_rescheduler = new DailyVerseRescheduler(
-        m_main, [reading] { return NotificationService::instance().scheduleDailyVerseNotifications(reading); }, this);
+        m_main, [reading] { return scheduleDailyVerses(reading); }, this);
     m_rescheduler->listen();
     m_rescheduler->refreshNotifications(); // not waited for
 }

@@ -1,6 +1,5 @@
 #include "platform/WakeLock.h"
 
-#include "l10n/AppMessages.h"
 #include "platform/DebugLog.h"
 #include "platform/SessionBus.h"
 
@@ -19,6 +18,7 @@ struct WakeLockState
 {
     bool enabled = false;
     bool inhibitPending = false;
+    QString reason;
     std::optional<uint> cookie;
 };
 
@@ -53,7 +53,7 @@ void inhibit()
     if (!bus.isConnected())
         return;
     QDBusMessage call = screenSaverCall(QStringLiteral("Inhibit"));
-    call << QStringLiteral("Veltrane") << AppMessages::instance().text(QStringLiteral("wake_lock_reason"));
+    call << QStringLiteral("Veltrane") << s.reason;
     s.inhibitPending = true;
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [](QDBusPendingCallWatcher *w) {
@@ -73,9 +73,11 @@ void inhibit()
 } // namespace
 
 namespace WakeLock {
-void setEnabled(bool enabled)
+void setEnabled(bool enabled, const QString &reason)
 {
     wakeLockState().enabled = enabled;
+    if (!reason.isEmpty())
+        wakeLockState().reason = reason;
     if (enabled)
         inhibit();
     else

@@ -8,7 +8,8 @@
 #include <QString>
 
 namespace WakeLock {
-void setEnabled(bool enabled);
+// The reason is what the screen saver is told (the first request of a hold carries it).
+void setEnabled(bool enabled, const QString &reason = QString());
 // What was asked last (also when no screen saver answered).
 bool isEnabled();
 } // namespace WakeLock

@@ -8,7 +8,7 @@
 #include "platform/MediaPlayerBackend.h"
 #include "providers/MainProvider.h"
 #include "services/AudioDownloadService.h"
-#include "services/NavigationService.h"
+#include "providers/NavigationService.h"
 
 #include <QRegularExpression>
 

@@ -139,7 +139,7 @@ QVariantList ColorProvider::readingThemePresets() const
 
 void ColorProvider::applyWakeLockSetting()
 {
-    WakeLock::setEnabled(m_values.keepScreenOn);
+    WakeLock::setEnabled(m_values.keepScreenOn, AppMessages::instance().text(QStringLiteral("wake_lock_reason")));
 }
 
 void ColorProvider::write(const QString &key, const PreferenceStore::Value &value)

@@ -41,14 +41,22 @@ QCoro::Task<QList<OJson>> readWholeList(std::shared_ptr<CommunityService> servic
     co_return rows;
 }
 
-// The same, where a failure counts as an empty list.
-QCoro::Task<QList<OJson>> readWholeListOrEmpty(std::shared_ptr<CommunityService> service, QString op, OJson args)
+// A whole list where a failure counts as an empty list, with the failure's text.
+struct ListOrFailure
 {
+    QList<OJson> rows;
+    QString failure;
+};
+
+QCoro::Task<ListOrFailure> readWholeListOrEmpty(std::shared_ptr<CommunityService> service, QString op, OJson args)
+{
+    ListOrFailure read;
     try {
-        co_return co_await readWholeList(std::move(service), std::move(op), std::move(args));
-    } catch (const std::exception &) {
-        co_return QList<OJson>();
+        read.rows = co_await readWholeList(std::move(service), std::move(op), std::move(args));
+    } catch (const std::exception &e) {
+        read.failure = AppMessages::instance().failureText(e);
     }
+    co_return read;
 }
 
 QList<CommunityUser> readPeople(const QList<OJson> &rows)
@@ -166,6 +174,8 @@ void CommunityProvider::clear()
     m_pendingRequests.clear();
     m_followers.clear();
     m_following.clear();
+    m_followersFailure.clear();
+    m_followingFailure.clear();
     m_discoverableUsers.clear();
     m_members.clear();
     m_groupPlans.clear();
@@ -380,7 +390,7 @@ QCoro::Task<bool> CommunityProvider::runSync()
         if (m_generation == g)
             m_lastSyncAt = Clock::nowMs();
     } catch (const std::exception &e) {
-        failure = ::errorText(e);
+        failure = AppMessages::instance().failureText(e);
     }
     if (!self || m_disposed || m_generation != g)
         co_return true;
@@ -474,7 +484,7 @@ QCoro::Task<> CommunityProvider::fetchFeed(bool append, bool refresh)
         for (const OJson &row : rows)
             received.append(CommunityPost::fromJson(row));
     } catch (const std::exception &e) {
-        failure = ::errorText(e);
+        failure = AppMessages::instance().failureText(e);
     }
     if (!self || m_disposed || m_feedGeneration != f || m_generation != g)
         co_return;
@@ -605,29 +615,29 @@ QCoro::Task<> CommunityProvider::runSocial()
         QCoro::Task<OJson> me = service->call(QStringLiteral("social_me"));
         QCoro::Task<QList<OJson>> friendRows = readWholeList(service, QStringLiteral("social_friends"), none);
         QCoro::Task<QList<OJson>> requestRows = readWholeList(service, QStringLiteral("social_requests"), none);
-        QCoro::Task<QList<OJson>> followerRows = readWholeListOrEmpty(service, QStringLiteral("social_followers"), none);
-        QCoro::Task<QList<OJson>> followingRows = readWholeListOrEmpty(service, QStringLiteral("social_following"), none);
+        QCoro::Task<ListOrFailure> followerRows = readWholeListOrEmpty(service, QStringLiteral("social_followers"), none);
+        QCoro::Task<ListOrFailure> followingRows = readWholeListOrEmpty(service, QStringLiteral("social_following"), none);
         QCoro::Task<QList<OJson>> searchRows = readWholeList(service, QStringLiteral("social_search"),
                                                              OJson{{"search", communityArg(m_peopleQuery.trimmed())}});
         QCoro::Task<QList<OJson>> groupRows = readWholeList(service, QStringLiteral("group_list"), none);
         const OJson meData = co_await std::move(me);
         const QList<OJson> friends = co_await std::move(friendRows);
         const QList<OJson> requests = co_await std::move(requestRows);
-        const QList<OJson> followers = co_await std::move(followerRows);
-        const QList<OJson> following = co_await std::move(followingRows);
+        const ListOrFailure followers = co_await std::move(followerRows);
+        const ListOrFailure following = co_await std::move(followingRows);
         const QList<OJson> search = co_await std::move(searchRows);
         const QList<OJson> groups = co_await std::move(groupRows);
         if (!self || m_disposed || m_generation != g)
             co_return;
         const OJson *profile = Json::member(meData, "profile");
         if (!profile || !profile->is_object())
-            throw CommunityFormatError(CommunityService::failedText());
+            throw CommunityFormatError(QStringLiteral("community reply: \"social_me\" has no profile"));
         // Every row is read before anything changes: a row that fails leaves the lists as they were.
         CommunityUser::fromJson(*profile);
         QList<CommunityUser> friendList = readPeople(friends);
         QList<CommunityUser> requestList = readPeople(requests);
-        QList<CommunityUser> followerList = readPeople(followers);
-        QList<CommunityUser> followingList = readPeople(following);
+        QList<CommunityUser> followerList = readPeople(followers.rows);
+        QList<CommunityUser> followingList = readPeople(following.rows);
         QList<CommunityUser> found = readPeople(search);
         QList<CommunityGroupPlan> plans;
         for (const OJson &row : groups)
@@ -637,6 +647,8 @@ QCoro::Task<> CommunityProvider::runSocial()
         m_pendingRequests = std::move(requestList);
         m_followers = std::move(followerList);
         m_following = std::move(followingList);
+        m_followersFailure = followers.failure;
+        m_followingFailure = following.failure;
         m_discoverableUsers = std::move(found);
         m_requestSentIds = requestSentIdsOf(search);
         m_groupPlans = std::move(plans);
@@ -644,7 +656,8 @@ QCoro::Task<> CommunityProvider::runSocial()
         notify();
     } catch (const std::exception &e) {
         if (self && !m_disposed && m_generation == g) {
-            m_error = ::errorText(e);
+            m_error = AppMessages::instance().failureText(e);
+            m_followersFailure = m_followingFailure = *m_error; // neither list was read
             notify();
         }
     }
@@ -668,7 +681,7 @@ QCoro::Task<> CommunityProvider::searchUsers(QString text)
         notify();
     } catch (const std::exception &e) {
         if (self && !m_disposed && m_generation == g) {
-            m_error = ::errorText(e);
+            m_error = AppMessages::instance().failureText(e);
             notify();
         }
     }
@@ -830,7 +843,7 @@ QCoro::Task<bool> CommunityProvider::action(QString op, OJson args)
     try {
         co_await service->call(std::move(op), std::move(args));
     } catch (const std::exception &e) {
-        failure = ::errorText(e);
+        failure = AppMessages::instance().failureText(e);
     }
     if (!self || m_disposed)
         co_return !failure;
@@ -1154,6 +1167,9 @@ QCoro::Task<> CommunityProvider::toggleFollow(QString userId)
         } else {
             known = true;
         }
+        // Following back answers the person's request: it leaves the pending ones, as it leaves the
+        // server's.
+        m_pendingRequests.removeIf([&userId](const CommunityUser &user) { return user.id == userId; });
     } else {
         m_following.removeIf([&userId](const CommunityUser &user) { return user.id == userId; });
     }
@@ -1173,7 +1189,7 @@ QCoro::Task<> CommunityProvider::completeOnboarding(bool visible, QString name)
         args);
     const OJson *profile = Json::member(data, "profile");
     if (!profile || !profile->is_object())
-        throw CommunityFormatError(CommunityService::failedText());
+        throw CommunityFormatError(QStringLiteral("community reply: \"social_onboard\" has no profile"));
     if (!self || m_disposed)
         co_return;
     readProfile(profile);

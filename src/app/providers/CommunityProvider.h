@@ -104,6 +104,10 @@ public:
     QList<CommunityUser> pendingRequests() const { return m_pendingRequests; }
     QList<CommunityUser> followers() const { return m_followers; }
     QList<CommunityUser> following() const { return m_following; }
+    // Why the last social refresh could not read the followers or the following list (which then
+    // count as empty); empty when it read them.
+    QString followersFailure() const { return m_followersFailure; }
+    QString followingFailure() const { return m_followingFailure; }
     QList<CommunityUser> discoverableUsers() const { return m_discoverableUsers; }
     QList<CommunityUser> members() const { return m_members; }
     QList<CommunityGroupPlan> groupPlans() const { return m_groupPlans; }
@@ -253,6 +257,8 @@ private:
     qint64 m_followersCount = 0;
     qint64 m_followingCount = 0;
     std::optional<QString> m_error;
+    QString m_followersFailure;
+    QString m_followingFailure;
     QList<CommunityCircle> m_circles;
     std::optional<CommunityCircle> m_selectedCircle;
     QList<CommunityPost> m_posts;

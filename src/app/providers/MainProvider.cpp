@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/BackgroundWorker.h"
 #include "platform/DebugLog.h"
+#include "services/FetchBooks.h"
 #include "services/FetchVerses.h"
 #include "services/VersionText.h"
 
@@ -266,4 +267,40 @@ std::optional<QList<Book>> MainProvider::booksForVersion(const QString &versionI
     if (it == m_versionBooks.constEnd())
         return std::nullopt;
     return *it;
+}
+
+QList<Verse> MainProvider::loadedVersesIn(const QString &language) const
+{
+    const auto inLanguage = [&language](const BibleVersion &version) { return version.language == language; };
+    const auto selected = std::find_if(m_availableVersions.cbegin(), m_availableVersions.cend(), [&](const BibleVersion &version) {
+        return version.id == m_selectedVersion && inLanguage(version);
+    });
+    if (selected != m_availableVersions.cend())
+        return versionVerses(selected->id);
+    const auto first = std::find_if(m_availableVersions.cbegin(), m_availableVersions.cend(), inLanguage);
+    return first != m_availableVersions.cend() ? versionVerses(first->id) : QList<Verse>();
+}
+
+QCoro::Task<> MainProvider::fetchBook(QString versionId, QString bookName)
+{
+    QPointer<MainProvider> self(this);
+    if (isBookLoaded(versionId, bookName))
+        co_return;
+    const QList<Verse> verses = co_await FetchVerses::parseBook(versionId, bookName);
+    if (self && !verses.isEmpty())
+        self->addBookVerses(versionId, bookName, verses);
+}
+
+QCoro::Task<> MainProvider::fetchBooks(QString versionId)
+{
+    QPointer<MainProvider> self(this);
+    if (const std::optional<QList<Book>> kept = booksForVersion(versionId); kept && !kept->isEmpty()) {
+        setBooksForVersion(versionId, *kept);
+        co_return;
+    }
+    const QList<Book> books = co_await FetchBooks::load(versionId);
+    if (!self)
+        co_return;
+    self->setBooksForVersion(versionId, books);
+    debugLog(QStringLiteral("Set %1 books for %2 in MainProvider").arg(books.size()).arg(versionId));
 }

@@ -27,6 +27,7 @@
 #include "models/VersionVerses.h"
 #include "platform/ProvidedInstance.h"
 #include "services/NoteService.h"
+#include "services/NoteStore.h"
 #include "services/UserDataStore.h"
 #include "utils/InsertionOrdered.h"
 #include "utils/PageController.h"
@@ -121,6 +122,9 @@ public:
     // in the version's book order (the kept book list), or goes last when that order is unknown.
     void addBookVerses(const QString &versionId, const QString &bookName, const QList<Verse> &verses);
     bool isBookLoaded(const QString &versionId, const QString &bookName) const;
+    // Parses one book on a background worker and merges it, unless that book of that version is loaded
+    // already. Failures of the load and the parse reach the caller.
+    QCoro::Task<> fetchBook(QString versionId, QString bookName);
     // Tests: drops a book's verses and its loaded mark but keeps its chapter keys, as in a version
     // whose books are merged one by one.
     void unloadBookForTests(const QString &versionId, const QString &bookName);
@@ -131,6 +135,9 @@ public:
     // An empty list forgets the version's book list; the list becomes the current book list.
     void setBooksForVersion(const QString &versionId, const QList<Book> &books);
     std::optional<QList<Book>> booksForVersion(const QString &versionId) const;
+    // Makes the version's book list the current one: the kept list, else one parsed from the version
+    // text (FetchBooks). A version not downloaded, or any failure, sets an empty list. Never throws.
+    QCoro::Task<> fetchBooks(QString versionId);
 
     // The chapter map of a verse list: keys in order of first appearance, each chapter sorted by verse.
     static ChapterMap groupVersesByChapter(const QList<Verse> &verses);
@@ -148,6 +155,9 @@ public:
     const QList<BibleVersion> &availableVersions() const { return m_availableVersions; }
     // The selected version's verses, or an empty list.
     QList<Verse> verses() const { return m_versionVerses.value(m_selectedVersion); }
+    // The verses held of the selected version when it is in the language, else of the first listed
+    // version in it; none when no listed version is.
+    QList<Verse> loadedVersesIn(const QString &language) const;
 
     // ---- position ----
     int currentIndex() const { return m_currentIndex; }
@@ -238,6 +248,12 @@ public:
     // that chapter lying inside it, so that nothing keeps it listed. A range reaching beyond the entry
     // stays: removing it would unmark verses nobody chose. One save, one notification.
     void removeMarkedEntry(const Verse &entry);
+    // Marks (unmarks) each verse of the selection in its order, then clears the selection.
+    void markSelectedVerses(QRgb colour);
+    void unmarkSelectedVerses();
+    // The tag dialog's answer for the reader's selection: the same list replaces the tags of every
+    // selected verse, then the selection is cleared. Nothing when the selection has gone meanwhile.
+    void tagSelectedVerses(const QStringList &tags);
     // An empty list removes the key's tags (and its mark when it has no colour); any other list is kept
     // without repeats and marks the key.
     void setVerseTags(const QString &key, const QStringList &tags);
@@ -251,8 +267,11 @@ public:
     QList<Verse> getMarkedVerses(const QList<Verse> &verses) const;
 
     // ---- notes ----
-    const OrderedMap<QString> &verseNotes() const { return m_verseNotes; }
-    const OrderedMap<NoteMetadata> &noteMetadata() const { return m_noteMetadata; }
+    const OrderedMap<QString> &verseNotes() const { return m_notes.notes(); }
+    const OrderedMap<NoteMetadata> &noteMetadata() const { return m_notes.metadata(); }
+    // The notes themselves, for the services that read them or fill them (which notify nobody).
+    NoteStore &noteStore() { return m_notes; }
+    const NoteStore &noteStore() const { return m_notes; }
     // Stores a note with new metadata (title and folder trimmed, tags cleaned, created and updated now),
     // replacing any note under the key. True when the note reached the store's file.
     bool addVerseNote(const QString &key, const QString &text, const QString &folder = {},
@@ -261,19 +280,15 @@ public:
     // when the note reached the store's file (or there was nothing to store).
     bool updateVerseNote(const QString &key, const QString &text, const QString &folder = {},
                          const QStringList &tags = {}, const QString &title = {});
-    void deleteVerseNote(const QString &key);
+    // Removes the note and its metadata. True when the removal reached the store's file.
+    bool deleteVerseNote(const QString &key);
     // Tags of all note metadata that are not blank, as stored; folders trimmed, without the empty one.
-    QStringList noteTags() const;
-    QStringList noteFolders() const;
+    QStringList noteTags() const { return m_notes.tags(); }
+    QStringList noteFolders() const { return m_notes.folders(); }
     // Replace the notes (values in their text form) and the metadata with the stored entries; entries
     // that cannot be used are skipped, logged and kept in the store.
     void loadVerseNotes(const OJson &entries);
     void loadNoteMetadata(const OJson &entries);
-    // Replace them with entries already read (NoteService::take).
-    void setVerseNotes(OrderedMap<QString> notes);
-    void setNoteMetadata(OrderedMap<NoteMetadata> metadata);
-    // Trimmed, without empty ones and repeats, in order.
-    static QStringList cleanNoteTags(const QStringList &tags);
 
     // ---- reading history (chapter keys per version, newest first, at most 20) ----
     static constexpr int historyLimit = 20;
@@ -333,8 +348,6 @@ private:
     void saveMarks(const QStringList &keys);
     void saveUserTags();
     void rebuildAllTags();
-    // The note and metadata of the key as they now stand; false when held back.
-    bool saveNote(const QString &key);
     bool setNote(const QString &key, const QString &text, const QString &folder, const QStringList &tags,
                  const QString &title, const QDateTime &createdAt, const QDateTime &updatedAt);
     static QString historyKey(const QString &versionId);
@@ -400,9 +413,6 @@ private:
     };
     mutable MarkedVersesCache m_markedVersesCache;
 
-    OrderedMap<QString> m_verseNotes;
-    OrderedMap<NoteMetadata> m_noteMetadata;
-
     QHash<QString, QStringList> m_recentHistory; // version id -> chapter keys, newest first
 
     // What the narrower signals last announced.
@@ -415,10 +425,10 @@ private:
     };
     Announced m_announced;
 
+    // Not writable while the initial load reads the records on a worker: what is held is not yet what
+    // is stored (a change made meanwhile would write over the records).
     UserDataStore m_userData;
-    // False while the initial load reads the records on a worker: what is held is not yet what is
-    // stored, so nothing of it is written (a change made meanwhile would write over the records).
-    bool m_recordsRead = true;
+    NoteStore m_notes{m_userData};
 };
 
 // MainProvider in QML: the singleton the start-up provides (ProvidedInstance<MainProvider>::provide).

@@ -6,7 +6,6 @@
 #include "platform/BackgroundWorker.h"
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
-#include "services/FetchBooks.h"
 #include "services/FetchVerses.h"
 #include "services/NoteService.h"
 #include "services/VersionService.h"
@@ -62,7 +61,7 @@ QCoro::Task<> MainProvider::runInitialLoad(QString versionId, QCoro::Task<Versio
     m_selectedVersion = versionId;
     m_enableFuzzySearch = PreferenceStore::instance().getBool(key::enableFuzzySearch).value_or(true);
     // Read on a worker: a large store takes seconds, which the window must not wait for.
-    m_recordsRead = false;
+    m_userData.setWritable(false);
     ReadRecords records = co_await readRecordsOnWorker();
     if (!self)
         co_return;
@@ -229,7 +228,7 @@ QCoro::Task<> MainProvider::setSelectedVersion(QString versionId)
         storedNewId = true;
         FetchVerses::evictCache(versionId);
         fetchVerses(versionId);
-        co_await FetchBooks::execute(this, versionId);
+        co_await fetchBooks(versionId);
         if (!self)
             co_return;
         // A later switch began meanwhile: the version, text and position are its to set, and the book

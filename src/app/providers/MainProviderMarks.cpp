@@ -159,6 +159,32 @@ void MainProvider::removeMarkedEntry(const Verse &entry)
     notify();
 }
 
+void MainProvider::markSelectedVerses(QRgb colour)
+{
+    const QList<Verse> selection = m_selectedVerses;
+    for (const Verse &verse : selection)
+        markVerse(BookmarkManager::verseKey(verse), colour);
+    clearSelectedVerses();
+}
+
+void MainProvider::unmarkSelectedVerses()
+{
+    const QList<Verse> selection = m_selectedVerses;
+    for (const Verse &verse : selection)
+        unmarkVerse(BookmarkManager::verseKey(verse));
+    clearSelectedVerses();
+}
+
+void MainProvider::tagSelectedVerses(const QStringList &tags)
+{
+    const QList<Verse> selection = m_selectedVerses;
+    if (selection.isEmpty())
+        return;
+    for (const Verse &verse : selection)
+        setVerseTags(BookmarkManager::verseKey(verse), tags);
+    clearSelectedVerses();
+}
+
 void MainProvider::setVerseTags(const QString &key, const QStringList &tags)
 {
     if (tags.isEmpty()) {
@@ -379,15 +405,15 @@ void MainProvider::takeRecords(ReadRecords records)
     if (const std::optional<QStringList> tags = m_userData.readList(key::userTags))
         m_userTags = OrderedStringSet(*tags);
     rebuildAllTags();
-    NoteService::take(*this, std::move(records.notes));
-    m_recordsRead = true;
+    m_notes.take(std::move(records.notes.notes), std::move(records.notes.metadata));
+    m_userData.setWritable(true);
 }
 
 // The marks of these verse keys as they now stand: their place among the marked verses, their colour,
 // date and tags. Only what changed is written, whatever the number of marks.
 void MainProvider::saveMarks(const QStringList &keys)
 {
-    if (!m_recordsRead)
+    if (!m_userData.isWritable())
         return;
     if (m_userData.needsWholeWrite(key::markedVerses)) {
         m_userData.writeList(key::markedVerses, m_markedVerses.values());
@@ -407,6 +433,6 @@ void MainProvider::saveMarks(const QStringList &keys)
 
 void MainProvider::saveUserTags()
 {
-    if (m_recordsRead)
+    if (m_userData.isWritable())
         m_userData.writeList(key::userTags, m_userTags.values());
 }

@@ -2,33 +2,12 @@
 
 #include "providers/MainProvider.h"
 
-#include "platform/AppError.h"
-#include "platform/BackgroundWorker.h"
 #include "platform/Clock.h"
-#include "services/NoteService.h"
-
-namespace {
-const QString notesKey = QStringLiteral("verseNotes");
-const QString metadataKey = QStringLiteral("verseNoteMetadata");
-} // namespace
-
-QStringList MainProvider::cleanNoteTags(const QStringList &tags)
-{
-    OrderedStringSet cleaned;
-    for (const QString &tag : tags) {
-        const QString trimmed = tag.trimmed();
-        if (!trimmed.isEmpty())
-            cleaned.insert(trimmed);
-    }
-    return cleaned.values();
-}
 
 bool MainProvider::setNote(const QString &key, const QString &text, const QString &folder, const QStringList &tags,
                            const QString &title, const QDateTime &createdAt, const QDateTime &updatedAt)
 {
-    m_verseNotes.insert(key, text);
-    m_noteMetadata.insert(key, NoteMetadata{title.trimmed(), folder.trimmed(), cleanNoteTags(tags), createdAt, updatedAt});
-    const bool written = saveNote(key);
+    const bool written = m_notes.set(key, text, folder, tags, title, createdAt, updatedAt);
     notify();
     return written && UserDataStore::flushToFile();
 }
@@ -43,74 +22,28 @@ bool MainProvider::addVerseNote(const QString &key, const QString &text, const Q
 bool MainProvider::updateVerseNote(const QString &key, const QString &text, const QString &folder,
                                    const QStringList &tags, const QString &title)
 {
-    if (!m_verseNotes.contains(key))
+    if (!m_notes.notes().contains(key))
         return true;
     const QDateTime now = Clock::now();
-    const NoteMetadata *previous = m_noteMetadata.find(key);
+    const NoteMetadata *previous = m_notes.metadata().find(key);
     return setNote(key, text, folder, tags, title, previous ? previous->createdAt : now, now);
 }
 
-void MainProvider::deleteVerseNote(const QString &key)
+bool MainProvider::deleteVerseNote(const QString &key)
 {
-    m_verseNotes.remove(key);
-    m_noteMetadata.remove(key);
-    m_userData.forgetEntry(notesKey, key);
-    m_userData.forgetEntry(metadataKey, key);
-    saveNote(key);
+    const bool written = m_notes.remove(key);
     notify();
-}
-
-QStringList MainProvider::noteTags() const
-{
-    OrderedStringSet tags;
-    for (const QString &key : m_noteMetadata.keys())
-        for (const QString &tag : m_noteMetadata.find(key)->tags)
-            if (!tag.trimmed().isEmpty())
-                tags.insert(tag);
-    return tags.values();
-}
-
-QStringList MainProvider::noteFolders() const
-{
-    OrderedStringSet folders;
-    for (const QString &key : m_noteMetadata.keys()) {
-        const QString folder = m_noteMetadata.find(key)->folder.trimmed();
-        if (!folder.isEmpty())
-            folders.insert(folder);
-    }
-    return folders.values();
+    return written && UserDataStore::flushToFile();
 }
 
 void MainProvider::loadVerseNotes(const OJson &entries)
 {
-    setVerseNotes(*m_userData.take(notesKey, UserDataStore::readEntries<QString>(entries, NoteService::noteText)));
+    m_notes.loadNotes(entries);
+    notify();
 }
 
 void MainProvider::loadNoteMetadata(const OJson &entries)
 {
-    setNoteMetadata(*m_userData.take(metadataKey, UserDataStore::readEntries<NoteMetadata>(entries, NoteService::noteMetadata)));
-}
-
-// What is replaced is freed on a worker: a large map takes longer than a frame.
-void MainProvider::setVerseNotes(OrderedMap<QString> notes)
-{
-    std::swap(m_verseNotes, notes);
-    BackgroundWorker::dispose(std::move(notes));
+    m_notes.loadMetadata(entries);
     notify();
-}
-
-void MainProvider::setNoteMetadata(OrderedMap<NoteMetadata> metadata)
-{
-    std::swap(m_noteMetadata, metadata);
-    BackgroundWorker::dispose(std::move(metadata));
-    notify();
-}
-
-bool MainProvider::saveNote(const QString &key)
-{
-    if (!m_recordsRead)
-        return false;
-    const bool note = m_userData.writeMembers(notesKey, m_verseNotes, {key}, [](const QString &text) { return OJson(Json::toStd(text)); });
-    const bool metadata = m_userData.writeMembers(metadataKey, m_noteMetadata, {key}, [](const NoteMetadata &m) { return m.toJson(); });
-    return note && metadata;
 }

@@ -188,7 +188,7 @@ QCoro::Task<> ReadingPlanProvider::load()
     } catch (const std::exception &e) {
         if (!self)
             co_return;
-        m_loadError = errorText(e);
+        m_loadError = AppMessages::instance().failureText(e);
         debugLog(QStringLiteral("Could not load the reading plans: ") + m_loadError);
     }
     if (!self)

@@ -1,12 +1,10 @@
 #pragma once
-// The update check of the start-up (and of the settings), and the sheet that offers a newer build.
+// The update check of the start-up and of the settings.
 
 #include "services/DesktopUpdateService.h"
 
 #include <QCoro/QCoroTask>
 #include <optional>
-
-class QQuickItem;
 
 class AppUpdateService
 {
@@ -16,6 +14,4 @@ public:
     {
         return DesktopUpdateService::check(force);
     }
-    // Opens the update sheet over the window of the given page; completes when it is closed.
-    static QCoro::Task<> showUpdateDialog(QQuickItem *context, AppUpdateInfo info);
 };

@@ -19,6 +19,7 @@
 #include <QCoro/QCoroTimer>
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -317,19 +318,49 @@ QCoro::Task<bool> AuthService::validatePersistedSession(QString token)
         const OJson reply = decodeAuthApiResponse(response);
         const bool ok = okIsTrue(reply);
         const OJson *user = Json::member(reply, "user");
-        if (self && ok && user && user->is_object()) {
-            // Into memory only; the store keeps what the last sign-in wrote.
-            if (const OJson *value = Json::member(*user, "email"))
-                m_email = shownProfileText(Json::stringOf(*value));
-            if (const OJson *value = Json::member(*user, "name"))
-                m_name = shownProfileText(Json::stringOf(*value));
-            if (const OJson *value = Json::member(*user, "picture"))
-                m_picture = Json::stringOf(*value);
-        }
+        if (self && ok && user)
+            self->takeProfile(*user);
         co_return ok;
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Session check failed, session kept: ") + QString::fromUtf8(e.what()));
         co_return true;
+    }
+}
+
+bool AuthService::takeProfile(const OJson &user)
+{
+    if (!user.is_object())
+        return false;
+    const auto before = std::tuple(m_email, m_name, m_picture);
+    // Into memory only; the store keeps what the last sign-in wrote.
+    if (const OJson *value = Json::member(user, "email"))
+        m_email = shownProfileText(Json::stringOf(*value));
+    if (const OJson *value = Json::member(user, "name"))
+        m_name = shownProfileText(Json::stringOf(*value));
+    if (const OJson *value = Json::member(user, "picture"))
+        m_picture = Json::stringOf(*value);
+    return before != std::tuple(m_email, m_name, m_picture);
+}
+
+QCoro::Task<> AuthService::refreshProfile()
+{
+    const std::optional<QString> token = m_token;
+    if (!token)
+        co_return;
+    QPointer<AuthService> self(this);
+    try {
+        HttpHeaderList headers;
+        headers.append({QByteArray("Authorization"), "Bearer " + token->toUtf8()});
+        const HttpResponse response = co_await callScript("GET", SyncConfig::actionUrl(QStringLiteral("me")),
+                                                          std::nullopt, headers, m_timeouts.me);
+        if (!self || self->m_token != token || response.status != 200)
+            co_return;
+        const OJson reply = decodeAuthApiResponse(response);
+        const OJson *user = Json::member(reply, "user");
+        if (okIsTrue(reply) && user && self->takeProfile(*user))
+            emit self->changed();
+    } catch (const std::exception &e) {
+        debugLog(QStringLiteral("Profile check failed: ") + QString::fromUtf8(e.what()));
     }
 }
 

@@ -137,6 +137,11 @@ public:
     // session); any other exception when the server could not be reached or answered unreadably.
     QCoro::Task<> updateProfile(QString name, std::optional<QString> photoBase64);
 
+    // Reads the account's e-mail, name and picture again (action "me"), as another computer may have
+    // changed them, into memory like the start-up check; notifies when one changed. Without a session,
+    // or when the server cannot say, nothing changes.
+    QCoro::Task<> refreshProfile();
+
     // Signs out here at once; the server is asked to end the session without waiting for it.
     QCoro::Task<> signOut();
     Q_INVOKABLE void startSignOut();
@@ -167,6 +172,8 @@ private:
 
     QCoro::Task<std::optional<QString>> restoreToken();
     QCoro::Task<bool> validatePersistedSession(QString token);
+    // Takes the e-mail, name and picture of a "user" member that has them; whether one changed.
+    bool takeProfile(const OJson &user);
     QCoro::Task<RegistrationResult> backendAuth(QString action, OJson body);
     QCoro::Task<std::optional<QString>> googleFlow();
     QCoro::Task<> storeBackendSession(OJson reply);

@@ -8,6 +8,7 @@
 #include "platform/JsonDom.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SafeFiles.h"
+#include "platform/UserError.h"
 #include "services/SyncConfig.h"
 #include "utils/InsertionOrdered.h"
 #include "utils/IsoDateTime.h"
@@ -378,7 +379,7 @@ QString BackupService::exportBackup(const PreferenceStore &store)
 
     const QString path = Folders::documents() + QLatin1Char('/') + QStringLiteral("backup_%1.%2").arg(Clock::nowMs()).arg(fileExtension);
     if (QString error; !SafeFiles::writeWhole(path, bytes, &error))
-        throw AppError(QStringLiteral("could not write %1 (%2)").arg(QDir::toNativeSeparators(path), error));
+        throw UserError({QStringLiteral("backup_write_failed"), {{QStringLiteral("path"), QDir::toNativeSeparators(path)}}}, error);
     return path;
 }
 

@@ -1,7 +1,5 @@
 #include "services/BookmarkManager.h"
 
-#include "providers/MainProvider.h"
-
 QString BookmarkManager::singleKey(const QString &book, int chapter, int verse)
 {
     return book + QLatin1Char('-') + QString::number(chapter) + QLatin1Char('-') + QString::number(verse);
@@ -59,40 +57,4 @@ const QStringList &BookmarkManager::markerColorNames()
                                    QStringLiteral("Purple"), QStringLiteral("Orange"), QStringLiteral("Teal"),
                                    QStringLiteral("Pink"),   QStringLiteral("Brown")};
     return names;
-}
-
-void BookmarkManager::markVerse(MainProvider &provider, const Verse &verse, QRgb colour)
-{
-    provider.markVerse(verseKey(verse), colour);
-}
-
-void BookmarkManager::unmarkVerse(MainProvider &provider, const Verse &verse)
-{
-    provider.unmarkVerse(verseKey(verse));
-}
-
-void BookmarkManager::markSelectedVerses(MainProvider &provider, QRgb colour)
-{
-    const QList<Verse> selection = provider.selectedVerses();
-    for (const Verse &verse : selection)
-        markVerse(provider, verse, colour);
-    provider.clearSelectedVerses();
-}
-
-void BookmarkManager::unmarkSelectedVerses(MainProvider &provider)
-{
-    const QList<Verse> selection = provider.selectedVerses();
-    for (const Verse &verse : selection)
-        unmarkVerse(provider, verse);
-    provider.clearSelectedVerses();
-}
-
-void BookmarkManager::tagSelectedVerses(MainProvider &provider, const QStringList &tags)
-{
-    const QList<Verse> selection = provider.selectedVerses();
-    if (selection.isEmpty())
-        return;
-    for (const Verse &verse : selection)
-        provider.setVerseTags(verseKey(verse), tags);
-    provider.clearSelectedVerses();
 }

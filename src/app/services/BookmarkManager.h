@@ -1,5 +1,5 @@
 #pragma once
-// The verse key of user data, the highlight palette and the marking of the reader's selection.
+// The verse key of user data and the highlight palette.
 //
 // Verse key: the book as the version's text spells it, the chapter and the verse joined by "-", with
 // "-" and the verse end appended for a range ("Genesis-1-3", "Genesis-1-3-5", "1 Samuel-3-4"). It keys
@@ -16,8 +16,6 @@
 #include <QStringList>
 #include <optional>
 
-class MainProvider;
-
 class BookmarkManager
 {
 public:
@@ -32,13 +30,4 @@ public:
     // The eight highlight colours (ARGB) in the order the selection toolbar shows them, and their names.
     static const QList<QRgb> &markerColors();
     static const QStringList &markerColorNames();
-
-    static void markVerse(MainProvider &provider, const Verse &verse, QRgb colour);
-    static void unmarkVerse(MainProvider &provider, const Verse &verse);
-    // Marks (unmarks) each verse of the selection in its order, then clears the selection.
-    static void markSelectedVerses(MainProvider &provider, QRgb colour);
-    static void unmarkSelectedVerses(MainProvider &provider);
-    // The tag dialog's answer for the reader's selection: the same list replaces the tags of every
-    // selected verse, then the selection is cleared. Nothing when the selection has gone meanwhile.
-    static void tagSelectedVerses(MainProvider &provider, const QStringList &tags);
 };

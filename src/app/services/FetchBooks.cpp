@@ -3,13 +3,11 @@
 #include "platform/AppError.h"
 #include "platform/BackgroundWorker.h"
 #include "platform/DebugLog.h"
-#include "providers/MainProvider.h"
 #include "services/FetchVerses.h"
 #include "services/ProtectedBibleAsset.h"
 #include "services/VersionText.h"
 
 #include <QFile>
-#include <QPointer>
 
 QList<Book> FetchBooks::parseBooks(const QByteArray &json, const QString &versionId)
 {
@@ -29,15 +27,8 @@ QCoro::Task<QList<Book>> parseBooksOnWorker(QByteArray json, QString versionId)
 }
 } // namespace
 
-QCoro::Task<> FetchBooks::execute(MainProvider *provider, QString versionId)
+QCoro::Task<QList<Book>> FetchBooks::load(QString versionId)
 {
-    QPointer<MainProvider> guard(provider);
-    if (!guard)
-        co_return;
-    if (const std::optional<QList<Book>> kept = guard->booksForVersion(versionId); kept && !kept->isEmpty()) {
-        guard->setBooksForVersion(versionId, *kept);
-        co_return;
-    }
     debugLog(QStringLiteral("Fetching books for ") + versionId);
     try {
         // A downloaded file is read as it is now, past the raw-text cache of FetchVerses.
@@ -50,19 +41,13 @@ QCoro::Task<> FetchBooks::execute(MainProvider *provider, QString versionId)
                 throw AppError(QStringLiteral("Invalid version id: ") + versionId);
             if (!QFile::exists(*path)) {
                 debugLog(QStringLiteral("Books: ") + versionId + QStringLiteral(" not downloaded yet"));
-                guard->setBooksForVersion(versionId, {});
-                co_return;
+                co_return QList<Book>();
             }
             json = FetchVerses::readVersionFile(*path);
         }
-        const QList<Book> books = co_await parseBooksOnWorker(json, versionId);
-        if (!guard)
-            co_return;
-        guard->setBooksForVersion(versionId, books);
-        debugLog(QStringLiteral("Set %1 books for %2 in MainProvider").arg(books.size()).arg(versionId));
+        co_return co_await parseBooksOnWorker(json, versionId);
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Error fetching books for ") + versionId + QStringLiteral(": ") + errorText(e));
-        if (guard)
-            guard->setBooksForVersion(versionId, {});
     }
+    co_return QList<Book>();
 }

@@ -5,7 +5,6 @@
 #include "platform/DebugLog.h"
 #include "platform/Folders.h"
 #include "platform/UserNotices.h"
-#include "providers/MainProvider.h"
 #include "services/DownloadService.h"
 #include "services/ProtectedBibleAsset.h"
 #include "services/VersionText.h"
@@ -208,15 +207,10 @@ QCoro::Task<QList<Verse>> parseBookOnWorker(ParseParams params)
 }
 } // namespace
 
-QCoro::Task<> FetchVerses::fetchBook(QString bookName, MainProvider *provider, QString versionId)
+QCoro::Task<QList<Verse>> FetchVerses::parseBook(QString versionId, QString bookName)
 {
-    QPointer<MainProvider> guard(provider);
-    if (!guard || guard->isBookLoaded(versionId, bookName))
-        co_return;
     const ParseParams params{loadRawJson(versionId), bookName};
-    const QList<Verse> verses = co_await parseBookOnWorker(params);
-    if (guard && !verses.isEmpty())
-        guard->addBookVerses(versionId, bookName, verses);
+    co_return co_await parseBookOnWorker(params);
 }
 
 void FetchVerses::resetForTests()

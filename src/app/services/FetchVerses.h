@@ -20,8 +20,6 @@
 #include <chrono>
 #include <optional>
 
-class MainProvider;
-
 // The message to the book parse on a background worker.
 struct ParseParams
 {
@@ -42,9 +40,9 @@ public:
     static bool isRawTextKept(const QString &versionId);
     // True for the built-in version; otherwise whether its file exists (it is not opened).
     static bool isVersionReady(const QString &versionId);
-    // Parses one book on a background worker and merges it into the provider, unless that book of
-    // that version is loaded already. Failures of the load and the parse reach the caller.
-    static QCoro::Task<> fetchBook(QString bookName, MainProvider *provider, QString versionId);
+    // One book of the version's raw text, parsed on a background worker (MainProvider::fetchBook merges
+    // it). Failures of the load and the parse reach the caller.
+    static QCoro::Task<QList<Verse>> parseBook(QString versionId, QString bookName);
     // The book parse (runs on the worker): the book's verses with headings split off, sorted.
     static QList<Verse> parseVerseIsolate(const ParseParams &params);
 

@@ -4,18 +4,14 @@
 #include "platform/BackgroundWorker.h"
 #include "platform/PreferenceStore.h"
 #include "platform/StringPool.h"
-#include "providers/MainProvider.h"
 #include "services/BookmarkManager.h"
+#include "services/NoteStore.h"
 #include "services/UserDataStore.h"
 
-namespace {
-const QString storedNotesKey = QStringLiteral("verseNotes");
-const QString storedMetadataKey = QStringLiteral("verseNoteMetadata");
-} // namespace
-
-void NoteService::loadNotes(MainProvider &provider)
+void NoteService::loadNotes(NoteStore &notes)
 {
-    take(provider, read());
+    Read stored = read();
+    notes.take(std::move(stored.notes), std::move(stored.metadata));
 }
 
 NoteService::Read NoteService::read(StringPool *texts)
@@ -32,23 +28,12 @@ NoteService::Read NoteService::read(StringPool *texts)
             }
             return metadata;
         };
-        read.metadata = UserDataStore::readRecord<NoteMetadata>(storedMetadataKey, readMetadata, texts);
+        read.metadata = UserDataStore::readRecord<NoteMetadata>(NoteStore::metadataKey(), readMetadata, texts);
     });
-    if (PreferenceStore::instance().contains(storedNotesKey))
-        read.notes = UserDataStore::readRecord<QString>(storedNotesKey, noteText, texts);
+    if (PreferenceStore::instance().contains(NoteStore::notesKey()))
+        read.notes = UserDataStore::readRecord<QString>(NoteStore::notesKey(), noteText, texts);
     metadata.waitForFinished();
     return read;
-}
-
-void NoteService::take(MainProvider &provider, Read read)
-{
-    UserDataStore &store = provider.userDataStore();
-    if (read.notes) {
-        if (std::optional<OrderedMap<QString>> notes = store.take(storedNotesKey, std::move(*read.notes)))
-            provider.setVerseNotes(std::move(*notes));
-    }
-    if (std::optional<OrderedMap<NoteMetadata>> metadata = store.take(storedMetadataKey, std::move(read.metadata)))
-        provider.setNoteMetadata(std::move(*metadata));
 }
 
 std::optional<QString> NoteService::noteText(const OJson &value, QString &reason)
@@ -69,7 +54,7 @@ std::optional<NoteMetadata> NoteService::noteMetadata(const OJson &value, QStrin
     }
 }
 
-NoteDraft NoteService::draftFor(const MainProvider &provider, const Verse &verse,
+NoteDraft NoteService::draftFor(const NoteStore &notes, const Verse &verse,
                                 const std::optional<QString> &existingText,
                                 const std::optional<NoteMetadata> &existingMetadata)
 {
@@ -78,7 +63,7 @@ NoteDraft NoteService::draftFor(const MainProvider &provider, const Verse &verse
     draft.text = existingText.value_or(QString());
     std::optional<NoteMetadata> metadata = existingMetadata;
     if (!metadata && draft.editing) {
-        if (const NoteMetadata *stored = provider.noteMetadata().find(BookmarkManager::verseKey(verse)))
+        if (const NoteMetadata *stored = notes.metadata().find(BookmarkManager::verseKey(verse)))
             metadata = *stored;
     }
     if (metadata) {
@@ -91,5 +76,5 @@ NoteDraft NoteService::draftFor(const MainProvider &provider, const Verse &verse
 
 QStringList NoteDraft::tagList() const
 {
-    return MainProvider::cleanNoteTags(tags.split(QLatin1Char(',')));
+    return NoteStore::cleanTags(tags.split(QLatin1Char(',')));
 }

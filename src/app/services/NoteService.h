@@ -1,5 +1,5 @@
 #pragma once
-// Moves the verse notes and their metadata between the preference store and MainProvider:
+// Moves the verse notes and their metadata between the preference store and a NoteStore:
 // "verseNotes" (JSON object: verse key -> note text) and "verseNoteMetadata" (JSON object: verse key ->
 // NoteMetadata). Also the starting fields of the note editor.
 
@@ -11,7 +11,7 @@
 #include <QString>
 #include <optional>
 
-class MainProvider;
+class NoteStore;
 class StringPool;
 
 // The fields the note editor starts with, and the tags field read back as a list.
@@ -30,12 +30,12 @@ struct NoteDraft
 class NoteService
 {
 public:
-    // Loads "verseNotes" into the provider (left as it is when the key is absent or unreadable), then
+    // Loads "verseNotes" into the notes (left as they are when the key is absent or unreadable), then
     // "verseNoteMetadata" (emptied when absent, left as it is when unreadable). Entries that cannot be
     // used are skipped, logged and kept in the store. Never throws.
-    static void loadNotes(MainProvider &provider);
-    // loadNotes in two halves: the stored values read into the provider's forms (anywhere: a large
-    // store takes a while), then taken over (on the application's thread).
+    static void loadNotes(NoteStore &notes);
+    // The first half of loadNotes: the stored values read into the store's forms (anywhere: a large
+    // store takes a while), then taken over on the application's thread (NoteStore::take).
     struct Read
     {
         std::optional<UserDataStore::Entries<QString>> notes; // nothing: no notes stored
@@ -43,15 +43,14 @@ public:
     };
     // texts: a pool the verse keys, folders and tags are interned in (see StringPool).
     static Read read(StringPool *texts = nullptr);
-    static void take(MainProvider &provider, Read read);
     // One entry of each key as read: a note is text (a number or a boolean in its text form).
     static std::optional<QString> noteText(const OJson &value, QString &reason);
     static std::optional<NoteMetadata> noteMetadata(const OJson &value, QString &reason);
 
     // The editor's starting fields for a verse: the given note text, and the given metadata or, when none
-    // is given for an existing note, the metadata the provider holds for it. (The reader opens the editor with
+    // is given for an existing note, the metadata the notes hold for it. (The reader opens the editor with
     // the note text only; starting from empty fields would wipe the note's title, folder and tags.)
-    static NoteDraft draftFor(const MainProvider &provider, const Verse &verse,
+    static NoteDraft draftFor(const NoteStore &notes, const Verse &verse,
                               const std::optional<QString> &existingText,
                               const std::optional<NoteMetadata> &existingMetadata = std::nullopt);
 };

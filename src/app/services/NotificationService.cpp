@@ -4,11 +4,9 @@
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
-#include "providers/MainProvider.h"
 #include "services/DailyVerseService.h"
-#include "services/NavigationService.h"
 #include "utils/FrameScheduler.h"
-#include "widgets/reader/VerseNavigation.h"
+#include "utils/VerseNavigation.h"
 
 #include <QCoro/QCoroSignal>
 #include <QPointer>
@@ -95,12 +93,8 @@ QCoro::Task<bool> NotificationService::canUseExactAlarms()
     }
 }
 
-QCoro::Task<> NotificationService::scheduleDailyVerseNotifications(MainProvider *provider)
+QCoro::Task<> NotificationService::scheduleDailyVerseNotifications(QString versionId, QList<BibleVersion> versions)
 {
-    if (!provider)
-        co_return;
-    const QString versionId = provider->selectedVersion();
-    const QList<BibleVersion> versions = provider->availableVersions();
     NotificationLayer *layer = m_layer;
     try {
         for (const int id : legacyDailyIds)
@@ -154,11 +148,11 @@ QCoro::Task<bool> NotificationService::schedulePlanReminder(bool enabled, int ho
     co_return true;
 }
 
-QCoro::Task<bool> NotificationService::showTestNotification(MainProvider *provider)
+QCoro::Task<bool> NotificationService::showTestNotification(QList<Verse> verses, QString versionId)
 {
     try {
         debugLog(QStringLiteral("Showing test notification..."));
-        const std::optional<Verse> verse = getRandomVerse(provider);
+        const std::optional<Verse> verse = getRandomVerse(verses, versionId);
         if (!verse) {
             debugLog(QStringLiteral("No verses available for notification"));
             co_return false;
@@ -167,7 +161,7 @@ QCoro::Task<bool> NotificationService::showTestNotification(MainProvider *provid
         LocalNotification notification{
             testNotificationId,
             AppMessages::instance().text(QStringLiteral("notification_test_title"), {{QStringLiteral("reference"), reference}}),
-            verse->text(), reference, versePayload(*verse, provider->selectedVersion())};
+            verse->text(), reference, versePayload(*verse, versionId)};
         debugLog(QStringLiteral("Sending test notification: ") + reference);
         co_await m_layer->show(std::move(notification));
         debugLog(QStringLiteral("Test notification sent successfully"));
@@ -178,13 +172,10 @@ QCoro::Task<bool> NotificationService::showTestNotification(MainProvider *provid
     co_return false;
 }
 
-std::optional<Verse> NotificationService::getRandomVerse(MainProvider *provider) const
+std::optional<Verse> NotificationService::getRandomVerse(const QList<Verse> &verses, const QString &versionId) const
 {
-    if (!provider)
-        return std::nullopt;
-    const QList<Verse> verses = provider->versionVerses(provider->selectedVersion());
     if (verses.isEmpty()) {
-        debugLog(QStringLiteral("No verses available for version: ") + provider->selectedVersion());
+        debugLog(QStringLiteral("No verses available for version: ") + versionId);
         return std::nullopt;
     }
     const Verse &verse = verses.at(qsizetype(QRandomGenerator::global()->bounded(quint64(verses.size()))));
@@ -211,7 +202,7 @@ void NotificationService::onNotificationTapped(const QString &payload)
         debugLog(QStringLiteral("Ignored a notification payload whose chapter or verse is no whole number: ") + payload);
         return;
     }
-    NavigationService::navigateToVerseFromNotification(Verse(parts.at(0), chapter, verse, QString()), parts.at(3));
+    emit verseTapped(Verse(parts.at(0), chapter, verse, QString()), parts.at(3));
 }
 
 void NotificationService::openReadingPlans(int attempt)

@@ -4,22 +4,22 @@
 //
 // It sets the layer up once, schedules a morning notification at 08:00 with the verse of the day for
 // each of the next 14 days (ids 1000 + day offset), schedules or cancels the daily reading-plan
-// reminder, shows a test notification, and routes a tap: a verse payload "Book|C|V|VERSION" opens that
-// verse in the reader, "reading_plans" opens the reading plans. On this desktop the layer refuses to
+// reminder, shows a test notification, and routes a tap: a verse payload "Book|C|V|VERSION" is announced
+// as verseTapped (the reader's navigation opens that verse), "reading_plans" opens the reading plans. On this desktop the layer refuses to
 // initialise: every operation then logs its error line and ends, except schedulePlanReminder, which
 // fails (its caller records that reminders are unavailable).
 
+#include "models/BibleVersion.h"
 #include "models/Verse.h"
 #include "platform/NotificationLayer.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimeZone>
 #include <memory>
 #include <optional>
-
-class MainProvider;
 
 class NotificationService : public QObject
 {
@@ -39,15 +39,17 @@ public:
 
     // The one initialisation of the process: later calls share it, finished or not. Never fails.
     QCoro::Task<> initNotifications();
-    // Replaces the daily-verse notifications by those of the next 14 days in the selected version.
-    // Never fails: an error ends it with a log line, keeping what was scheduled before.
-    QCoro::Task<> scheduleDailyVerseNotifications(MainProvider *provider);
+    // Replaces the daily-verse notifications by those of the next 14 days in the selected version (one
+    // of the versions listed). Never fails: an error ends it with a log line, keeping what was
+    // scheduled before.
+    QCoro::Task<> scheduleDailyVerseNotifications(QString versionId, QList<BibleVersion> versions);
     // Cancels the plan reminder and, when enabled and permitted, schedules it every day at hour:minute.
     // True when scheduled. Throws what the layer throws.
     QCoro::Task<bool> schedulePlanReminder(bool enabled, int hour, int minute);
-    // A random loaded verse of the selected version at once. Never fails: true when one was shown.
-    QCoro::Task<bool> showTestNotification(MainProvider *provider);
-    std::optional<Verse> getRandomVerse(MainProvider *provider) const;
+    // A random one of the selected version's loaded verses at once. Never fails: true when one was
+    // shown.
+    QCoro::Task<bool> showTestNotification(QList<Verse> verses, QString versionId);
+    std::optional<Verse> getRandomVerse(const QList<Verse> &verses, const QString &versionId) const;
     // Pushes the reading plans on the root navigator, trying every 250 ms while it is not there yet
     // (at most 20 more tries).
     static void openReadingPlans(int attempt = 0);
@@ -65,6 +67,8 @@ public:
 
 signals:
     void initialized();
+    // A verse notification was tapped (its verse as written in the payload).
+    void verseTapped(const Verse &verse, const QString &versionId);
 
 private:
     NotificationService();

@@ -5,7 +5,6 @@
 #include "platform/BackgroundWorker.h"
 #include "platform/DebugLog.h"
 #include "platform/Json.h"
-#include "providers/MainProvider.h"
 #include "services/DownloadService.h"
 #include "services/FetchVerses.h"
 #include "services/StrongsLexicon.h"
@@ -277,26 +276,12 @@ QCoro::Task<QList<StrongsOccurrence>> StrongsService::getOccurrences(QString id)
 }
 
 QCoro::Task<std::optional<QString>> StrongsService::getAmharicVerseText(QString book, int chapter, int verse,
-                                                                         const MainProvider *provider)
+                                                                         QList<Verse> loadedAmharic)
 {
-    std::optional<BibleVersion> amharic;
-    if (provider) {
-        const QList<BibleVersion> &versions = provider->availableVersions();
-        for (const BibleVersion &version : versions) {
-            if (version.id == provider->selectedVersion() && version.language == u"am")
-                amharic = version;
-        }
-        for (qsizetype i = 0; !amharic && i < versions.size(); ++i) {
-            if (versions.at(i).language == u"am")
-                amharic = versions.at(i);
-        }
-    }
-    if (amharic) {
-        for (const Verse &loaded : provider->versionVerses(amharic->id)) {
-            if (loaded.chapter() == chapter && loaded.verse() <= verse && verse <= loaded.verseEnd().value_or(loaded.verse())
-                && !loaded.text().isEmpty() && matchesBibleBook(loaded.book(), book))
-                co_return loaded.text();
-        }
+    for (const Verse &loaded : std::as_const(loadedAmharic)) {
+        if (loaded.chapter() == chapter && loaded.verse() <= verse && verse <= loaded.verseEnd().value_or(loaded.verse())
+            && !loaded.text().isEmpty() && matchesBibleBook(loaded.book(), book))
+            co_return loaded.text();
     }
     try {
         const std::shared_ptr<const AmharicIndex> index = co_await amharicIndex();

@@ -15,6 +15,7 @@
 // Static operations with process-wide state, on the application's thread.
 
 #include "l10n/AppMessages.h"
+#include "models/Verse.h"
 #include "services/StrongsServiceSqlite.h"
 
 #include <QCoro/QCoroTask>
@@ -24,7 +25,6 @@
 #include <QVariantMap>
 #include <optional>
 
-class MainProvider;
 
 class StrongsService
 {
@@ -39,11 +39,10 @@ public:
     static QCoro::Task<std::optional<QVariantMap>> getEntry(QString id);
     static QCoro::Task<QList<StrongsOccurrence>> getOccurrences(QString id);
 
-    // The verse in the Amharic version: from the verses the provider holds of the selected Amharic
-    // version (else its first Amharic version), else from the built-in Amharic text, which is decoded
-    // once per run. The provider is read before the first wait only.
+    // The verse in the Amharic version: from the loaded Amharic verses given (the reading state's,
+    // MainProvider::loadedVersesIn), else from the built-in Amharic text, which is decoded once per run.
     static QCoro::Task<std::optional<QString>> getAmharicVerseText(QString book, int chapter, int verse,
-                                                                   const MainProvider *provider);
+                                                                   QList<Verse> loadedAmharic);
 
     // The three-letter code of the study database's verse maps ("John" -> "Jhn"); a name not in the
     // table is given back unchanged.

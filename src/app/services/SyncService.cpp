@@ -1,5 +1,6 @@
 #include "services/SyncService.h"
 
+#include "l10n/AppMessages.h"
 #include "platform/BackgroundWorker.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
@@ -109,6 +110,20 @@ public:
 
     bool sessionIsCurrent() const { return m_auth && m_auth->token() == m_token; }
 
+    // Why a step failed, from the last reply of the cycle.
+    UserNotice failure() const
+    {
+        if (!m_status)
+            return {QStringLiteral("sync_failed"), {}};
+        if (*m_status == 401)
+            return {QStringLiteral("sync_failed_session"), {}};
+        if (!sessionIsCurrent()) // signed out or in again meanwhile
+            return {QStringLiteral("sync_failed"), {}};
+        if (*m_status != 200)
+            return {QStringLiteral("sync_failed_server"), {{QStringLiteral("status"), QString::number(*m_status)}}};
+        return {QStringLiteral("sync_failed_reply"), {}};
+    }
+
     // Before anything is written or uploaded.
     void requireSession() const
     {
@@ -185,8 +200,10 @@ private:
             throw SyncStepFailure(AuthService::insecureAddressText().toStdString());
         if (response.error != HttpError::None && response.error != HttpError::HttpStatus) {
             debugLog(QStringLiteral("sync request failed: ") + response.errorText);
+            m_status.reset();
             co_return std::nullopt;
         }
+        m_status = response.status;
         if (response.status == 401 && sessionIsCurrent()) {
             QPointer<AuthService> auth(m_auth);
             const bool renewed = co_await auth->refreshSession();
@@ -201,6 +218,7 @@ private:
     QString m_token;
     std::chrono::milliseconds m_timeout;
     std::shared_ptr<HttpCancel> m_cancel;
+    std::optional<int> m_status; // of the last reply; none when no reply came
 };
 
 SyncService::SyncService(AuthService *auth, PreferenceStore &store, QObject *parent)
@@ -287,6 +305,9 @@ QCoro::Task<bool> SyncService::runSync(bool updateUi)
         co_return succeeded;
     if (m_flight == flight)
         m_flight.reset();
+    // Another computer may have renamed the account or changed its photo: the header shows them.
+    if (succeeded && m_auth)
+        m_auth->refreshProfile(); // not waited for
     if (updateUi) {
         if (succeeded)
             m_lastSyncedAt = Clock::now();
@@ -301,6 +322,7 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
     QPointer<SyncService> self(this);
     const PreferenceStore *store = &m_store;
     Cycle session(m_auth, token, m_requestTimeout);
+    m_failure = {QStringLiteral("sync_failed"), {}};
     try {
         const std::optional<QString> email = m_auth->email();
         const std::optional<QString> account =
@@ -408,9 +430,12 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
         // The server's snapshot holds records that cannot be read: nothing of it was written.
         debugLog(QStringLiteral("sync failed: the server's snapshot was refused: ") + e.message());
         UserNotices::post({QStringLiteral("sync_snapshot_refused"), {{QStringLiteral("reason"), e.message()}}});
+        co_return Outcome::Failed;
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("sync failed: ") + QString::fromUtf8(e.what()));
     }
+    if (self)
+        m_failure = session.failure();
     co_return Outcome::Failed;
 }
 
@@ -495,7 +520,7 @@ QCoro::Task<bool> SyncService::keepDeviceDataApart()
         try {
             path = co_await BackupService::exportInBackground(m_store);
         } catch (const AppError &e) {
-            failure = e.message();
+            failure = AppMessages::instance().failureText(e);
         }
         if (!self)
             co_return false;

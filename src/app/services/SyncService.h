@@ -25,6 +25,7 @@
 // before a failure stay applied; the agreement is saved only at the end, so the next cycle merges again.
 
 #include "platform/ProvidedInstance.h"
+#include "platform/UserNotices.h"
 #include "services/PreferenceSnapshot.h"
 
 #include <QDateTime>
@@ -73,6 +74,9 @@ public:
     QString stateName() const;
     std::optional<QDateTime> lastSyncedAt() const { return m_lastSyncedAt; }
     bool hasAccountQuestion() const { return m_accountQuestion; }
+    // Why the last cycle failed, for the message shown: no reply (the design's "check your
+    // connection"), a session the server refused, or an answer that was not a success.
+    const UserNotice &failure() const { return m_failure; }
 
     // One cycle; true when it succeeded. Without a session: false at once. With updateUi the state
     // shows it (syncing, then success or error).
@@ -136,6 +140,7 @@ private:
     State m_state = State::Idle;
     std::optional<QDateTime> m_lastSyncedAt;
     bool m_accountQuestion = false;
+    UserNotice m_failure{QStringLiteral("sync_failed"), {}};
     std::shared_ptr<Flight> m_flight; // the cycle in flight, if any
     struct KnownHash
     {

@@ -176,6 +176,11 @@ public:
     // read-only store, a failed write). For saves that must tell the user when they failed.
     static bool flushToFile();
 
+    // False while the records are read anew (what a reader holds is not yet what is stored): readers
+    // write nothing meanwhile, or they would write over the records.
+    bool isWritable() const { return m_writable; }
+    void setWritable(bool writable) { m_writable = writable; }
+
 private:
     // The stored JSON value of a text key when it holds JSON of the expected kind (an absent key gives
     // an empty one); else nothing and the problem.
@@ -188,4 +193,5 @@ private:
 
     QHash<QString, OJson> m_keptEntries; // key -> object of kept entries
     QSet<QString> m_unreadable;          // keys whose unreadable stored value is not kept aside yet
+    bool m_writable = true;
 };

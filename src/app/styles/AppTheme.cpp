@@ -232,6 +232,29 @@ double AppTheme::glassAlpha(double base, double glassTransparency)
     return std::clamp(base * (1.0 - glassTransparency) / 0.2, 0.0, 1.0);
 }
 
+QColor AppTheme::onColor(const QColor &fill) const
+{
+    return onColor(current().colors, fill);
+}
+
+QColor AppTheme::onColor(const ColorScheme &scheme, const QColor &fill)
+{
+    const QRgb rgb = fill.rgb();
+    const std::pair<QRgb, QRgb> pairs[] = {{scheme.primary, scheme.onPrimary},
+                                           {scheme.secondary, scheme.onSecondary},
+                                           {scheme.tertiary, scheme.onTertiary},
+                                           {scheme.error, scheme.onError}};
+    for (const auto &[surface, on] : pairs)
+        if ((surface & RGB_MASK) == (rgb & RGB_MASK))
+            return QColor::fromRgb(on);
+    // White reads on a fill darker than this luminance; near-black (0xFF1B1B1F) on a lighter one.
+    const double luminance = ColorMath::relativeLuminance(fill);
+    const QColor nearBlack(0x1B, 0x1B, 0x1F);
+    const double onWhite = 1.05 / (luminance + 0.05);
+    const double onBlack = (luminance + 0.05) / (ColorMath::relativeLuminance(nearBlack) + 0.05);
+    return onWhite >= onBlack ? QColor(Qt::white) : nearBlack;
+}
+
 TextTheme AppTheme::textTheme(const TextStyle &fontStyle, const QColor &color)
 {
     TextStyle base;

@@ -95,6 +95,11 @@ public:
     static TextTheme textTheme(const TextStyle &fontStyle, const QColor &color);
     // The alpha of a glass tint: base at the default transparency 0.8, falling to 0 towards 1.
     Q_INVOKABLE static double glassAlpha(double base, double glassTransparency);
+    // The colour of text and icons on a filled surface of the current theme: the scheme's own on-colour
+    // on its primary, secondary, tertiary and error colours (dark on the dark theme's light ones),
+    // otherwise white or near-black, whichever stands out more from the fill.
+    Q_INVOKABLE QColor onColor(const QColor &fill) const;
+    static QColor onColor(const ColorScheme &scheme, const QColor &fill);
 
     // The themes of the current settings.
     const ThemeData &lightTheme() const { return m_light; }

@@ -25,6 +25,7 @@ Item {
     function openSupport() { promptsLayer.openSupportSheet() }
     // Something over the reader: the invitation is not shown then.
     function coverReader() { cover.open() }
+    function uncoverReader() { cover.close() }
 
     ReportErrorDialog { id: reportDialog }
     Component { id: updateComponent; UpdateSheet {} }

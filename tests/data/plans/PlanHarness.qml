@@ -20,4 +20,9 @@ Item {
     function openPlans() {
         navigator.replaceAll("", planPage, {}, 0)
     }
+    // As the desktop shows them: pushed over the workspace on the reader.
+    function openPlansOverWorkspace() {
+        navigator.replaceAll("DesktopWorkspace", navigator.pages.workspace(), { showTour: false, initialIndex: 1 }, 0)
+        navigator.pushPage(planPage, {})
+    }
 }

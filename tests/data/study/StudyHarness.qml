@@ -49,6 +49,7 @@ Item {
             ReaderStudyRoom {
                 id: studyRoom
                 anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
+                width: 420
                 mainProvider: MainProvider
                 desktop: harness.desktop
                 navigateHandler: harness.navigate
@@ -56,6 +57,11 @@ Item {
         }
     }
     StudyCenterSheetLauncher { id: launcher }
+    Component { id: plainView; Item {} }
+    // A view of that name in the room's tool panel.
+    function openToolView(studyRoom, name) {
+        studyRoom.openDesktopToolPanel(plainView.createObject(null, { objectName: name }))
+    }
 
     function openPanel(commentaries, label) {
         return show(panel, { commentaries: commentaries, referenceLabel: label })

@@ -14,8 +14,8 @@
 // The server's rows do not share one key style: community, post, comment and member rows use
 // snake_case keys; people rows and group plan rows camelCase.
 
-#include "platform/AppError.h"
 #include "platform/Json.h"
+#include "platform/UserError.h"
 
 #include <QDateTime>
 #include <QList>
@@ -24,11 +24,12 @@
 #include <QStringList>
 #include <optional>
 
-// A row of the community action that does not have the form its reader expects.
-class CommunityFormatError : public AppError
+// A row of the community action that does not have the form its reader expects. The reader is told
+// the reply could not be read; what was wrong with it goes to the log.
+class CommunityFormatError : public UserError
 {
 public:
-    using AppError::AppError;
+    explicit CommunityFormatError(const QString &cause) : UserError(QStringLiteral("community_reply_unreadable"), cause) {}
 };
 
 enum class UserRole { Member, Moderator, Admin };

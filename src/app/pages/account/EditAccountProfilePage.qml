@@ -32,6 +32,8 @@ Item {
             page.navigator.pop()
     }
 
+    // The keys are the page's: Escape leaves it (not while saving).
+    focus: true
     Keys.onEscapePressed: page.leave()
 
     Rectangle {

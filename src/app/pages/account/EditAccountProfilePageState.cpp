@@ -26,8 +26,13 @@ void EditAccountProfilePageState::setAuth(AuthService *auth)
 
 void EditAccountProfilePageState::setName(const QString &name)
 {
-    if (setIfChanged(m_name, name))
-        emit changed();
+    if (name == m_name)
+        return;
+    m_name = name;
+    // The error of a save goes once the name is one that would pass.
+    if (!m_name.trimmed().isEmpty())
+        m_nameErrorKey.clear();
+    emit changed();
 }
 
 QString EditAccountProfilePageState::photoUrl() const

@@ -32,6 +32,13 @@ Item {
             Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 20; color: parent.color }
         }
 
+        // Escape closes it, whatever holds the keys (a drawer that is not interactive leaves Escape alone).
+        Shortcut {
+            sequence: "Escape"
+            enabled: sheet.visible
+            onActivated: sheet.close()
+        }
+
         ColumnLayout {
             anchors.fill: parent
             spacing: 0

@@ -3,7 +3,6 @@
 #include "platform/PreferenceStore.h"
 #include "platform/SetIfChanged.h"
 #include "providers/MainProvider.h"
-#include "services/FetchBooks.h"
 #include "utils/BookNameMapping.h"
 #include "utils/GeezNumberConverter.h"
 
@@ -214,7 +213,8 @@ QCoro::Task<> BooksPageState::loadBooks()
 
 QCoro::Task<> BooksPageState::runLoad(QPointer<BooksPageState> self, int generation)
 {
-    co_await FetchBooks::execute(self->m_provider, self->m_versionId); // never throws
+    if (QPointer<MainProvider> provider = self->m_provider)
+        co_await provider->fetchBooks(self->m_versionId); // never throws
     if (!self || self->m_loadGeneration != generation)
         co_return;
     self->takeCachedBooks();

@@ -1,5 +1,6 @@
 #include "pages/community/CommunityCommentsState.h"
 
+#include "l10n/AppMessages.h"
 #include "platform/AppError.h"
 #include "platform/SetIfChanged.h"
 #include "providers/CommunityProvider.h"
@@ -58,15 +59,18 @@ QCoro::Task<> CommunityCommentsState::reload()
     const QString postId = m_postId;
     const std::optional<QString> communityId = m_communityId.isEmpty() ? std::nullopt : std::optional(m_communityId);
     std::optional<QList<CommunityComment>> loaded;
+    QString failure;
     try {
         QCoro::Task<QList<CommunityComment>> fetching = community->fetchComments(postId, communityId);
         loaded = co_await std::move(fetching);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        failure = AppMessages::instance().failureText(e);
     }
     if (!self || generation != m_loadGeneration)
         co_return;
     m_loading = false;
     m_loadFailed = !loaded;
+    m_error = failure; // why the load failed: an expired session reads otherwise than no connection
     if (loaded) {
         QList<CommentRow> rows;
         for (const CommunityComment &comment : *loaded)
@@ -128,7 +132,7 @@ QCoro::Task<bool> CommunityCommentsState::send(QString text)
             co_await std::move(editing);
         }
     } catch (const std::exception &e) {
-        failure = errorText(e);
+        failure = AppMessages::instance().failureText(e);
     }
     if (!self || !endChange(failure, true))
         co_return false;
@@ -176,7 +180,7 @@ QCoro::Task<bool> CommunityCommentsState::remove(QString commentId)
         QCoro::Task<bool> deleting = community->deleteComment(commentId, postId, communityId);
         co_await std::move(deleting);
     } catch (const std::exception &e) {
-        failure = errorText(e);
+        failure = AppMessages::instance().failureText(e);
     }
     if (!self || !endChange(failure, m_editingId == commentId))
         co_return false;

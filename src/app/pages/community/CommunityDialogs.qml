@@ -392,7 +392,7 @@ Item {
                     { value: true, key: "community_visibility_public", detail: "community_visibility_public_detail", name: "visibilityPublic" },
                     { value: false, key: "community_visibility_private", detail: "community_visibility_private_detail", name: "visibilityPrivate" }
                 ]
-                RadioButton {
+                AppRadioButton {
                     id: visibilityChoice
                     required property var modelData
                     objectName: modelData.name

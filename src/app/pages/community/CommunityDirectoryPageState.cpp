@@ -99,7 +99,7 @@ QCoro::Task<> CommunityDirectoryPageState::act(QString id, Action action)
             break;
         }
     } catch (const std::exception &e) {
-        failure = errorText(e);
+        failure = AppMessages::instance().failureText(e);
     }
     if (!self)
         co_return;

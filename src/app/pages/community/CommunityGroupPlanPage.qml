@@ -104,7 +104,7 @@ CommunitySubpage {
                     wrapMode: Text.Wrap
                     color: AppTheme.colors.onSurfaceVariant
                 }
-                CheckBox {
+                AppCheckBox {
                     objectName: "groupPlanDayCheck" + dayCard.index
                     text: AppMessages.t("community_group_day_done")
                     checked: dayCard.modelData.completed

@@ -350,7 +350,7 @@ bool CommunityPageState::communityAction(std::function<QCoro::Task<>()> action)
         try {
             co_await run();
         } catch (const std::exception &e) {
-            failure = errorText(e);
+            failure = AppMessages::instance().failureText(e);
         }
         if (!self)
             co_return;
@@ -544,7 +544,7 @@ void CommunityPageState::publish(const QString &text, const QString &category, b
         try {
             co_await self->submitPost(text, category, pinned, card, withPassage);
         } catch (const std::exception &e) {
-            failure = errorText(e);
+            failure = AppMessages::instance().failureText(e);
         }
         if (self)
             emit self->publishFinished(failure);
@@ -563,7 +563,7 @@ void CommunityPageState::saveOnboarding(bool visible)
         try {
             co_await community->completeOnboarding(visible, name);
         } catch (const std::exception &e) {
-            failure = errorText(e);
+            failure = AppMessages::instance().failureText(e);
         }
         if (!self)
             co_return;
@@ -585,7 +585,7 @@ void CommunityPageState::joinByCode(const QString &code)
             co_await community->joinByInviteCode(code);
             text = pageText("community_joined");
         } catch (const std::exception &e) {
-            text = AppMessages::instance().text(QStringLiteral("community_join_failed"), {{QStringLiteral("error"), errorText(e)}});
+            text = AppMessages::instance().text(QStringLiteral("community_join_failed"), {{QStringLiteral("error"), AppMessages::instance().failureText(e)}});
         }
         if (self)
             emit self->message(text, shortMessageMs);
@@ -601,7 +601,7 @@ void CommunityPageState::setVisibility(bool visible)
         try {
             co_await community->toggleVisibility(visible);
         } catch (const std::exception &e) {
-            failure = errorText(e);
+            failure = AppMessages::instance().failureText(e);
         }
         if (!self)
             co_return;

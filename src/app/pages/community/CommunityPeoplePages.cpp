@@ -66,7 +66,7 @@ QCoro::Task<bool> CommunitySubpageState::run(std::function<QCoro::Task<>()> acti
     try {
         co_await action();
     } catch (const std::exception &e) {
-        failure = errorText(e);
+        failure = AppMessages::instance().failureText(e);
     }
     if (failure && self)
         emit self->message(*failure, pageMessageMs);
@@ -84,7 +84,7 @@ QCoro::Task<> CommunitySubpageState::runLoad(std::function<QCoro::Task<>()> load
     try {
         co_await load();
     } catch (const std::exception &e) {
-        failure = errorText(e);
+        failure = AppMessages::instance().failureText(e);
     }
     if (!self)
         co_return;
@@ -616,9 +616,18 @@ QCoro::Task<> CommunityUserListState::fetchUsers()
     } else if (m_source == QLatin1String("userFollowing")) {
         users = co_await community->userFollowing(m_userId);
     } else {
-        co_await community->refreshSocial();
+        // The lists a refresh could not read are empty: the sheet says why instead. Trying again asks
+        // the server again, however recent the refresh.
+        const bool following = m_source == QLatin1String("following");
+        const auto failure = [following](const CommunityProvider *c) {
+            return following ? c->followingFailure() : c->followersFailure();
+        };
+        const bool failedBefore = !failure(community).isEmpty();
+        co_await community->refreshSocial(failedBefore);
+        if (community && !failure(community).isEmpty())
+            throw AppError(failure(community));
         if (community)
-            users = m_source == QLatin1String("following") ? community->following() : community->followers();
+            users = following ? community->following() : community->followers();
     }
     if (!self)
         co_return;

@@ -1,5 +1,6 @@
 #include "pages/community/CommunitySettingsDialogState.h"
 
+#include "l10n/AppMessages.h"
 #include "pages/community/CreateCommunityDialogState.h"
 #include "platform/AppError.h"
 #include "providers/CommunityProvider.h"
@@ -99,7 +100,7 @@ QCoro::Task<bool> CommunitySettingsDialogState::runWrite(std::function<QCoro::Ta
     try {
         co_await write();
     } catch (const std::exception &e) {
-        failure = ::errorText(e);
+        failure = AppMessages::instance().failureText(e);
     }
     if (!self)
         co_return !failure;

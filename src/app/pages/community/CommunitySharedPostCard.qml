@@ -12,7 +12,8 @@ CommunityPostCard {
 
     post: model
     canOpenCommunity: model.communityId.length > 0
-    navigator: page.navigator
+    // The page is given after the card's own bindings first run.
+    navigator: page ? page.navigator : null
 
     onLike: shared.pageState.like(model.id)
     onComment: shared.showComments(model.id, model.communityId)

@@ -13,8 +13,6 @@ Item {
     readonly property bool glass: ColorProvider.glassUiEnabled
     default property alias content: body.data
 
-    Keys.onEscapePressed: if (navigator) navigator.pop()
-
     Rectangle { anchors.fill: parent; color: AppTheme.scaffoldBackground }
     BibleGlassBackdrop { anchors.fill: parent; visible: subpage.glass }
 

@@ -28,6 +28,8 @@ Dialog {
     padding: 20
     closePolicy: createState.saving ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Rectangle { radius: 20; color: AppTheme.colors.surfaceContainerHigh }
+    // The first words typed go into the name.
+    onOpened: nameField.forceActiveFocus()
     header: Label {
         topPadding: 20
         leftPadding: 20

@@ -144,7 +144,7 @@ QCoro::Task<> CreateCommunityDialogState::create()
         co_await m_community->createCircle(m_name, m_description,
                                            avatar.isEmpty() ? std::nullopt : std::optional<QString>(avatar), m_isPrivate);
     } catch (const std::exception &e) {
-        failure = errorText(e);
+        failure = AppMessages::instance().failureText(e);
     }
     if (!self)
         co_return;

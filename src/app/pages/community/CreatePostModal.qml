@@ -42,6 +42,8 @@ Drawer {
     // While the studio is shown the sheet steps aside; it comes back when the studio closes.
     property bool designing: false
     onClosed: if (!designing) destroy()
+    // The first words typed go into the text.
+    onOpened: field.forceActiveFocus()
     property int depthBefore: 0
     function designCard() {
         if (!navigator || !passage)
@@ -178,7 +180,7 @@ Drawer {
                 text: AppMessages.t(sheet.hasCard ? "community_composer_edit_card" : "community_composer_design")
                 onClicked: sheet.designCard()
             }
-            CheckBox {
+            AppCheckBox {
                 objectName: "composerPin"
                 visible: sheet.canPin
                 enabled: !sheet.publishing

@@ -72,7 +72,7 @@ Drawer {
                     { value: true, key: "community_onboarding_visible", detail: "community_onboarding_visible_detail", name: "onboardingVisible" },
                     { value: false, key: "community_onboarding_hidden", detail: "community_onboarding_hidden_detail", name: "onboardingHidden" }
                 ]
-                RadioButton {
+                AppRadioButton {
                     id: visibilityChoice
                     required property var modelData
                     objectName: modelData.name

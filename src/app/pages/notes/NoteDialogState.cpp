@@ -36,7 +36,7 @@ void NoteDialogState::start(const Verse &verse, const std::optional<QString> &ex
     m_verse = verse;
     NoteDraft draft;
     if (m_provider) {
-        draft = NoteService::draftFor(*m_provider, verse, existingText, existingMetadata);
+        draft = NoteService::draftFor(m_provider->noteStore(), verse, existingText, existingMetadata);
     } else {
         draft.editing = existingText.has_value();
         draft.text = existingText.value_or(QString());

@@ -3,6 +3,7 @@
 #include "l10n/AppMessages.h"
 #include "platform/SetIfChanged.h"
 #include "platform/ShareService.h"
+#include "widgets/common/MessageHost.h"
 #include "providers/FollowProvider.h"
 #include "services/StreakService.h"
 
@@ -181,8 +182,8 @@ QString NotesPageState::deleteQuestion(const QString &noteKey) const
 
 void NotesPageState::deleteNote(const QString &noteKey)
 {
-    if (m_provider)
-        m_provider->deleteVerseNote(noteKey);
+    if (m_provider && !m_provider->deleteVerseNote(noteKey))
+        AppFeedback::error(AppMessages::instance().text(QStringLiteral("records_change_not_saved")));
 }
 
 // ---- the list's rules ----

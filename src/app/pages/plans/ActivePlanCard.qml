@@ -388,6 +388,7 @@ Rectangle {
                     color: AppTheme.colors.onSurfaceVariant
                 }
                 Rectangle {
+                    id: dayDisc
                     anchors.bottom: parent.bottom
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 32
@@ -402,7 +403,7 @@ Rectangle {
                         anchors.centerIn: parent
                         text: chip.day
                         font: AppTheme.text.labelMedium.fontWith(12, 600)
-                        color: chip.completed || chip.current ? "white" : AppTheme.colors.onSurfaceVariant
+                        color: chip.completed || chip.current ? AppTheme.onColor(dayDisc.color) : AppTheme.colors.onSurfaceVariant
                     }
                     MouseArea {
                         anchors.fill: parent

@@ -10,7 +10,7 @@ QCoro::Task<> saveReadingProgress(QPointer<QObject> context, QCoro::Task<> actio
     try {
         co_await std::move(action);
     } catch (const std::exception &e) {
-        failure = errorText(e);
+        failure = AppMessages::instance().failureText(e);
     }
     if (!failure.isEmpty() && context)
         AppFeedback::error(AppMessages::instance().text(QStringLiteral("plan_progress_failed"),

@@ -41,7 +41,7 @@ Button {
                 text: button.text
                 font: AppTheme.text.labelLarge.fontWith(15, 600)
                 color: button.outlined ? (button.enabled ? AppTheme.colors.primary : AppTheme.colors.onSurfaceVariant)
-                       : button.enabled ? "white" : AppTheme.colors.onSurfaceVariant
+                       : button.enabled ? AppTheme.onColor(button.fillColor) : AppTheme.colors.onSurfaceVariant
             }
         }
     }

@@ -46,21 +46,11 @@ Drawer {
 
     // Checked by the state alone (a click asks the state), so the modes and the communities do not
     // share one exclusive group.
-    component Choice: RadioButton {
-        id: choice
+    component Choice: AppRadioButton {
         Layout.fillWidth: true
         enabled: !optionsState.busy
         checkable: false
         autoExclusive: false
-        contentItem: Label {
-            leftPadding: choice.indicator.width + choice.spacing
-            verticalAlignment: Text.AlignVCenter
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            text: choice.text
-            font: AppTheme.text.bodyLarge.font
-            color: AppTheme.colors.onSurface
-        }
     }
     component Note: Label {
         Layout.fillWidth: true
@@ -132,7 +122,7 @@ Drawer {
             }
             Repeater {
                 model: optionsState.mode === "friends" ? optionsState.friends : null
-                CheckBox {
+                AppCheckBox {
                     required property string partnerId
                     required property string name
                     required property bool selected

@@ -1,8 +1,8 @@
 #include "pages/plans/StartPlanOptionsSheetState.h"
 
 #include "l10n/AppMessages.h"
-#include "platform/AppError.h"
 #include "platform/SetIfChanged.h"
+#include "platform/UserError.h"
 #include "providers/CommunityProvider.h"
 #include "providers/ReadingPlanProvider.h"
 #include "utils/FollowedSource.h"
@@ -115,25 +115,25 @@ QCoro::Task<> StartPlanOptionsSheetState::perform(QPointer<StartPlanOptionsSheet
 {
     try {
         if (!provider)
-            throw AppError(QStringLiteral("The reading plans are gone"));
+            throw UserError(QStringLiteral("error_unexpected"), QStringLiteral("the reading plans are gone"));
         if (mode == ActivePlanState::solo) {
             co_await provider->startPlan(planId);
         } else {
             const ReadingPlan *plan = provider->plan(planId);
             if (!plan)
-                throw AppError(AppMessages::instance().text(QStringLiteral("plan_unknown")));
+                throw UserError(QStringLiteral("plan_unknown"));
             const OJson planJson = plan->toJson();
             if (!community)
-                throw AppError(QStringLiteral("The community is gone"));
+                throw UserError(QStringLiteral("error_unexpected"), QStringLiteral("the community state is gone"));
             const QString groupId = co_await community->startGroup(planJson, communityId, friendIds);
             if (!provider)
-                throw AppError(QStringLiteral("The reading plans are gone"));
+                throw UserError(QStringLiteral("error_unexpected"), QStringLiteral("the reading plans are gone"));
             co_await provider->importSharedPlan(groupId, planJson);
         }
     } catch (const std::exception &e) {
         if (self) {
             self->m_busy = false;
-            self->m_errorText = ::errorText(e);
+            self->m_errorText = AppMessages::instance().failureText(e);
             emit self->changed();
         }
         co_return;

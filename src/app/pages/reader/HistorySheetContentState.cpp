@@ -5,7 +5,7 @@
 #include "pages/reader/SplitViewWidgetState.h"
 #include "platform/SetIfChanged.h"
 #include "providers/MainProvider.h"
-#include "services/NavigationService.h"
+#include "providers/NavigationService.h"
 #include "widgets/common/MessageHost.h"
 
 HistoryEntriesModel::HistoryEntriesModel(QObject *parent)

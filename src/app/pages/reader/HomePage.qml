@@ -131,7 +131,7 @@ AppExitScope {
             if (panels.isOpen)
                 panels.close()
             else if (studyRoom.toolPanel)
-                studyRoom.closeDesktopToolPanel()
+                studyRoom.closeToolView()
             else if (MainProvider.hasSelectedVerses)
                 selectionLayer.handlers.clearSelection()
             else if (studyRoom.sidebarShown)
@@ -215,63 +215,57 @@ AppExitScope {
             visible: page.glass
         }
 
-        Item {
-            id: readingArea
-            objectName: "readingArea"
-            TourKeys.key: "readingArea"
+        // On the desktop layout the study sidebar stands beside the text, as wide as the reader drags it.
+        DesktopResizablePanel {
+            id: studySplit
             anchors.fill: parent
-            anchors.rightMargin: studyRoom.sidebarWidth
-            anchors.bottomMargin: frame.extendBody && frame.barShown && readerState.chromeVisible
-                                  ? Destinations.bottomExtent(Destinations.textScale, true, 0) : 0
+            panelAtEnd: true
+            panelVisible: studyRoom.sidebarShown
+            defaultWidth: page.Window.width >= 1400 ? 480 : 420
+            minWidth: 320
+            maxWidth: 600
+            minContentWidth: 320
+            resizeLabel: AppMessages.t("study_sidebar_resize")
 
-            BusyIndicator {
-                objectName: "readerLoading"
-                anchors.centerIn: parent
-                running: visible
-                visible: page.pageLoading || readerState.body === HomePageState.Loading
-            }
-
-            Label {
-                objectName: "readerEmptyText"
-                anchors.centerIn: parent
-                width: parent.width - 48
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
-                visible: !page.pageLoading && readerState.body === HomePageState.Empty
-                text: readerState.emptyText
-                color: AppTheme.colors.onSurfaceVariant
-            }
-
-            ReaderChapterPane {
-                id: singleView
-                objectName: "singleView"
+            Item {
+                id: readingArea
+                objectName: "readingArea"
+                TourKeys.key: "readingArea"
                 anchors.fill: parent
-                anchors.leftMargin: selectionLayer.panelLeftInset
-                anchors.rightMargin: selectionLayer.panelRightInset
-                anchors.bottomMargin: selectionLayer.panelBottomInset
-                visible: page.showsChapter
-                chapterKey: page.showsChapter ? readerState.shownChapterKey : ""
-                versionId: readerState.shownVersion
-                paneId: "main"
-                scrollController: readerState.shownController
-                isDesktopLayout: page.desktop
-                onVerseTapped: (verse, globalIndex) => readerState.handleVerseTap(verse, globalIndex)
-                onCrossReferencesRequested: (verse, globalIndex) => page.showCrossReferences(verse, globalIndex)
-                onNavigateToVerse: key => page.navigateToVerse(key)
-                onNoteTapped: noteKey => page.openNoteFor(noteKey)
-                onChapterModelShown: model => selectionLayer.attachChapterModel(model)
-                onScrollStarted: readerState.scrollStarted()
-                onScrollUpdated: (delta, offset, outOfRange) => readerState.scrollUpdated(delta, offset, outOfRange)
-                onScrollEnded: offset => readerState.scrollEnded(offset)
-            }
+                anchors.bottomMargin: frame.extendBody && frame.barShown && readerState.chromeVisible
+                                      ? Destinations.bottomExtent(Destinations.textScale, true, 0) : 0
 
-            Loader {
-                id: splitLoader
-                anchors.fill: singleView
-                active: !page.pageLoading && readerState.body === HomePageState.Split
-                sourceComponent: SplitViewWidget {
-                    onVersionSheetRequested: (pane, title, selectedId, otherId) => page.showSelectionSheet(
-                        title, selectedId, otherId, id => { if (splitLoader.item) splitLoader.item.choose(pane, id) })
+                BusyIndicator {
+                    objectName: "readerLoading"
+                    anchors.centerIn: parent
+                    running: visible
+                    visible: page.pageLoading || readerState.body === HomePageState.Loading
+                }
+
+                Label {
+                    objectName: "readerEmptyText"
+                    anchors.centerIn: parent
+                    width: parent.width - 48
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    visible: !page.pageLoading && readerState.body === HomePageState.Empty
+                    text: readerState.emptyText
+                    color: AppTheme.colors.onSurfaceVariant
+                }
+
+                ReaderChapterPane {
+                    id: singleView
+                    objectName: "singleView"
+                    anchors.fill: parent
+                    anchors.leftMargin: selectionLayer.panelLeftInset
+                    anchors.rightMargin: selectionLayer.panelRightInset
+                    anchors.bottomMargin: selectionLayer.panelBottomInset
+                    visible: page.showsChapter
+                    chapterKey: page.showsChapter ? readerState.shownChapterKey : ""
+                    versionId: readerState.shownVersion
+                    paneId: "main"
+                    scrollController: readerState.shownController
+                    isDesktopLayout: page.desktop
                     onVerseTapped: (verse, globalIndex) => readerState.handleVerseTap(verse, globalIndex)
                     onCrossReferencesRequested: (verse, globalIndex) => page.showCrossReferences(verse, globalIndex)
                     onNavigateToVerse: key => page.navigateToVerse(key)
@@ -279,94 +273,112 @@ AppExitScope {
                     onChapterModelShown: model => selectionLayer.attachChapterModel(model)
                     onScrollStarted: readerState.scrollStarted()
                     onScrollUpdated: (delta, offset, outOfRange) => readerState.scrollUpdated(delta, offset, outOfRange)
-                    onScrollEnded: readerState.storeScrollPosition()
+                    onScrollEnded: offset => readerState.scrollEnded(offset)
                 }
-            }
 
-            // Touch points and horizontal drags for the chapter swipe.
-            // A press on the text also gives the page the keys back (a sign-in field or a closed
-            // panel may have held them).
-            PointHandler {
-                onActiveChanged: {
-                    if (active) {
-                        page.forceActiveFocus()
-                        readerState.pointerDown()
-                    } else {
-                        readerState.pointerUp()
+                Loader {
+                    id: splitLoader
+                    anchors.fill: singleView
+                    active: !page.pageLoading && readerState.body === HomePageState.Split
+                    sourceComponent: SplitViewWidget {
+                        onVersionSheetRequested: (pane, title, selectedId, otherId) => page.showSelectionSheet(
+                            title, selectedId, otherId, id => { if (splitLoader.item) splitLoader.item.choose(pane, id) })
+                        onVerseTapped: (verse, globalIndex) => readerState.handleVerseTap(verse, globalIndex)
+                        onCrossReferencesRequested: (verse, globalIndex) => page.showCrossReferences(verse, globalIndex)
+                        onNavigateToVerse: key => page.navigateToVerse(key)
+                        onNoteTapped: noteKey => page.openNoteFor(noteKey)
+                        onChapterModelShown: model => selectionLayer.attachChapterModel(model)
+                        onScrollStarted: readerState.scrollStarted()
+                        onScrollUpdated: (delta, offset, outOfRange) => readerState.scrollUpdated(delta, offset, outOfRange)
+                        onScrollEnded: readerState.storeScrollPosition()
                     }
                 }
-            }
-            DragHandler {
-                id: swipe
-                target: null
-                yAxis.enabled: false
-                enabled: readerState.body === HomePageState.Chapter
-                property point last
-                onActiveChanged: {
-                    if (active) {
+
+                // Touch points and horizontal drags for the chapter swipe.
+                // A press on the text also gives the page the keys back (a sign-in field or a closed
+                // panel may have held them).
+                PointHandler {
+                    onActiveChanged: {
+                        if (active) {
+                            page.forceActiveFocus()
+                            readerState.pointerDown()
+                        } else {
+                            readerState.pointerUp()
+                        }
+                    }
+                }
+                DragHandler {
+                    id: swipe
+                    target: null
+                    yAxis.enabled: false
+                    enabled: readerState.body === HomePageState.Chapter
+                    property point last
+                    onActiveChanged: {
+                        if (active) {
+                            last = centroid.position
+                            readerState.dragStarted()
+                        } else {
+                            readerState.dragEnded(centroid.velocity.x)
+                        }
+                    }
+                    onCentroidChanged: {
+                        if (!active)
+                            return
+                        readerState.dragUpdated(centroid.position.x - last.x, centroid.position.y - last.y)
                         last = centroid.position
-                        readerState.dragStarted()
-                    } else {
-                        readerState.dragEnded(centroid.velocity.x)
                     }
                 }
-                onCentroidChanged: {
-                    if (!active)
-                        return
-                    readerState.dragUpdated(centroid.position.x - last.x, centroid.position.y - last.y)
-                    last = centroid.position
+
+                NavigationButtonsWidget {
+                    TourKeys.key: "chapterNavigation"
+                    anchors { left: singleView.left; right: singleView.right; bottom: singleView.bottom }
+                    visible: readerState.chromeVisible && !page.pageLoading && !MainProvider.hasSelectedVerses
+                    mainProvider: MainProvider
+                    blurSource: backdrop
+                    onNavigate: next => readerState.navigate(next)
                 }
-            }
 
-            NavigationButtonsWidget {
-                TourKeys.key: "chapterNavigation"
-                anchors { left: singleView.left; right: singleView.right; bottom: singleView.bottom }
-                visible: readerState.chromeVisible && !page.pageLoading && !MainProvider.hasSelectedVerses
-                mainProvider: MainProvider
-                blurSource: backdrop
-                onNavigate: next => readerState.navigate(next)
-            }
-
-            // The audio Bible's player bar, above the chapter pills, made when the player first opens; the
-            // selection toolbar takes its place.
-            Loader {
-                id: audioBar
-                anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 70 }
-                active: false
-                readonly property bool wanted: !!AudioPlayerProvider && AudioPlayerProvider.isExpanded
-                onWantedChanged: if (wanted) active = true
-                visible: item !== null && item.popupState.shown && readerState.chromeVisible && !page.pageLoading
-                         && !(MainProvider.hasSelectedVerses && !MainProvider.isNavigationHighlight)
-                Component.onCompleted: {
-                    setSource("../../widgets/AudioPlayerPopup.qml", { blurSource: backdrop })
-                    if (wanted)
-                        active = true
+                // The audio Bible's player bar, above the chapter pills, made when the player first opens; the
+                // selection toolbar takes its place.
+                Loader {
+                    id: audioBar
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 70 }
+                    active: false
+                    readonly property bool wanted: !!AudioPlayerProvider && AudioPlayerProvider.isExpanded
+                    onWantedChanged: if (wanted) active = true
+                    visible: item !== null && item.popupState.shown && readerState.chromeVisible && !page.pageLoading
+                             && !(MainProvider.hasSelectedVerses && !MainProvider.isNavigationHighlight)
+                    Component.onCompleted: {
+                        setSource("../../widgets/AudioPlayerPopup.qml", { blurSource: backdrop })
+                        if (wanted)
+                            active = true
+                    }
                 }
-            }
 
-            ReaderSelectionLayer {
-                id: selectionLayer
-                anchors.fill: parent
-                page: page
-                navigator: page.navigator
-                pageController: readerState.pageController
-                blurSource: backdrop
-                desktopLayout: page.desktop
-                studyRoom: studyRoom
-            }
+                ReaderSelectionLayer {
+                    id: selectionLayer
+                    anchors.fill: parent
+                    page: page
+                    navigator: page.navigator
+                    pageController: readerState.pageController
+                    blurSource: backdrop
+                    desktopLayout: page.desktop
+                    studyRoom: studyRoom
+                }
 
-            // Leaves full screen.
-            RoundButton {
-                objectName: "exitFullScreen"
-                visible: ColorProvider.fullScreenReading && !readerState.chromeVisible
-                anchors.top: parent.top
-                anchors.right: parent.right
-                anchors.margins: 12
-                padding: 8
-                text: "⤡"
-                palette.button: Qt.rgba(0, 0, 0, 0.35)
-                palette.buttonText: "white"
-                onClicked: readerState.toggleFullScreen()
+                // Leaves full screen.
+                RoundButton {
+                    objectName: "exitFullScreen"
+                    visible: ColorProvider.fullScreenReading && !readerState.chromeVisible
+                    anchors.top: parent.top
+                    anchors.right: parent.right
+                    anchors.margins: 12
+                    padding: 8
+                    text: "⤡"
+                    palette.button: Qt.rgba(0, 0, 0, 0.35)
+                    palette.buttonText: "white"
+                    onClicked: readerState.toggleFullScreen()
+                }
             }
         }
     }
@@ -374,11 +386,12 @@ AppExitScope {
     // The study room and the desktop study sidebar, beside the reading area.
     ReaderStudyRoom {
         id: studyRoom
-        parent: readingArea.parent
-        anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
+        parent: studySplit.panelArea
+        anchors.fill: parent
         mainProvider: MainProvider
         desktop: page.desktop && readerState.chromeVisible && !page.pageLoading
         navigateHandler: key => page.navigateToVerse(key)
+        onToolViewClosed: page.forceActiveFocus()
     }
     function openStudyRoom(initialTab) { return studyRoom.openStudyRoom(initialTab) }
     function openVersionComparison() { return studyRoom.openVersionComparison() }
@@ -466,6 +479,20 @@ AppExitScope {
         anchors.fill: parent
         pageState: readerState
         desktopLayout: page.desktop
+    }
+
+    // The search: in the study sidebar's place on the desktop layout (closing it brings the study
+    // tools back), else in the sliding panel.
+    Connections {
+        target: readerState
+        function onSearchRequested() {
+            if (!page.desktop) {
+                panels.open("search")
+                return
+            }
+            panels.close()
+            studyRoom.openSearch(readerState.pageController)
+        }
     }
 
     // A row's cross-reference mark, and a tap on a cross-reference card.

@@ -10,12 +10,11 @@
 #include "platform/WakeLock.h"
 #include "providers/ColorProvider.h"
 #include "providers/MainProvider.h"
-#include "services/FetchVerses.h"
-#include "services/NavigationService.h"
+#include "providers/VersionSwitch.h"
+#include "providers/NavigationService.h"
 #include "services/ReadLastIndex.h"
 #include "services/StreakService.h"
 #include "services/SyncService.h"
-#include "services/VersionService.h"
 #include "utils/BookNameMapping.h"
 #include "utils/FrameScheduler.h"
 #include "widgets/common/MessageHost.h"
@@ -134,7 +133,7 @@ QCoro::Task<> HomePageState::initializeApp()
             co_return;
         loadInitialData();
     } catch (const std::exception &e) {
-        failure = errorText(e);
+        failure = AppMessages::instance().failureText(e);
     }
     if (!self)
         co_return;
@@ -389,7 +388,8 @@ void HomePageState::ensureChapterLoaded(const QString &chapterKey)
     [](QPointer<HomePageState> self, QPointer<MainProvider> provider, QString book, QString version) -> QCoro::Task<> {
         bool failed = false;
         try {
-            co_await FetchVerses::fetchBook(book, provider.data(), version);
+            if (provider)
+                co_await provider->fetchBook(version, book);
         } catch (const std::exception &e) {
             failed = true;
             homePageLog().error(QStringLiteral("Failed to load ") + book + QStringLiteral(": ") + errorText(e));
@@ -616,7 +616,7 @@ void HomePageState::chooseSecondVersion(const QString &versionId)
     if (!m_provider || versionId.isEmpty())
         return;
     try {
-        VersionService::initializeVersion(versionId, *m_provider);
+        VersionSwitch::initializeVersion(versionId, *m_provider);
     } catch (const std::exception &) {
         return; // logged by the version service; split view stays off
     }

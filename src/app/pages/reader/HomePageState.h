@@ -13,7 +13,7 @@
 #include "models/Verse.h"
 #include "utils/PageController.h"
 #include "utils/ScrollController.h"
-#include "widgets/reader/VerseNavigation.h"
+#include "utils/VerseNavigation.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

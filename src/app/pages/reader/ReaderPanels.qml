@@ -6,7 +6,8 @@ import Veltrane
 // The reader's sliding panels over the reading area: the book-and-chapter picker from the left and
 // the search from the right, with a scrim over the rest of the page (a tap closes the panel). They
 // slide over 320 ms; on the desktop layout they appear at once. Choosing the open panel again closes
-// it; choosing the other switches.
+// it; choosing the other switches. The page opens the search here only off the desktop layout (on it,
+// the search takes the study sidebar's place).
 Item {
     id: panels
     objectName: "readerPanels"
@@ -72,7 +73,6 @@ Item {
 
     Connections {
         target: panels.pageState
-        function onSearchRequested() { panels.open("search") }
         function onBooksRequested() { panels.open("books") }
     }
 

@@ -134,6 +134,9 @@ Item {
         const panel = toolPanel
         if (!panel) {
             loader.source = ""
+        } else if (panel.tool === "commentary") {
+            loader.setSource("../../widgets/study/DesktopCommentaryPanel.qml", {
+                commentaries: panel.data.commentaries, referenceLabel: panel.subtitle })
         } else if (panel.tool === "strongs") {
             loader.setSource("../../widgets/strongs/DesktopStrongsPanel.qml", {
                 strongsIds: panel.data.strongsIds, kjvText: panel.data.kjvText, positionMap: panel.data.positionMap })
@@ -168,6 +171,12 @@ Item {
         provider: MainProvider
         onPanelReady: (subtitle, data) => selectionLayer.openToolPanel("strongs", AppMessages.t("verse_action_strongs"), subtitle, "travel_explore", data)
     }
+    CommentaryReaderAction {
+        id: commentaryAction
+        context: selectionLayer
+        provider: MainProvider
+        onPanelReady: (subtitle, commentaries) => selectionLayer.openToolPanel("commentary", AppMessages.t("verse_action_commentary"), subtitle, "menu_book", { commentaries: commentaries })
+    }
 
     function showStrongs() {
         if (handlers.selectionSize() !== 1)
@@ -185,8 +194,14 @@ Item {
     function showCommentary() {
         if (handlers.selectionSize() !== 1)
             return
-        // The study room at its Fathers tab looks the quotations up (importing or downloading them first).
-        showStudyCenter(handlers.firstSelectedVerse(), 0)
+        const verse = handlers.firstSelectedVerse()
+        if (!panelState.useDesktopToolPanels(selectionLayer.Window.width)) {
+            // The study room at its Fathers tab looks the quotations up (downloading them first).
+            showStudyCenter(verse, 0)
+            return
+        }
+        handlers.clearSelection()
+        commentaryAction.show(verse)
     }
     function shareAsImage() {
         const card = handlers.verseCard()

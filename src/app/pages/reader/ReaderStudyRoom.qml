@@ -24,10 +24,7 @@ Item {
     // The view shown in the desktop tool panel, or null.
     property Item toolPanel: null
     readonly property bool sidebarShown: desktop && (studySidebarVisible || toolPanel !== null)
-    readonly property real sidebarWidth: !sidebarShown ? 0
-        : Math.max(320, Math.min(Window.width >= 1400 ? 480 : 420, (parent ? parent.width : 0) - 320))
 
-    width: sidebarWidth
     visible: sidebarShown
 
     StudyRoomState {
@@ -62,12 +59,6 @@ Item {
         const compared = verses.roomComparisonVerses
         return studyLauncher().showCompareVersionsSheet(room, mainProvider, compared)
     }
-    // The reader's commentary action on the desktop layout, once it has the verse's quotations (maps
-    // {"author", "quote", "source"}): the commentary panel in the tool panel.
-    function openCommentaryPanel(commentaries, referenceLabel) {
-        openDesktopToolPanel(studyComponent("study/DesktopCommentaryPanel.qml").createObject(null, {
-            commentaries: commentaries, referenceLabel: referenceLabel }))
-    }
     function studyLauncher() {
         if (!launcher)
             launcher = studyComponent("study/StudyCenterSheetLauncher.qml").createObject(room)
@@ -85,21 +76,41 @@ Item {
             previous.destroy()
     }
     function closeDesktopToolPanel() {
-        const previous = toolPanel
-        toolPanel = null
+        clearToolPanel()
         if (desktop)
             studySidebarVisible = false
-        if (previous)
+    }
+    // Escape: the view's own close when it has one (the search brings the study tools back), else
+    // the tool panel and the sidebar go.
+    function closeToolView() {
+        if (toolPanel && toolPanel.closeHandler)
+            toolPanel.closeHandler()
+        else
+            closeDesktopToolPanel()
+    }
+    // The tool panel's view is gone: the keys it may have held go back to the reader.
+    signal toolViewClosed()
+    // Takes the tool panel's view away; the sidebar shows the study tools again.
+    function clearToolPanel() {
+        const previous = toolPanel
+        toolPanel = null
+        if (previous) {
             previous.destroy()
+            toolViewClosed()
+        }
+    }
+    // The reader's search in the tool panel, ready for typing; its close brings the study tools back.
+    function openSearch(pageController) {
+        const search = Qt.createComponent("../search/SearchPage.qml").createObject(null, {
+            pageController: pageController, closeHandler: room.clearToolPanel })
+        openDesktopToolPanel(search)
+        search.focusField()
     }
     // The desktop toolbar's study button: off also empties the tool panel.
     function toggleStudySidebar() {
         studySidebarVisible = !studySidebarVisible
-        if (!studySidebarVisible && toolPanel) {
-            const previous = toolPanel
-            toolPanel = null
-            previous.destroy()
-        }
+        if (!studySidebarVisible)
+            clearToolPanel()
     }
 
     Rectangle {

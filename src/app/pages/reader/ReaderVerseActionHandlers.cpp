@@ -10,7 +10,7 @@
 #include "services/BookmarkManager.h"
 #include "services/CrossReferenceService.h"
 #include "services/CrossReferenceServiceSqlite.h"
-#include "services/NavigationService.h"
+#include "providers/NavigationService.h"
 #include "utils/BookAbbreviations.h"
 #include "utils/BookNameMapping.h"
 #include "utils/PageController.h"
@@ -131,13 +131,13 @@ void ReaderVerseActionHandlers::highlight(int position)
     const QList<QRgb> &colours = BookmarkManager::markerColors();
     if (!m_provider || position < 0 || position >= colours.size())
         return;
-    BookmarkManager::markSelectedVerses(*m_provider, colours.at(position));
+    m_provider->markSelectedVerses(colours.at(position));
 }
 
 void ReaderVerseActionHandlers::removeHighlight()
 {
     if (m_provider)
-        BookmarkManager::unmarkSelectedVerses(*m_provider);
+        m_provider->unmarkSelectedVerses();
 }
 
 QString ReaderVerseActionHandlers::tagSelectorKey() const
@@ -148,7 +148,7 @@ QString ReaderVerseActionHandlers::tagSelectorKey() const
 void ReaderVerseActionHandlers::applyTags(const QStringList &tags)
 {
     if (m_provider)
-        BookmarkManager::tagSelectedVerses(*m_provider, tags);
+        m_provider->tagSelectedVerses(tags);
 }
 
 // ---- what other screens are handed ----

@@ -4,8 +4,8 @@
 #include "pages/reader/HomePageState.h"
 #include "platform/DebugLog.h"
 #include "providers/MainProvider.h"
-#include "services/NavigationService.h"
-#include "services/VersionService.h"
+#include "providers/NavigationService.h"
+#include "providers/VersionSwitch.h"
 #include "utils/BookNameMapping.h"
 #include "utils/ScrollController.h"
 
@@ -287,11 +287,11 @@ void SplitViewWidgetState::choosePaneVersion(int pane, const QString &versionId)
     if (!m_provider || versionId.isEmpty())
         return;
     if (pane == Primary) {
-        VersionService::handleVersionChange(versionId, m_provider, m_provider->pageController());
+        VersionSwitch::handleVersionChange(versionId, m_provider, m_provider->pageController());
         return;
     }
     try {
-        VersionService::initializeVersion(versionId, *m_provider);
+        VersionSwitch::initializeVersion(versionId, *m_provider);
     } catch (const std::exception &) {
         return; // logged by the version service
     }

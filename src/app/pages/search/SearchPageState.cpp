@@ -6,8 +6,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/SetIfChanged.h"
 #include "providers/MainProvider.h"
-#include "services/FetchVerses.h"
-#include "services/NavigationService.h"
+#include "providers/NavigationService.h"
 #include "services/StreakService.h"
 #include "utils/BookNameMapping.h"
 #include "utils/PassageSearch.h"
@@ -144,6 +143,8 @@ QString SearchPageState::emptyTitle() const
 {
     if (m_currentQuery.isEmpty())
         return AppMessages::lookup(textLanguage(), QStringLiteral("search_enter_term"));
+    if (m_failed)
+        return AppMessages::lookup(textLanguage(), QStringLiteral("search_failed"));
     return AppMessages::lookup(textLanguage(), QStringLiteral("search_no_results"),
                                {{QStringLiteral("query"), quoted(m_currentQuery)}});
 }
@@ -188,6 +189,7 @@ void SearchPageState::clearResults()
     m_results->clear();
     m_totalMatches = 0;
     m_isSearching = false;
+    m_failed = false;
     emit changed();
     if (m_provider)
         m_provider->clearSearchState();
@@ -222,6 +224,7 @@ QCoro::Task<> SearchPageState::runSearch(QPointer<SearchPageState> self, bool sa
     self->cancelRunningSearch();
     self->m_currentQuery = query;
     self->m_isSearching = true;
+    self->m_failed = false;
     emit self->changed();
     emit self->searchStarted(id, query);
 
@@ -247,14 +250,28 @@ QCoro::Task<> SearchPageState::runSearch(QPointer<SearchPageState> self, bool sa
 
     std::optional<SearchHits> hits;
     try {
-        auto work = [slot, request, cancel] { return slot->index().search(request, cancel.get()); };
+        auto work = [slot, request, cancel, fail = std::exchange(self->m_failNextForTests, false)] {
+            if (fail)
+                throw std::runtime_error("search failed for a test");
+            return slot->index().search(request, cancel.get());
+        };
         hits = co_await BackgroundWorker::runIn(&self->m_searchPool, std::move(work));
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Search failed: ") + QString::fromUtf8(e.what()));
     }
     if (!self)
         co_return;
-    if (!hits || self->m_searchRequestId != id) {
+    if (self->m_searchRequestId != id) {
+        emit self->searchFinished(id, false);
+        co_return;
+    }
+    if (!hits) { // said in the empty state, in place of the results
+        self->m_runningCancel.reset();
+        self->m_results->clear();
+        self->m_totalMatches = 0;
+        self->m_isSearching = false;
+        self->m_failed = true;
+        emit self->changed();
         emit self->searchFinished(id, false);
         co_return;
     }
@@ -436,7 +453,7 @@ QCoro::Task<> loadBookThenOpen(QPointer<SearchPageState> self, QPointer<MainProv
 {
     try {
         if (provider)
-            co_await FetchVerses::fetchBook(book, provider, provider->selectedVersion());
+            co_await provider->fetchBook(provider->selectedVersion(), book);
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Could not load the book of a topic passage: ") + QString::fromUtf8(e.what()));
         co_return;

@@ -135,6 +135,8 @@ public:
     static QString versionLanguage(const MainProvider *provider);
     // Tests: the pool the searches run on (one thread).
     QThreadPool *searchPool() { return &m_searchPool; }
+    // Tests: the next search fails on its worker, as a search whose index cannot be built.
+    void failNextSearchForTests() { m_failNextForTests = true; }
 
 signals:
     void changed();
@@ -159,6 +161,8 @@ private:
     QString m_queryText;
     QString m_currentQuery;
     bool m_isSearching = false;
+    bool m_failed = false; // the last search ended in a failure
+    bool m_failNextForTests = false;
     bool m_isPassageResult = false;
     int m_totalMatches = 0;
     SearchMatchMode m_matchMode = SearchMatchMode::phrase;

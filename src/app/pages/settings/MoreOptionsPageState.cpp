@@ -1,6 +1,7 @@
 #include "pages/settings/MoreOptionsPageState.h"
 
 #include "config/BuildConfig.h"
+#include "config/SupportConfig.h"
 #include "l10n/AppMessages.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
@@ -14,6 +15,7 @@
 #include "services/StreakService.h"
 #include "services/SyncService.h"
 #include "widgets/common/MessageHost.h"
+#include "widgets/updates/UpdateSheetState.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -206,7 +208,7 @@ QCoro::Task<> MoreOptionsPageState::syncNow()
     if (synced)
         AppFeedback::success(hubText("sync_backed_up"));
     else
-        AppFeedback::error(hubText("sync_failed"));
+        AppFeedback::error(sync ? AppMessages::instance().text(sync->failure()) : hubText("sync_failed"));
 }
 
 void MoreOptionsPageState::showTestNotification()
@@ -217,7 +219,11 @@ void MoreOptionsPageState::showTestNotification()
 QCoro::Task<> MoreOptionsPageState::testNotification()
 {
     QPointer<MoreOptionsPageState> self(this);
-    const bool shown = co_await NotificationService::instance().showTestNotification(ProvidedInstance<MainProvider>::get());
+    const MainProvider *reading = ProvidedInstance<MainProvider>::get();
+    const QString versionId = reading ? reading->selectedVersion() : QString();
+    QCoro::Task<bool> showing =
+        NotificationService::instance().showTestNotification(reading ? reading->versionVerses(versionId) : QList<Verse>(), versionId);
+    const bool shown = co_await std::move(showing);
     if (!self)
         co_return;
     MessageHost::instance().showSnackBar(hubText(shown ? "settings_test_notification_sent" : "settings_notifications_unavailable"),
@@ -253,7 +259,7 @@ QCoro::Task<> MoreOptionsPageState::runUpdateCheck(QQuickItem *context)
         messages.showSnackBar(hubText("settings_latest_version"), snackBarMs);
         co_return;
     }
-    co_await AppUpdateService::showUpdateDialog(page, *update);
+    co_await UpdateSheetState::openOver(page, *update);
 }
 
 void MoreOptionsPageState::signOut()
@@ -279,5 +285,5 @@ QString MoreOptionsPageState::appVersion()
 
 void MoreOptionsPageState::shareApp()
 {
-    ShareService::instance().shareText(hubText("about_share_message"));
+    ShareService::instance().shareText(SupportConfig::current().shareAppMessage());
 }

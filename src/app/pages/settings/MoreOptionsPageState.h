@@ -109,7 +109,8 @@ public:
     QCoro::Task<> runSignOut();
 
     static QString appVersion();
-    // "Share This App": the recommendation text to the system's share sheet.
+    // "Share This App": the support settings' recommendation text (with the store listing) to the
+    // system's share sheet.
     Q_INVOKABLE static void shareApp();
 
 signals:

@@ -420,6 +420,7 @@ Item {
                     objectName: "guidedPrayerText"
                     placeholderText: AppMessages.t("today_session_prayer_text")
                     wrapMode: TextEdit.Wrap
+                    font: AppTheme.text.bodyLarge.font
                     color: AppTheme.colors.onSurface
                     placeholderTextColor: AppTheme.colors.onSurfaceVariant
                     text: page.prayerBody

@@ -135,7 +135,7 @@ QCoro::Task<> GuidedTodayPageState::runLoad(quint64 request)
         next.verse = co_await DailyVerseService::verseForDate(Clock::now(), version, versions);
         load = next;
     } catch (const std::exception &e) {
-        failure = errorText(e);
+        failure = AppMessages::instance().failureText(e);
         debugLog(QStringLiteral("Guided session: the day could not be loaded: ") + failure);
     }
     if (!self)

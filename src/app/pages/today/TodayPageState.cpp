@@ -284,7 +284,7 @@ void TodayPageState::loadActivity()
         m_activity.settle(request, TodayActivity::load());
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Today: the activity could not be read: ") + errorText(e));
-        m_activity.fail(request, errorText(e));
+        m_activity.fail(request, AppMessages::instance().failureText(e));
     }
 }
 
@@ -295,7 +295,7 @@ void TodayPageState::loadSession()
         m_session.settle(request, GuidedSessionService::load(m_today));
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Today: the guided session could not be read: ") + errorText(e));
-        m_session.fail(request, errorText(e));
+        m_session.fail(request, AppMessages::instance().failureText(e));
     }
 }
 
@@ -320,7 +320,7 @@ QCoro::Task<> TodayPageState::runVerseLoad(quint64 request, QDateTime day, QStri
     try {
         verse = co_await DailyVerseService::verseForDate(day, version, versions);
     } catch (const std::exception &e) {
-        failure = errorText(e);
+        failure = AppMessages::instance().failureText(e);
         debugLog(QStringLiteral("Today: the verse of the day could not be loaded: ") + failure);
     }
     if (!self)

@@ -19,7 +19,7 @@
 #include "utils/FrameScheduler.h"
 #include "utils/IsoDateTime.h"
 #include "widgets/common/MessageHost.h"
-#include "widgets/versecard/VerseCardView.h"
+#include "pages/today/VerseCardView.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -394,7 +394,7 @@ QCoro::Task<> VerseOfTheDayPageState::shareTask()
                 throw AppError(QStringLiteral("The image could not be shared"));
         }
     } catch (const std::exception &e) {
-        failure = errorText(e);
+        failure = AppMessages::instance().failureText(e);
     }
     if (!self)
         co_return;
@@ -452,7 +452,7 @@ QCoro::Task<> VerseOfTheDayPageState::downloadTask()
             writeExport(result.path(), *png);
         saved = result.outcome != FilePicker::Result::Cancelled;
     } catch (const std::exception &e) {
-        failure = errorText(e);
+        failure = AppMessages::instance().failureText(e);
     }
     if (!self)
         co_return;

@@ -29,7 +29,7 @@
 #include <optional>
 
 class VerseCardView;
-Q_MOC_INCLUDE("widgets/versecard/VerseCardView.h")
+Q_MOC_INCLUDE("pages/today/VerseCardView.h")
 
 class VerseOfTheDayPageState : public QObject, public QQmlParserStatus
 {

@@ -42,7 +42,7 @@ QCoro::Task<> BackupSheetState::writeBackup()
         const QString path = co_await BackupService::exportInBackground(PreferenceStore::instance());
         message = sheetText("backup_saved_to", {{QStringLiteral("path"), QDir::toNativeSeparators(path)}});
     } catch (const AppError &e) {
-        message = sheetText("backup_export_failed", {{QStringLiteral("reason"), e.message()}});
+        message = sheetText("backup_export_failed", {{QStringLiteral("reason"), AppMessages::instance().failureText(e)}});
     }
     if (self)
         finish(message);

@@ -32,7 +32,7 @@ QCoro::Task<> CommunityActions::repost(QPointer<QObject> guard, QPointer<Communi
         const bool published = co_await community->createPost(post->category, body, post->attachedPassage);
         outcome = messages.text(published ? QStringLiteral("community_reposted") : QStringLiteral("community_post_pending"));
     } catch (const std::exception &e) {
-        outcome = AppMessages::instance().text(QStringLiteral("community_repost_failed"), {{QStringLiteral("error"), errorText(e)}});
+        outcome = AppMessages::instance().text(QStringLiteral("community_repost_failed"), {{QStringLiteral("error"), AppMessages::instance().failureText(e)}});
     }
     if (guard)
         MessageHost::instance().showSnackBar(outcome, cardMessageMs);

@@ -13,8 +13,6 @@ Rectangle {
     // Shown instead of the letter when set.
     property string icon
     property real size: 36
-    // The pixel size the picture is decoded at.
-    property int decodeSize: 96
 
     readonly property string source: CommunityFormat.imageSource(picture)
 
@@ -40,15 +38,13 @@ Rectangle {
         size: avatar.size * 0.55
         color: AppTheme.colors.primary
     }
-    Image {
+    // Painted rather than an Image: a picture that cannot be had (gone from its server, not a picture)
+    // falls back to the letter without a word in the log.
+    RoundPicture {
         id: image
+        objectName: "communityAvatarPicture"
         anchors.fill: parent
         visible: status === Image.Ready
         source: avatar.source
-        sourceSize.width: avatar.decodeSize
-        sourceSize.height: avatar.decodeSize
-        fillMode: Image.PreserveAspectCrop
-        asynchronous: true
-        cache: false
     }
 }

@@ -20,6 +20,12 @@ StackView {
 
     // The route on top takes the keys (its page, where it asks for the focus).
     onCurrentItemChanged: if (currentItem) forceActiveFocus()
+    // Escape goes back from a page pushed above the first route, when the page has not used it.
+    Keys.onEscapePressed: event => {
+        event.accepted = depth > 1
+        if (event.accepted)
+            pop()
+    }
 
     // The name of the route on top ("" when unnamed or empty).
     readonly property string currentRouteName: currentItem && currentItem.routeName !== undefined ? currentItem.routeName : ""

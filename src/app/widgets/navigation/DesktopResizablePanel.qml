@@ -30,6 +30,9 @@ Item {
         availableWidth: resizable.width
     }
 
+    // The panel's box: a view kept alive while the panel is hidden may be placed in it instead of
+    // being made by `panel`.
+    readonly property Item panelArea: panelBox
     readonly property real panelWidth: panelVisible ? panelState.panelBoxWidth : 0
     readonly property real handleWidth: panelState.handleShown ? 8 : 0
 

@@ -125,7 +125,7 @@ DesktopInterfaceTheme {
                     required property int modelData
                     width: listColumn.width
                     compact: sidebar.compact
-                    label: Destinations.sidebarLabel(modelData)
+                    label: AppMessages.t(Destinations.sidebarLabelKey(modelData))
                     iconName: Destinations.sidebarIcon(modelData)
                     highlighted: sidebar.selectedIndex === modelData
                     onClicked: sidebar.destination(modelData)
@@ -151,7 +151,7 @@ DesktopInterfaceTheme {
                     required property int modelData
                     width: listColumn.width
                     compact: sidebar.compact
-                    label: Destinations.sidebarLabel(modelData)
+                    label: AppMessages.t(Destinations.sidebarLabelKey(modelData))
                     iconName: Destinations.sidebarIcon(modelData)
                     highlighted: sidebar.selectedIndex === modelData
                     onClicked: sidebar.destination(modelData)

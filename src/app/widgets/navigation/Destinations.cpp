@@ -42,7 +42,12 @@ QString Destinations::routeName(int index)
 
 QString Destinations::sidebarLabel(int index)
 {
-    return index >= 0 && index < count ? AppMessages::instance().text(all().at(index).sidebarLabelKey) : QString();
+    return index >= 0 && index < count ? AppMessages::instance().text(sidebarLabelKey(index)) : QString();
+}
+
+QString Destinations::sidebarLabelKey(int index)
+{
+    return index >= 0 && index < count ? all().at(index).sidebarLabelKey : QString();
 }
 
 QString Destinations::sidebarIcon(int index)

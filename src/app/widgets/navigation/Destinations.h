@@ -52,6 +52,8 @@ public:
     Q_INVOKABLE static double bottomExtent(double textScale, bool floating, double bottomInset = 0);
     Q_INVOKABLE static QString routeName(int index);
     Q_INVOKABLE static QString sidebarLabel(int index);
+    // Its AppMessages key (views look it up, so that it follows the interface language).
+    Q_INVOKABLE static QString sidebarLabelKey(int index);
     Q_INVOKABLE static QString sidebarIcon(int index);
 
     // Text is not scaled by the user on the desktop.

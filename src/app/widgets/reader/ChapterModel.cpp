@@ -12,7 +12,7 @@
 #include "utils/GeezNumberConverter.h"
 #include "utils/ScrollController.h"
 #include "utils/StudyVerseKey.h"
-#include "widgets/reader/VerseNavigation.h"
+#include "utils/VerseNavigation.h"
 
 
 namespace {

@@ -93,8 +93,8 @@ bool SelectionToolbar::readsDark(QRgb colour)
 
 QString SelectionToolbar::messageOr(const QString &language, const QString &key, const QString &fallback)
 {
-    const QString text = AppMessages::lookup(language, key);
-    return text.isEmpty() || text == key ? fallback : text;
+    const QString text = AppMessages::hasKey(key) ? AppMessages::lookup(language, key) : QString();
+    return text.isEmpty() ? fallback : text;
 }
 
 QString SelectionToolbar::actionLabel(const QString &id, const QString &language)

@@ -6,7 +6,8 @@ import Veltrane
 
 // The reading font's drop-down, shared by the reading settings and the hub's font sheet: the built-in
 // families, then the imported ones, each in its own typeface; an imported font carries a delete mark
-// that asks "Remove Custom Font" before FontProvider removes it (then `removed`).
+// that asks "Remove Custom Font" before FontProvider removes it (then `removed`). A built-in family
+// the computer does not have is listed, marked unavailable, and cannot be chosen.
 ComboBox {
     id: box
     objectName: "fontFamilyBox"
@@ -39,9 +40,11 @@ ComboBox {
         required property string displayName
         required property var style
         required property bool isCustom
+        required property bool available
         required property int index
         objectName: "fontEntry-" + name
         width: box.width
+        enabled: available
         highlighted: box.highlightedIndex === index
         contentItem: RowLayout {
             Label {
@@ -50,7 +53,14 @@ ComboBox {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: entry.style.fontWith(16, 0)
-                color: AppTheme.colors.onSurface
+                color: entry.available ? AppTheme.colors.onSurface : AppTheme.colors.onSurfaceVariant
+            }
+            Label {
+                objectName: "fontUnavailable-" + entry.name
+                visible: !entry.available
+                text: AppMessages.t("font_unavailable")
+                font: AppTheme.text.labelMedium.font
+                color: AppTheme.colors.onSurfaceVariant
             }
             ToolButton {
                 objectName: "removeFont-" + entry.name

@@ -3,7 +3,7 @@
 #include "platform/SetIfChanged.h"
 #include "platform/ShareService.h"
 #include "providers/MainProvider.h"
-#include "services/NavigationService.h"
+#include "providers/NavigationService.h"
 #include "services/StrongsService.h"
 #include "utils/BookAbbreviations.h"
 #include "utils/BookNameMapping.h"
@@ -34,7 +34,9 @@ QCoro::Task<Texts> loadTexts(QString book, int chapter, int verse, std::optional
         debugLog(QStringLiteral("Strong's occurrence: the KJV text could not be loaded: ") + errorText(e));
     }
     try {
-        texts.amharic = co_await StrongsService::getAmharicVerseText(book, chapter, verse, provider.data());
+        QCoro::Task<std::optional<QString>> amharic = StrongsService::getAmharicVerseText(
+            book, chapter, verse, provider ? provider->loadedVersesIn(QStringLiteral("am")) : QList<Verse>());
+        texts.amharic = co_await std::move(amharic);
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Strong's occurrence: the Amharic text could not be loaded: ") + errorText(e));
     }

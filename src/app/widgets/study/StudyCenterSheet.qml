@@ -159,14 +159,16 @@ Item {
             onCurrentIndexChanged: sheet.sheetState.currentTab = currentIndex
             background: null
 
+            // The tabs hold their text keys, not texts: a change of language renames the tabs in place,
+            // where a new list would make them anew and lose the tab shown.
             Repeater {
                 model: [
                     // Strong's is named alike in both languages.
-                    { icon: "history_edu", label: AppMessages.t("study_tab_fathers"), tip: AppMessages.t("study_tab_fathers_tip") },
-                    { icon: "translate", label: AppMessages.t("study_tab_strongs"), tip: AppMessages.t("study_tab_strongs_tip") },
-                    { icon: "hub", label: AppMessages.t("study_tab_refs"), tip: AppMessages.t("study_tab_refs_tip") },
-                    { icon: "auto_awesome", label: AppMessages.t("study_tab_ai"), tip: AppMessages.t("study_tab_ai") },
-                    { icon: "compare_arrows", label: AppMessages.t("study_tab_compare"), tip: AppMessages.t("study_tab_compare_tip") }
+                    { icon: "history_edu", labelKey: "study_tab_fathers", tipKey: "study_tab_fathers_tip" },
+                    { icon: "translate", labelKey: "study_tab_strongs", tipKey: "study_tab_strongs_tip" },
+                    { icon: "hub", labelKey: "study_tab_refs", tipKey: "study_tab_refs_tip" },
+                    { icon: "auto_awesome", labelKey: "study_tab_ai", tipKey: "study_tab_ai" },
+                    { icon: "compare_arrows", labelKey: "study_tab_compare", tipKey: "study_tab_compare_tip" }
                 ]
                 TabButton {
                     id: tab
@@ -177,11 +179,11 @@ Item {
                     // Right turn its chapters).
                     focusPolicy: sheet.embedded ? Qt.NoFocus : Qt.StrongFocus
                     readonly property bool selected: TabBar.tabBar ? TabBar.tabBar.currentIndex === index : false
-                    text: modelData.label
+                    text: AppMessages.t(modelData.labelKey)
                     implicitHeight: Destinations.textScale * 12 + 42
                     ToolTip.visible: ButtonTip.shown
-                    ToolTip.text: modelData.tip
-                    Accessible.name: modelData.tip
+                    ToolTip.text: AppMessages.t(modelData.tipKey)
+                    Accessible.name: ToolTip.text
                     background: Rectangle {
                         anchors.fill: parent
                         anchors.margins: 3

@@ -309,7 +309,7 @@ QCoro::Task<> StudyCenterSheetState::runCommentaryLoad()
     try {
         entries = co_await CommentaryService::getCommentariesFor(englishBook(), m_verse.chapter(), m_verse.verse());
     } catch (const std::exception &e) {
-        failure = AppMessages::instance().text(QStringLiteral("study_commentaries_failed"), {{QStringLiteral("error"), errorText(e)}});
+        failure = AppMessages::instance().text(QStringLiteral("study_commentaries_failed"), {{QStringLiteral("error"), AppMessages::instance().failureText(e)}});
     }
     if (!self)
         co_return;
@@ -388,7 +388,7 @@ QCoro::Task<> StudyCenterSheetState::runStrongsLoad()
             if (std::optional<QVariantMap> entry = co_await std::move(requests[size_t(i)]))
                 entries.insert(ids.at(i), *entry);
     } catch (const std::exception &e) {
-        failure = AppMessages::instance().text(QStringLiteral("study_strongs_failed"), {{QStringLiteral("error"), errorText(e)}});
+        failure = AppMessages::instance().text(QStringLiteral("study_strongs_failed"), {{QStringLiteral("error"), AppMessages::instance().failureText(e)}});
     }
     if (!self)
         co_return;
@@ -492,7 +492,7 @@ QCoro::Task<> StudyCenterSheetState::runCrossReferenceLoad()
                 rows << row.toMap();
         }
     } catch (const std::exception &e) {
-        failure = errorText(e);
+        failure = AppMessages::instance().failureText(e);
     }
     if (!self)
         co_return;

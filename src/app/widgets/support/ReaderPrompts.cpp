@@ -8,6 +8,8 @@
 #include "services/AppRatingService.h"
 #include "services/AuthService.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
@@ -45,6 +47,26 @@ QCoro::Task<bool> waitWhileHeld(QPointer<ReaderPrompts> prompts)
     co_return !prompts.isNull();
 }
 
+// Resumes once the prompts are not held and the window has had no input for a moment (with
+// `nothingOver`, also nothing over the reader); false when the prompts have gone meanwhile.
+QCoro::Task<bool> waitForQuiet(QPointer<ReaderPrompts> prompts, bool nothingOver)
+{
+    const qint64 moment = ReaderPrompts::idleMoment.count();
+    while (prompts) {
+        if (!co_await waitWhileHeld(prompts))
+            co_return false;
+        const qint64 left = moment - prompts->idleFor();
+        if (left <= 0 && (!nothingOver || prompts->readerOnTop()))
+            co_return true;
+        // Input meanwhile, or something over the reader: look again a moment later.
+        QTimer later;
+        later.setSingleShot(true);
+        later.start(left > 0 ? left : moment);
+        co_await later;
+    }
+    co_return false;
+}
+
 QCoro::Task<> runReaderPrompts(QPointer<ReaderPrompts> prompts)
 {
     if (!co_await waitWhileHeld(prompts))
@@ -56,7 +78,7 @@ QCoro::Task<> runReaderPrompts(QPointer<ReaderPrompts> prompts)
     if (!prompts || !prompts->pageStillThere())
         co_return;
     if (popup) {
-        if (!co_await waitWhileHeld(prompts))
+        if (!co_await waitForQuiet(prompts, true) || !prompts->pageStillThere())
             co_return;
         emit prompts->thankYouRequested(ReaderPrompts::popupView(*popup));
         co_await qCoro(prompts.data(), &ReaderPrompts::dialogClosed);
@@ -70,7 +92,7 @@ QCoro::Task<> runReaderPrompts(QPointer<ReaderPrompts> prompts)
     co_await pause;
     if (!prompts || !prompts->pageStillThere())
         co_return;
-    if (!co_await waitWhileHeld(prompts))
+    if (!co_await waitForQuiet(prompts, false))
         co_return;
     // 3. The invitation (the visit counts even when it is not shown).
     bool invited = false;
@@ -84,8 +106,10 @@ QCoro::Task<> runReaderPrompts(QPointer<ReaderPrompts> prompts)
         if (prompts->m_invitationAnswer && prompts->pageStillThere())
             emit prompts->supportSheetRequested();
     }
-    // 4. The rating prompt, when the invitation was not shown.
+    // 4. The rating prompt, when the invitation was not shown, once nothing lies over the reader.
     if (!invited && prompts->pageStillThere() && AppRatingService::shouldPrompt()) {
+        if (!co_await waitForQuiet(prompts, true) || !prompts->pageStillThere() || !AppRatingService::shouldPrompt())
+            co_return;
         AppRatingService::markPromptShown();
         emit prompts->ratingRequested();
         co_await qCoro(prompts.data(), &ReaderPrompts::dialogClosed);
@@ -95,7 +119,31 @@ QCoro::Task<> runReaderPrompts(QPointer<ReaderPrompts> prompts)
     emit prompts->finished();
 }
 
-ReaderPrompts::ReaderPrompts(QObject *parent) : QObject(parent) {}
+ReaderPrompts::ReaderPrompts(QObject *parent) : QObject(parent)
+{
+    m_lastInput.start();
+}
+
+bool ReaderPrompts::eventFilter(QObject *watched, QEvent *event)
+{
+    // What a person does reaches the window first (the items get it from there).
+    if (watched->isWindowType()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+            m_lastInput.restart();
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
 
 void ReaderPrompts::setPage(QQuickItem *page)
 {
@@ -136,8 +184,11 @@ QVariantMap ReaderPrompts::popupView(const SupportPopupData &popup)
 
 void ReaderPrompts::setHeld(bool held)
 {
-    if (setIfChanged(m_held, held))
-        emit heldChanged();
+    if (held == m_held)
+        return;
+    m_held = held;
+    m_lastInput.restart(); // the moment of quiet counts from the end of the hold
+    emit heldChanged();
 }
 
 void ReaderPrompts::run()
@@ -145,6 +196,7 @@ void ReaderPrompts::run()
     if (m_started || !promptsEnabled())
         return;
     m_started = true;
+    QCoreApplication::instance()->installEventFilter(this);
     runReaderPrompts(QPointer<ReaderPrompts>(this));
 }
 

@@ -6,13 +6,17 @@
 // gone.
 //
 // While `held` (the reader's interactive tour is pending or shows), the sequence does not start and no
-// dialog opens; it goes on once the hold ends.
+// dialog opens; it goes on once the hold ends. A dialog opens only once the reader has left the window
+// alone for a moment (no click, key or wheel since the hold ended or since the last input), so that it
+// never takes the click a person was making; the thank-you and the rating prompt wait, besides, until
+// no other page or dialog lies over the reader, so that two dialogs never stack.
 //
 // The page provides `isReaderOnTop()`: the invitation is shown only while no other page or dialog
 // lies over the reader.
 
 #include "services/SupportPromptService.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -55,6 +59,9 @@ public:
     static void setEnabled(bool enabled);
     static void setPauseForTests(std::optional<std::chrono::milliseconds> pause);
 
+    // How long the window must have had no input before a dialog opens.
+    static constexpr std::chrono::milliseconds idleMoment{1500};
+
 signals:
     void pageChanged();
     void heldChanged();
@@ -69,14 +76,21 @@ signals:
     // Internal: a dialog closed.
     void dialogClosed();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool pageStillThere() const;
     bool readerOnTop() const;
+    // The time the window has had no input, in milliseconds.
+    qint64 idleFor() const { return m_lastInput.elapsed(); }
 
     QPointer<QQuickItem> m_page;
     bool m_started = false;
     bool m_held = false;
     bool m_invitationAnswer = false;
+    QElapsedTimer m_lastInput;
     friend QCoro::Task<> runReaderPrompts(QPointer<ReaderPrompts> prompts);
     friend QCoro::Task<bool> waitWhileHeld(QPointer<ReaderPrompts> prompts);
+    friend QCoro::Task<bool> waitForQuiet(QPointer<ReaderPrompts> prompts, bool nothingOver);
 };

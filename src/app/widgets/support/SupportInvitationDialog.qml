@@ -49,7 +49,7 @@ Dialog {
             wrapMode: Text.Wrap
             color: AppTheme.colors.onSurfaceVariant
         }
-        CheckBox {
+        AppCheckBox {
             id: dontShow
             objectName: "supportInvitationDontShow"
             Layout.alignment: Qt.AlignHCenter

@@ -5,9 +5,10 @@ import QtQuick.Templates as T
 import Veltrane
 
 // "Support this App": the Ethiopian giving channels on cards (when the build has them), the
-// international links (when it has them), other ways to help (rate, share, pray, feedback), the
-// Telegram bot (when the build has one) and the closing verse. A tap beside it or the close button closes it. Made for one
-// showing: it goes away once closed.
+// international links (when it has them), other ways to help (rate and feedback only when the build
+// has a store address and a support e-mail address, share, pray), the Telegram bot (when the build has
+// one) and the closing verse. A tap beside it or the close button closes it. Made for one showing: it
+// goes away once closed.
 Popup {
     id: sheet
     objectName: "supportSheet"
@@ -187,10 +188,10 @@ Popup {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8
-                HelpTile { objectName: "supportRateTile"; title: AppMessages.t("support_rate"); icon: "star"; accent: "#F59E0B"; onActivated: supportState.rate() }
+                HelpTile { objectName: "supportRateTile"; visible: supportState.hasStore; title: AppMessages.t("support_rate"); icon: "star"; accent: "#F59E0B"; onActivated: supportState.rate() }
                 HelpTile { objectName: "supportShareTile"; title: AppMessages.t("support_share"); icon: "share"; accent: "#3B82F6"; onActivated: supportState.share() }
                 HelpTile { objectName: "supportPrayTile"; title: AppMessages.t("support_pray"); icon: "volunteer_activism"; accent: "#EF4444"; onActivated: prayer.open() }
-                HelpTile { objectName: "supportFeedbackTile"; title: AppMessages.t("support_feedback"); icon: "mail"; accent: "#14B8A6"; onActivated: supportState.feedback() }
+                HelpTile { objectName: "supportFeedbackTile"; visible: supportState.hasSupportEmail; title: AppMessages.t("support_feedback"); icon: "mail"; accent: "#14B8A6"; onActivated: supportState.feedback() }
             }
 
             // 5. Telegram.

@@ -23,6 +23,9 @@ class SupportSheetState : public QObject
     Q_PROPERTY(QString bankAccountNumber READ bankAccountNumber CONSTANT)
     Q_PROPERTY(QString accountHolderName READ accountHolderName CONSTANT)
     Q_PROPERTY(bool hasTelegram READ hasTelegram CONSTANT)
+    // "Rate" and "Feedback" are left out without a store address or a support e-mail address.
+    Q_PROPERTY(bool hasStore READ hasStore CONSTANT)
+    Q_PROPERTY(bool hasSupportEmail READ hasSupportEmail CONSTANT)
     Q_PROPERTY(QString telegramSubtitle READ telegramSubtitle CONSTANT)
 
 public:
@@ -40,6 +43,8 @@ public:
     QString bankAccountNumber() const { return m_config.bankAccountNumber; }
     QString accountHolderName() const { return m_config.accountHolderName.trimmed(); }
     bool hasTelegram() const { return !m_config.telegramBot.isEmpty(); }
+    bool hasStore() const { return !m_config.storeUrl().trimmed().isEmpty(); }
+    bool hasSupportEmail() const { return !m_config.supportEmail.trimmed().isEmpty(); }
     QString telegramSubtitle() const;
 
     // "••••" for 4 characters or fewer; else a "•" for each character but the last four.

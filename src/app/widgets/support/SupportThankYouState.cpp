@@ -80,7 +80,7 @@ QCoro::Task<> SupportThankYouState::makeCertificate(QPointer<QQuickItem> card)
         }
     } catch (const std::exception &e) {
         if (self && !self->m_closed)
-            messages.showNotice(QStringLiteral("thanks_failed"), {{QStringLiteral("error"), errorText(e)}},
+            messages.showNotice(QStringLiteral("thanks_failed"), {{QStringLiteral("error"), AppMessages::instance().failureText(e)}},
                                 certificateMessageMs, MessageHost::Error);
     }
     if (self && !self->m_closed)

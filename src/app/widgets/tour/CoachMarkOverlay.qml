@@ -5,7 +5,7 @@ import Veltrane
 
 // One step of the tour: the scrim around the cut-out (which stays clear), the spotlight over it and the
 // card beside it (centred on a full scrim when the step has no target). Every tap outside the card and
-// the spotlight lands on the scrim and does nothing.
+// the spotlight lands on the scrim and does nothing. Escape skips the tour.
 Item {
     id: overlay
     objectName: "coachMarkOverlay"
@@ -22,6 +22,13 @@ Item {
     readonly property color accent: isLast ? tertiary : AppTheme.colors.primary
     // The height the card's content wants (the card is no taller than the tour state allows).
     readonly property real cardContentHeight: content.implicitHeight + 2 * content.anchors.margins
+
+    // Escape skips the tour, as the card's close button does, whatever holds the keys.
+    Shortcut {
+        sequence: "Escape"
+        enabled: overlay.controller !== null && overlay.controller.isActive
+        onActivated: overlay.tourState.finishTour()
+    }
 
     // A new card for every step: it fades in and slides up into its place.
     onStepNumberChanged: appear.restart()

@@ -5,6 +5,12 @@
 #include "platform/DebugLog.h"
 
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTimer>
+#include <QCoro/QCoroSignal>
 
 #include <algorithm>
 
@@ -116,6 +122,16 @@ QString UpdateSheetState::body()
 #endif
 }
 
+QString UpdateSheetState::installFailedText()
+{
+    // Here the installer is not started: what failed to open is the folder that holds it.
+#ifdef Q_OS_WIN
+    return updateSheetText("update_install_failed");
+#else
+    return updateSheetText("update_folder_failed");
+#endif
+}
+
 double UpdateSheetState::progress() const
 {
     if (m_total < 1)
@@ -200,7 +216,7 @@ void UpdateSheetState::installFinished(bool opened)
     if (opened)
         setStage(Done);
     else
-        setStage(Error, updateSheetText("update_install_failed"));
+        setStage(Error, installFailedText());
 }
 
 void UpdateSheetState::tryAgain()
@@ -219,4 +235,32 @@ void UpdateSheetState::sheetClosed()
 void UpdateSheetState::setStepsForTests(std::optional<UpdateSheetSteps> steps)
 {
     stepsOverride() = std::move(steps);
+}
+
+QCoro::Task<> UpdateSheetState::openOver(QQuickItem *context, AppUpdateInfo info)
+{
+    QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
+    if (!engine)
+        co_return;
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Veltrane/widgets/updates/UpdateSheet.qml")));
+    QObject *made = component.beginCreate(qmlContext(context) ? qmlContext(context) : engine->rootContext());
+    if (!made) {
+        debugLog(QStringLiteral("The update sheet could not be made: ") + component.errorString());
+        co_return;
+    }
+    made->setParent(context); // the sheet finds its window through the page
+    // The sheet destroys itself once closed, which QML refuses for an object C++ owns.
+    QQmlEngine::setObjectOwnership(made, QQmlEngine::JavaScriptOwnership);
+    // An initial property: a value set by setProperty before completeCreate would give way to the
+    // sheet's own initial value of "release".
+    component.setInitialProperties(made, {{QStringLiteral("release"), toMap(info)}});
+    component.completeCreate();
+    QMetaObject::invokeMethod(made, "open");
+    // The sheet destroys itself once closed. Its own destroyed() cannot be awaited (a signal is
+    // awaited through a queued call to its sender, dropped once the sender is gone): a timer of this
+    // frame passes it on.
+    QTimer gone;
+    gone.setSingleShot(true);
+    QObject::connect(made, &QObject::destroyed, &gone, [&gone] { gone.start(0); });
+    co_await qCoro(&gone, &QTimer::timeout);
 }

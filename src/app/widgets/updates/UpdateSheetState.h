@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+class QQuickItem;
+
 // What the sheet runs: the desktop update service, or a test's stand-in.
 struct UpdateSheetSteps
 {
@@ -44,6 +46,9 @@ public:
     explicit UpdateSheetState(QObject *parent = nullptr);
 
     static QVariantMap toMap(const AppUpdateInfo &release);
+    // Opens the update sheet for the release over the window of the given page; completes when it is
+    // closed.
+    static QCoro::Task<> openOver(QQuickItem *context, AppUpdateInfo info);
     static AppUpdateInfo fromMap(const QVariantMap &map);
 
     QVariantMap releaseMap() const { return toMap(m_release); }
@@ -52,6 +57,8 @@ public:
     int stageValue() const { return int(m_stage); }
     QString subtitle() const;
     static QString body();
+    // The error when what the download hands over (the installer, or on Linux its folder) did not open.
+    static QString installFailedText();
     QString releaseNotes() const { return m_release.releaseNotes; }
     double progress() const;
     QString percentText() const;

@@ -3,9 +3,9 @@
 #include "l10n/AppMessages.h"
 #include "platform/SetIfChanged.h"
 #include "providers/MainProvider.h"
+#include "providers/VersionSwitch.h"
 #include "services/DownloadService.h"
 #include "services/FetchVerses.h"
-#include "services/VersionService.h"
 #include "utils/PageController.h"
 #include "widgets/common/MessageHost.h"
 #include "widgets/versions/VersionList.h"
@@ -303,7 +303,7 @@ QString VersionSelectorSheetState::failureText(const QString &name) const
 void VersionSelectorSheetState::onChosen(const QString &id)
 {
     [[maybe_unused]] auto switching =
-        VersionService::handleVersionChange(id, m_mainProvider, qobject_cast<PageController *>(m_pageController));
+        VersionSwitch::handleVersionChange(id, m_mainProvider, qobject_cast<PageController *>(m_pageController));
     emit closeRequested();
 }
 

@@ -1,4 +1,4 @@
-#include "widgets/reader/VerseNavigation.h"
+#include "utils/VerseNavigation.h"
 
 #include "utils/FrameScheduler.h"
 #include "utils/ScrollController.h"

@@ -1,12 +1,13 @@
-#include "services/NavigationService.h"
+#include "providers/NavigationService.h"
 
 #include "platform/AppError.h"
 #include "platform/DebugLog.h"
 #include "platform/ProvidedInstance.h"
 #include "providers/MainProvider.h"
+#include "services/NotificationService.h"
 #include "services/StreakService.h"
 #include "utils/FrameScheduler.h"
-#include "widgets/reader/VerseNavigation.h"
+#include "utils/VerseNavigation.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -236,6 +237,14 @@ QCoro::Task<> NavigationService::updateStreakForReading()
     if (StreakService::checkAndUpdateStreak()) // a failure is logged by the streak and goes no further
         logger().info(QStringLiteral("Reading streak updated"));
     co_return;
+}
+
+void NavigationService::followNotificationTaps()
+{
+    static const QMetaObject::Connection following =
+        QObject::connect(&NotificationService::instance(), &NotificationService::verseTapped,
+                         [](const Verse &verse, const QString &versionId) { navigateToVerseFromNotification(verse, versionId); });
+    Q_UNUSED(following);
 }
 
 void NavigationService::navigateToVerseFromNotification(const Verse &verse, const QString &versionId, int retryCount)

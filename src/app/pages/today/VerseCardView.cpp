@@ -1,4 +1,4 @@
-#include "widgets/versecard/VerseCardView.h"
+#include "pages/today/VerseCardView.h"
 
 #include "pages/today/VerseOfTheDayPageState.h"
 #include "platform/SetIfChanged.h"

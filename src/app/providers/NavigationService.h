@@ -44,6 +44,8 @@ public:
     // is on top, else replaces every route by the reader on the verse and shows the sheet 400 ms later.
     // The streak is not counted.
     static void navigateToVerseFromNotification(const Verse &verse, const QString &versionId, int retryCount = 0);
+    // Opens the verse of every tapped verse notification from now on (once for the process).
+    static void followNotificationTaps();
     // Goes to a verse from a page shown above the reader: the page's route is popped, the cross
     // references are closed, the reader's page view jumps to the chapter and the verse is highlighted
     // and revealed as by navigateToVerse. Nothing for a chapter the selected version lacks; no streak.
