@@ -354,7 +354,7 @@ private slots:
         PlanViewsHarness h(width, 900, opener.constData());
         QTRY_VERIFY(!h.navigator()->property("busy").toBool()); // a pushed page takes no clicks while it moves in
         QTRY_VERIFY(h.findWithin(h.find("activePlanCard-three"), "planDayChip-1"));
-        QVERIFY(h.clickWithin(h.find("activePlanCard-three"), "planDayChip-1"));
+        QVERIFY(h.clickShown(h.findWithin(h.find("activePlanCard-three"), "planDayChip-1")));
         QTRY_VERIFY(h.inside("planDayToggle"));
         QVERIFY(h.click("planDayReading-1"));
         QTRY_VERIFY(findItem(h.view.contentItem(), "homePage", ItemState::Shown));
