@@ -643,7 +643,7 @@ private slots:
     }
 
     // The viewer's followers or following that a refresh could not read are not shown as no accounts:
-    // the sheet says why, with "Try again", which asks the server again.
+    // the sheet asks again when it opens and, failing, says why, with "Try again", which asks again.
     void followersSheetFailure_data()
     {
         QTest::addColumn<QString>("tile");
@@ -660,7 +660,9 @@ private slots:
         const OJson follows = {{{"from", dawitEmail}, {"to", ownerEmail}}, {{"from", hannaEmail}, {"to", ownerEmail}},
                                {{"from", ownerEmail}, {"to", hannaEmail}}};
         QVERIFY(provideWorld(ownerEmail, {{"follows", follows}}));
-        QVERIFY(m_env.server().inject({{"path", "/biblesync/sync.php?action=community"}, {"op", op.toStdString()}, {"status", 503}}));
+        // The refresh fails, and so does the one the sheet makes when it opens after a failure.
+        QVERIFY(m_env.server().inject({{"path", "/biblesync/sync.php?action=community"}, {"op", op.toStdString()}, {"status", 503}, {"count", 2}}));
+        testsupport::waitFor(m_community->refreshSocial(true));
         testsupport::ViewWindow w(QStringLiteral("community/AccountHeaderHarness.qml"), 420, 860);
         QVERIFY(w.exposed);
         QTRY_VERIFY(enabledIn(w, tile));

@@ -253,7 +253,9 @@ private slots:
 
         QVERIFY(m_env.server().inject({{"path", m_env.actionPath("download_meta")}, {"status", 500}, {"body", "down"}}));
         QVERIFY(page.click(QStringLiteral("syncActionButton")));
-        QTRY_COMPARE_WITH_TIMEOUT(shownMessage(), english("sync_failed"), accountPageWait);
+        // The failure says why: the server's status.
+        QTRY_COMPARE_WITH_TIMEOUT(shownMessage(), english("sync_failed_server").replace(QStringLiteral("@status"), QStringLiteral("500")),
+                                  accountPageWait);
         QCOMPARE(page.find(QStringLiteral("syncActionButton"))->property("iconName").toString(), QStringLiteral("cloud_off"));
         QCOMPARE(page.find(QStringLiteral("syncActionButton"))->property("tip").toString(), english("sync_failed_retry"));
     }

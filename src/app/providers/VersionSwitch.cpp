@@ -1,7 +1,7 @@
 #include "providers/VersionSwitch.h"
 
 #include "models/ChapterKey.h"
-#include "platform/AppError.h"
+#include "platform/UserError.h"
 #include "platform/DebugLog.h"
 #include "providers/MainProvider.h"
 #include "providers/NavigationService.h"
@@ -93,7 +93,8 @@ QCoro::Task<> VersionSwitch::handleVersionChange(QString versionId, MainProvider
         const std::optional<BibleVersion> previousEntry = mp->availableVersion(previousVersion);
         const std::optional<BibleVersion> entry = mp->availableVersion(versionId);
         if (!previousEntry || !entry)
-            throw AppError(QStringLiteral("Version not in the manifest: ") + (previousEntry ? versionId : previousVersion));
+            throw UserError(QStringLiteral("error_unexpected"),
+                            QStringLiteral("version not in the manifest: ") + (previousEntry ? versionId : previousVersion));
         const auto [index, key] = targetChapter(*mp, versionId, reference, previousEntry->language, entry->language);
         NavigationService::navigateToChapter(*mp, index, key, pages);
         const QList<Verse> chapter = mp->versesByChapter().value(key);

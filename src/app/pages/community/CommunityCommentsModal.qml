@@ -61,6 +61,7 @@ Drawer {
             }
             Button {
                 objectName: "commentsRetry"
+                z: 1 // over the (empty) list, which would take its click
                 anchors.centerIn: parent
                 visible: comments.loadFailed && !comments.loading
                 flat: true
