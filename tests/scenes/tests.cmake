@@ -1,5 +1,5 @@
 # The scenes program: one window of the views per named scene, for a person to look at (scenes --list).
-# It is no test (CTest does not run it) and is not installed; it runs with the environment CTest gives
+# It is not installed; it runs with the environment CTest gives
 # the test programs.
 file(GLOB scene_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/scenes/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/scenes/*.h)
 add_executable(scenes ${scene_sources} account/CloudViewsFixture.h)
@@ -9,3 +9,18 @@ veltrane_unity_build(scenes 8)
 veltrane_quick_build(scenes)
 string(REPLACE ";" "|" scene_environment "${veltrane_test_environment}")
 target_compile_definitions(scenes PRIVATE "VELTRANE_SCENE_ENVIRONMENT=\"${scene_environment}\"")
+
+# The scene check (scenes --check): every scene, wide and narrow, in each look and interface language,
+# one test a look and language so that CTest runs them side by side.
+foreach(look light dark glass)
+  foreach(language en am)
+    set(check_arguments --check --lang ${language})
+    if(look STREQUAL "dark")
+      list(APPEND check_arguments --dark)
+    elseif(look STREQUAL "glass")
+      list(APPEND check_arguments --glass)
+    endif()
+    add_test(NAME scenecheck_${look}_${language} COMMAND scenes ${check_arguments})
+    set_tests_properties(scenecheck_${look}_${language} PROPERTIES ENVIRONMENT "${veltrane_test_environment}" TIMEOUT 2400)
+  endforeach()
+endforeach()
