@@ -10,11 +10,16 @@ veltrane_quick_build(scenes)
 string(REPLACE ";" "|" scene_environment "${veltrane_test_environment}")
 target_compile_definitions(scenes PRIVATE "VELTRANE_SCENE_ENVIRONMENT=\"${scene_environment}\"")
 
-# The scene check (scenes --check): every scene, wide and narrow, in each look and interface language,
-# one test a look and language so that CTest runs them side by side.
+# The scene check (scenes --check): a scene of each area, wide and narrow, in each look and interface
+# language, one test a look and language so that CTest runs them side by side. Every scene of every
+# area takes some fifteen minutes a look and language on two cores, too long for each run of the
+# tests: `scenes --check` with no scene named checks them all.
+set(checked_scenes
+  chapter-rounded version-sheet selection-toolbar search-kjv study-center marked note-dialog
+  memorization-revealed streak streak-share studio assistant report-dialog hub-theme account-header tour)
 foreach(look light dark glass)
   foreach(language en am)
-    set(check_arguments --check --lang ${language})
+    set(check_arguments --check ${checked_scenes} --lang ${language})
     if(look STREQUAL "dark")
       list(APPEND check_arguments --dark)
     elseif(look STREQUAL "glass")
