@@ -15,8 +15,8 @@ target_compile_definitions(scenes PRIVATE "VELTRANE_SCENE_ENVIRONMENT=\"${scene_
 # area takes some fifteen minutes a look and language on two cores, too long for each run of the
 # tests: `scenes --check` with no scene named checks them all.
 set(checked_scenes
-  chapter-rounded version-sheet selection-toolbar search-kjv study-center marked note-dialog
-  memorization-revealed streak streak-share studio assistant report-dialog hub-theme account-header tour)
+  chapter-rounded version-sheet selection-toolbar search-kjv study-center marked note-dialog streak-share
+  studio assistant report-dialog hub-theme tour)
 foreach(look light dark glass)
   foreach(language en am)
     set(check_arguments --check ${checked_scenes} --lang ${language})

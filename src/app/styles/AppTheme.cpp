@@ -267,13 +267,14 @@ QColor AppTheme::legibleAccent(const QColor &accent, const QColor &background, d
     opaque.setAlphaF(1);
     if (contrast(opaque) >= ratio)
         return accent;
-    // Towards black on a background that stands out more from black, towards white otherwise.
+    // Towards black on a background that stands out more from black, towards white otherwise; a
+    // little past the ratio, since the surface a caller names is seldom exactly what lies behind.
     const bool darker = (behind + 0.05) / 0.05 >= 1.05 / (behind + 0.05);
     ColorMath::Hsl hsl = ColorMath::toHsl(opaque);
     for (int step = 0; step < 100; ++step) {
         hsl.lightness = std::clamp(hsl.lightness + (darker ? -0.01 : 0.01), 0.0, 1.0);
         const QColor shade = ColorMath::fromHsl(hsl);
-        if (contrast(shade) >= ratio)
+        if (contrast(shade) >= ratio + 0.3)
             return shade;
     }
     return ColorMath::fromHsl(hsl);

@@ -20,11 +20,9 @@ Item {
     // The shape is made anew each time the box enters a window (a sheet that opens again): Qt 6.4's
     // software renderer keeps the node of a shape that left the window, and when the shape's new
     // node is given the freed one's address, it draws into it as if it were still filled (a crash).
-    // Only while shown, too: the software renderer draws a shape in a closed sheet where the sheet
-    // would lie.
     Loader {
         anchors.fill: parent
-        active: box.Window.window !== null && box.visible
+        active: box.Window.window !== null
         sourceComponent: Shape {
             antialiasing: true
 
