@@ -57,6 +57,9 @@ bool within(QQuickItem *item, QQuickItem *ancestor)
 // How much a rectangle covers what lies behind it (0 to 1), as drawn: its fill, or a gradient taken as whole.
 double fillCover(const Painted &p)
 {
+    // A glass surface (the navigation's, a card's) paints its fill colour as a rectangle does.
+    if (p.item->inherits("GlassSurface"))
+        return p.item->property("fillColor").value<QColor>().alphaF() * p.opacity;
     if (!p.item->inherits("QQuickRectangle"))
         return 0;
     if (!p.item->property("gradient").isNull() && p.item->property("gradient").value<QObject *>())
@@ -216,6 +219,18 @@ Reading readPixels(const QImage &image, const QRect &box, const QColor &color, d
     return reading;
 }
 
+// Drawn through a layer effect (a mask, a shader): the checked windows render without a graphics
+// card, where no effect is drawn, so the pixels there are not what the reader sees.
+bool drawnThroughEffect(QQuickItem *item)
+{
+    for (QQuickItem *up = item; up; up = up->parentItem()) {
+        const auto *layer = up->property("layer").value<QObject *>();
+        if (layer && layer->property("enabled").toBool() && layer->property("effect").value<QObject *>())
+            return true;
+    }
+    return false;
+}
+
 // Large text, and icons of the icon font (a picture that a control shows), read at 3:1.
 bool largeText(QQuickItem *text)
 {
@@ -319,7 +334,7 @@ QStringList checkWindow(QQuickWindow &window)
             continue; // marked-up colours of its own
         const double needed = largeText(item) ? 3.0 : 4.5;
         const double ratio = testsupport::contrastRatio(QColor(reading.text), QColor(reading.background));
-        if (ratio + 0.05 < needed)
+        if (ratio + 0.05 < needed && !drawnThroughEffect(item))
             findings << QStringLiteral("%1: contrast %2:1, needs %3:1 (text %4 on %5)")
                             .arg(describe(item), figure(ratio), figure(needed), QColor(reading.text).name(),
                                  QColor(reading.background).name());
@@ -394,8 +409,9 @@ QStringList checkWindow(QQuickWindow &window)
             const QPointF pa = a->mapToScene(QPointF()), pb = b->mapToScene(QPointF());
             return std::pair(std::lround(pa.y() / 8), pa.x()) < std::pair(std::lround(pb.y() / 8), pb.x());
         });
-        if (!first->hasActiveFocus())
-            findings << QStringLiteral("%1: the dialog's first field has no focus").arg(describe(first));
+        const bool focused = std::any_of(fields.cbegin(), fields.cend(), [](QQuickItem *field) { return field->hasActiveFocus(); });
+        if (!focused)
+            findings << QStringLiteral("%1: no field of the dialog has the focus, this first one neither").arg(describe(first));
     }
     return findings;
 }

@@ -2,7 +2,8 @@
 // What a reader sees of a scene, judged from its window and the picture it draws: each visible text
 // reads (4.5:1 against the pixels behind it, 3:1 for large text and for icons), no two visible texts lie on each
 // other, none runs out of the window or out of the card or sheet that holds it (unless it is elided),
-// and an open dialog's first field has the focus. One finding a line: the item (its object name, or
+// and an open dialog has a field with the focus (its first, unless the dialog gives the focus to the
+// field it is for, as the note dialog does to the note itself). One finding a line: the item (its object name, or
 // its text, and the file that declares it), what is wrong and the figure.
 //
 // The rules, each for a reason a picture alone cannot give:
@@ -12,7 +13,10 @@
 //   reader scrolls to.
 // - A disabled control's text is not held to contrast; nor is a text whose background is not one
 //   colour (over a picture, a gradient or another text), where no single figure is sound; nor a text
-//   behind a translucent surface, whose own colour no longer is what the reader sees.
+//   behind a translucent surface, whose own colour no longer is what the reader sees; nor a text drawn
+//   through a layer effect (a mask, a shader), which the checked window, rendered without a graphics
+//   card, does not draw at all.
+// - A text under an opaque surface painted after it is hidden: a rectangle's or a glass surface's fill.
 // - The holder of a text is the nearest painted box around it: a rectangle with a fill or a border, or
 //   the background of the control or popup it lies in; glyphs up to 3 px past its edge are within it.
 // - Text that a harness of the test data draws around the views is scenery, not the views' own.

@@ -5,11 +5,11 @@
 //
 //     scenes --list
 //     scenes SCENE [-o FILE.png] [--dark] [--glass] [--lang am|en] [--width W] [--height H] [--wait MS]
-//     scenes --check [SCENE] [--dark] [--glass] [--lang am|en] [--width W] [--height H]
+//     scenes --check [SCENE...] [--dark] [--glass] [--lang am|en] [--width W] [--height H]
 //
 // --check looks at the settled window instead of writing it (SceneCheck.h) and fails on what it finds
 // and on every QML warning: wide (1280x720), then resized narrow (420x900), unless a size is given.
-// Without a scene it checks every scene, each in a process of its own.
+// Named more than one scene, or none (then every scene), it checks each in a process of its own.
 //
 // A scene lists itself in its area's table (below) with the size its window has unless asked for
 // another; it reads the look, the interface language and the size from the stage.

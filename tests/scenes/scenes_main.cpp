@@ -8,6 +8,7 @@
 #include "l10n/AppMessages.h"
 #include "providers/ColorProvider.h"
 #include "services/ProtectedBibleAsset.h"
+#include "styles/AppTheme.h"
 #include "styles/Appearance.h"
 
 #include <QCommandLineParser>
@@ -38,6 +39,10 @@ void Stage::dress(testsupport::ViewWorld &world) const
 
 int Stage::show(QQuickWindow &window)
 {
+    // The application's window lies on the theme's page background; a harness that paints none would
+    // show its views on the window's default white, which no reader of the dark theme ever sees.
+    if (const AppTheme *theme = ProvidedInstance<AppTheme>::get())
+        window.setColor(theme->scaffoldBackground());
     if (window.size() != size)
         window.resize(size);
     window.show();
@@ -205,7 +210,9 @@ int main(int argc, char **argv)
                                    QStringLiteral("Looks at the settled window and fails on what a reader could not read "
                                                   "(every scene, wide and narrow, when none is named)."));
     parser.addOptions({list, output, dark, glass, language, width, height, wait, check});
-    parser.addPositionalArgument(QStringLiteral("scene"), QStringLiteral("The scene to render."));
+    parser.addPositionalArgument(QStringLiteral("scene"), QStringLiteral("The scene to render (with --check: the scenes to check, "
+                                                                       "each in a process of its own, all when none is named)."),
+                                 QStringLiteral("scene..."));
     parser.process(app);
 
     const QList<Scene> all = allScenes();
@@ -222,14 +229,21 @@ int main(int argc, char **argv)
                                           "where the data step writes the built-in text from the shared data; unset it to "
                                           "use this build's folder (cmake --build build writes it).")
                                .arg(QDir::toNativeSeparators(dataDir), ProtectedBibleAsset::assetName()));
-    const QString name = parser.positionalArguments().value(0);
-    if (parser.isSet(check) && name.isEmpty()) {
+    const QStringList names = parser.positionalArguments();
+    const QString name = names.value(0);
+    if (parser.isSet(check) && names.size() != 1) {
         QStringList look{QStringLiteral("--lang"), parser.value(language)};
         if (parser.isSet(dark))
             look << QStringLiteral("--dark");
         if (parser.isSet(glass))
             look << QStringLiteral("--glass");
-        return checkScenes(all, look);
+        QList<Scene> checked;
+        for (const Scene &scene : all)
+            if (names.isEmpty() || names.contains(QLatin1String(scene.name)))
+                checked << scene;
+        if (checked.size() < names.size())
+            return Stage::fail(QStringLiteral("a named scene does not exist (--list lists them)"));
+        return checkScenes(checked, look);
     }
     const auto found = std::find_if(all.cbegin(), all.cend(), [&](const Scene &scene) { return name == QLatin1String(scene.name); });
     if (found == all.cend())

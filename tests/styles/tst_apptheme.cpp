@@ -2,11 +2,13 @@
 // alphas, the text theme and the component styles, and the theme object following the settings.
 
 #include "TestSupport.h"
+#include "ViewFixture.h"
 #include "platform/PreferenceStore.h"
 #include "providers/ColorProvider.h"
 #include "providers/FontProvider.h"
 #include "styles/AppDimens.h"
 #include "styles/AppTheme.h"
+#include "styles/ColorMath.h"
 #include "styles/Palettes.h"
 
 #include <QtTest/QtTest>
@@ -199,6 +201,38 @@ private slots:
         QCOMPARE(component("textButton").value("radius").toInt(), 8);
         QCOMPARE(component("tooltip").value("waitDuration").toInt(), 450);
         QVERIFY(near(componentColor(theme, "feedback", "splashColor").alphaF(), 0.08));
+    }
+
+    void legibleAccent_data()
+    {
+        QTest::addColumn<QColor>("accent");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<bool>("kept");
+        const auto tint = [](QRgb accent, QRgb under) {
+            QColor over = QColor::fromRgb(accent);
+            over.setAlphaF(0.15f);
+            return ColorMath::alphaBlend(over, QColor::fromRgb(under));
+        };
+        QTest::newRow("orange on its light tint") << QColor(0xFFA726) << tint(0xFFA726, 0xFFFFFF) << 4.5 << false;
+        QTest::newRow("green icon on its light tint") << QColor(0x4CAF50) << tint(0x4CAF50, 0xFFFFFF) << 3.0 << false;
+        QTest::newRow("red on its dark tint") << QColor(0xEF5350) << tint(0xEF5350, 0x1C1C1E) << 4.5 << false;
+        QTest::newRow("blue that reads on the dark page") << QColor(0x42A5F5) << QColor(0x121212) << 4.5 << true;
+        QTest::newRow("teal that reads on white") << teal << QColor(Qt::white) << 4.5 << true;
+        QTest::newRow("yellow on a translucent white") << QColor(0xFFC107) << QColor(255, 255, 255, 200) << 4.5 << false;
+    }
+
+    // A grade's or a badge's colour keeps its hue and reaches the ratio on what lies behind it.
+    void legibleAccent()
+    {
+        QFETCH(QColor, accent);
+        QFETCH(QColor, background);
+        QFETCH(double, ratio);
+        QFETCH(bool, kept);
+        const QColor shade = AppTheme::legibleAccent(accent, background, ratio);
+        QVERIFY2(testsupport::contrastRatio(shade, ColorMath::alphaBlend(background, Qt::white)) >= ratio, qPrintable(shade.name()));
+        QCOMPARE(shade == accent, kept);
+        QVERIFY(qAbs(ColorMath::toHsl(shade).hue - ColorMath::toHsl(accent).hue) < 4);
     }
 
     void glassSurfacesInTheDark()

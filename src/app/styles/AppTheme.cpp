@@ -255,6 +255,31 @@ QColor AppTheme::onColor(const ColorScheme &scheme, const QColor &fill)
     return onWhite >= onBlack ? QColor(Qt::white) : nearBlack;
 }
 
+QColor AppTheme::legibleAccent(const QColor &accent, const QColor &background, double ratio)
+{
+    const QColor under = ColorMath::alphaBlend(background, Qt::white);
+    const double behind = ColorMath::relativeLuminance(under);
+    const auto contrast = [behind](const QColor &color) {
+        const double l = ColorMath::relativeLuminance(color);
+        return (std::max(l, behind) + 0.05) / (std::min(l, behind) + 0.05);
+    };
+    QColor opaque = accent;
+    opaque.setAlphaF(1);
+    if (contrast(opaque) >= ratio)
+        return accent;
+    // Towards black on a background that stands out more from black, towards white otherwise; a
+    // little past the ratio, since the surface a caller names is seldom exactly what lies behind.
+    const bool darker = (behind + 0.05) / 0.05 >= 1.05 / (behind + 0.05);
+    ColorMath::Hsl hsl = ColorMath::toHsl(opaque);
+    for (int step = 0; step < 100; ++step) {
+        hsl.lightness = std::clamp(hsl.lightness + (darker ? -0.01 : 0.01), 0.0, 1.0);
+        const QColor shade = ColorMath::fromHsl(hsl);
+        if (contrast(shade) >= ratio + 0.3)
+            return shade;
+    }
+    return ColorMath::fromHsl(hsl);
+}
+
 TextTheme AppTheme::textTheme(const TextStyle &fontStyle, const QColor &color)
 {
     TextStyle base;
@@ -438,7 +463,7 @@ QPalette AppTheme::palette() const
     p.setColor(QPalette::Base, color(s.surfaceContainerHighest));
     p.setColor(QPalette::AlternateBase, color(s.surfaceContainerLow));
     p.setColor(QPalette::Text, color(s.onSurface));
-    p.setColor(QPalette::PlaceholderText, withAlpha(color(s.onSurfaceVariant), 0.7));
+    p.setColor(QPalette::PlaceholderText, color(s.onSurfaceVariant)); // a hint is read before anything is typed
     p.setColor(QPalette::Button, color(s.surfaceContainerHigh));
     p.setColor(QPalette::ButtonText, color(s.primary));
     p.setColor(QPalette::BrightText, color(s.onPrimary)); // text of a highlighted button

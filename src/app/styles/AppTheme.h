@@ -100,6 +100,11 @@ public:
     // otherwise white or near-black, whichever stands out more from the fill.
     Q_INVOKABLE QColor onColor(const QColor &fill) const;
     static QColor onColor(const ColorScheme &scheme, const QColor &fill);
+    // An accent colour (a grade's, a badge's) for text or an icon on the background it lies on (a
+    // faint tint of the accent, the page): the accent itself when it reaches the ratio there (4.5:1
+    // for text, 3:1 for large text and icons), otherwise the nearest shade of its hue that does,
+    // darker on a light background and lighter on a dark one.
+    Q_INVOKABLE static QColor legibleAccent(const QColor &accent, const QColor &background, double ratio = 4.5);
 
     // The themes of the current settings.
     const ThemeData &lightTheme() const { return m_light; }

@@ -75,7 +75,8 @@ Item {
             AppIcon { name: "auto_awesome"; size: 22; color: AppTheme.colors.primary }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 0
+                // Clear of the title's descenders.
+                spacing: 4
                 Label {
                     text: page.t("ai_chat_title")
                     font.pixelSize: 17

@@ -33,7 +33,6 @@ Item {
     component TagPills: Flow {
         id: pills
         property var names: []
-        property color pillText: AppTheme.colors.primary
         spacing: 6
         visible: names.length > 0
         Repeater {
@@ -44,14 +43,15 @@ Item {
                 radius: 10
                 height: pillLabel.implicitHeight + 6
                 width: pillLabel.implicitWidth + 16
-                color: BibleGlass.withOpacity(AppTheme.colors.primary, 0.12)
+                // Opaque: the pills lie on the mark's tint, which a translucent pill would take on.
+                color: AppTheme.colors.primaryContainer
                 Label {
                     id: pillLabel
                     anchors.centerIn: parent
                     text: parent.modelData
                     textFormat: Text.PlainText
                     font: AppTheme.text.labelSmall.fontWith(11, 500)
-                    color: pills.pillText
+                    color: AppTheme.colors.onPrimaryContainer
                 }
             }
         }
@@ -78,7 +78,7 @@ Item {
             AppIcon {
                 name: "bookmark"
                 size: 16
-                color: card.hasMarkColor ? card.markColor : "transparent"
+                color: card.hasMarkColor ? AppTheme.legibleAccent(card.markColor, AppTheme.colors.surface, 3) : "transparent"
             }
             Label {
                 objectName: "entryReference"

@@ -122,21 +122,24 @@ Item {
     }
 
     component StatChip: Row {
+        id: chip
         property string icon
         property string label
         property color tint
+        // What the entry's card shows behind the chip.
+        readonly property color behind: ColorProvider.glassUiEnabled ? BibleGlass.fill(0.3) : AppTheme.colors.surfaceContainerLow
         spacing: 4
         AppIcon {
             anchors.verticalCenter: parent.verticalCenter
-            name: parent.icon
+            name: chip.icon
             size: 11
-            color: Qt.rgba(parent.tint.r, parent.tint.g, parent.tint.b, 0.7)
+            color: AppTheme.legibleAccent(chip.tint, chip.behind, 3)
         }
         Label {
             anchors.verticalCenter: parent.verticalCenter
-            text: parent.label
+            text: chip.label
             font: AppTheme.text.labelSmall.fontWith(11, 500)
-            color: Qt.rgba(parent.tint.r, parent.tint.g, parent.tint.b, 0.8)
+            color: AppTheme.legibleAccent(chip.tint, chip.behind)
         }
     }
 }

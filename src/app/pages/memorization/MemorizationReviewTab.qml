@@ -210,10 +210,12 @@ Item {
                         text: modelData.label
                         Accessible.name: text
                         onClicked: tab.pageState.grade(index)
+                        readonly property color fill: Qt.rgba(modelData.tint.r, modelData.tint.g, modelData.tint.b, down ? 0.28 : 0.15)
+                        // The grade's colour, in the shade of it that reads on the button.
+                        readonly property color ink: AppTheme.legibleAccent(modelData.tint, Qt.tint(AppTheme.colors.surface, fill))
                         background: Rectangle {
                             radius: 12
-                            color: Qt.rgba(gradeButton.modelData.tint.r, gradeButton.modelData.tint.g,
-                                           gradeButton.modelData.tint.b, gradeButton.down ? 0.28 : 0.15)
+                            color: gradeButton.fill
                         }
                         contentItem: Column {
                             spacing: 4
@@ -222,13 +224,13 @@ Item {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 name: gradeButton.modelData.icon
                                 size: 20
-                                color: gradeButton.modelData.tint
+                                color: gradeButton.ink
                             }
                             Label {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: gradeButton.text
                                 font: AppTheme.text.labelSmall.fontWith(11, 600)
-                                color: gradeButton.modelData.tint
+                                color: gradeButton.ink
                             }
                         }
                     }

@@ -248,18 +248,19 @@ Dialog {
                 onClicked: dialog.close()
             }
             AppDialogButton {
+                id: saveButton
                 objectName: "noteDialogSave"
                 text: AppMessages.t("common_save")
                 filled: true
                 onClicked: dialog.saveNote()
                 contentItem: Row {
                     spacing: 6
-                    AppIcon { name: "save"; size: 18; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                    AppIcon { name: "save"; size: 18; color: saveButton.labelOnFill; anchors.verticalCenter: parent.verticalCenter }
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
                         text: AppMessages.t("common_save")
                         font: AppTheme.text.labelLarge.fontWith(0, 600)
-                        color: "white"
+                        color: saveButton.labelOnFill
                     }
                 }
             }

@@ -471,7 +471,14 @@ AppExitScope {
                                 GradientStop { position: 0; color: optionsState.gradientForColor(row.accent)[0] }
                                 GradientStop { position: 1; color: optionsState.gradientForColor(row.accent)[1] }
                             }
-                            AppIcon { anchors.centerIn: parent; name: row.iconName; size: 20; color: page.glass ? "white" : row.accent }
+                            // On the middle of the glass gradient, or on the accent's tint.
+                            AppIcon {
+                                anchors.centerIn: parent
+                                name: row.iconName
+                                size: 20
+                                color: page.glass ? AppTheme.onColor(Qt.tint(glassGradient.stops[0].color, BibleGlass.withOpacity(glassGradient.stops[1].color, 0.5)))
+                                                  : AppTheme.legibleAccent(row.accent, Qt.tint(group.color, BibleGlass.withOpacity(row.accent, 0.14)), 3)
+                            }
                         }
                         ColumnLayout {
                             Layout.fillWidth: true

@@ -527,13 +527,13 @@ SheetShell {
                             visible: segment.modelData.icon !== ""
                             name: segment.modelData.icon
                             size: 16
-                            color: segment.on ? AppTheme.colors.onPrimary : BibleGlass.withOpacity(AppTheme.colors.onSurface, 0.6)
+                            color: segment.on ? AppTheme.colors.onPrimary : AppTheme.colors.onSurfaceVariant
                         }
                         Label {
                             text: AppMessages.t(segment.modelData.label)
                             font.pixelSize: 12
                             font.weight: Font.DemiBold
-                            color: segment.on ? AppTheme.colors.onPrimary : BibleGlass.withOpacity(AppTheme.colors.onSurface, 0.6)
+                            color: segment.on ? AppTheme.colors.onPrimary : AppTheme.colors.onSurfaceVariant
                         }
                         Item { Layout.fillWidth: true }
                     }

@@ -81,6 +81,7 @@ Item {
                 }
             }
             Rectangle {
+                id: statusChip
                 objectName: "streakCardStatus"
                 implicitWidth: statusRow.implicitWidth + 20
                 implicitHeight: 28
@@ -95,14 +96,14 @@ Item {
                         visible: card.readToday
                         name: "check"
                         size: 16
-                        color: "white"
+                        color: AppTheme.onColor(statusChip.color)
                     }
                     Label {
                         objectName: "streakCardStatusText"
                         anchors.verticalCenter: parent.verticalCenter
                         text: AppMessages.t(card.readToday ? "streak_active" : "streak_pending")
                         font: AppTheme.text.labelMedium.fontWith(12, 700)
-                        color: "white"
+                        color: AppTheme.onColor(statusChip.color)
                     }
                 }
             }
@@ -145,7 +146,8 @@ Item {
             Layout.fillWidth: true
             implicitHeight: 86
             radius: 16
-            color: Qt.rgba(1, 1, 1, 0.12)
+            // Darkening, as the verse line's box: white reads on it over the gradient's light orange end.
+            color: Qt.rgba(0, 0, 0, 0.22)
             RowLayout {
                 anchors.fill: parent
                 anchors.margins: 10
@@ -183,7 +185,7 @@ Item {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: modelData.label
                                 font: AppTheme.text.labelSmall.fontWith(11, 500)
-                                color: Qt.rgba(1, 1, 1, 0.75)
+                                color: Qt.rgba(1, 1, 1, 0.85)
                             }
                         }
                     }
@@ -219,7 +221,13 @@ Item {
             Label {
                 text: AppMessages.t("streak_card_footer")
                 font: AppTheme.text.labelMedium.fontWith(12, 600)
-                color: Qt.rgba(1, 1, 1, 0.7)
+                color: Qt.rgba(1, 1, 1, 0.9)
+                // The gradient's middle, where the footer lies, is too light for white and too dark for black.
+                leftPadding: 8
+                rightPadding: 8
+                topPadding: 2
+                bottomPadding: 2
+                background: Rectangle { radius: height / 2; color: Qt.rgba(0, 0, 0, 0.22) }
             }
             Rectangle { Layout.preferredWidth: 24; Layout.preferredHeight: 1; color: Qt.rgba(1, 1, 1, 0.5) }
         }

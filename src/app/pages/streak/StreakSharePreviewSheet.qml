@@ -38,6 +38,8 @@ Drawer {
 
     contentItem: Item {
         implicitHeight: panel.implicitHeight
+        // Nothing of a closed sheet is drawn (the software renderer would draw its card's gradient).
+        visible: sheet.position > 0
         Rectangle {
             id: panel
             objectName: "streakSharePanel"

@@ -16,6 +16,9 @@ Flickable {
     signal restoreRequested()
 
     readonly property color accent: pageState && pageState.readToday ? AppTheme.colors.primary : "#FF9800"
+    // The accent as text and icons on its own tint over the main card.
+    readonly property color accentInk: AppTheme.legibleAccent(accent, Qt.tint(ColorProvider.glassUiEnabled ? BibleGlass.fill(0.32) : AppTheme.colors.surfaceContainerLow,
+                                                                             BibleGlass.withOpacity(accent, 0.14)))
 
     contentWidth: width
     contentHeight: column.implicitHeight + 16 + bottomSpace
@@ -55,7 +58,7 @@ Flickable {
                     Layout.preferredHeight: 96
                     radius: 48
                     color: BibleGlass.withOpacity(flick.accent, 0.14)
-                    AppIcon { objectName: "streakLevelGlyph"; anchors.centerIn: parent; name: level.icon; size: 60; color: flick.accent }
+                    AppIcon { objectName: "streakLevelGlyph"; anchors.centerIn: parent; name: level.icon; size: 60; color: flick.accentInk }
                 }
                 Label {
                     objectName: "streakText"
@@ -81,14 +84,14 @@ Flickable {
                             anchors.verticalCenter: parent.verticalCenter
                             name: flick.pageState && flick.pageState.readToday ? "check_circle" : "schedule"
                             size: 18
-                            color: flick.accent
+                            color: flick.accentInk
                         }
                         Label {
                             objectName: "streakTodayStatus"
                             anchors.verticalCenter: parent.verticalCenter
                             text: flick.pageState ? flick.pageState.todayStatus : ""
                             font: AppTheme.text.labelLarge.fontWith(0, 700)
-                            color: flick.accent
+                            color: flick.accentInk
                         }
                     }
                 }
@@ -206,11 +209,13 @@ Flickable {
                     required property color colour
                     required property bool achieved
                     required property int index
-                    readonly property color shade: achieved ? colour : AppTheme.colors.onSurfaceVariant
+                    // What the tile shows behind its texts: the panel, with the achievement's tint.
+                    readonly property color behind: Qt.tint(ColorProvider.glassUiEnabled ? BibleGlass.fill(0.32) : AppTheme.colors.surfaceContainerLow,
+                                                            achieved ? BibleGlass.withOpacity(colour, 0.1) : "transparent")
+                    readonly property color shade: achieved ? AppTheme.legibleAccent(colour, behind) : AppTheme.colors.onSurfaceVariant
                     objectName: "streakAchievement" + index
                     width: 150
                     height: tileColumn.implicitHeight + 24
-                    opacity: achieved ? 1 : 0.7
                     StreakPanel { anchors.fill: parent; radius: 14; highlight: tile.achieved ? tile.colour : "transparent" }
                     Rectangle {
                         anchors.fill: parent
@@ -245,7 +250,7 @@ Flickable {
                             visible: tile.achieved
                             name: "check_circle"
                             size: 18
-                            color: "#4CAF50"
+                            color: AppTheme.legibleAccent("#4CAF50", tile.behind, 3)
                         }
                     }
                 }

@@ -20,7 +20,7 @@ Drawer {
     height: parent ? parent.height * 0.9 : 0
     modal: true
     dim: true
-    T.Overlay.modal: Rectangle { color: sheet.glass ? BibleGlass.modalBarrierFor(AppTheme.isDark) : "#52000000" }
+    T.Overlay.modal: Rectangle { color: sheet.glass ? BibleGlass.modalBarrier : "#52000000" }
     onAboutToShow: sheetState.open()
 
     VerseCardSheetState {

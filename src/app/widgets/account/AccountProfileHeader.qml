@@ -76,7 +76,7 @@ Item {
                 text: AppMessages.t("profile_sign_in_prompt")
                 wrapMode: Text.Wrap
                 font: AppTheme.text.bodySmall.fontWith(12, 400)
-                opacity: 0.72
+                opacity: 0.85 // quieter than the name, still read on the header's fill
                 color: header.foregroundColor
             }
         }
@@ -122,7 +122,7 @@ Item {
                     spaced.letterSpacing = 1.2
                     return spaced
                 }
-                opacity: 0.65
+                opacity: 0.85 // quieter than the name, still read on the header's fill
                 color: header.foregroundColor
             }
             Loader {

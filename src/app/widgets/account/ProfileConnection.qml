@@ -44,7 +44,7 @@ AbstractButton {
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 font: AppTheme.text.labelSmall.fontWith(10, 400)
-                opacity: 0.75
+                opacity: 0.85 // quieter than the count, still read on the header's fill
                 color: tile.color
             }
         }

@@ -112,7 +112,8 @@ Item {
             sourceComponent: Text {
                 objectName: "dropCap"
                 text: row.dropCap
-                color: row.primary
+                // On the mark box (which always holds the drop cap) it reads as text on a filled surface.
+                color: row.marked && row.boxLook && row.atRest ? AppTheme.onColor(row.markColour) : row.primary
                 font.pixelSize: Math.max(42, Math.min(58, row.fontSize * 2.8))
                 font.weight: 700
                 font.letterSpacing: -0.5

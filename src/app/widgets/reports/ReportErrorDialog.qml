@@ -30,6 +30,8 @@ Dialog {
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onClosed: reportState.dialogClosed()
+    // The first field of the mode takes the keys, so that the first typed words are not lost.
+    onOpened: reportState.missingMode ? verseNumberField.forceActiveFocus() : correctedField.takeFocus()
 
     ReportErrorDialogState {
         id: reportState
@@ -157,6 +159,7 @@ Dialog {
                 color: AppTheme.colors.onSurfaceVariant
             }
             ReportTextArea {
+                id: correctedField
                 objectName: "reportCorrectedField"
                 visible: !reportState.missingMode
                 minLines: 2
@@ -175,6 +178,7 @@ Dialog {
                 color: AppTheme.colors.onSurfaceVariant
             }
             OutlinedTextField {
+                id: verseNumberField
                 objectName: "reportVerseNumberField"
                 visible: reportState.missingMode
                 Layout.preferredWidth: 96
@@ -243,6 +247,7 @@ Dialog {
             onClicked: dialog.close()
         }
         AppDialogButton {
+            id: submitButton
             objectName: "reportSubmitButton"
             Layout.rightMargin: 16
             filled: true
@@ -257,12 +262,12 @@ Dialog {
                     Layout.preferredWidth: 18
                     Layout.preferredHeight: 18
                 }
-                AppIcon { visible: !reportState.submitting; name: "send"; size: 16; color: "white" }
+                AppIcon { visible: !reportState.submitting; name: "send"; size: 16; color: submitButton.labelOnFill }
                 Label {
                     visible: !reportState.submitting
                     text: AppMessages.t("report_typo_submit")
                     font: AppTheme.text.labelLarge.fontWith(0, 600)
-                    color: "white"
+                    color: submitButton.labelOnFill
                 }
             }
         }

@@ -13,6 +13,8 @@ ScrollView {
     property alias placeholderText: field.placeholderText
     readonly property real lineHeight: field.font.pixelSize * 1.4
 
+    function takeFocus() { field.forceActiveFocus() }
+
     Layout.fillWidth: true
     Layout.preferredHeight: Math.max(minLines, Math.min(maxLines, field.lineCount)) * lineHeight + field.topPadding + field.bottomPadding
 

@@ -20,12 +20,12 @@ Button {
             id: row
             anchors.centerIn: parent
             spacing: 8
-            AppIcon { name: "restore"; size: 20; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+            AppIcon { name: "restore"; size: 20; color: AppTheme.onColor("#FF9800"); anchors.verticalCenter: parent.verticalCenter }
             Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
                 font: AppTheme.text.labelLarge.fontWith(15, 700)
-                color: "white"
+                color: AppTheme.onColor("#FF9800")
             }
         }
     }

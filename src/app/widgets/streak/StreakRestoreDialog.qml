@@ -78,7 +78,8 @@ Popup {
                 Layout.alignment: Qt.AlignHCenter
                 name: restoreState.canRestore ? "restore" : "block"
                 size: 48
-                color: restoreState.canRestore ? "#FF9800" : AppTheme.colors.error
+                color: restoreState.canRestore ? AppTheme.legibleAccent("#FF9800", AppTheme.colors.surfaceContainerHigh, 3)
+                                               : AppTheme.colors.error
             }
             Label {
                 objectName: "streakRestoreTitle"
@@ -132,7 +133,9 @@ Popup {
                                 readonly property bool filled: index < restoreState.restoreChances
                                 name: filled ? "favorite" : "favorite_border"
                                 size: 20
-                                color: filled ? "#E53935" : AppTheme.colors.onSurfaceVariant
+                                // On the offer's orange tint.
+                                color: filled ? AppTheme.legibleAccent("#E53935", Qt.tint(AppTheme.colors.surfaceContainerHigh, BibleGlass.withOpacity("#FF9800", 0.1)), 3)
+                                              : AppTheme.colors.onSurfaceVariant
                             }
                         }
                     }
@@ -216,7 +219,7 @@ Popup {
                             visible: !restoreState.restoring
                             text: confirm.text
                             font: AppTheme.text.labelLarge.fontWith(0, 700)
-                            color: "white"
+                            color: AppTheme.onColor("#FF9800")
                         }
                     }
                 }

@@ -116,17 +116,19 @@ AbstractButton {
                     implicitWidth: badge.implicitWidth + 10
                     implicitHeight: 18
                     radius: 6
-                    color: BibleGlass.withOpacity(AppTheme.colors.secondary, 0.15)
-                    Text { id: badge; anchors.centerIn: parent; text: row.languageBadge; font.pixelSize: 10; font.weight: Font.Bold; color: AppTheme.colors.secondary }
+                    // Opaque, so that it reads the same on a glass sheet.
+                    color: AppTheme.colors.secondaryContainer
+                    Text { id: badge; anchors.centerIn: parent; text: row.languageBadge; font.pixelSize: 10; font.weight: Font.Bold; color: AppTheme.colors.onSecondaryContainer }
                 }
                 Rectangle {
+                    id: updateBadge
                     objectName: "updateBadge_" + row.versionId
                     visible: row.updatable
                     implicitWidth: updateText.implicitWidth + 10
                     implicitHeight: 18
                     radius: 6
                     color: "#F57C00"
-                    Text { id: updateText; anchors.centerIn: parent; text: AppMessages.t("version_update_badge"); font.pixelSize: 10; font.weight: Font.Bold; color: "white" }
+                    Text { id: updateText; anchors.centerIn: parent; text: AppMessages.t("version_update_badge"); font.pixelSize: 10; font.weight: Font.Bold; color: AppTheme.onColor(updateBadge.color) }
                 }
                 Item { Layout.fillWidth: true }
             }
