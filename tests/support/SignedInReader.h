@@ -34,7 +34,7 @@ public:
             return;
         const OJson session = m_server.control("POST", QStringLiteral("/control/account/session"), account);
         const QString token = session.is_object() ? QString::fromStdString(session.value("token", "")) : QString();
-        m_ready = !token.isEmpty() && waitFor(m_credentials.write(AuthService::tokenKey, token)).ok();
+        m_ready = !token.isEmpty() && testsupport::waitFor(m_credentials.write(AuthService::tokenKey, token)).ok();
     }
     ~SignedInReader() { CredentialStore::setInstance(nullptr); }
     SignedInReader(const SignedInReader &) = delete;
