@@ -400,6 +400,55 @@ private slots:
         m_app->key(Qt::Key_Escape);
     }
 
+    // The theme sheet's marks follow the settings in force at every moment: the applied preset alone is
+    // ticked, and the glass switch shows glass on or off, also after a tap of its own and after a change
+    // made elsewhere while the sheet is open (another page, a sync). A second tap on the switch turns
+    // glass back on.
+    void themeSheetMarksFollowTheSettings()
+    {
+        auto restore = qScopeGuard([this] { m_app->colors()->resetToDefaults(); });
+        m_app->colors()->resetToDefaults();
+        QVERIFY(m_app->openHub());
+        QVERIFY(m_app->clickRow(QStringLiteral("theme_colors")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("themeSettingsSheet")));
+        const auto ticked = [this] {
+            QStringList marked;
+            for (int i = 0; i < m_app->colors()->readingThemePresets().size(); ++i)
+                if (QQuickItem *mark = m_app->findAnywhere(QStringLiteral("presetMark-%1").arg(i));
+                    mark && mark->property("name").toString() == QLatin1String("check_circle"))
+                    marked.append(QString::number(i));
+            return marked.join(QLatin1Char(','));
+        };
+        QCOMPARE(ticked(), QStringLiteral("0")); // the defaults are Pure Light
+
+        QVERIFY(m_app->wheelAndClick(QStringLiteral("preset-2"))); // Sepia Study
+        QTRY_COMPARE(m_app->colors()->lightBgIndex(), 2);
+        QTRY_COMPARE(ticked(), QStringLiteral("2"));
+        QVERIFY(m_app->wheelAndClick(QStringLiteral("preset-5"))); // Night Scripture
+        QTRY_COMPARE(m_app->colors()->themeMode(), Appearance::ThemeMode::Dark);
+        QTRY_COMPARE(ticked(), QStringLiteral("5"));
+        m_app->colors()->applyReadingTheme(ReadingThemePreset::builtIn().at(1)); // elsewhere: Classic Paper
+        QTRY_COMPARE(ticked(), QStringLiteral("1"));
+
+        const QString glassSwitch = QStringLiteral("themeSwitch-glass-switch");
+        const auto shownOn = [&] { return m_app->findAnywhere(glassSwitch)->property("checked").toBool(); };
+        QVERIFY(m_app->wheelAndClick(glassSwitch));
+        QTRY_VERIFY(m_app->colors()->glassUiEnabled());
+        QVERIFY(shownOn());
+        m_app->colors()->setGlassUiEnabled(false); // elsewhere
+        QTRY_VERIFY(!shownOn());
+        m_app->colors()->setGlassUiEnabled(true);
+        QTRY_VERIFY(shownOn());
+        QVERIFY(m_app->wheelAndClick(glassSwitch));
+        QTRY_VERIFY(!m_app->colors()->glassUiEnabled());
+        QVERIFY(!shownOn());
+        m_app->colors()->setGlassUiEnabled(true);
+        QTRY_VERIFY(shownOn());
+        QVERIFY(m_app->wheelAndClick(glassSwitch));
+        QTRY_VERIFY(!m_app->colors()->glassUiEnabled());
+        QVERIFY(m_app->closeSheet(QStringLiteral("themeSettingsSheet")));
+    }
+
     // The sign-out question reads well on the light and the dark theme: its text and its filled button's
     // label stand out from what they lie on; Cancel keeps the session.
     void signOutQuestionReadsOnEveryTheme_data()
