@@ -29,6 +29,7 @@
 #include <QScopeGuard>
 #include <QtTest/QtTest>
 #include <cmath>
+#include <tuple>
 
 using namespace testsupport;
 
@@ -406,8 +407,19 @@ private slots:
     // glass back on.
     void themeSheetMarksFollowTheSettings()
     {
-        auto restore = qScopeGuard([this] { m_app->colors()->resetToDefaults(); });
-        m_app->colors()->resetToDefaults();
+        // What the walk set before stays for the restart that ends it.
+        ColorProvider *colors = m_app->colors();
+        const auto before = std::make_tuple(colors->themeMode(), colors->lightBgIndex(), colors->darkBgIndex(),
+                                            colors->colorSchemeSeed(), colors->lineSpacing(), colors->glassUiEnabled());
+        auto restore = qScopeGuard([colors, before] {
+            colors->setThemeMode(std::get<0>(before));
+            colors->setLightBgIndex(std::get<1>(before));
+            colors->setDarkBgIndex(std::get<2>(before));
+            colors->setColor(std::get<3>(before));
+            colors->setLineSpacing(std::get<4>(before));
+            colors->setGlassUiEnabled(std::get<5>(before));
+        });
+        colors->setGlassUiEnabled(false);
         QVERIFY(m_app->openHub());
         QVERIFY(m_app->clickRow(QStringLiteral("theme_colors")));
         QVERIFY(m_app->sheetShown(QStringLiteral("themeSettingsSheet")));
@@ -419,8 +431,6 @@ private slots:
                     marked.append(QString::number(i));
             return marked.join(QLatin1Char(','));
         };
-        QCOMPARE(ticked(), QStringLiteral("0")); // the defaults are Pure Light
-
         QVERIFY(m_app->wheelAndClick(QStringLiteral("preset-2"))); // Sepia Study
         QTRY_COMPARE(m_app->colors()->lightBgIndex(), 2);
         QTRY_COMPARE(ticked(), QStringLiteral("2"));
