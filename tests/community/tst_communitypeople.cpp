@@ -700,6 +700,50 @@ private slots:
         QCOMPARE(w.text("userListTitle"), QString::fromUtf8("ተከታዮች"));
     }
 
+    // The own profile dialog sets its Followers, Following and Posts counts side by side, each number
+    // and word inside the dialog and clear of the others, wide and narrow, in English and Amharic.
+    void profileCountsStandApart_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("wide, English") << 900 << "en";
+        QTest::newRow("narrow, English") << 420 << "en";
+        QTest::newRow("wide, Amharic") << 900 << "am";
+        QTest::newRow("narrow, Amharic") << 420 << "am";
+    }
+    void profileCountsStandApart()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, language);
+        AppMessages::instance().setLanguage(language);
+        QVERIFY(provideWorld(ownerEmail, {{"follows", {{{"from", dawitEmail}, {"to", ownerEmail}}, {{"from", hannaEmail}, {"to", ownerEmail}}}}}));
+        CommunityWindow w(width, 900);
+        w.open();
+        QTRY_VERIFY(enabledIn(w, "communityProfileButton"));
+        QVERIFY(w.click("communityProfileButton"));
+        QTRY_VERIFY(w.find("profilePosts"));
+        // The dialog's own item: the overlay's child that holds the counts.
+        QQuickItem *dialog = w.find("profilePosts");
+        while (dialog->parentItem() && !dialog->parentItem()->inherits("QQuickOverlay"))
+            dialog = dialog->parentItem();
+        QTRY_COMPARE(dialog->opacity(), 1.0);
+        const QRectF dialogArea = dialog->mapRectToScene(QRectF(0, 0, dialog->width(), dialog->height()));
+        QList<QPair<QString, QRectF>> texts;
+        for (const char *name : {"profileFollowers", "profileFollowing", "profilePosts"}) {
+            QQuickItem *stat = w.find(name);
+            QVERIFY2(stat, name);
+            for (QQuickItem *text : stat->findChildren<QQuickItem *>())
+                if (text->inherits("QQuickText") && text->isVisible())
+                    texts.append({text->property("text").toString(), text->mapRectToScene(QRectF(0, 0, text->width(), text->height()))});
+        }
+        QCOMPARE(texts.size(), 6);
+        for (int i = 0; i < texts.size(); ++i) {
+            QVERIFY2(dialogArea.contains(texts[i].second), qPrintable(texts[i].first));
+            for (int j = i + 1; j < texts.size(); ++j)
+                QVERIFY2(!texts[i].second.intersects(texts[j].second), qPrintable(texts[i].first + " over " + texts[j].first));
+        }
+    }
+
     // Following back from the sheet: the row shows "Friends" once the change has run.
     void followersSheetActions()
     {

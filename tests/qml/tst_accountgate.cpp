@@ -60,9 +60,9 @@ struct RunningApp
     QQuickWindow window;
     ShownRecorder *shown = nullptr;
 
-    bool start()
+    bool start(QSize size = QSize(1100, 760))
     {
-        window.resize(1100, 760);
+        window.resize(size);
         if (veltrane_app_main(&engine, &window, 0, nullptr) != 0)
             return false;
         QObject *gate = find("desktopAccountGate");
@@ -270,6 +270,81 @@ private slots:
         app.type("passwordField", password);
         app.click("submitButton");
         QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("application"), serverWait);
+    }
+
+    // Each message takes its own room: a field's error, the progress bar and the notice appear without
+    // moving a field the reader aims at. Registration with its errors and the server's notice stays
+    // reachable: the panel fits, or it scrolls to its last line. Wide and narrow.
+    void messagesLeaveTheFieldsInPlace_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wide") << QSize(1280, 720);
+        QTest::newRow("narrow") << QSize(420, 900);
+    }
+    void messagesLeaveTheFieldsInPlace()
+    {
+        QFETCH(QSize, size);
+        QVERIFY(m_env.seed(QStringLiteral("reader@example.com"), password));
+        RunningApp app;
+        QVERIFY(app.start(size));
+        QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("signIn"), serverWait);
+        QTRY_VERIFY(app.findShown(QStringLiteral("submitButton")));
+        const QStringList fields{"emailField", "passwordField", "confirmationField"};
+        // Where each shown text box and the submit button lie in the window.
+        const auto places = [&] {
+            QStringList found;
+            for (const QString &field : fields)
+                if (QQuickItem *box = app.input(qPrintable(field)); box && box->isVisible())
+                    found.append(QStringLiteral("%1 %2").arg(field).arg(box->mapToScene(QPointF()).y()));
+            QQuickItem *submit = app.find<QQuickItem>("submitButton");
+            found.append(QStringLiteral("submit %1").arg(submit->mapToScene(QPointF()).y()));
+            return found;
+        };
+        // The item lies wholly in the window once wheeled into view.
+        const auto reachable = [&](const char *name) {
+            QQuickItem *item = app.find<QQuickItem>(name);
+            if (!item || !item->isVisible() || !testsupport::wheelIntoView(&app.window, item))
+                return false;
+            const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            return area.top() >= 0 && area.bottom() <= app.window.height();
+        };
+
+        const QStringList clean = places();
+        app.click("submitButton"); // nothing typed: the fields' errors
+        QTRY_VERIFY(!app.find("emailField")->property("errorText").toString().isEmpty());
+        QCOMPARE(places(), clean);
+        app.type("emailField", QStringLiteral("reader@example.com"));
+        app.type("passwordField", QStringLiteral("not the password"));
+        app.click("submitButton");
+        QTRY_VERIFY(app.find<QQuickItem>("signInProgress")->isVisible());
+        QCOMPARE(places(), clean);
+        QTRY_COMPARE_WITH_TIMEOUT(app.find("signInNoticeText")->property("text").toString(),
+                                  QStringLiteral("Incorrect email or password."), serverWait);
+        QCOMPARE(places(), clean);
+
+        app.click("modeButton");
+        QTRY_VERIFY(app.find<QQuickItem>("confirmationField")->isVisible());
+        QVERIFY(reachable("submitButton"));
+        const QStringList registering = places();
+        app.click("submitButton"); // the confirmation is missing
+        QTRY_VERIFY(!app.find("confirmationField")->property("errorText").toString().isEmpty());
+        QCOMPARE(places(), registering);
+        QVERIFY(reachable("modeButton"));
+        app.input("passwordField")->forceActiveFocus();
+        QTest::keyClick(&app.window, Qt::Key_A, Qt::ControlModifier);
+        typeText(&app.window, QStringLiteral("x"));
+        app.click("submitButton"); // too short, and no confirmation
+        QTRY_VERIFY(!app.find("passwordField")->property("errorText").toString().isEmpty());
+        QVERIFY(reachable("modeButton"));
+        app.input("passwordField")->forceActiveFocus();
+        QTest::keyClick(&app.window, Qt::Key_A, Qt::ControlModifier);
+        typeText(&app.window, password);
+        app.type("confirmationField", password);
+        QVERIFY(reachable("submitButton"));
+        app.click("submitButton"); // the address has an account already: the server's notice
+        QTRY_VERIFY_WITH_TIMEOUT(app.find<QQuickItem>("signInNotice")->isVisible(), serverWait);
+        QTRY_VERIFY(!app.find<QQuickItem>("signInProgress")->isVisible());
+        QVERIFY(reachable("signInNotice"));
     }
 
     void losingTheSessionAnywhereReturnsToTheSignInScreen_data()

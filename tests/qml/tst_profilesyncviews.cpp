@@ -290,7 +290,7 @@ private slots:
     }
 
     // The account renamed and given a photo on another computer: a sync here shows the new name and
-    // photo in the header.
+    // photo in the header, and "Edit profile" shows the same stored photo, not the initial.
     void aSyncShowsTheProfileChangedElsewhere()
     {
         const QByteArray png = redPng();
@@ -311,6 +311,16 @@ private slots:
         QVERIFY(page.click(QStringLiteral("syncActionButton")));
         QTRY_COMPARE_WITH_TIMEOUT(page.text(QStringLiteral("headerName")), QStringLiteral("Almaz Tesfaye"), accountPageWait);
         QTRY_VERIFY(page.find(QStringLiteral("headerAvatar"))->property("showsImage").toBool());
+
+        QVERIFY(page.click(QStringLiteral("editProfileButton")));
+        QTRY_VERIFY(page.find(QStringLiteral("editProfilePage")));
+        QVERIFY(page.settled());
+        QQuickItem *avatar = page.find(QStringLiteral("editAvatar"));
+        QVERIFY(avatar);
+        QTRY_VERIFY(avatar->property("showsImage").toBool());
+        const QImage shot = page.window.grabWindow();
+        const QPointF middle = avatar->mapToScene(QPointF(avatar->width() / 2, avatar->height() / 2));
+        QCOMPARE(shot.pixelColor((middle * shot.devicePixelRatio()).toPoint()), QColor(Qt::red));
     }
 
     // "Edit profile": a name refused as empty loses its error once a name is typed.

@@ -29,6 +29,7 @@
 #include <QScopeGuard>
 #include <QtTest/QtTest>
 #include <cmath>
+#include <tuple>
 
 using namespace testsupport;
 
@@ -398,6 +399,64 @@ private slots:
         QVERIFY(m_app->find(QStringLiteral("darkModeRow"))->property("checked").toBool());
         QVERIFY(m_app->findAnywhere(QStringLiteral("readingSwitch-redLetterEnabled"))->property("checked").toBool());
         m_app->key(Qt::Key_Escape);
+    }
+
+    // The theme sheet's marks follow the settings in force at every moment: the applied preset alone is
+    // ticked, and the glass switch shows glass on or off, also after a tap of its own and after a change
+    // made elsewhere while the sheet is open (another page, a sync). A second tap on the switch turns
+    // glass back on.
+    void themeSheetMarksFollowTheSettings()
+    {
+        // What the walk set before stays for the restart that ends it.
+        ColorProvider *colors = m_app->colors();
+        const auto before = std::make_tuple(colors->themeMode(), colors->lightBgIndex(), colors->darkBgIndex(),
+                                            colors->colorSchemeSeed(), colors->lineSpacing(), colors->glassUiEnabled());
+        auto restore = qScopeGuard([colors, before] {
+            colors->setThemeMode(std::get<0>(before));
+            colors->setLightBgIndex(std::get<1>(before));
+            colors->setDarkBgIndex(std::get<2>(before));
+            colors->setColor(std::get<3>(before));
+            colors->setLineSpacing(std::get<4>(before));
+            colors->setGlassUiEnabled(std::get<5>(before));
+        });
+        colors->setGlassUiEnabled(false);
+        QVERIFY(m_app->openHub());
+        QVERIFY(m_app->clickRow(QStringLiteral("theme_colors")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("themeSettingsSheet")));
+        const auto ticked = [this] {
+            QStringList marked;
+            for (int i = 0; i < m_app->colors()->readingThemePresets().size(); ++i)
+                if (QQuickItem *mark = m_app->findAnywhere(QStringLiteral("presetMark-%1").arg(i));
+                    mark && mark->property("name").toString() == QLatin1String("check_circle"))
+                    marked.append(QString::number(i));
+            return marked.join(QLatin1Char(','));
+        };
+        QVERIFY(m_app->wheelAndClick(QStringLiteral("preset-2"))); // Sepia Study
+        QTRY_COMPARE(m_app->colors()->lightBgIndex(), 2);
+        QTRY_COMPARE(ticked(), QStringLiteral("2"));
+        QVERIFY(m_app->wheelAndClick(QStringLiteral("preset-5"))); // Night Scripture
+        QTRY_COMPARE(m_app->colors()->themeMode(), Appearance::ThemeMode::Dark);
+        QTRY_COMPARE(ticked(), QStringLiteral("5"));
+        m_app->colors()->applyReadingTheme(ReadingThemePreset::builtIn().at(1)); // elsewhere: Classic Paper
+        QTRY_COMPARE(ticked(), QStringLiteral("1"));
+
+        const QString glassSwitch = QStringLiteral("themeSwitch-glass-switch");
+        const auto shownOn = [&] { return m_app->findAnywhere(glassSwitch)->property("checked").toBool(); };
+        QVERIFY(m_app->wheelAndClick(glassSwitch));
+        QTRY_VERIFY(m_app->colors()->glassUiEnabled());
+        QVERIFY(shownOn());
+        m_app->colors()->setGlassUiEnabled(false); // elsewhere
+        QTRY_VERIFY(!shownOn());
+        m_app->colors()->setGlassUiEnabled(true);
+        QTRY_VERIFY(shownOn());
+        QVERIFY(m_app->wheelAndClick(glassSwitch));
+        QTRY_VERIFY(!m_app->colors()->glassUiEnabled());
+        QVERIFY(!shownOn());
+        m_app->colors()->setGlassUiEnabled(true);
+        QTRY_VERIFY(shownOn());
+        QVERIFY(m_app->wheelAndClick(glassSwitch));
+        QTRY_VERIFY(!m_app->colors()->glassUiEnabled());
+        QVERIFY(m_app->closeSheet(QStringLiteral("themeSettingsSheet")));
     }
 
     // The sign-out question reads well on the light and the dark theme: its text and its filled button's

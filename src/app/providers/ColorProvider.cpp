@@ -305,6 +305,15 @@ void ColorProvider::resetToDefaults()
     emit changed();
 }
 
+int ColorProvider::selectedReadingTheme() const
+{
+    const QList<ReadingThemePreset> &presets = ReadingThemePreset::builtIn();
+    for (int i = 0; i < presets.size(); ++i)
+        if (isReadingThemeSelected(presets.at(i)))
+            return i;
+    return -1;
+}
+
 bool ColorProvider::isReadingThemeSelected(const ReadingThemePreset &preset) const
 {
     const bool dark = preset.themeMode == Appearance::ThemeMode::Dark;

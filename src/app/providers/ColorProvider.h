@@ -48,6 +48,7 @@ class ColorProvider : public QObject
     Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY changed)
     Q_PROPERTY(bool isDarkMode READ isDarkMode NOTIFY changed)
     Q_PROPERTY(QVariantList readingThemePresets READ readingThemePresets CONSTANT)
+    Q_PROPERTY(int selectedReadingTheme READ selectedReadingTheme NOTIFY changed)
 
 public:
     static constexpr double defaultLineSpacing = 1.4;
@@ -114,6 +115,8 @@ public:
 
     // The theme sheet's mark: the mode, that mode's background and the accent all equal the preset's.
     Q_INVOKABLE bool isReadingThemeSelected(const ReadingThemePreset &preset) const;
+    // The index of the first built-in preset so marked; -1 when none is.
+    int selectedReadingTheme() const;
 
 signals:
     void changed();

@@ -41,7 +41,7 @@ Page {
         anchors.fill: parent
         visible: !AuthService.hasToken // the gate replaces the screen once a token is set
         contentWidth: width
-        contentHeight: Math.max(height, panel.implicitHeight + 2 * 28)
+        contentHeight: Math.max(height, panel.y + panel.height + 28)
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar {}
@@ -54,8 +54,11 @@ Page {
             width: Math.min(460, scroller.width - 2 * sideMargin)
             implicitHeight: content.implicitHeight + 2 * padding
             height: implicitHeight
+            // Centred on the form alone: the progress bar and the notice below it take their room
+            // downwards, so no field moves under the reader's aim when they come and go.
+            readonly property real formHeight: modeButton.y + modeButton.height + 2 * padding
             x: (scroller.width - width) / 2
-            y: Math.max(28, (scroller.contentHeight - height) / 2)
+            y: Math.max(28, (scroller.height - formHeight) / 2)
             radius: 24
             color: AppTheme.colors.surface
             border.width: 1

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Veltrane
 
 // One field of the sign-in form: its label above, a filled box with a leading icon, the text and an
-// optional trailing button, and under it a helper line or the validation message.
+// optional trailing button, and under it the line of a helper text or the validation message.
 ColumnLayout {
     id: field
 
@@ -76,8 +76,8 @@ ColumnLayout {
         }
     }
 
+    // Its line is kept while empty, so a message that appears moves no field below it.
     Label {
-        visible: text.length > 0
         Layout.fillWidth: true
         text: field.hasError ? field.errorText : field.helperText
         font: AppTheme.text.bodySmall.font

@@ -317,8 +317,12 @@ Item {
         }
         contentItem: ColumnLayout {
             spacing: 12
-            RowLayout {
+            // Three equal columns placed by bindings: a layout filled by a repeater while the dialog
+            // is closed kept every count at its left edge, one over the other.
+            Item {
+                id: stats
                 Layout.fillWidth: true
+                implicitHeight: childrenRect.height
                 Repeater {
                     model: [
                         { name: "profileFollowers", value: profileDialog.followers, key: "community_profile_followers", source: "followers" },
@@ -326,17 +330,38 @@ Item {
                         { name: "profilePosts", value: profileDialog.posts, key: "community_profile_posts", source: "" }
                     ]
                     AbstractButton {
+                        id: stat
                         required property var modelData
+                        required property int index
                         objectName: modelData.name
-                        Layout.fillWidth: true
+                        x: index * stats.width / 3
+                        width: stats.width / 3
+                        height: countLabel.height + 2 + wordLabel.height + 8
                         enabled: modelData.source.length > 0
-                        implicitHeight: statColumn.implicitHeight + 8
                         onClicked: { profileDialog.close(); dialogs.showUserList(modelData.source) }
-                        contentItem: ColumnLayout {
-                            id: statColumn
-                            spacing: 2
-                            Label { Layout.alignment: Qt.AlignHCenter; text: String(modelData.value); font.pixelSize: 18; font.weight: Font.Bold; color: AppTheme.colors.onSurface }
-                            Label { Layout.alignment: Qt.AlignHCenter; text: AppMessages.t(modelData.key); font.pixelSize: 11; color: AppTheme.colors.onSurfaceVariant }
+                        background: null
+                        contentItem: null
+                        Label {
+                            id: countLabel
+                            y: 4
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            elide: Text.ElideRight
+                            text: String(stat.modelData.value)
+                            font.pixelSize: 18
+                            font.weight: Font.Bold
+                            color: AppTheme.colors.onSurface
+                        }
+                        Label {
+                            id: wordLabel
+                            anchors.top: countLabel.bottom
+                            anchors.topMargin: 2
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            elide: Text.ElideRight
+                            text: AppMessages.t(stat.modelData.key)
+                            font.pixelSize: 11
+                            color: AppTheme.colors.onSurfaceVariant
                         }
                     }
                 }

@@ -202,11 +202,7 @@ SheetShell {
                 spacing: 0
                 ItemDelegate {
                     id: tile
-                    readonly property bool selected: {
-                        // Re-read whenever the appearance changes.
-                        ColorProvider.themeMode; ColorProvider.lightBgIndex; ColorProvider.darkBgIndex; ColorProvider.colorSchemeSeed
-                        return ColorProvider.isReadingThemeSelected(presetItem.modelData)
-                    }
+                    readonly property bool selected: ColorProvider.selectedReadingTheme === presetItem.index
                     readonly property bool darkPreset: presetItem.modelData.themeMode === Appearance.Dark
                     objectName: "preset-" + presetItem.index
                     Layout.fillWidth: true

@@ -26,10 +26,12 @@ Canvas {
             requestPaint()
             return
         }
+        if (!isImageLoaded(source) && !isImageError(source))
+            loadImage(source)
+        // A picture another item of the window has shown comes from the image cache at once, and no
+        // imageLoaded follows for it.
         if (isImageLoaded(source) || isImageError(source))
             finish()
-        else
-            loadImage(source)
     }
     function finish() {
         failed = isImageError(source)

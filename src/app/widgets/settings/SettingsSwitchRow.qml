@@ -68,7 +68,12 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         checked: row.checked
-        onToggled: row.toggled(checked)
+        // The switch shows the setting, never the last tap: a tap hands the new value on and the
+        // binding takes over again, so a change made elsewhere (a sync, another page) shows too.
+        onToggled: {
+            row.toggled(checked)
+            checked = Qt.binding(() => row.checked)
+        }
         indicator: Rectangle {
             implicitWidth: 52
             implicitHeight: 32
