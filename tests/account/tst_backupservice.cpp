@@ -198,6 +198,10 @@ private slots:
         store.setString(QStringLiteral("lastBook"), QStringLiteral("Ruth"));
         store.setStringList(QStringLiteral("markedVerses"), {QStringLiteral("Ruth-1-16")});
         store.setInt(QStringLiteral("verseColorsVersion"), 2);
+        // Record texts travel as JSON text inside the file's JSON: quotes, backslashes and line breaks
+        // escaped once more, and back.
+        const QString notes = QStringLiteral("{\"Ruth-1-16\":\"\\\"Whither thou goest\\\" \\\\ ሰላም\\n\"}");
+        store.setString(QStringLiteral("verseNotes"), notes);
         store.setString(QStringLiteral("auth_user_email"), QStringLiteral("reader@example.com"));
         const QString path = BackupService::exportBackup(store);
         QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(Folders::documents()).absoluteFilePath());
@@ -220,6 +224,7 @@ private slots:
         QCOMPARE(restored.getString("lastBook"), QStringLiteral("Ruth"));
         QCOMPARE(restored.getStringList("markedVerses"), QStringList({"Ruth-1-16"}));
         QCOMPARE(restored.getInt("verseColorsVersion"), std::optional<qint64>(2));
+        QCOMPARE(restored.getString("verseNotes"), notes);
         QCOMPARE(restored.getString("untouched"), QStringLiteral("yes"));
     }
 

@@ -244,18 +244,14 @@ struct PreferenceStore::Change
     {
         const std::optional<Records> records = recordsOf(key);
         if (records == Records::Members) {
-            // The text as it is: read back as written, and member by member by its readers.
             if (const QString *text = std::get_if<QString>(&value)) {
-                QByteArray utf8 = text->toUtf8();
-                simdjson::dom::parser parser;
-                simdjson::dom::element root;
-                const bool read = !Json::nestsTooDeep(utf8.constBegin(), utf8.constEnd())
-                    && parser.parse(utf8.constData(), size_t(utf8.size())).get(root) == simdjson::SUCCESS;
-                if (read && root.is_object() && !namesRepeat(root.get_object().value_unsafe()))
-                    return replace(key, *records, std::move(utf8));
-                // What only the slower parser reads (a whole number beyond 64 bits), or a name given
-                // twice, in the form both read: the name in its first place with its last value.
-                if (!read || root.is_object()) {
+                const QByteArray utf8 = text->toUtf8();
+                QByteArray base;
+                const Read read = objectBase(utf8, &base);
+                if (read == Read::Object)
+                    return replace(key, *records, std::move(base));
+                // What only the slower parser reads: a whole number beyond 64 bits.
+                if (read == Read::Unreadable) {
                     if (const std::optional<OJson> object = Json::parse(utf8); object && object->is_object())
                         return replace(key, *records, Json::dump(*object));
                 }
@@ -268,6 +264,31 @@ struct PreferenceStore::Change
         change.key = key;
         change.value = value;
         return change;
+    }
+
+    enum class Read { Object, NotObject, Unreadable };
+    // The base text of a record key kept member by member, from its text parsed once: the text as it
+    // is (read back as written, and member by member by its readers), or with a name given twice the
+    // form both parsers read (the name in its first place with its last value). Unreadable: simdjson
+    // does not read it (malformed, nested too deep, or a whole number beyond 64 bits).
+    static Read objectBase(const QByteArray &utf8, QByteArray *base)
+    {
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        if (Json::nestsTooDeep(utf8.constBegin(), utf8.constEnd())
+            || parser.parse(utf8.constData(), size_t(utf8.size())).get(root) != simdjson::SUCCESS)
+            return Read::Unreadable;
+        if (!root.is_object())
+            return Read::NotObject;
+        if (!namesRepeat(root.get_object().value_unsafe())) {
+            *base = utf8;
+            return Read::Object;
+        }
+        const std::optional<OJson> object = Json::parse(utf8);
+        if (!object || !object->is_object())
+            return Read::Unreadable;
+        *base = Json::dump(*object);
+        return Read::Object;
     }
 
     static bool namesRepeat(const simdjson::dom::object &object)
@@ -1027,17 +1048,33 @@ std::optional<PreferenceStore::Value> PreferenceStore::value(const QString &key,
             return std::nullopt;
         records = *found;
     }
+    if (records == Records::Members) {
+        const std::optional<QByteArray> text = recordText(key);
+        return text ? std::optional<Value>(QString::fromUtf8(*text)) : std::nullopt;
+    }
     RecordState state = readRecord(key);
-    if (records == Records::Members && state.log.empty() && !state.base.isEmpty())
-        return QString::fromUtf8(state.base); // written whole, as it is
     RecordText text(records, state.base, std::move(state.log));
-    if (records == Records::Members)
-        return QString::fromUtf8(text.text());
     QStringList items;
     text.forEach([&items, names](const QString &name, const simdjson::dom::element *, const QByteArray *) {
         items.append(names ? names->intern(name) : name);
     });
     return items;
+}
+
+std::optional<QByteArray> PreferenceStore::recordText(const QString &key) const
+{
+    Records records;
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto found = m_records.constFind(key);
+        if (found == m_records.constEnd())
+            return std::nullopt;
+        records = *found;
+    }
+    RecordState state = readRecord(key);
+    if (records == Records::Members && state.log.empty() && !state.base.isEmpty())
+        return state.base; // written whole, as it is
+    return RecordText(records, state.base, std::move(state.log)).text();
 }
 
 std::optional<PreferenceStore::Members> PreferenceStore::members(const QString &key) const
@@ -1226,6 +1263,15 @@ void PreferenceStore::Batch::set(const QString &key, const Value &value)
 {
     if (isFinite(value))
         m_changes.push_back(Change::set(key, value));
+}
+
+bool PreferenceStore::Batch::setRecordText(const QString &key, QByteArrayView utf8)
+{
+    QByteArray base;
+    if (recordsOf(key) != Records::Members || Change::objectBase(utf8.toByteArray(), &base) != Change::Read::Object)
+        return false;
+    m_changes.push_back(Change::replace(key, Records::Members, std::move(base)));
+    return true;
 }
 
 void PreferenceStore::Batch::remove(const QString &key)

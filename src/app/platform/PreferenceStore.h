@@ -88,6 +88,9 @@ public:
     // The members (or items) of a record key kept in rows, in their order; nothing when the key holds a
     // plain value or none (read value() then). Reads the database.
     std::optional<Members> members(const QString &key) const;
+    // The compact JSON text of a record key kept in rows (an object, or the list's array) in UTF-8, as
+    // value() gives it; nothing when the key is not kept in rows. Reads the database.
+    std::optional<QByteArray> recordText(const QString &key) const;
     // The same handed one by one to fn(name, value) (null for an item), read on a connection of the
     // caller's own, so that readers of several keys read side by side and beside the writer. False
     // when the key is not kept in rows. names: a pool the names are interned in.
@@ -137,6 +140,10 @@ public:
         Batch(Batch &&) noexcept;
         Batch &operator=(Batch &&) noexcept;
         void set(const QString &key, const Value &value);
+        // A record key kept member by member, set from its text in UTF-8, which is parsed here once;
+        // false (nothing set) when the key is no such key or the text is no JSON object that simdjson
+        // reads.
+        bool setRecordText(const QString &key, QByteArrayView utf8);
         void remove(const QString &key);
         bool isEmpty() const;
 

@@ -315,38 +315,46 @@ PreferenceSnapshot BackupService::read(const OJson &data)
     return PreferenceSnapshot::fromJson(data, [](const QString &key) { return isDeviceKey(key); });
 }
 
+namespace {
+const QString notAJsonObject = QStringLiteral("not a JSON object");
+
+// checkRecords for one entry.
+void checkRecord(const QString &key, const PreferenceSnapshot::Value &value)
+{
+    if (isUnionListKey(key)) {
+        if (!std::holds_alternative<QStringList>(value))
+            unreadableRecords(key, QStringLiteral("not a list of texts"));
+        return;
+    }
+    const bool map = isJsonMapKey(key) || key == QLatin1String("verseTags");
+    if (!map && !isJsonObjectListKey(key))
+        return;
+    if (!std::holds_alternative<QString>(value))
+        unreadableRecords(key, QStringLiteral("not JSON text"));
+    ParsedText parsed(&value);
+    if (map) {
+        if (!parsed.ok || !parsed.root.is_object())
+            unreadableRecords(key, notAJsonObject);
+        return;
+    }
+    simdjson::dom::array array;
+    if (!parsed.ok || parsed.root.get_array().get(array) != simdjson::SUCCESS)
+        unreadableRecords(key, QStringLiteral("not a JSON array"));
+    std::unordered_map<std::string, bool> ids;
+    for (const auto element : array) {
+        simdjson::dom::object object;
+        if (element.get_object().get(object) != simdjson::SUCCESS)
+            unreadableRecords(key, QStringLiteral("an element is not an object"));
+        if (std::optional<std::string> id = elementId(object); id && !ids.emplace(*id, true).second)
+            unreadableRecords(key, QStringLiteral("two records have the id %1").arg(Json::toQ(*id)));
+    }
+}
+} // namespace
+
 void BackupService::checkRecords(const PreferenceSnapshot &snapshot)
 {
-    for (const PreferenceSnapshot::Entry &entry : snapshot.entries()) {
-        const QString &key = entry.key;
-        if (isUnionListKey(key)) {
-            if (!std::holds_alternative<QStringList>(entry.value))
-                unreadableRecords(key, QStringLiteral("not a list of texts"));
-            continue;
-        }
-        const bool map = isJsonMapKey(key) || key == QLatin1String("verseTags");
-        if (!map && !isJsonObjectListKey(key))
-            continue;
-        if (!std::holds_alternative<QString>(entry.value))
-            unreadableRecords(key, QStringLiteral("not JSON text"));
-        ParsedText parsed(&entry.value);
-        if (map) {
-            if (!parsed.ok || !parsed.root.is_object())
-                unreadableRecords(key, QStringLiteral("not a JSON object"));
-            continue;
-        }
-        simdjson::dom::array array;
-        if (!parsed.ok || parsed.root.get_array().get(array) != simdjson::SUCCESS)
-            unreadableRecords(key, QStringLiteral("not a JSON array"));
-        std::unordered_map<std::string, bool> ids;
-        for (const auto element : array) {
-            simdjson::dom::object object;
-            if (element.get_object().get(object) != simdjson::SUCCESS)
-                unreadableRecords(key, QStringLiteral("an element is not an object"));
-            if (std::optional<std::string> id = elementId(object); id && !ids.emplace(*id, true).second)
-                unreadableRecords(key, QStringLiteral("two records have the id %1").arg(Json::toQ(*id)));
-        }
-    }
+    for (const PreferenceSnapshot::Entry &entry : snapshot.entries())
+        checkRecord(entry.key, entry.value);
 }
 
 PreferenceStore::Batch BackupService::changesFor(const PreferenceSnapshot &snapshot)
@@ -370,11 +378,30 @@ qint64 BackupService::maxFileBytes()
 
 QString BackupService::exportBackup(const PreferenceStore &store)
 {
-    const PreferenceSnapshot data = collect(store, false);
     QByteArray bytes = "{\"version\":" + QByteArray::number(fileVersion) + ",\"exportedAt\":";
     Json::appendQuoted(bytes, IsoDateTime::localText(Clock::now()).toStdString());
     bytes += ",\"data\":";
-    data.appendJsonText(bytes);
+    {
+        // collect's entries, the record texts written from the store's UTF-8 as they are.
+        PreferenceSnapshot::TextWriter data(bytes);
+        for (const QString &key : store.keys()) {
+            if (isDeviceKey(key))
+                continue;
+            if (PreferenceStore::recordsOf(key) == PreferenceStore::Records::Members) {
+                const std::optional<QByteArray> text = store.recordText(key);
+                if (text && simdjson::validate_utf8(text->constData(), size_t(text->size()))) {
+                    data.textEntry(key, std::string_view(text->constData(), size_t(text->size())));
+                    continue;
+                }
+            }
+            const std::optional<PreferenceStore::Value> value = store.value(key);
+            if (!value)
+                continue;
+            if (const double *real = std::get_if<double>(&*value); real && !std::isfinite(*real))
+                continue; // as collect leaves it out
+            data.entry(key, *value);
+        }
+    }
     bytes += '}';
 
     const QString path = Folders::documents() + QLatin1Char('/') + QStringLiteral("backup_%1.%2").arg(Clock::nowMs()).arg(fileExtension);
@@ -390,18 +417,45 @@ QCoro::Task<QString> BackupService::exportInBackground(const PreferenceStore &st
     co_return co_await BackgroundWorker::run(std::move(write));
 }
 
-PreferenceSnapshot BackupService::readBackup(const QByteArray &bytes)
+namespace {
+// A backup file's text parsed, its version and data object checked.
+std::unique_ptr<CarriedSnapshot> openBackup(const QByteArray &bytes)
 {
-    const CarriedSnapshot file(bytes);
-    const OJson *version = Json::member(file.members(), "version");
+    auto file = std::make_unique<CarriedSnapshot>(bytes);
+    const OJson *version = Json::member(file->members(), "version");
     if (!version || !(version->is_number_integer() || version->is_number_unsigned())
         || (version->get<qint64>() != 1 && version->get<qint64>() != 2))
-        throw UnsupportedVersion();
-    if (file.data() != CarriedSnapshot::Data::Object)
+        throw BackupService::UnsupportedVersion();
+    if (file->data() != CarriedSnapshot::Data::Object)
         throw AppError(QStringLiteral("the backup holds no data object"));
-    PreferenceSnapshot snapshot = file.read();
+    return file;
+}
+} // namespace
+
+PreferenceSnapshot BackupService::readBackup(const QByteArray &bytes)
+{
+    PreferenceSnapshot snapshot = openBackup(bytes)->read();
     checkRecords(snapshot);
     return snapshot;
+}
+
+PreferenceStore::Batch BackupService::restoreChanges(const QByteArray &bytes)
+{
+    PreferenceStore::Batch changes;
+    auto take = [&changes](const QString &key, const PreferenceStore::Value &value) {
+        checkRecord(key, value);
+        changes.set(key, value);
+    };
+    // A record text is checked by the store's own parse as it becomes its change, from the file's UTF-8.
+    openBackup(bytes)->readEntries(
+        [&](const QString &key, std::string_view text) {
+            if (PreferenceStore::recordsOf(key) != PreferenceStore::Records::Members)
+                take(key, Json::toQ(text));
+            else if (!changes.setRecordText(key, QByteArrayView(text.data(), qsizetype(text.size()))))
+                unreadableRecords(key, notAJsonObject);
+        },
+        take);
+    return changes;
 }
 
 struct CarriedSnapshot::Parsed
@@ -459,6 +513,23 @@ PreferenceSnapshot CarriedSnapshot::read() const
     return PreferenceSnapshot::fromElement(m_parsed->data, [](const QString &key) { return BackupService::isDeviceKey(key); });
 }
 
+void CarriedSnapshot::readEntries(const PreferenceSnapshot::TextReader &text, const PreferenceSnapshot::ValueReader &value) const
+{
+    if (m_parsed->slowData) {
+        for (const PreferenceSnapshot::Entry &entry : BackupService::read(*m_parsed->slowData).entries()) {
+            if (const QString *string = std::get_if<QString>(&entry.value))
+                text(entry.key, string->toStdString());
+            else
+                value(entry.key, entry.value);
+        }
+        return;
+    }
+    if (m_data == Data::Missing)
+        throw AppError(QStringLiteral("the text holds no snapshot"));
+    PreferenceSnapshot::readElement(
+        m_parsed->data, [](const QString &key) { return BackupService::isDeviceKey(key); }, text, value);
+}
+
 namespace {
 // A backup file read, checked and made into the changes that restore it; anywhere.
 PreferenceStore::Batch restoreChangesOf(const QString &path)
@@ -475,7 +546,7 @@ PreferenceStore::Batch restoreChangesOf(const QString &path)
         throw AppError(QStringLiteral("could not read %1 (%2)").arg(QDir::toNativeSeparators(path), file.errorString()));
     if (bytes.size() > BackupService::maxFileBytes()) // grew while it was read
         throw AppError(QStringLiteral("%1 is larger than a backup can be").arg(QDir::toNativeSeparators(path)));
-    return BackupService::changesFor(BackupService::readBackup(bytes));
+    return BackupService::restoreChanges(bytes);
 }
 } // namespace
 

@@ -39,6 +39,8 @@ public:
     // The snapshot under "data" as BackupService::read reads it (device keys skipped); AppError when a
     // value does not fit.
     PreferenceSnapshot read() const;
+    // read() entry by entry, in order (PreferenceSnapshot::readElement): a text as UTF-8.
+    void readEntries(const PreferenceSnapshot::TextReader &text, const PreferenceSnapshot::ValueReader &value) const;
 
 private:
     struct Parsed;
@@ -100,6 +102,9 @@ public:
     // The data of a backup file's bytes: UnsupportedVersion unless "version" is 1 or 2, AppError for
     // anything else wrong (checkRecords included). Nothing is written.
     static PreferenceSnapshot readBackup(const QByteArray &bytes);
+    // changesFor(readBackup(bytes)), refused alike, with each record text read once on its way from
+    // the file into the store.
+    static PreferenceStore::Batch restoreChanges(const QByteArray &bytes);
     // Restores the backup file at path into the store (no merge: its keys overwrite, others stay) and
     // waits for onDataApplied, so the running state re-reads the records; the text for the user. The
     // file is read, checked and split into changes on a worker. A file that cannot be read, is larger

@@ -217,10 +217,19 @@ void PreferenceSnapshot::appendJsonText(QByteArray &out) const
 
 PreferenceSnapshot PreferenceSnapshot::fromElement(const simdjson::dom::element &data, const std::function<bool(const QString &)> &skip)
 {
+    PreferenceSnapshot snapshot;
+    readElement(
+        data, skip, [&snapshot](const QString &key, std::string_view text) { snapshot.set(key, Json::toQ(text)); },
+        [&snapshot](const QString &key, Value value) { snapshot.set(key, std::move(value)); });
+    return snapshot;
+}
+
+void PreferenceSnapshot::readElement(const simdjson::dom::element &data, const std::function<bool(const QString &)> &skip,
+                                     const TextReader &readText, const ValueReader &readValue)
+{
     simdjson::dom::object object;
     if (data.get_object().get(object) != simdjson::SUCCESS)
         throw AppError(QStringLiteral("the snapshot is not a JSON object"));
-    PreferenceSnapshot snapshot;
     for (const simdjson::dom::key_value_pair field : object) {
         const QString key = Json::toQ(field.key);
         if (skip(key))
@@ -243,15 +252,52 @@ PreferenceSnapshot PreferenceSnapshot::fromElement(const simdjson::dom::element 
                 && v->get_string().get(text) == simdjson::SUCCESS;
         }
         if (isText) {
-            snapshot.set(key, Json::toQ(text));
+            readText(key, text);
             continue;
         }
         bool skipped = false;
         Value value = readEntry(key, Json::fromElement(field.value), &skipped);
         if (!skipped)
-            snapshot.set(key, std::move(value));
+            readValue(key, std::move(value));
     }
-    return snapshot;
+}
+
+PreferenceSnapshot::TextWriter::TextWriter(QByteArray &out) : m_out(out)
+{
+    m_out.append('{');
+}
+
+PreferenceSnapshot::TextWriter::~TextWriter()
+{
+    m_out.append('}');
+}
+
+void PreferenceSnapshot::TextWriter::key(const QString &key, char type)
+{
+    if (!m_first)
+        m_out.append(',');
+    m_first = false;
+    Json::appendQuoted(m_out, Json::toStd(key));
+    m_out.append(":{\"t\":\"");
+    m_out.append(type);
+    m_out.append("\",\"v\":");
+}
+
+void PreferenceSnapshot::TextWriter::entry(const QString &key, const Value &value)
+{
+    if (!m_first)
+        m_out.append(',');
+    m_first = false;
+    CompactWriter writer;
+    writeSnapshotEntry(writer, {key, value});
+    m_out.append(writer.bytes());
+}
+
+void PreferenceSnapshot::TextWriter::textEntry(const QString &key, std::string_view utf8)
+{
+    this->key(key, 's');
+    Json::appendQuoted(m_out, utf8);
+    m_out.append('}');
 }
 
 PreferenceSnapshot::Value PreferenceSnapshot::readEntry(const QString &key, const OJson &entry, bool *skipped)

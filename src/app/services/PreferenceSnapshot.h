@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace simdjson::dom {
@@ -55,6 +56,28 @@ public:
     }
     // The same, from a value simdjson parsed: a large snapshot's texts go straight into the values.
     static PreferenceSnapshot fromElement(const simdjson::dom::element &data, const std::function<bool(const QString &)> &skip);
+    // fromElement entry by entry, in order: text(key, utf8) for a text (plain or "s"), as it lies in
+    // the parse, and value(key, value) for any other entry.
+    using TextReader = std::function<void(const QString &key, std::string_view utf8)>;
+    using ValueReader = std::function<void(const QString &key, Value value)>;
+    static void readElement(const simdjson::dom::element &data, const std::function<bool(const QString &)> &skip,
+                            const TextReader &text, const ValueReader &value);
+
+    // appendJsonText's text written entry by entry, for a writer that takes the entries from elsewhere.
+    class TextWriter
+    {
+    public:
+        explicit TextWriter(QByteArray &out);
+        ~TextWriter(); // closes the object
+        void entry(const QString &key, const Value &value);
+        // A text entry from its UTF-8, which must be valid.
+        void textEntry(const QString &key, std::string_view utf8);
+
+    private:
+        void key(const QString &key, char type);
+        QByteArray &m_out;
+        bool m_first = true;
+    };
 
     // SHA-256, 64 lower-case hex digits, of the canonical form: members sorted by key (UTF-16 code
     // units) at every depth, compact, whole numbers without a decimal point, reals in their shortest
