@@ -6,6 +6,7 @@
 #include "BenchSupport.h"
 #include "pages/community/CommunityPostFilter.h"
 #include "providers/CommunityListModels.h"
+#include "providers/CommunityFeed.h"
 #include "providers/CommunityProvider.h"
 
 namespace {
@@ -88,7 +89,7 @@ void BM_OneLike(benchmark::State &state)
     int row = 0;
     for (auto _ : state) {
         row = (row + 37) % int(posts.size());
-        posts[row] = CommunityProvider::postAfterReaction(posts[row], QStringLiteral("love"));
+        posts[row] = CommunityFeed::postAfterReaction(posts[row], QStringLiteral("love"));
         elapsed += nanosecondsPerCall([&] { model->setRows(posts); }, 1);
     }
     report(state, elapsed, baseline);

@@ -6,6 +6,7 @@
 #include "AccountTestEnvironment.h"
 #include "ViewFixture.h"
 #include "pages/community/CommunityPageState.h"
+#include "providers/CommunityFeed.h"
 #include "providers/CommunityProvider.h"
 #include "services/AuthService.h"
 #include "widgets/common/MessageHost.h"
@@ -25,9 +26,9 @@ struct CommunityViews
         world.provide(session);
         world.provide(&community);
         if (start == Selected) {
-            waitFor(community.syncLiveCommunities());
-            if (!community.circles().isEmpty())
-                waitFor(community.selectCircle(community.circles().first().id));
+            waitFor(community.feed()->syncLiveCommunities());
+            if (!community.feed()->circles().isEmpty())
+                waitFor(community.feed()->selectCircle(community.feed()->circles().first().id));
         }
     }
 

@@ -10,7 +10,9 @@
 #include "pages/community/CommunityPostFilter.h"
 #include "platform/Clock.h"
 #include "providers/CommunityListModels.h"
+#include "providers/CommunityFeed.h"
 #include "providers/CommunityProvider.h"
+#include "providers/CommunitySocial.h"
 #include "platform/WebPictures.h"
 #include "widgets/community/CommunityFormat.h"
 
@@ -168,7 +170,7 @@ private slots:
         QSignalSpy inserts(&filter, &QAbstractItemModel::rowsInserted);
         QSignalSpy removes(&filter, &QAbstractItemModel::rowsRemoved);
 
-        posts[7] = CommunityProvider::postAfterReaction(posts[7], QStringLiteral("love"));
+        posts[7] = CommunityFeed::postAfterReaction(posts[7], QStringLiteral("love"));
         model->setRows(posts);
         QCOMPARE(resets.size(), 0);
         QCOMPARE(inserts.size(), 0);
@@ -330,9 +332,9 @@ private slots:
         people().signIn("hidden@example.com", "Hanan", false);
         people().call("hidden@example.com", "social_onboard", {{"visible", false}, {"name", "Hanan"}});
         CommunityProvider community(reader.get());
-        testsupport::waitFor(community.syncLiveCommunities());
-        testsupport::waitFor(community.refreshSocial(true));
-        QVERIFY(community.hasProfile());
+        testsupport::waitFor(community.feed()->syncLiveCommunities());
+        testsupport::waitFor(community.people()->refreshSocial(true));
+        QVERIFY(community.people()->hasProfile());
         CommunityPageState state;
         state.setCommunity(&community);
         const int before = sentCount("social_search");
@@ -343,7 +345,7 @@ private slots:
         QCOMPARE(sentCount("social_search"), before);
         QTRY_VERIFY(!state.peopleSearchTimer().isActive());
         QTRY_COMPARE(sentCount("social_search"), before + 1);
-        testsupport::waitFor(community.searchUsers(QStringLiteral("han")));
+        testsupport::waitFor(community.people()->searchUsers(QStringLiteral("han")));
         for (int row = 0; row < state.people()->rowCount(); ++row)
             QVERIFY(state.people()->userAt(row).isVisible);
         QVERIFY(state.people()->rowCount() >= 1);
@@ -357,17 +359,17 @@ private slots:
         QVERIFY(a);
         people().seed({{"communities", {{{"owner", "a@example.com"}, {"name", "Choir"}}}}, {"posts", feedSeed(2)}});
         CommunityProvider community(a.get());
-        testsupport::waitFor(community.syncLiveCommunities());
+        testsupport::waitFor(community.feed()->syncLiveCommunities());
         CommunityPageState state;
         state.setCommunity(&community);
-        const QString postId = community.posts().first().id;
+        const QString postId = community.feed()->posts().first().id;
         const int before = sentCount("react");
         state.like(postId);
         QVERIFY(state.actionBusy());
         state.like(postId);
         QTRY_VERIFY(!state.actionBusy());
         QCOMPARE(sentCount("react"), before + 1);
-        QCOMPARE(community.posts().first().likesCount, 1);
+        QCOMPARE(community.feed()->posts().first().likesCount, 1);
 
         QSignalSpy messages(&state, &CommunityPageState::message);
         QVERIFY(m_env.server().inject({{"path", "/biblesync/sync.php?action=community"}, {"op", "react"}, {"status", 403},
@@ -376,7 +378,7 @@ private slots:
         QTRY_VERIFY(!state.actionBusy());
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages.first().first().toString(), QString("Join this community first."));
-        QCOMPARE(community.posts().first().likesCount, 1); // rolled back
+        QCOMPARE(community.feed()->posts().first().likesCount, 1); // rolled back
 
         testsupport::waitFor(a->signOut());
         QSignalSpy signIn(&state, &CommunityPageState::signInRequested);
@@ -391,13 +393,13 @@ private slots:
         auto a = people().signIn("a@example.com", "Abebe");
         QVERIFY(a);
         CommunityProvider community(a.get());
-        testsupport::waitFor(community.syncLiveCommunities());
+        testsupport::waitFor(community.feed()->syncLiveCommunities());
         CommunityPageState state;
         state.setCommunity(&community);
         const int before = sentCount("social_friends");
         state.setCurrentTab(1);
         QTRY_VERIFY(sentCount("social_friends") > before);
-        QTRY_VERIFY(!community.isSyncing());
+        QTRY_VERIFY(!community.feed()->isSyncing());
         const int afterPeople = sentCount("social_friends");
         state.setCurrentTab(0);
         state.setCurrentTab(2); // within 300 s: skipped by the state
@@ -429,8 +431,8 @@ private slots:
         const QVariantMap passage{{"reference", "John 3:16"}, {"text", "16. For God so loved the world"}};
         for (const bool isOwner : {false, true}) {
             CommunityProvider community(isOwner ? owner.get() : member.get());
-            testsupport::waitFor(community.syncLiveCommunities());
-            testsupport::waitFor(community.selectCircle(community.circles().first().id));
+            testsupport::waitFor(community.feed()->syncLiveCommunities());
+            testsupport::waitFor(community.feed()->selectCircle(community.feed()->circles().first().id));
             CommunityPageState state;
             state.setCommunity(&community);
             state.setInitialPassage(passage);

@@ -7,6 +7,7 @@
 #include "CommunityWindow.h"
 #include "ItemFinder.h"
 #include "TestSupport.h"
+#include "providers/CommunityFeed.h"
 #include "providers/CommunityProvider.h"
 #include "services/AuthService.h"
 #include "widgets/common/MessageHost.h"
@@ -114,8 +115,8 @@ private slots:
         CommunityWindow w;
         QVERIFY(w.exposed);
         w.open();
-        QTRY_VERIFY(!community.posts().isEmpty());
-        QTRY_VERIFY(!community.isSyncing());
+        QTRY_VERIFY(!community.feed()->posts().isEmpty());
+        QTRY_VERIFY(!community.feed()->isSyncing());
         QVERIFY(w.find("communityFab"));
         QVERIFY(w.find("communityComposerLauncher"));
         QCOMPARE(w.find("communityFeedList")->property("count").toInt(), 20);
@@ -125,13 +126,13 @@ private slots:
         QVERIFY(list->property("atYBeginning").toBool());
         QVERIFY(w.find("communitySeeMore"));
         QVERIFY(w.shownArea(w.find("communitySeeMore")).height() > 0);
-        for (int i = 0; i < 60 && community.posts().size() < 45; ++i) {
+        for (int i = 0; i < 60 && community.feed()->posts().size() < 45; ++i) {
             QMetaObject::invokeMethod(list, "positionViewAtEnd");
             w.settle();
             QTest::qWait(20);
         }
-        QTRY_COMPARE(community.posts().size(), 45);
-        QTRY_VERIFY(!community.isLoadingMore());
+        QTRY_COMPARE(community.feed()->posts().size(), 45);
+        QTRY_VERIFY(!community.feed()->isLoadingMore());
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
         w.settle();
         QTest::qWait(100);
@@ -188,7 +189,7 @@ private slots:
         CommunityProvider &community = views.community;
         CommunityWindow w;
         w.open();
-        QTRY_COMPARE(community.posts().size(), 2);
+        QTRY_COMPARE(community.feed()->posts().size(), 2);
         QTRY_VERIFY(w.find("postLike"));
         QVERIFY(w.click("postLike"));
         QTRY_COMPARE(sent("react").size(), 1);
@@ -389,7 +390,7 @@ private slots:
         QCOMPARE(w.text("communityEmptyMessage"), QString("Posts are unavailable right now. Use Retry above to reconnect."));
         QVERIFY(w.click("communityRetry"));
         QTRY_VERIFY(!w.find("communityErrorBanner"));
-        QTRY_COMPARE(community.posts().size(), 1);
+        QTRY_COMPARE(community.feed()->posts().size(), 1);
     }
 
     // Texts from the server that look like markup or are hard to draw: the post, its author, the

@@ -7,7 +7,10 @@
 #include "CommunityWindow.h"
 #include "TestSupport.h"
 #include "l10n/AppMessages.h"
+#include "providers/CommunityFeed.h"
+#include "providers/CommunityGroups.h"
 #include "providers/CommunityProvider.h"
+#include "providers/CommunitySocial.h"
 #include "providers/ReadingPlanProvider.h"
 #include "platform/CredentialStore.h"
 #include "services/AuthService.h"
@@ -118,12 +121,12 @@ class TestCommunityPeople : public QObject
         testsupport::waitFor(m_viewer->init());
         m_views = std::make_unique<testsupport::CommunityViews>(m_viewer.get(), testsupport::CommunityViews::Selected);
         m_community = &m_views->community;
-        if (m_community->circles().isEmpty())
+        if (m_community->feed()->circles().isEmpty())
             return false;
-        testsupport::waitFor(m_community->refreshSocial(true));
+        testsupport::waitFor(m_community->people()->refreshSocial(true));
         return m_viewer->token() == sessions[viewer]->token();
     }
-    QString choirId() const { return m_community->circles().first().id; }
+    QString choirId() const { return m_community->feed()->circles().first().id; }
 
 private slots:
     void initTestCase() { QVERIFY2(m_env.startServer(), qPrintable(m_env.server().errorText())); }
@@ -320,7 +323,7 @@ private slots:
         QVERIFY(w.click(follow));
         QTRY_COMPARE(sent("social_follow").size(), 1);
         QTRY_VERIFY(!w.find("communityRequestBadge"));
-        QVERIFY(m_community->pendingRequests().isEmpty());
+        QVERIFY(m_community->people()->pendingRequests().isEmpty());
     }
 
     // The leave and delete confirmations name the community in their titles; "Cancel" leaves everything
@@ -362,7 +365,7 @@ private slots:
         QTRY_COMPARE(sent(qPrintable(op)).size(), sends ? 1 : 0);
         if (op == "delete_community" && sends) {
             QTRY_VERIFY(!w.find("communitySettingsDialog"));
-            QTRY_VERIFY(m_community->circles().isEmpty());
+            QTRY_VERIFY(m_community->feed()->circles().isEmpty());
         }
     }
 
@@ -439,8 +442,8 @@ private slots:
         QCOMPARE(QString::fromStdString(args.value("user_id", std::string())), people().id(dawitEmail));
         QCOMPARE(QString::fromStdString(args.value("community_id", std::string())), choirId());
         QTRY_VERIFY(!w.find("addToCommunitySheet"));
-        QTRY_VERIFY(!m_community->isSyncing());
-        QTRY_COMPARE(m_community->circles().first().memberCount, 3);
+        QTRY_VERIFY(!m_community->feed()->isSyncing());
+        QTRY_COMPARE(m_community->feed()->circles().first().memberCount, 3);
 
         w.openLink("openPerson", {people().id(ownerEmail), "Owner", "", "admin"});
         QTRY_COMPARE(w.text("communitySubpageTitle"), QString("Owner"));
@@ -492,7 +495,7 @@ private slots:
         QCOMPARE(QString::fromStdString(sent("set_member_role").first().value("role", std::string())), role);
         if (!refusal.isEmpty())
             QTRY_COMPARE(w.shownMessage(), refusal);
-        QTRY_VERIFY(!m_community->isSyncing());
+        QTRY_VERIFY(!m_community->feed()->isSyncing());
         QTRY_COMPARE(propertyOf(w, QStringLiteral("memberRow%1").arg(rowOf("Hanna")), "role").toString(), shownRole);
     }
 
@@ -542,7 +545,7 @@ private slots:
         const OJson started = people().call(ownerEmail, "group_start", {{"community_id", choirId().toStdString()}, {"plan", sharedPlan()}});
         const QString groupId = QString::fromStdString(started["data"].value("id", std::string()));
         QVERIFY2(!groupId.isEmpty(), started.dump().c_str());
-        ReadingPlanProvider plans([this](QString id, int day, bool complete) { return m_community->markGroupDay(std::move(id), day, complete); });
+        ReadingPlanProvider plans([this](QString id, int day, bool complete) { return m_community->groups()->markGroupDay(std::move(id), day, complete); });
         m_views->world.provide(&plans);
         CommunityWindow w;
         w.open();

@@ -10,6 +10,7 @@
 #include "l10n/AppMessages.h"
 #include "pages/community/CommunityDirectoryPageState.h"
 #include "pages/community/CreateCommunityDialogState.h"
+#include "providers/CommunityFeed.h"
 #include "providers/CommunityProvider.h"
 
 #include <QQuickItem>
@@ -78,7 +79,7 @@ class TestCommunityViews : public QObject
         if (!signedIn)
             testsupport::waitFor(m_reader->signOut());
         m_community = std::make_unique<CommunityProvider>(m_reader.get());
-        testsupport::waitFor(m_community->syncLiveCommunities());
+        testsupport::waitFor(m_community->feed()->syncLiveCommunities());
         m_world = std::make_unique<testsupport::ViewWorld>();
         m_world->provide(m_reader.get());
         m_world->provide(m_community.get());
@@ -86,7 +87,7 @@ class TestCommunityViews : public QObject
 
     QString circleId(const QString &name) const
     {
-        for (const CommunityCircle &circle : m_community->circles())
+        for (const CommunityCircle &circle : m_community->feed()->circles())
             if (circle.name == name)
                 return circle.id;
         return QString();
@@ -117,7 +118,7 @@ private slots:
         QVERIFY(reader);
         seedCommunities();
         CommunityProvider community(reader.get());
-        testsupport::waitFor(community.syncLiveCommunities());
+        testsupport::waitFor(community.feed()->syncLiveCommunities());
         CommunityDirectoryPageState state;
         state.setCommunity(&community);
         const auto names = [&state] {
@@ -149,7 +150,7 @@ private slots:
         QVERIFY(!state.canExploreAll());
 
         QString prayer;
-        for (const CommunityCircle &circle : community.circles())
+        for (const CommunityCircle &circle : community.feed()->circles())
             if (circle.name == "Prayer circle")
                 prayer = circle.id;
         testsupport::waitFor(state.act(prayer, CommunityDirectoryPageState::Action::Join));
@@ -161,7 +162,7 @@ private slots:
         QSignalSpy closing(&state, &CommunityDirectoryPageState::closeRequested);
         testsupport::waitFor(state.act(prayer, CommunityDirectoryPageState::Action::ViewPosts));
         QCOMPARE(closing.size(), 1);
-        QCOMPARE(community.selectedCircleName(), QString("Prayer circle"));
+        QCOMPARE(community.feed()->selectedCircleName(), QString("Prayer circle"));
         // A refused action shows its text.
         QVERIFY(m_env.server().inject({{"path", "/biblesync/sync.php?action=community"}, {"op", "join"}, {"status", 403},
                                        {"body", {{"ok", false}, {"error", "Join this community first."}}}}));
@@ -177,7 +178,7 @@ private slots:
         seedCommunities();
         testsupport::waitFor(reader->signOut());
         CommunityProvider community(reader.get());
-        testsupport::waitFor(community.syncLiveCommunities());
+        testsupport::waitFor(community.feed()->syncLiveCommunities());
         CommunityDirectoryPageState state;
         state.setCommunity(&community);
         QVERIFY(!state.signedIn());
@@ -190,7 +191,7 @@ private slots:
         auto reader = people().signIn("reader@example.com", "Reader");
         QVERIFY(reader);
         CommunityProvider community(reader.get());
-        testsupport::waitFor(community.syncLiveCommunities());
+        testsupport::waitFor(community.feed()->syncLiveCommunities());
         CreateCommunityDialogState state;
         state.setCommunity(&community);
         const int before = m_env.requestsFor("community").size();
@@ -202,8 +203,8 @@ private slots:
         QSignalSpy created(&state, &CreateCommunityDialogState::created);
         testsupport::waitFor(state.create());
         QCOMPARE(created.size(), 1);
-        QCOMPARE(community.selectedCircleName(), QString("Youth"));
-        QVERIFY(community.selectedCircle()->isPrivate);
+        QCOMPARE(community.feed()->selectedCircleName(), QString("Youth"));
+        QVERIFY(community.feed()->selectedCircle()->isPrivate);
     }
 
     // The picture of a new community: at most 1,024,000 bytes, kept as a data URI of its extension.
@@ -256,7 +257,7 @@ private slots:
         QVERIFY(w.click("communityViewPosts-" + news));
         QTRY_VERIFY(w.find("directoryHarnessFirstPage"));
         QTRY_VERIFY(!w.find("communityDirectoryPage"));
-        QCOMPARE(m_community->selectedCircleName(), QString("News"));
+        QCOMPARE(m_community->feed()->selectedCircleName(), QString("News"));
     }
 
     // Signed in: searching, "My communities" and its empty view, the owner's card, joining and
@@ -403,8 +404,8 @@ private slots:
         QTRY_COMPARE(w.text("createCommunityPrivateHint"), QString("Invitation required to read and join"));
         QVERIFY(w.click("createCommunitySave"));
         QTRY_VERIFY(!w.find("createCommunityName"));
-        QCOMPARE(m_community->selectedCircleName(), QString("Youth"));
-        QVERIFY(m_community->selectedCircle()->isPrivate);
+        QCOMPARE(m_community->feed()->selectedCircleName(), QString("Youth"));
+        QVERIFY(m_community->feed()->selectedCircle()->isPrivate);
         QTRY_VERIFY(w.cardNames().contains("Youth"));
     }
 };

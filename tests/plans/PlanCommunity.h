@@ -5,7 +5,10 @@
 
 #include "CommunityPeople.h"
 #include "TestSupport.h"
+#include "providers/CommunityFeed.h"
+#include "providers/CommunityGroups.h"
 #include "providers/CommunityProvider.h"
+#include "providers/CommunitySocial.h"
 
 #include <QList>
 #include <memory>
@@ -42,21 +45,21 @@ struct PlanCommunity
         }
         people.seed({{"communities", seededCommunities}, {"members", members}});
         state = std::make_unique<CommunityProvider>(auth.get());
-        testsupport::waitFor(state->syncLiveCommunities());
-        testsupport::waitFor(state->refreshSocial());
+        testsupport::waitFor(state->feed()->syncLiveCommunities());
+        testsupport::waitFor(state->people()->refreshSocial());
     }
     ~PlanCommunity() { state.reset(); }
 
     QString friendId(const QString &name) const
     {
-        for (const CommunityUser &user : state->friends())
+        for (const CommunityUser &user : state->people()->friends())
             if (user.name == name)
                 return user.id;
         return QString();
     }
     QString communityId(const QString &name) const
     {
-        for (const CommunityCircle &circle : state->circles())
+        for (const CommunityCircle &circle : state->feed()->circles())
             if (circle.name == name)
                 return circle.id;
         return QString();

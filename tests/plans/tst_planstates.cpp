@@ -11,7 +11,9 @@
 #include "pages/plans/PlanSheetStates.h"
 #include "pages/plans/ReadingPlanPageState.h"
 #include "pages/plans/StartPlanOptionsSheetState.h"
+#include "providers/CommunityGroups.h"
 #include "providers/CommunityProvider.h"
+#include "providers/CommunitySocial.h"
 #include "providers/FontProvider.h"
 #include "utils/PlanReadingText.h"
 #include "widgets/common/MessageHost.h"
@@ -584,9 +586,9 @@ private slots:
         QCOMPARE(sentToCommunity["plan"]["id"], OJson("month"));
         // Active under the group's id, not the catalogue plan's.
         QVERIFY(!provider.isPlanActive("month"));
-        waitFor(community.state->refreshSocial(true));
-        QCOMPARE(community.state->groupPlans().size(), 1);
-        const QString groupId = "custom_group_" + community.state->groupPlans()[0].id;
+        waitFor(community.state->people()->refreshSocial(true));
+        QCOMPARE(community.state->groups()->groupPlans().size(), 1);
+        const QString groupId = "custom_group_" + community.state->groups()->groupPlans()[0].id;
         QCOMPARE(provider.activeState(groupId)->groupType, QString("community"));
         QCOMPARE(provider.plan(groupId)->title, QString("One Month"));
 
@@ -604,21 +606,21 @@ private slots:
         const OJson sentToFriends = community.groupStarts().last();
         QCOMPARE(sentToFriends["friends"], OJson({abebe.toStdString(), sara.toStdString()}));
         QVERIFY(!sentToFriends.contains("community_id"));
-        waitFor(community.state->refreshSocial(true));
-        QCOMPARE(community.state->groupPlans().size(), 2);
-        for (const CommunityGroupPlan &plan : community.state->groupPlans())
+        waitFor(community.state->people()->refreshSocial(true));
+        QCOMPARE(community.state->groups()->groupPlans().size(), 2);
+        for (const CommunityGroupPlan &plan : community.state->groups()->groupPlans())
             QVERIFY(provider.isPlanActive("custom_group_" + plan.id));
 
         // A day of the group's plan is marked on the server first.
         ReadingPlanProvider marked(
-            [&community](QString groupId, int day, bool complete) { return community.state->markGroupDay(groupId, day, complete); },
+            [&community](QString groupId, int day, bool complete) { return community.state->groups()->markGroupDay(groupId, day, complete); },
             [](bool, int, int) { return answerReminder(false, false); });
         QSignalSpy loaded(&marked, &ReadingPlanProvider::loadFinished);
         QVERIFY(loaded.wait(10000));
         waitFor(marked.markDayComplete(groupId, 1));
         QVERIFY(marked.isDayCompleted(groupId, 1));
-        waitFor(community.state->refreshSocial(true));
-        for (const CommunityGroupPlan &plan : community.state->groupPlans())
+        waitFor(community.state->people()->refreshSocial(true));
+        for (const CommunityGroupPlan &plan : community.state->groups()->groupPlans())
             QCOMPARE(plan.completedDays, "custom_group_" + plan.id == groupId ? 1 : 0);
     }
 

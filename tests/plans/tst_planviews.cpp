@@ -456,9 +456,9 @@ private slots:
         QVERIFY(h.clickShown("planOptionsStart"));
         QTRY_VERIFY(!h.popupShown("startPlanOptionsSheet"));
         QTRY_COMPARE(world.community->groupStarts().size(), 1);
-        waitFor(world.community->state->refreshSocial(true));
-        QCOMPARE(world.community->state->groupPlans().size(), 1);
-        const QString card = "activePlanCard-custom_group_" + world.community->state->groupPlans()[0].id;
+        waitFor(world.community->state->people()->refreshSocial(true));
+        QCOMPARE(world.community->state->groups()->groupPlans().size(), 1);
+        const QString card = "activePlanCard-custom_group_" + world.community->state->groups()->groupPlans()[0].id;
         QTRY_VERIFY(h.find(card));
         QCOMPARE(h.textWithin(h.find(card), "planGroupBadge"), QString("Community Cohort"));
         QVERIFY(!world.roads.provider->isPlanActive("week"));

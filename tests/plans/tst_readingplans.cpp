@@ -4,6 +4,7 @@
 #include "PlanFixture.h"
 #include "TestSupport.h"
 #include "platform/Folders.h"
+#include "providers/CommunityGroups.h"
 #include "providers/CommunityProvider.h"
 #include "RecordingNotificationLayer.h"
 #include "services/ProtectedBibleAsset.h"
@@ -620,7 +621,7 @@ private slots:
     {
         CommunityProvider community(nullptr);
         ReadingPlanProvider provider(
-            [&community](QString groupId, int day, bool complete) { return community.markGroupDay(groupId, day, complete); },
+            [&community](QString groupId, int day, bool complete) { return community.groups()->markGroupDay(groupId, day, complete); },
             [](bool, int, int) { return answerReminder(false, false); });
         QSignalSpy finished(&provider, &ReadingPlanProvider::loadFinished);
         QVERIFY(finished.wait(10000));

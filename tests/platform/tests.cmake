@@ -18,3 +18,4 @@ set_tests_properties(tst_credentialstore_nobus PROPERTIES TIMEOUT 300
 veltrane_add_test(tst_filepicker SOURCES platform/tst_filepicker.cpp)
 veltrane_add_test(tst_shareservice SOURCES platform/tst_shareservice.cpp)
 veltrane_add_test(tst_appfolderlinks SOURCES platform/tst_appfolderlinks.cpp)
+veltrane_add_test(tst_singleflight SOURCES platform/tst_singleflight.cpp)

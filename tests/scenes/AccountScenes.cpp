@@ -11,7 +11,9 @@
 #include "Stage.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ProvidedInstance.h"
+#include "providers/CommunityFeed.h"
 #include "providers/CommunityProvider.h"
+#include "providers/CommunitySocial.h"
 #include "services/SyncService.h"
 #include "widgets/support/ReaderPrompts.h"
 #include "widgets/navigation/Destinations.h"
@@ -156,8 +158,8 @@ int accountScene(Stage &stage, AccountView view, const QString &row = {}, const 
     QTest::mouseMove(&w.view, QPoint(stage.size.width() / 2, 8)); // no tooltip of the sidebar's button
     // The community's counts, as they stand once the community has been opened.
     CommunityProvider *community = ProvidedInstance<CommunityProvider>::get();
-    testsupport::waitFor(community->syncLiveCommunities(true));
-    testsupport::waitFor(community->refreshSocial(true));
+    testsupport::waitFor(community->feed()->syncLiveCommunities(true));
+    testsupport::waitFor(community->people()->refreshSocial(true));
     SyncService *sync = ProvidedInstance<SyncService>::get();
     Stage::waitFor([&] { return sync->stateName() == QLatin1String("success"); }, 30000);
 

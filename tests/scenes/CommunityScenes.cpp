@@ -6,7 +6,10 @@
 #include "CommunityPeople.h"
 #include "ItemFinder.h"
 #include "Stage.h"
+#include "providers/CommunityFeed.h"
+#include "providers/CommunityGroups.h"
 #include "providers/CommunityProvider.h"
+#include "providers/CommunitySocial.h"
 #include "providers/ReadingPlanProvider.h"
 #include "services/AuthService.h"
 
@@ -103,17 +106,17 @@ int communityScene(Stage &stage, CommunityView view)
     testsupport::ViewWorld world(stage.look());
     stage.dress(world);
     CommunityProvider community(owner.get());
-    ReadingPlanProvider plans([&community](QString id, int day, bool complete) { return community.markGroupDay(std::move(id), day, complete); });
+    ReadingPlanProvider plans([&community](QString id, int day, bool complete) { return community.groups()->markGroupDay(std::move(id), day, complete); });
     world.provide(owner.get());
     world.provide(&community);
     world.provide(&plans);
     QString choir;
     if (view != CommunityView::Error) {
-        testsupport::waitFor(community.syncLiveCommunities());
-        for (const CommunityCircle &circle : community.circles())
+        testsupport::waitFor(community.feed()->syncLiveCommunities());
+        for (const CommunityCircle &circle : community.feed()->circles())
             if (circle.name == QLatin1String("Choir"))
                 choir = circle.id;
-        testsupport::waitFor(community.selectCircle(choir));
+        testsupport::waitFor(community.feed()->selectCircle(choir));
     }
     QString groupId;
     if (view == CommunityView::Plans || view == CommunityView::GroupPlan) {
@@ -126,7 +129,7 @@ int communityScene(Stage &stage, CommunityView view)
         groupId = QString::fromStdString(started["data"].value("id", std::string()));
         people.call(sceneOwner, "group_complete", {{"group_id", groupId.toStdString()}, {"day", 1}, {"complete", true}});
         people.call(sceneOwner, "group_complete", {{"group_id", groupId.toStdString()}, {"day", 2}, {"complete", true}});
-        testsupport::waitFor(community.refreshSocial(true));
+        testsupport::waitFor(community.people()->refreshSocial(true));
     }
 
     if (view == CommunityView::Followers) {

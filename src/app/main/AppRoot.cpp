@@ -8,6 +8,7 @@
 #include "platform/UserNotices.h"
 #include "providers/AudioPlayerProvider.h"
 #include "providers/ColorProvider.h"
+#include "providers/CommunityGroups.h"
 #include "providers/CommunityProvider.h"
 #include "providers/FontProvider.h"
 #include "providers/MainProvider.h"
@@ -153,7 +154,7 @@ void AppRoot::buildRoot()
     QPointer<CommunityProvider> community(m_community);
     m_readingPlans = new ReadingPlanProvider(
         [community](QString groupId, int day, bool complete) -> QCoro::Task<> {
-            return community->markGroupDay(std::move(groupId), day, complete);
+            return community->groups()->markGroupDay(std::move(groupId), day, complete);
         },
         this);
     provide(m_readingPlans);

@@ -278,10 +278,9 @@ QCoro::Task<bool> SyncService::runSync(bool updateUi)
         co_return false;
     QPointer<SyncService> self(this);
     const QString token = *m_auth->token();
-    while (m_flight) {
-        std::shared_ptr<Flight> running = m_flight;
-        const bool sameSession = running->token == token;
-        const bool result = co_await running->result.future();
+    while (std::optional<QFuture<Outcome>> running = m_cycles.running()) {
+        const bool sameSession = m_cycleToken == token;
+        const bool result = co_await *running == Outcome::Succeeded;
         if (sameSession)
             co_return result; // joined: the state is the starter's to show
         // Another session's cycle has ended (its token no longer current, it stopped early); now ours.
@@ -289,22 +288,16 @@ QCoro::Task<bool> SyncService::runSync(bool updateUi)
             co_return false;
     }
 
-    auto flight = std::make_shared<Flight>();
-    flight->token = token;
-    flight->result.start();
-    m_flight = flight;
+    m_cycleToken = token;
     ++m_cyclesStarted;
     if (updateUi)
         setState(State::Syncing);
-    const Outcome outcome = co_await cycle(token);
+    SingleFlight<Outcome>::Work work = [this, token] { return cycle(token); };
+    const Outcome outcome = co_await m_cycles.start(std::move(work));
     BackgroundWorker::giveBackFreedMemory(); // the snapshots the cycle made and dropped
     const bool succeeded = outcome == Outcome::Succeeded;
-    flight->result.addResult(succeeded);
-    flight->result.finish();
     if (!self)
         co_return succeeded;
-    if (m_flight == flight)
-        m_flight.reset();
     // Another computer may have renamed the account or changed its photo: the header shows them.
     if (succeeded && m_auth)
         m_auth->refreshProfile(); // not waited for

@@ -25,12 +25,12 @@
 // before a failure stay applied; the agreement is saved only at the end, so the next cycle merges again.
 
 #include "platform/ProvidedInstance.h"
+#include "platform/SingleFlight.h"
 #include "platform/UserNotices.h"
 #include "services/PreferenceSnapshot.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QPromise>
 #include <QStringList>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -114,11 +114,6 @@ signals:
 
 private:
     enum class Outcome { Succeeded, Failed, AskedAboutAccount };
-    struct Flight
-    {
-        QString token;
-        QPromise<bool> result;
-    };
     class Cycle;
 
     QDateTime lastSyncedAtValue() const { return m_lastSyncedAt.value_or(QDateTime()); }
@@ -141,7 +136,8 @@ private:
     std::optional<QDateTime> m_lastSyncedAt;
     bool m_accountQuestion = false;
     UserNotice m_failure{QStringLiteral("sync_failed"), {}};
-    std::shared_ptr<Flight> m_flight; // the cycle in flight, if any
+    SingleFlight<Outcome> m_cycles; // one cycle at a time
+    QString m_cycleToken;           // the session of the last cycle started
     struct KnownHash
     {
         quint64 revision;

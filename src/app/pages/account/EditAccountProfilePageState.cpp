@@ -5,6 +5,7 @@
 #include "platform/FilePicker.h"
 #include "platform/ProvidedInstance.h"
 #include "platform/SetIfChanged.h"
+#include "providers/CommunityFeed.h"
 #include "providers/CommunityProvider.h"
 #include "services/AuthService.h"
 
@@ -107,7 +108,7 @@ QCoro::Task<> EditAccountProfilePageState::saveProfile()
         co_return;
     if (failure.isEmpty()) {
         if (CommunityProvider *community = ProvidedInstance<CommunityProvider>::get())
-            community->startSync(true); // the name and picture of the community profile
+            community->feed()->startSync(true); // the name and picture of the community profile
         emit saved();
         co_return;
     }

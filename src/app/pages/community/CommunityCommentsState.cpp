@@ -3,6 +3,7 @@
 #include "l10n/AppMessages.h"
 #include "platform/AppError.h"
 #include "platform/SetIfChanged.h"
+#include "providers/CommunityFeed.h"
 #include "providers/CommunityProvider.h"
 
 CommunityCommentsState::CommunityCommentsState(QObject *parent)
@@ -21,10 +22,10 @@ void CommunityCommentsState::setCommunity(CommunityProvider *community)
     if (community == m_community)
         return;
     if (m_community)
-        disconnect(m_community, nullptr, this, nullptr);
+        m_community->unfollow(this);
     m_community = community;
     if (community)
-        connect(community, &CommunityProvider::changed, this, &CommunityCommentsState::changed);
+        community->follow(this, CommunityProvider::Feed, [this] { emit changed(); });
     emit changed();
 }
 
@@ -42,7 +43,7 @@ void CommunityCommentsState::setCommunityId(const QString &id)
 
 bool CommunityCommentsState::canComment() const
 {
-    return m_community && m_community->canComment();
+    return m_community && m_community->feed()->canComment();
 }
 
 QCoro::Task<> CommunityCommentsState::reload()
@@ -61,7 +62,7 @@ QCoro::Task<> CommunityCommentsState::reload()
     std::optional<QList<CommunityComment>> loaded;
     QString failure;
     try {
-        QCoro::Task<QList<CommunityComment>> fetching = community->fetchComments(postId, communityId);
+        QCoro::Task<QList<CommunityComment>> fetching = community->feed()->fetchComments(postId, communityId);
         loaded = co_await std::move(fetching);
     } catch (const std::exception &e) {
         failure = AppMessages::instance().failureText(e);
@@ -125,10 +126,10 @@ QCoro::Task<bool> CommunityCommentsState::send(QString text)
     std::optional<QString> failure;
     try {
         if (commentId.isEmpty()) {
-            QCoro::Task<bool> adding = community->addComment(postId, body, communityId);
+            QCoro::Task<bool> adding = community->feed()->addComment(postId, body, communityId);
             co_await std::move(adding);
         } else {
-            QCoro::Task<> editing = community->editComment(commentId, postId, body, communityId);
+            QCoro::Task<> editing = community->feed()->editComment(commentId, postId, body, communityId);
             co_await std::move(editing);
         }
     } catch (const std::exception &e) {
@@ -177,7 +178,7 @@ QCoro::Task<bool> CommunityCommentsState::remove(QString commentId)
     beginChange();
     std::optional<QString> failure;
     try {
-        QCoro::Task<bool> deleting = community->deleteComment(commentId, postId, communityId);
+        QCoro::Task<bool> deleting = community->feed()->deleteComment(commentId, postId, communityId);
         co_await std::move(deleting);
     } catch (const std::exception &e) {
         failure = AppMessages::instance().failureText(e);

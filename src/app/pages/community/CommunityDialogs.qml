@@ -16,7 +16,7 @@ Item {
 
     readonly property var selected: pageState.selectedCircle
     readonly property bool hasSelection: selected.id !== undefined
-    readonly property bool manages: hasSelection && (selected.isOwner || CommunityProvider.myRole === "admin")
+    readonly property bool manages: hasSelection && (selected.isOwner || CommunityProvider.feed.myRole === "admin")
 
     Component { id: settingsDialog; CommunitySettingsDialog {} }
     Component { id: createDialog; CreateCommunityDialog {} }
@@ -45,8 +45,8 @@ Item {
         leaveDialog.open()
     }
     function showProfileDialog() {
-        profileDialog.followers = CommunityProvider.followersCount
-        profileDialog.following = CommunityProvider.followingCount
+        profileDialog.followers = CommunityProvider.people.followersCount
+        profileDialog.following = CommunityProvider.people.followingCount
         profileDialog.posts = pageState.myPostCount
         profileDialog.open()
     }
@@ -300,19 +300,19 @@ Item {
         header: RowLayout {
             spacing: 10
             Item { width: 8 }
-            CommunityAvatar { Layout.topMargin: 16; size: 44; name: CommunityProvider.currentUserName }
+            CommunityAvatar { Layout.topMargin: 16; size: 44; name: CommunityProvider.people.currentUserName }
             Label {
                 objectName: "profileDialogName"
                 Layout.topMargin: 16
                 Layout.fillWidth: true
                 Layout.maximumWidth: implicitWidth
-                text: CommunityProvider.currentUserName
+                text: CommunityProvider.people.currentUserName
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: AppTheme.text.titleMedium.fontWith(0, 700)
                 color: AppTheme.colors.onSurface
             }
-            RoleBadge { Layout.topMargin: 16; role: CommunityProvider.myRole }
+            RoleBadge { Layout.topMargin: 16; role: CommunityProvider.feed.myRole }
             Item { Layout.fillWidth: true }
         }
         contentItem: ColumnLayout {
@@ -370,23 +370,23 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 AppIcon {
-                    name: CommunityProvider.isVisible ? "visibility" : "visibility_off"
+                    name: CommunityProvider.people.isVisible ? "visibility" : "visibility_off"
                     size: 22
-                    color: CommunityProvider.isVisible ? "#16A34A" : AppTheme.colors.onSurfaceVariant
+                    color: CommunityProvider.people.isVisible ? "#16A34A" : AppTheme.colors.onSurfaceVariant
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 0
-                    Label { text: AppMessages.t(CommunityProvider.isVisible ? "community_status_public" : "community_status_private"); color: AppTheme.colors.onSurface }
+                    Label { text: AppMessages.t(CommunityProvider.people.isVisible ? "community_status_public" : "community_status_private"); color: AppTheme.colors.onSurface }
                     Label {
-                        text: AppMessages.t(CommunityProvider.isVisible ? "community_status_public_detail" : "community_status_private_detail")
+                        text: AppMessages.t(CommunityProvider.people.isVisible ? "community_status_public_detail" : "community_status_private_detail")
                         font.pixelSize: 11
                         color: AppTheme.colors.onSurfaceVariant
                     }
                 }
                 Switch {
                     objectName: "profileVisibilitySwitch"
-                    checked: CommunityProvider.isVisible
+                    checked: CommunityProvider.people.isVisible
                     onToggled: dialogs.pageState.setVisibility(checked)
                 }
             }
@@ -423,7 +423,7 @@ Item {
                     objectName: modelData.name
                     Layout.fillWidth: true
                     text: AppMessages.t(modelData.key)
-                    checked: CommunityProvider.isVisible === modelData.value
+                    checked: CommunityProvider.people.isVisible === modelData.value
                     onClicked: dialogs.pageState.setVisibility(modelData.value)
                     contentItem: ColumnLayout {
                         spacing: 0

@@ -4,8 +4,8 @@
 #include "platform/AppError.h"
 #include "platform/SetIfChanged.h"
 #include "providers/CommunityListModels.h"
+#include "providers/CommunityFeed.h"
 #include "providers/CommunityProvider.h"
-#include "utils/FollowedSource.h"
 
 CommunityDirectoryPageState::CommunityDirectoryPageState(QObject *parent)
     : QObject(parent), m_circles(newCommunityDirectoryCardModel(this))
@@ -14,8 +14,13 @@ CommunityDirectoryPageState::CommunityDirectoryPageState(QObject *parent)
 
 void CommunityDirectoryPageState::setCommunity(CommunityProvider *community)
 {
-    if (!followSource(m_community, community, this, &CommunityProvider::changed, &CommunityDirectoryPageState::update))
+    if (community == m_community)
         return;
+    if (m_community)
+        m_community->unfollow(this);
+    m_community = community;
+    if (community)
+        community->follow(this, CommunityProvider::Feed, [this] { update(); });
     update();
 }
 
@@ -46,7 +51,7 @@ bool CommunityDirectoryPageState::signedIn() const
 
 bool CommunityDirectoryPageState::syncing() const
 {
-    return m_community && m_community->isSyncing();
+    return m_community && m_community->feed()->isSyncing();
 }
 
 bool CommunityDirectoryPageState::showEmpty() const
@@ -64,7 +69,7 @@ void CommunityDirectoryPageState::update()
     QList<CommunityCircle> shown;
     const QString needle = m_query.toLower();
     if (m_community) {
-        for (const CommunityCircle &circle : m_community->circles()) {
+        for (const CommunityCircle &circle : m_community->feed()->circles()) {
             if (m_showMineOnly && !circle.isMember)
                 continue;
             if (!needle.isEmpty() && !(circle.name + QLatin1Char(' ') + circle.description).toLower().contains(needle))
@@ -89,13 +94,13 @@ QCoro::Task<> CommunityDirectoryPageState::act(QString id, Action action)
     try {
         switch (action) {
         case Action::ViewPosts:
-            co_await community->selectCircle(id);
+            co_await community->feed()->selectCircle(id);
             break;
         case Action::Join:
-            co_await community->joinCircle(id);
+            co_await community->feed()->joinCircle(id);
             break;
         case Action::Leave:
-            co_await community->leaveCircle(id);
+            co_await community->feed()->leaveCircle(id);
             break;
         }
     } catch (const std::exception &e) {
@@ -136,5 +141,5 @@ void CommunityDirectoryPageState::exploreAll()
 void CommunityDirectoryPageState::refresh()
 {
     if (m_community)
-        m_community->startSync(true);
+        m_community->feed()->startSync(true);
 }

@@ -29,7 +29,7 @@ ListView {
             return
         const remaining = Math.max(0, originY + contentHeight - height - contentY)
         if (remaining < 700)
-            CommunityProvider.startLoadMoreFeed()
+            CommunityProvider.feed.startLoadMoreFeed()
     }
     onContentYChanged: checkEnd()
     onContentHeightChanged: checkEnd()
@@ -45,7 +45,7 @@ ListView {
         // Popular communities.
         ColumnLayout {
             Layout.fillWidth: true
-            visible: list.pageState.popularCircles.count > 0 || CommunityProvider.isSyncing
+            visible: list.pageState.popularCircles.count > 0 || CommunityProvider.feed.isSyncing
             spacing: 8
             RowLayout {
                 Layout.fillWidth: true
@@ -191,14 +191,14 @@ ListView {
                 }
                 AppIconButton {
                     objectName: "communitySettingsButton"
-                    visible: list.hasSelection && (list.selected.isOwner || CommunityProvider.myRole === "admin")
+                    visible: list.hasSelection && (list.selected.isOwner || CommunityProvider.feed.myRole === "admin")
                     iconName: "settings"
                     tip: AppMessages.t("community_settings_tip")
                     onClicked: list.page.showSettingsDialog()
                 }
                 Button {
                     objectName: "communityLeaveButton"
-                    visible: list.hasSelection && !(list.selected.isOwner || CommunityProvider.myRole === "admin")
+                    visible: list.hasSelection && !(list.selected.isOwner || CommunityProvider.feed.myRole === "admin")
                              && list.selected.isMember === true
                     flat: true
                     enabled: !list.pageState.actionBusy
@@ -206,7 +206,7 @@ ListView {
                     onClicked: list.page.confirmLeave(list.selected.id, list.selected.name)
                 }
                 AppIcon {
-                    visible: list.hasSelection && !(list.selected.isOwner || CommunityProvider.myRole === "admin")
+                    visible: list.hasSelection && !(list.selected.isOwner || CommunityProvider.feed.myRole === "admin")
                              && list.selected.isMember !== true
                     name: "chevron_right"
                     size: 20
@@ -230,7 +230,7 @@ ListView {
             objectName: "communityComposerLauncher"
             Layout.fillWidth: true
             Layout.bottomMargin: 12
-            visible: CommunityProvider.canSubmitPost
+            visible: CommunityProvider.feed.canSubmitPost
             onClicked: list.page.showComposer(false)
             background: Rectangle {
                 radius: 18
@@ -240,7 +240,7 @@ ListView {
                 spacing: 10
                 RowLayout {
                     spacing: 10
-                    CommunityAvatar { size: 36; name: CommunityProvider.currentUserName; icon: "person" }
+                    CommunityAvatar { size: 36; name: CommunityProvider.people.currentUserName; icon: "person" }
                     Rectangle {
                         Layout.fillWidth: true
                         implicitHeight: 40
@@ -428,19 +428,19 @@ ListView {
         Item { Layout.preferredHeight: 16 }
         ProgressBar {
             Layout.fillWidth: true
-            visible: CommunityProvider.isSyncing
+            visible: CommunityProvider.feed.isSyncing
             indeterminate: true
         }
 
         CommunityEmptyState {
             objectName: "communityFeedEmpty"
             Layout.fillWidth: true
-            visible: !CommunityProvider.isSyncing && list.pageState.visiblePosts.count === 0
+            visible: !CommunityProvider.feed.isSyncing && list.pageState.visiblePosts.count === 0
             icon: list.pageState.filtered ? "search_off" : "forum"
             title: AppMessages.t(list.pageState.filtered ? "community_no_matching" : "community_grow_title")
             message: AppMessages.t(list.pageState.filtered ? "community_no_matching_message"
                                    : CommunityProvider.error.length > 0 ? "community_grow_error"
-                                   : CommunityProvider.canCreateOfficialPost ? "community_grow_official" : "community_grow_explore")
+                                   : CommunityProvider.feed.canCreateOfficialPost ? "community_grow_official" : "community_grow_explore")
             action: list.pageState.filtered ? resetAction : null
         }
         Component {
@@ -471,7 +471,7 @@ ListView {
             y: 20
             width: 24
             height: 24
-            visible: !list.pageState.filtered && CommunityProvider.isLoadingMore
+            visible: !list.pageState.filtered && CommunityProvider.feed.isLoadingMore
             running: visible
         }
     }

@@ -28,7 +28,7 @@ CommunitySubpage {
         objectName: "membersList"
         anchors.fill: parent
         clip: true
-        model: CommunityProvider.members
+        model: CommunityProvider.feed.members
         readonly property real side: CommunityFormat.sidePadding(width)
         header: ColumnLayout {
             x: list.side

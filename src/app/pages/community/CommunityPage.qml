@@ -63,14 +63,14 @@ AppExitScope {
     }
     // The composer, with the page's passage when asked; nothing when the user may not post.
     function showComposer(withPassage) {
-        if (!CommunityProvider.canSubmitPost)
+        if (!CommunityProvider.feed.canSubmitPost)
             return
         openSheet(composerSheet, {
             pageState: communityState,
             navigator: page.navigator,
             initialCategory: communityState.currentTab === 3 ? "prayer" : "general",
             passage: withPassage && page.initialPassage ? page.initialPassage : null,
-            canPin: CommunityProvider.canCreateOfficialPost
+            canPin: CommunityProvider.feed.canCreateOfficialPost
         })
     }
     function showOnboarding() {
@@ -89,12 +89,12 @@ AppExitScope {
         if (post.communityName && post.communityName.length > 0)
             return post.communityName
         if (post.communityId && post.communityId.length > 0) {
-            const name = CommunityProvider.circleName(post.communityId)
+            const name = CommunityProvider.feed.circleName(post.communityId)
             if (name.length > 0)
                 return name
         }
-        if (CommunityProvider.selectedCircleName.length > 0)
-            return CommunityProvider.selectedCircleName
+        if (CommunityProvider.feed.selectedCircleName.length > 0)
+            return CommunityProvider.feed.selectedCircleName
         return AppMessages.t("community_default_community")
     }
 
@@ -139,7 +139,7 @@ AppExitScope {
                 RoleBadge {
                     objectName: "communityMyRole"
                     visible: communityState.selectedCircle.isMember === true
-                    role: CommunityProvider.myRole
+                    role: CommunityProvider.feed.myRole
                 }
                 Item { Layout.fillWidth: true }
                 AppIconButton {
@@ -153,9 +153,9 @@ AppExitScope {
                 AppIconButton {
                     objectName: "communityVisibilityButton"
                     visible: page.signedIn
-                    iconName: CommunityProvider.isVisible ? "visibility" : "visibility_off"
-                    tint: CommunityProvider.isVisible ? AppTheme.colors.primary : AppTheme.colors.onSurfaceVariant
-                    tip: AppMessages.t(CommunityProvider.isVisible ? "community_profile_public_tip" : "community_profile_private_tip")
+                    iconName: CommunityProvider.people.isVisible ? "visibility" : "visibility_off"
+                    tint: CommunityProvider.people.isVisible ? AppTheme.colors.primary : AppTheme.colors.onSurfaceVariant
+                    tip: AppMessages.t(CommunityProvider.people.isVisible ? "community_profile_public_tip" : "community_profile_private_tip")
                     onClicked: page.showVisibilityDialog()
                 }
                 AppIconButton {
@@ -278,7 +278,7 @@ AppExitScope {
                     Button {
                         objectName: "communityRetry"
                         text: AppMessages.t("common_retry")
-                        enabled: !CommunityProvider.isSyncing
+                        enabled: !CommunityProvider.feed.isSyncing
                         onClicked: communityState.retry()
                     }
                 }
@@ -356,12 +356,12 @@ AppExitScope {
     Button {
         id: fab
         objectName: "communityFab"
-        visible: CommunityProvider.canSubmitPost && (communityState.currentTab === 0 || communityState.currentTab === 3)
+        visible: CommunityProvider.feed.canSubmitPost && (communityState.currentTab === 0 || communityState.currentTab === 3)
         anchors.right: parent.right
         anchors.rightMargin: 20
         anchors.bottom: parent.bottom
         anchors.bottomMargin: (frame.barShown ? Destinations.bottomExtent(Destinations.textScale, page.floating, 0) : 0) + 20
-        text: AppMessages.t(CommunityProvider.canCreateOfficialPost ? "community_publish_post" : "community_submit_post")
+        text: AppMessages.t(CommunityProvider.feed.canCreateOfficialPost ? "community_publish_post" : "community_submit_post")
         onClicked: page.showComposer(false)
         background: Rectangle {
             implicitHeight: 52
@@ -371,7 +371,7 @@ AppExitScope {
         contentItem: RowLayout {
             spacing: 8
             AppIcon {
-                name: CommunityProvider.canCreateOfficialPost ? "campaign" : "post_add"
+                name: CommunityProvider.feed.canCreateOfficialPost ? "campaign" : "post_add"
                 size: 20
                 color: AppTheme.colors.onPrimaryContainer
             }

@@ -5,7 +5,9 @@
 #include "platform/Json.h"
 #include "platform/SetIfChanged.h"
 #include "providers/CommunityListModels.h"
+#include "providers/CommunityFeed.h"
 #include "providers/CommunityProvider.h"
+#include "providers/CommunitySocial.h"
 #include "services/AuthService.h"
 #include "services/CommunityService.h"
 #include "widgets/community/CommunityFormat.h"
@@ -115,7 +117,7 @@ CommunityPageState::CommunityPageState(QObject *parent)
     m_peopleSearch.setInterval(peopleSearchDelayMs);
     connect(&m_peopleSearch, &QTimer::timeout, this, [this] {
         if (m_community)
-            m_community->startSearchUsers(m_peopleQuery);
+            m_community->people()->startSearchUsers(m_peopleQuery);
     });
 }
 
@@ -124,13 +126,13 @@ void CommunityPageState::setCommunity(CommunityProvider *community)
     if (community == m_community)
         return;
     if (m_community)
-        disconnect(m_community, nullptr, this, nullptr);
+        m_community->unfollow(this);
     m_community = community;
     m_visiblePosts->setCommunity(community);
     m_prayerPosts->setCommunity(community);
-    m_people->setPeople(community ? static_cast<RowListModel<CommunityUser> *>(community->discoverableUserModel()) : nullptr);
+    m_people->setPeople(community ? static_cast<RowListModel<CommunityUser> *>(community->people()->discoverableUserModel()) : nullptr);
     if (community) {
-        connect(community, &CommunityProvider::changed, this, &CommunityPageState::onCommunityChanged);
+        community->follow(this, CommunityProvider::Feed | CommunityProvider::People, [this] { onCommunityChanged(); });
         m_tokenSnapshot = community->auth() ? community->auth()->token() : std::nullopt;
         m_tokenSeen = true;
     }
@@ -160,11 +162,11 @@ void CommunityPageState::checkToken()
 
 void CommunityPageState::update()
 {
-    const QList<CommunityPost> posts = m_community ? m_community->posts() : QList<CommunityPost>();
-    const std::optional<CommunityPost> pinned = pinnedAnnouncement(posts, m_community ? m_community->selectedCircleId() : QString());
+    const QList<CommunityPost> posts = m_community ? m_community->feed()->posts() : QList<CommunityPost>();
+    const std::optional<CommunityPost> pinned = pinnedAnnouncement(posts, m_community ? m_community->feed()->selectedCircleId() : QString());
     m_visiblePosts->setExcludedId(pinned ? pinned->id : QString());
-    m_people->setFollowerIds(m_community ? m_community->followerIds() : QSet<QString>());
-    m_popular->setRows(popular(m_community ? m_community->circles() : QList<CommunityCircle>()));
+    m_people->setFollowerIds(m_community ? m_community->people()->followerIds() : QSet<QString>());
+    m_popular->setRows(popular(m_community ? m_community->feed()->circles() : QList<CommunityCircle>()));
     emit dataChanged();
 }
 
@@ -182,7 +184,7 @@ void CommunityPageState::setCurrentTab(int tab)
     emit viewChanged();
     startFirstVisitCheck();
     if ((tab == 1 || tab == 2) && m_community)
-        m_community->startRefreshSocial(false);
+        m_community->people()->startRefreshSocial(false);
 }
 
 void CommunityPageState::setFeedMode(const QString &mode)
@@ -239,7 +241,7 @@ QVariantMap CommunityPageState::pinnedPost() const
 {
     if (!m_community)
         return {};
-    const std::optional<CommunityPost> pinned = pinnedAnnouncement(m_community->posts(), m_community->selectedCircleId());
+    const std::optional<CommunityPost> pinned = pinnedAnnouncement(m_community->feed()->posts(), m_community->feed()->selectedCircleId());
     if (!pinned)
         return {};
     return {{QStringLiteral("id"), pinned->id},
@@ -250,9 +252,9 @@ QVariantMap CommunityPageState::pinnedPost() const
 
 QVariantMap CommunityPageState::selectedCircle() const
 {
-    if (!m_community || !m_community->selectedCircle())
+    if (!m_community || !m_community->feed()->selectedCircle())
         return {};
-    const CommunityCircle &circle = *m_community->selectedCircle();
+    const CommunityCircle &circle = *m_community->feed()->selectedCircle();
     return {{QStringLiteral("id"), circle.id},
             {QStringLiteral("name"), circle.name},
             {QStringLiteral("description"), circle.description},
@@ -267,15 +269,15 @@ QVariantMap CommunityPageState::selectedCircle() const
 
 int CommunityPageState::pendingRequestCount() const
 {
-    return m_community ? int(m_community->pendingRequests().size()) : 0;
+    return m_community ? int(m_community->people()->pendingRequests().size()) : 0;
 }
 
 int CommunityPageState::myPostCount() const
 {
-    if (!m_community || m_community->profileId().isEmpty())
+    if (!m_community || m_community->people()->profileId().isEmpty())
         return 0;
-    const QString me = m_community->profileId();
-    const QList<CommunityPost> posts = m_community->posts();
+    const QString me = m_community->people()->profileId();
+    const QList<CommunityPost> posts = m_community->feed()->posts();
     return int(std::count_if(posts.begin(), posts.end(), [&me](const CommunityPost &post) { return post.authorId == me; }));
 }
 
@@ -318,7 +320,7 @@ CommunityPageState::Gate CommunityPageState::gate() const
 {
     if (!m_community || !m_community->isSignedIn())
         return Gate::SignInFirst;
-    const std::optional<CommunityCircle> &selected = m_community->selectedCircle();
+    const std::optional<CommunityCircle> &selected = m_community->feed()->selectedCircle();
     if (selected && selected->isPrivate && !selected->isMember)
         return Gate::JoinFirst;
     return Gate::Allowed;
@@ -365,56 +367,56 @@ bool CommunityPageState::communityAction(std::function<QCoro::Task<>()> action)
 void CommunityPageState::like(const QString &postId)
 {
     CommunityProvider *c = m_community;
-    participate([c, postId] { return c->toggleLike(postId); });
+    participate([c, postId] { return c->feed()->toggleLike(postId); });
 }
 
 void CommunityPageState::report(const QString &postId)
 {
     CommunityProvider *c = m_community;
     const QString reason = pageText("community_report_reason");
-    participate([c, postId, reason] { return dropResult(c->reportPost(postId, reason)); });
+    participate([c, postId, reason] { return dropResult(c->feed()->reportPost(postId, reason)); });
 }
 
 void CommunityPageState::block(const QString &userId)
 {
     CommunityProvider *c = m_community;
-    participate([c, userId] { return dropResult(c->blockUser(userId)); });
+    participate([c, userId] { return dropResult(c->feed()->blockUser(userId)); });
 }
 
 void CommunityPageState::deletePost(const QString &postId)
 {
     CommunityProvider *c = m_community;
-    communityAction([c, postId] { return dropResult(c->deletePost(postId)); });
+    communityAction([c, postId] { return dropResult(c->feed()->deletePost(postId)); });
 }
 
 void CommunityPageState::follow(const QString &userId)
 {
     CommunityProvider *c = m_community;
-    communityAction([c, userId] { return c->toggleFollow(userId); });
+    communityAction([c, userId] { return c->people()->toggleFollow(userId); });
 }
 
 void CommunityPageState::selectCircle(const QString &id)
 {
     CommunityProvider *c = m_community;
-    communityAction([c, id] { return c->selectCircle(id); });
+    communityAction([c, id] { return c->feed()->selectCircle(id); });
 }
 
 void CommunityPageState::showAllCommunities()
 {
     CommunityProvider *c = m_community;
-    communityAction([c] { return c->showAllCommunities(); });
+    communityAction([c] { return c->feed()->showAllCommunities(); });
 }
 
 void CommunityPageState::joinCircle(const QString &id)
 {
     CommunityProvider *c = m_community;
-    communityAction([c, id] { return dropResult(c->joinCircle(id)); });
+    communityAction([c, id] { return dropResult(c->feed()->joinCircle(id)); });
 }
 
 void CommunityPageState::leaveCircle(const QString &id)
 {
     CommunityProvider *c = m_community;
-    communityAction([c, id] { return c->leaveCircle(id); });
+    communityAction([c, id] { return c->feed()->leaveCircle(id); });
 }
 
 bool CommunityPageState::mayComment()
@@ -442,9 +444,9 @@ QCoro::Task<> CommunityPageState::manualRefresh()
         co_return;
     m_refreshing = true;
     emit viewChanged();
-    co_await community->syncLiveCommunities(true);
+    co_await community->feed()->syncLiveCommunities(true);
     if (self && community && (m_currentTab == 1 || m_currentTab == 2))
-        co_await community->refreshSocial(true);
+        co_await community->people()->refreshSocial(true);
     if (!self)
         co_return;
     m_refreshing = false;
@@ -459,8 +461,8 @@ void CommunityPageState::refresh()
 
 void CommunityPageState::retry()
 {
-    if (m_community && !m_community->isSyncing())
-        m_community->startSync(true);
+    if (m_community && !m_community->feed()->isSyncing())
+        m_community->feed()->startSync(true);
 }
 
 QCoro::Task<> CommunityPageState::checkOnboardingAndDraft()
@@ -472,10 +474,10 @@ QCoro::Task<> CommunityPageState::checkOnboardingAndDraft()
     co_await community->ready();
     if (!self || !community)
         co_return;
-    co_await community->syncLiveCommunities(false);
+    co_await community->feed()->syncLiveCommunities(false);
     if (!self || !community || !community->isSignedIn() || community->error())
         co_return;
-    if (!community->hasProfile()) {
+    if (!community->people()->hasProfile()) {
         if (!m_onboardingShown) {
             m_onboardingShown = true;
             emit onboardingRequested();
@@ -497,7 +499,7 @@ void CommunityPageState::onboardingDone()
 
 bool CommunityPageState::openDraftIfDue()
 {
-    if (m_initialPassage.isEmpty() || m_draftShown || !m_community || !m_community->canCreateOfficialPost())
+    if (m_initialPassage.isEmpty() || m_draftShown || !m_community || !m_community->feed()->canCreateOfficialPost())
         return false;
     m_draftShown = true;
     emit draftRequested();
@@ -516,10 +518,10 @@ QCoro::Task<bool> CommunityPageState::submitPost(QString text, QString category,
         passage = Json::parse(QJsonDocument::fromVariant(m_initialPassage).toJson(QJsonDocument::Compact));
     std::optional<QString> cardPath;
     if (!cardPng.isEmpty())
-        cardPath = co_await community->uploadCard(cardPng);
+        cardPath = co_await community->feed()->uploadCard(cardPng);
     if (!community)
         throw CommunityException(pageText("community_account_changed"));
-    const bool published = co_await community->createPost(category, text, passage, cardPath, pinned);
+    const bool published = co_await community->feed()->createPost(category, text, passage, cardPath, pinned);
     if (self)
         emit message(pageText(published ? "community_post_published" : "community_post_pending"), shortMessageMs);
     co_return published;
@@ -561,7 +563,7 @@ void CommunityPageState::saveOnboarding(bool visible)
     [](QPointer<CommunityPageState> self, QPointer<CommunityProvider> community, bool visible, QString name) -> QCoro::Task<> {
         QString failure;
         try {
-            co_await community->completeOnboarding(visible, name);
+            co_await community->people()->completeOnboarding(visible, name);
         } catch (const std::exception &e) {
             failure = AppMessages::instance().failureText(e);
         }
@@ -582,7 +584,7 @@ void CommunityPageState::joinByCode(const QString &code)
     [](QPointer<CommunityPageState> self, QPointer<CommunityProvider> community, QString code) -> QCoro::Task<> {
         QString text;
         try {
-            co_await community->joinByInviteCode(code);
+            co_await community->feed()->joinByInviteCode(code);
             text = pageText("community_joined");
         } catch (const std::exception &e) {
             text = AppMessages::instance().text(QStringLiteral("community_join_failed"), {{QStringLiteral("error"), AppMessages::instance().failureText(e)}});
@@ -599,7 +601,7 @@ void CommunityPageState::setVisibility(bool visible)
     [](QPointer<CommunityPageState> self, QPointer<CommunityProvider> community, bool visible) -> QCoro::Task<> {
         std::optional<QString> failure;
         try {
-            co_await community->toggleVisibility(visible);
+            co_await community->people()->toggleVisibility(visible);
         } catch (const std::exception &e) {
             failure = AppMessages::instance().failureText(e);
         }

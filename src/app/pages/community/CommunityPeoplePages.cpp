@@ -4,7 +4,11 @@
 #include "platform/AppError.h"
 #include "platform/SetIfChanged.h"
 #include "providers/CommunityListModels.h"
+#include "providers/CommunityFeed.h"
+#include "providers/CommunityGroups.h"
+#include "providers/CommunityCalls.h"
 #include "providers/CommunityProvider.h"
+#include "providers/CommunitySocial.h"
 #include "providers/ReadingPlanProvider.h"
 #include "services/CommunityService.h"
 #include "utils/OutsideText.h"
@@ -30,10 +34,10 @@ void CommunitySubpageState::setCommunity(CommunityProvider *community)
     if (community == m_community)
         return;
     if (m_community)
-        disconnect(m_community, nullptr, this, nullptr);
+        m_community->unfollow(this);
     m_community = community;
     if (community)
-        connect(community, &CommunityProvider::changed, this, [this] {
+        community->follow(this, CommunityProvider::Feed | CommunityProvider::People | CommunityProvider::Groups, [this] {
             communityChanged();
             emit changed();
         });
@@ -103,26 +107,26 @@ QCoro::Task<> resultDropped(QCoro::Task<bool> task)
 void CommunitySubpageState::like(const QString &postId)
 {
     if (CommunityProvider *c = m_community)
-        run([c, postId] { return c->toggleLike(postId); });
+        run([c, postId] { return c->feed()->toggleLike(postId); });
 }
 
 void CommunitySubpageState::report(const QString &postId)
 {
     const QString reason = AppMessages::instance().text(QStringLiteral("community_report_reason"));
     if (CommunityProvider *c = m_community)
-        run([c, postId, reason] { return resultDropped(c->reportPost(postId, reason)); });
+        run([c, postId, reason] { return resultDropped(c->feed()->reportPost(postId, reason)); });
 }
 
 void CommunitySubpageState::block(const QString &userId)
 {
     if (CommunityProvider *c = m_community)
-        run([c, userId] { return resultDropped(c->blockUser(userId)); });
+        run([c, userId] { return resultDropped(c->feed()->blockUser(userId)); });
 }
 
 void CommunitySubpageState::deletePost(const QString &postId)
 {
     if (CommunityProvider *c = m_community)
-        run([c, postId] { return resultDropped(c->deletePost(postId)); });
+        run([c, postId] { return resultDropped(c->feed()->deletePost(postId)); });
 }
 
 // ---- person ----
@@ -159,7 +163,7 @@ void CommunityPersonPageState::setRole(const QString &role)
 
 bool CommunityPersonPageState::isSelf() const
 {
-    return m_community && !m_person.id.isEmpty() && m_person.id == m_community->profileId();
+    return m_community && !m_person.id.isEmpty() && m_person.id == m_community->people()->profileId();
 }
 
 void CommunityPersonPageState::communityChanged()
@@ -190,14 +194,14 @@ QCoro::Task<> CommunityPersonPageState::fetchProfile()
     m_person = loaded;
     if (m_person.name.isEmpty())
         m_person.name = openedName;
-    m_followsYou = community && community->followerIds().contains(m_person.id);
+    m_followsYou = community && community->people()->followerIds().contains(m_person.id);
     emit changed();
 }
 
 void CommunityPersonPageState::startLoad()
 {
     if (m_community)
-        m_followsYou = m_community->followerIds().contains(m_person.id);
+        m_followsYou = m_community->people()->followerIds().contains(m_person.id);
     load();
 }
 
@@ -218,7 +222,7 @@ QCoro::Task<bool> CommunityPersonPageState::toggleFollow()
             const OJson args = OJson{{"user_id", id.toStdString()}};
             co_await service->call(op, args);
             if (community)
-                co_await community->refreshSocial();
+                co_await community->people()->refreshSocial();
         }(community, op, id);
     });
     const bool done = co_await std::move(running);
@@ -243,7 +247,7 @@ void CommunityPersonPageState::addToCommunity(const QString &communityId)
     [](QPointer<CommunityPersonPageState> self, QPointer<CommunityProvider> community, QString userId,
        QString communityId) -> QCoro::Task<> {
         self->setBusy(true);
-        QCoro::Task<bool> running = self->run([community, userId, communityId] { return community->addMember(userId, communityId); });
+        QCoro::Task<bool> running = self->run([community, userId, communityId] { return community->feed()->addMember(userId, communityId); });
         const bool done = co_await std::move(running);
         if (!self)
             co_return;
@@ -257,19 +261,19 @@ void CommunityPersonPageState::addToCommunity(const QString &communityId)
 
 bool CommunityMembersPageState::isOwner() const
 {
-    return m_community && m_community->selectedCircle() && m_community->selectedCircle()->isOwner;
+    return m_community && m_community->feed()->selectedCircle() && m_community->feed()->selectedCircle()->isOwner;
 }
 
 QString CommunityMembersPageState::profileId() const
 {
-    return m_community ? m_community->profileId() : QString();
+    return m_community ? m_community->people()->profileId() : QString();
 }
 
 void CommunityMembersPageState::communityChanged() {}
 
 QCoro::Task<> CommunityMembersPageState::load()
 {
-    return runLoad([community = m_community] { return community->fetchMembers(); });
+    return runLoad([community = m_community] { return community->feed()->fetchMembers(); });
 }
 
 void CommunityMembersPageState::startLoad()
@@ -285,25 +289,25 @@ void CommunityMembersPageState::assignRole(const QString &userId, const QString 
     const OJson value = OJson(name);
     const UserRole chosen = CommunityRole::fromJson(&value);
     CommunityProvider *community = m_community;
-    run([community, userId, chosen] { return community->assignRole(userId, chosen); });
+    run([community, userId, chosen] { return community->feed()->assignRole(userId, chosen); });
 }
 
 void CommunityMembersPageState::createInvitation()
 {
-    if (!m_community || !m_community->selectedCircle())
+    if (!m_community || !m_community->feed()->selectedCircle())
         return;
     [](QPointer<CommunityMembersPageState> self, QPointer<CommunityProvider> community, QString id) -> QCoro::Task<> {
         auto code = std::make_shared<QString>();
         QCoro::Task<bool> running = self->run([community, id, code]() -> QCoro::Task<> {
             return [](QPointer<CommunityProvider> community, QString id, std::shared_ptr<QString> code) -> QCoro::Task<> {
-                const std::optional<QString> answer = co_await community->generateInviteCode(id);
+                const std::optional<QString> answer = co_await community->feed()->generateInviteCode(id);
                 *code = answer.value_or(QString());
             }(community, id, code);
         });
         const bool done = co_await std::move(running);
         if (self && done)
             emit self->invitationReady(*code);
-    }(this, m_community, m_community->selectedCircle()->id);
+    }(this, m_community, m_community->feed()->selectedCircle()->id);
 }
 
 // ---- one community's feed ----
@@ -331,7 +335,7 @@ void CommunityTimelinePageState::communityChanged()
 
 QCoro::Task<> CommunityTimelinePageState::load()
 {
-    return runLoad([community = m_community, id = m_communityId] { return community->selectCircle(id); });
+    return runLoad([community = m_community, id = m_communityId] { return community->feed()->selectCircle(id); });
 }
 
 void CommunityTimelinePageState::startLoad()
@@ -344,7 +348,7 @@ void CommunityTimelinePageState::refresh()
     if (m_community)
         [](QPointer<CommunityProvider> community) -> QCoro::Task<> {
             try {
-                co_await community->fetchFeed(false, true);
+                co_await community->feed()->fetchFeed(false, true);
             } catch (const std::exception &) {
                 // A failed load shows in the community state's error.
             }
@@ -436,7 +440,7 @@ QCoro::Task<> CommunityGroupPlanPageState::load()
 QCoro::Task<> CommunityGroupPlanPageState::fetchDetail()
 {
     QPointer<CommunityGroupPlanPageState> self(this);
-    const OJson detail = co_await m_community->groupDetail(m_groupId);
+    const OJson detail = co_await m_community->groups()->groupDetail(m_groupId);
     if (!self)
         co_return;
     m_detail = detail;
@@ -467,10 +471,10 @@ QCoro::Task<bool> CommunityGroupPlanPageState::join()
     QCoro::Task<bool> running = run([self, community, plans, id]() -> QCoro::Task<> {
         return [](QPointer<CommunityGroupPlanPageState> self, CommunityProvider *community, ReadingPlanProvider *plans,
                   QString id) -> QCoro::Task<> {
-            const OJson answer = co_await community->joinGroup(id);
+            const OJson answer = co_await community->groups()->joinGroup(id);
             if (self)
                 co_await self->importInto(plans, answer);
-            co_await community->refreshSocial();
+            co_await community->people()->refreshSocial();
         }(self, community, plans, id);
     });
     const bool done = co_await std::move(running);
@@ -498,8 +502,8 @@ QCoro::Task<bool> CommunityGroupPlanPageState::markDay(int day, bool complete)
     QCoro::Task<bool> running = run([self, community, plans, id, day, complete]() -> QCoro::Task<> {
         return [](QPointer<CommunityGroupPlanPageState> self, CommunityProvider *community, QPointer<ReadingPlanProvider> plans,
                   QString id, int day, bool complete) -> QCoro::Task<> {
-            co_await community->markGroupDay(id, day, complete);
-            const OJson fresh = co_await community->groupDetail(id);
+            co_await community->groups()->markGroupDay(id, day, complete);
+            const OJson fresh = co_await community->groups()->groupDetail(id);
             if (self && plans && plans->isPlanActive(QStringLiteral("custom_group_") + id))
                 co_await self->importInto(plans, fresh);
         }(self, community, plans, id, day, complete);
@@ -566,25 +570,25 @@ void CommunityUserListState::setQuery(const QString &query)
 
 QString CommunityUserListState::profileId() const
 {
-    return m_community ? m_community->profileId() : QString();
+    return m_community ? m_community->people()->profileId() : QString();
 }
 
 void CommunityUserListState::communityChanged()
 {
     if (m_community)
-        m_users->setFollowerIds(m_community->followerIds());
+        m_users->setFollowerIds(m_community->people()->followerIds());
 }
 
 bool CommunityUserListState::isFollowed(const QString &id) const
 {
-    return m_community && m_community->followingIds().contains(id);
+    return m_community && m_community->people()->followingIds().contains(id);
 }
 
 QStringList CommunityUserListState::followerIdList() const
 {
     if (!m_community)
         return {};
-    const QSet<QString> ids = m_community->followerIds();
+    const QSet<QString> ids = m_community->people()->followerIds();
     return QStringList(ids.begin(), ids.end());
 }
 
@@ -592,13 +596,13 @@ QStringList CommunityUserListState::followingIdList() const
 {
     if (!m_community)
         return {};
-    const QSet<QString> ids = m_community->followingIds();
+    const QSet<QString> ids = m_community->people()->followingIds();
     return QStringList(ids.begin(), ids.end());
 }
 
 bool CommunityUserListState::followsMe(const QString &id) const
 {
-    return m_community && m_community->followerIds().contains(id);
+    return m_community && m_community->people()->followerIds().contains(id);
 }
 
 QCoro::Task<> CommunityUserListState::loadUsers()
@@ -612,22 +616,22 @@ QCoro::Task<> CommunityUserListState::fetchUsers()
     QPointer<CommunityProvider> community = m_community;
     QList<CommunityUser> users;
     if (m_source == QLatin1String("userFollowers")) {
-        users = co_await community->userFollowers(m_userId);
+        users = co_await community->people()->userFollowers(m_userId);
     } else if (m_source == QLatin1String("userFollowing")) {
-        users = co_await community->userFollowing(m_userId);
+        users = co_await community->people()->userFollowing(m_userId);
     } else {
         // The lists a refresh could not read are empty: the sheet says why instead. Trying again asks
         // the server again, however recent the refresh.
         const bool following = m_source == QLatin1String("following");
         const auto failure = [following](const CommunityProvider *c) {
-            return following ? c->followingFailure() : c->followersFailure();
+            return following ? c->people()->followingFailure() : c->people()->followersFailure();
         };
         const bool failedBefore = !failure(community).isEmpty();
-        co_await community->refreshSocial(failedBefore);
+        co_await community->people()->refreshSocial(failedBefore);
         if (community && !failure(community).isEmpty())
             throw AppError(failure(community));
         if (community)
-            users = following ? community->following() : community->followers();
+            users = following ? community->people()->following() : community->people()->followers();
     }
     if (!self)
         co_return;
@@ -649,7 +653,7 @@ QCoro::Task<bool> CommunityUserListState::toggleFollow(QString id)
     const bool wasFollowing = isFollowed(id);
     m_pending.insert(id);
     emit changed();
-    QCoro::Task<bool> running = run([community, id] { return community->toggleFollow(id); });
+    QCoro::Task<bool> running = run([community, id] { return community->people()->toggleFollow(id); });
     const bool done = co_await std::move(running);
     if (!self)
         co_return done;
@@ -659,7 +663,7 @@ QCoro::Task<bool> CommunityUserListState::toggleFollow(QString id)
         for (CommunityUser &user : rows) {
             if (user.id != id)
                 continue;
-            const qint64 count = std::clamp<qint64>(user.followersCount + (wasFollowing ? -1 : 1), 0, CommunityProvider::maxCount);
+            const qint64 count = std::clamp<qint64>(user.followersCount + (wasFollowing ? -1 : 1), 0, CommunityCalls::maxCount);
             user = user.copyWith(count, !wasFollowing);
         }
         m_rows->setRows(rows);

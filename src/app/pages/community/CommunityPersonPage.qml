@@ -155,7 +155,7 @@ CommunitySubpage {
                 color: AppTheme.colors.onSurface
             }
             Repeater {
-                model: CommunityProvider.circles
+                model: CommunityProvider.feed.circles
                 ItemDelegate {
                     required property var model
                     readonly property string rowId: model.id

@@ -17,7 +17,7 @@ ListView {
     boundsBehavior: Flickable.DragOverBounds
     ScrollBar.vertical: ScrollBar {}
     onDragEnded: if (contentY < originY - 70) pageState.refresh()
-    model: CommunityProvider.groupPlans
+    model: CommunityProvider.groups.groupPlans
 
     header: ColumnLayout {
         x: list.page.sidePadding

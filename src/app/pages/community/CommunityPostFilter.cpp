@@ -1,6 +1,7 @@
 #include "pages/community/CommunityPostFilter.h"
 
 #include "platform/SetIfChanged.h"
+#include "providers/CommunityFeed.h"
 #include "providers/CommunityProvider.h"
 
 CommunityPostFilter::CommunityPostFilter(QObject *parent) : QSortFilterProxyModel(parent)
@@ -18,7 +19,7 @@ void CommunityPostFilter::setCommunity(CommunityProvider *community)
         return;
     m_community = community;
     // The state's post list is a list of posts (CommunityProvider makes it with newCommunityPostModel).
-    setPosts(community ? static_cast<RowListModel<CommunityPost> *>(community->postModel()) : nullptr);
+    setPosts(community ? static_cast<RowListModel<CommunityPost> *>(community->feed()->postModel()) : nullptr);
 }
 
 void CommunityPostFilter::setPosts(RowListModel<CommunityPost> *posts)

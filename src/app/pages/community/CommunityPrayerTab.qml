@@ -17,7 +17,7 @@ ListView {
     boundsBehavior: Flickable.DragOverBounds
     ScrollBar.vertical: ScrollBar {}
     onDragEnded: if (contentY < originY - 70) pageState.refresh()
-    model: CommunityProvider.isSyncing ? null : pageState.prayerPosts
+    model: CommunityProvider.feed.isSyncing ? null : pageState.prayerPosts
 
     header: ColumnLayout {
         x: list.page.sidePadding
@@ -27,20 +27,20 @@ ListView {
         CommunityIntro {
             Layout.fillWidth: true
             icon: "volunteer_activism"
-            eyebrow: CommunityProvider.selectedCircleName.length > 0 ? CommunityProvider.selectedCircleName
+            eyebrow: CommunityProvider.feed.selectedCircleName.length > 0 ? CommunityProvider.feed.selectedCircleName
                                                                      : AppMessages.t("community_prayer_eyebrow")
             title: AppMessages.t("community_prayer_title")
             message: AppMessages.t("community_prayer_message")
         }
         ProgressBar {
             Layout.fillWidth: true
-            visible: CommunityProvider.isSyncing
+            visible: CommunityProvider.feed.isSyncing
             indeterminate: true
         }
         CommunityEmptyState {
             objectName: "communityPrayerEmpty"
             Layout.fillWidth: true
-            visible: !CommunityProvider.isSyncing && list.pageState.prayerPosts.count === 0
+            visible: !CommunityProvider.feed.isSyncing && list.pageState.prayerPosts.count === 0
             icon: "volunteer_activism"
             title: AppMessages.t("community_prayer_empty_title")
             message: AppMessages.t("community_prayer_empty_message")

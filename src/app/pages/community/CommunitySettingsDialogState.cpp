@@ -3,6 +3,7 @@
 #include "l10n/AppMessages.h"
 #include "pages/community/CreateCommunityDialogState.h"
 #include "platform/AppError.h"
+#include "providers/CommunityFeed.h"
 #include "providers/CommunityProvider.h"
 
 CommunitySettingsDialogState::CommunitySettingsDialogState(QObject *parent)
@@ -17,8 +18,8 @@ void CommunitySettingsDialogState::setCommunity(CommunityProvider *community)
     if (community == m_community)
         return;
     m_community = community;
-    if (community && community->selectedCircle()) {
-        const CommunityCircle &circle = *community->selectedCircle();
+    if (community && community->feed()->selectedCircle()) {
+        const CommunityCircle &circle = *community->feed()->selectedCircle();
         m_id = circle.id;
         m_name = circle.name;
         m_description = circle.description;
@@ -120,7 +121,7 @@ QCoro::Task<bool> CommunitySettingsDialogState::save()
         co_return false;
     std::function<QCoro::Task<bool>()> write = [community = m_community, id = m_id, name = m_name,
                                                 description = m_description, picture = pictureToSend()] {
-        return community->updateCircle(id, name, description, picture);
+        return community->feed()->updateCircle(id, name, description, picture);
     };
     QCoro::Task<bool> running = runWrite(std::move(write));
     co_return co_await std::move(running);
@@ -135,7 +136,7 @@ QCoro::Task<bool> CommunitySettingsDialogState::deleteCommunity()
 {
     if (m_saving || !m_community)
         co_return false;
-    std::function<QCoro::Task<bool>()> write = [community = m_community, id = m_id] { return community->deleteCircle(id); };
+    std::function<QCoro::Task<bool>()> write = [community = m_community, id = m_id] { return community->feed()->deleteCircle(id); };
     QCoro::Task<bool> running = runWrite(std::move(write));
     co_return co_await std::move(running);
 }

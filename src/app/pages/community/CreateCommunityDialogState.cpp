@@ -5,6 +5,7 @@
 #include "platform/FilePicker.h"
 #include "platform/SetIfChanged.h"
 #include "providers/CommunityListModels.h"
+#include "providers/CommunityFeed.h"
 #include "providers/CommunityProvider.h"
 
 #include <QFile>
@@ -141,7 +142,7 @@ QCoro::Task<> CreateCommunityDialogState::create()
         if (!m_community)
             throw AppError(AppMessages::instance().text(QStringLiteral("community_request_failed")));
         const QString avatar = m_avatar.trimmed();
-        co_await m_community->createCircle(m_name, m_description,
+        co_await m_community->feed()->createCircle(m_name, m_description,
                                            avatar.isEmpty() ? std::nullopt : std::optional<QString>(avatar), m_isPrivate);
     } catch (const std::exception &e) {
         failure = AppMessages::instance().failureText(e);

@@ -3,7 +3,10 @@
 #include "l10n/AppMessages.h"
 #include "platform/SetIfChanged.h"
 #include "platform/UserError.h"
+#include "providers/CommunityFeed.h"
+#include "providers/CommunityGroups.h"
 #include "providers/CommunityProvider.h"
+#include "providers/CommunitySocial.h"
 #include "providers/ReadingPlanProvider.h"
 #include "utils/FollowedSource.h"
 
@@ -18,8 +21,13 @@ void StartPlanOptionsSheetState::setProvider(ReadingPlanProvider *provider)
 
 void StartPlanOptionsSheetState::setCommunity(CommunityProvider *community)
 {
-    if (!followSource(m_community, community, this, &CommunityProvider::changed, &StartPlanOptionsSheetState::refreshPartners))
+    if (community == m_community)
         return;
+    if (m_community)
+        m_community->unfollow(this);
+    m_community = community;
+    if (community)
+        community->follow(this, CommunityProvider::Feed | CommunityProvider::People, [this] { refreshPartners(); });
     refreshPartners();
 }
 
@@ -46,7 +54,7 @@ void StartPlanOptionsSheetState::setMode(const QString &mode)
 
 bool StartPlanOptionsSheetState::needsProfile() const
 {
-    return m_mode != ActivePlanState::solo && !(m_community && m_community->hasProfile());
+    return m_mode != ActivePlanState::solo && !(m_community && m_community->people()->hasProfile());
 }
 
 void StartPlanOptionsSheetState::toggleFriend(const QString &id)
@@ -69,7 +77,7 @@ void StartPlanOptionsSheetState::selectCommunity(const QString &id)
 void StartPlanOptionsSheetState::syncCommunities()
 {
     if (m_community)
-        m_community->syncLiveCommunities(); // not waited for
+        m_community->feed()->syncLiveCommunities(); // not waited for
 }
 
 void StartPlanOptionsSheetState::refreshPartners()
@@ -77,9 +85,9 @@ void StartPlanOptionsSheetState::refreshPartners()
     QList<PlanPartnerRow> friends;
     QList<PlanPartnerRow> communities;
     if (m_community) {
-        for (const CommunityUser &user : m_community->friends())
+        for (const CommunityUser &user : m_community->people()->friends())
             friends.append({user.id, user.name, m_selectedFriendIds.contains(user.id)});
-        for (const CommunityCircle &circle : m_community->circles())
+        for (const CommunityCircle &circle : m_community->feed()->circles())
             if (circle.isMember)
                 communities.append({circle.id, circle.name, circle.id == m_selectedCommunityId});
     }
@@ -125,7 +133,7 @@ QCoro::Task<> StartPlanOptionsSheetState::perform(QPointer<StartPlanOptionsSheet
             const OJson planJson = plan->toJson();
             if (!community)
                 throw UserError(QStringLiteral("error_unexpected"), QStringLiteral("the community state is gone"));
-            const QString groupId = co_await community->startGroup(planJson, communityId, friendIds);
+            const QString groupId = co_await community->groups()->startGroup(planJson, communityId, friendIds);
             if (!provider)
                 throw UserError(QStringLiteral("error_unexpected"), QStringLiteral("the reading plans are gone"));
             co_await provider->importSharedPlan(groupId, planJson);

@@ -25,8 +25,8 @@ Item {
 
     readonly property bool signedIn: AuthService.hasToken
     // The counts are shown only for a loaded community profile without an error.
-    readonly property bool countsKnown: community !== null && community.hasProfile === true
-                                        && community.isSyncing !== true && !community.error
+    readonly property bool countsKnown: community !== null && community.people.hasProfile === true
+                                        && community.feed.isSyncing !== true && !community.error
 
     implicitHeight: signedIn ? signedInColumn.implicitHeight : signedOutRow.implicitHeight
     implicitWidth: 320
@@ -146,7 +146,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 label: AppMessages.t("profile_followers")
-                value: header.countsKnown ? String(header.community.followersCount) : AppMessages.t("profile_count_unknown")
+                value: header.countsKnown ? String(header.community.people.followersCount) : AppMessages.t("profile_count_unknown")
                 color: header.foregroundColor
                 enabled: header.community !== null
                 onClicked: header.showUserList("followers")
@@ -156,7 +156,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 label: AppMessages.t("profile_following")
-                value: header.countsKnown ? String(header.community.followingCount) : AppMessages.t("profile_count_unknown")
+                value: header.countsKnown ? String(header.community.people.followingCount) : AppMessages.t("profile_count_unknown")
                 color: header.foregroundColor
                 enabled: header.community !== null
                 onClicked: header.showUserList("following")
@@ -166,7 +166,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 label: AppMessages.t("profile_communities")
-                value: header.countsKnown ? String(header.community.joinedCircleCount) : AppMessages.t("profile_count_unknown")
+                value: header.countsKnown ? String(header.community.feed.joinedCircleCount) : AppMessages.t("profile_count_unknown")
                 color: header.foregroundColor
                 enabled: header.community !== null && header.navigator !== null
                 onClicked: if (header.navigator.pages) header.navigator.pushPage(header.navigator.pages.routePage(3), {})
@@ -245,7 +245,7 @@ Item {
             objectName: "communityProgress"
             Layout.fillWidth: true
             Layout.preferredHeight: 2
-            visible: header.community !== null && header.community.isSyncing === true
+            visible: header.community !== null && header.community.feed.isSyncing === true
             indeterminate: true
         }
     }

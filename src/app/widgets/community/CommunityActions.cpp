@@ -3,6 +3,7 @@
 #include "l10n/AppMessages.h"
 #include "platform/AppError.h"
 #include "platform/ShareService.h"
+#include "providers/CommunityFeed.h"
 #include "providers/CommunityProvider.h"
 #include "widgets/common/MessageHost.h"
 
@@ -17,7 +18,7 @@ QCoro::Task<> CommunityActions::repost(QPointer<QObject> guard, QPointer<Communi
     if (!community)
         co_return;
     std::optional<CommunityPost> post;
-    for (const CommunityPost &candidate : community->posts())
+    for (const CommunityPost &candidate : community->feed()->posts())
         if (candidate.id == postId)
             post = candidate;
     if (!post)
@@ -29,7 +30,7 @@ QCoro::Task<> CommunityActions::repost(QPointer<QObject> guard, QPointer<Communi
                                              {{QStringLiteral("name"), post->authorName}, {QStringLiteral("content"), post->content}});
     QString outcome;
     try {
-        const bool published = co_await community->createPost(post->category, body, post->attachedPassage);
+        const bool published = co_await community->feed()->createPost(post->category, body, post->attachedPassage);
         outcome = messages.text(published ? QStringLiteral("community_reposted") : QStringLiteral("community_post_pending"));
     } catch (const std::exception &e) {
         outcome = AppMessages::instance().text(QStringLiteral("community_repost_failed"), {{QStringLiteral("error"), AppMessages::instance().failureText(e)}});
