@@ -665,7 +665,7 @@ private slots:
         QVERIFY(provideWorld(ownerEmail, {{"follows", follows}}));
         // The refresh fails, and so does the one the sheet makes when it opens after a failure.
         QVERIFY(m_env.server().inject({{"path", "/biblesync/sync.php?action=community"}, {"op", op.toStdString()}, {"status", 503}, {"count", 2}}));
-        testsupport::waitFor(m_community->refreshSocial(true));
+        testsupport::waitFor(m_community->people()->refreshSocial(true));
         testsupport::ViewWindow w(QStringLiteral("community/AccountHeaderHarness.qml"), 420, 860);
         QVERIFY(w.exposed);
         QTRY_VERIFY(enabledIn(w, tile));
