@@ -1061,35 +1061,32 @@ std::optional<PreferenceStore::Value> PreferenceStore::value(const QString &key,
     return items;
 }
 
+std::optional<PreferenceStore::Records> PreferenceStore::storedRecords(const QString &key) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto found = m_records.constFind(key);
+    return found == m_records.constEnd() ? std::nullopt : std::optional<Records>(*found);
+}
+
 std::optional<QByteArray> PreferenceStore::recordText(const QString &key) const
 {
-    Records records;
-    {
-        QMutexLocker lock(&m_mutex);
-        const auto found = m_records.constFind(key);
-        if (found == m_records.constEnd())
-            return std::nullopt;
-        records = *found;
-    }
+    const std::optional<Records> records = storedRecords(key);
+    if (!records)
+        return std::nullopt;
     RecordState state = readRecord(key);
-    if (records == Records::Members && state.log.empty() && !state.base.isEmpty())
+    if (*records == Records::Members && state.log.empty() && !state.base.isEmpty())
         return state.base; // written whole, as it is
-    return RecordText(records, state.base, std::move(state.log)).text();
+    return RecordText(*records, state.base, std::move(state.log)).text();
 }
 
 std::optional<PreferenceStore::Members> PreferenceStore::members(const QString &key) const
 {
-    Records records;
-    {
-        QMutexLocker lock(&m_mutex);
-        const auto found = m_records.constFind(key);
-        if (found == m_records.constEnd())
-            return std::nullopt;
-        records = *found;
-    }
+    const std::optional<Records> records = storedRecords(key);
+    if (!records)
+        return std::nullopt;
     RecordState state = readRecord(key);
     Members members;
-    RecordText(records, state.base, std::move(state.log))
+    RecordText(*records, state.base, std::move(state.log))
         .forEach([&members](const QString &name, const simdjson::dom::element *value, const QByteArray *json) {
             members.push_back({name, json ? *json : value ? QByteArray::fromStdString(simdjson::minify(*value)) : QByteArray()});
         });
@@ -1098,18 +1095,13 @@ std::optional<PreferenceStore::Members> PreferenceStore::members(const QString &
 
 bool PreferenceStore::readMembers(const QString &key, const MemberReader &fn, StringPool *names) const
 {
-    Records records;
-    {
-        QMutexLocker lock(&m_mutex);
-        const auto found = m_records.constFind(key);
-        if (found == m_records.constEnd())
-            return false;
-        records = *found;
-    }
+    const std::optional<Records> records = storedRecords(key);
+    if (!records)
+        return false;
     RecordState state = readRecord(key);
     Json::Parser parser;
     const OJson none;
-    RecordText(records, state.base, std::move(state.log))
+    RecordText(*records, state.base, std::move(state.log))
         .forEach([&](const QString &read, const simdjson::dom::element *value, const QByteArray *json) {
             const QString name = names ? names->intern(read) : read;
             if (json && !json->isEmpty())

@@ -197,6 +197,8 @@ private:
     // changes still pending laid over them.
     struct RecordState;
     RecordState readRecord(const QString &key) const;
+    // How the key's records are kept in this store; none when it holds no records under the key.
+    std::optional<Records> storedRecords(const QString &key) const;
     RecordState recordLocked(const QString &key) const;
 
     QString m_filePath;

@@ -1,36 +1,14 @@
 #include "widgets/strongs/StrongsReaderAction.h"
 
-#include "providers/MainProvider.h"
 #include "services/StrongsService.h"
 #include "services/StrongsVerseLookup.h"
-#include "utils/BookNameMapping.h"
 #include "widgets/DownloadDialogState.h"
 #include "widgets/common/MessageHost.h"
-#include "widgets/study/StudyCenterSheetState.h"
 
 namespace {
 // Long enough to read before the download dialog covers the window.
 constexpr int damagedMessageMs = 4000;
 } // namespace
-
-StrongsReaderAction::StrongsReaderAction(QObject *parent) : QObject(parent)
-{
-}
-
-QString StrongsReaderAction::englishBook(const QString &book, const MainProvider *provider)
-{
-    const QString language = provider ? StudyCenter::bookLanguage(*provider) : QStringLiteral("en");
-    return language == u"en" ? book : convertBookName(book, language, QStringLiteral("en"));
-}
-
-void StrongsReaderAction::show(const QVariantMap &verse)
-{
-    if (m_busy)
-        return;
-    m_busy = true;
-    emit changed();
-    run(verse);
-}
 
 QCoro::Task<> StrongsReaderAction::run(QVariantMap verse)
 {
@@ -52,8 +30,7 @@ QCoro::Task<> StrongsReaderAction::run(QVariantMap verse)
     }
     if (!self)
         co_return;
-    m_busy = false;
-    emit changed();
+    finish();
     if (result.outcome != StrongsVerseLookup::Outcome::Ready) {
         if (result.outcome == StrongsVerseLookup::Outcome::Failed && !result.error.isEmpty())
             MessageHost::instance().showSnackBar(result.error, damagedMessageMs, MessageHost::Error);

@@ -2,13 +2,11 @@
 
 #include "l10n/AppMessages.h"
 #include "platform/DebugLog.h"
-#include "providers/MainProvider.h"
 #include "services/CommentaryAuthorService.h"
 #include "services/CommentaryService.h"
 #include "services/DownloadService.h"
 #include "widgets/DownloadDialogState.h"
 #include "widgets/common/MessageHost.h"
-#include "widgets/strongs/StrongsReaderAction.h"
 
 #include <QCoro/QCoroFuture>
 #include <exception>
@@ -18,40 +16,22 @@ constexpr int commentaryFailedMs = 4000;
 constexpr int noCommentaryMs = 2000;
 } // namespace
 
-CommentaryReaderAction::CommentaryReaderAction(QObject *parent) : QObject(parent)
-{
-}
-
-void CommentaryReaderAction::show(const QVariantMap &verse)
-{
-    if (m_busy)
-        return;
-    m_busy = true;
-    emit changed();
-    run(verse);
-}
-
 QCoro::Task<> CommentaryReaderAction::run(QVariantMap verse)
 {
     QPointer<CommentaryReaderAction> self(this);
     const int chapter = verse.value(QStringLiteral("chapter")).toInt();
     const int verseNumber = verse.value(QStringLiteral("verse")).toInt();
-    const QString english = StrongsReaderAction::englishBook(verse.value(QStringLiteral("book")).toString(), m_provider);
-    const auto finish = [self] {
-        if (!self)
-            return false;
-        self->m_busy = false;
-        emit self->changed();
-        return true;
-    };
+    const QString english = englishBook(verse.value(QStringLiteral("book")).toString(), m_provider);
 
     if (!DownloadService::isDownloaded(CommentaryService::fileName())) {
         const QFuture<std::optional<QString>> offer = showDownloadDialog(
             m_context.data(), CommentaryService::fileName(), AppMessages::instance().text(QStringLiteral("study_commentary_download_title")));
         const std::optional<QString> path = co_await offer;
         if (!path) {
-            if (finish())
-                emit self->ended();
+            if (self) {
+                finish();
+                emit ended();
+            }
             co_return;
         }
     }
@@ -66,8 +46,9 @@ QCoro::Task<> CommentaryReaderAction::run(QVariantMap verse)
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
-    if (!finish())
+    if (!self)
         co_return;
+    finish();
     if (!failure.isNull()) {
         debugLog(QStringLiteral("Unable to load commentary: ") + failure);
         MessageHost::instance().showSnackBar(AppMessages::instance().text(QStringLiteral("commentary_load_failed")),

@@ -12,48 +12,23 @@
 //     }
 //     ... action.show(verse) // {book, chapter, verse} as the reader's selection gives them
 
-#include <QCoro/QCoroTask>
-#include <QObject>
-#include <QPointer>
-#include <QQuickItem>
-#include <QString>
+#include "widgets/study/VerseToolAction.h"
+
 #include <QVariantList>
-#include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
-class MainProvider;
-Q_MOC_INCLUDE("providers/MainProvider.h")
-
-class CommentaryReaderAction : public QObject
+class CommentaryReaderAction : public VerseToolAction
 {
     Q_OBJECT
     QML_ELEMENT
-    // The item the download dialog opens over.
-    Q_PROPERTY(QQuickItem *context MEMBER m_context NOTIFY changed)
-    // Gives the language of the selected version, in which the verse's book is named.
-    Q_PROPERTY(MainProvider *provider MEMBER m_provider NOTIFY changed)
-    Q_PROPERTY(bool busy READ isBusy NOTIFY changed)
 
 public:
-    explicit CommentaryReaderAction(QObject *parent = nullptr);
-
-    bool isBusy() const { return m_busy; }
-
-    // Starts the action for the verse; nothing happens while another runs.
-    Q_INVOKABLE void show(const QVariantMap &verse);
+    explicit CommentaryReaderAction(QObject *parent = nullptr) : VerseToolAction(parent) {}
 
 signals:
-    void changed();
     // The panel's subtitle ("John 3:16", the book in English) and the quotations: maps {"author",
     // "quote", "source"} in the file's order, the inputs of DesktopCommentaryPanel.
     void panelReady(const QString &subtitle, const QVariantList &commentaries);
-    // The action ended without a panel (declined, failed or nothing found).
-    void ended();
 
 private:
-    QCoro::Task<> run(QVariantMap verse);
-
-    QPointer<QQuickItem> m_context;
-    QPointer<MainProvider> m_provider;
-    bool m_busy = false;
+    QCoro::Task<> run(QVariantMap verse) override;
 };
