@@ -522,22 +522,28 @@ void CommunityFeed::adjustCommentCount(const QString &postId, int change)
     }
 }
 
+QCoro::Task<> CommunityFeed::changeComments(QString op, OJson args, QString postId, int countChange)
+{
+    QPointer<CommunityFeed> self(this);
+    const std::shared_ptr<CommunityService> service = m_session->service();
+    co_await service->call(std::move(op), std::move(args));
+    if (!self)
+        co_return;
+    if (countChange != 0)
+        adjustCommentCount(postId, countChange);
+    m_session->setError(std::nullopt);
+    notify();
+}
+
 QCoro::Task<bool> CommunityFeed::addComment(QString postId, QString body, std::optional<QString> communityId)
 {
     if (!canComment())
         throw CommunityException(AppMessages::instance().text(QStringLiteral("community_comments_restricted")));
     const QString id = communityIdFor(postId, communityId);
-    QPointer<CommunityFeed> self(this);
-    const std::shared_ptr<CommunityService> service = m_session->service();
     const OJson args = OJson{{"community_id", CommunityCalls::arg(id)},
                            {"post_id", CommunityCalls::arg(postId)},
                            {"body", CommunityCalls::arg(body.trimmed())}};
-    co_await service->call(QStringLiteral("comment"), args);
-    if (self) {
-        adjustCommentCount(postId, +1);
-        m_session->setError(std::nullopt);
-        notify();
-    }
+    co_await changeComments(QStringLiteral("comment"), args, postId, +1);
     co_return true;
 }
 
@@ -546,32 +552,18 @@ QCoro::Task<> CommunityFeed::editComment(QString commentId, QString postId, QStr
     if (!canComment())
         throw CommunityException(AppMessages::instance().text(QStringLiteral("community_cannot_edit_comments")));
     const QString id = communityIdFor(postId, communityId);
-    QPointer<CommunityFeed> self(this);
-    const std::shared_ptr<CommunityService> service = m_session->service();
     const OJson args = OJson{{"community_id", CommunityCalls::arg(id)},
                            {"post_id", CommunityCalls::arg(postId)},
                            {"comment_id", CommunityCalls::arg(commentId)},
                            {"body", CommunityCalls::arg(body.trimmed())}};
-    co_await service->call(QStringLiteral("edit_comment"), args);
-    if (self) {
-        m_session->setError(std::nullopt);
-        notify();
-    }
+    co_await changeComments(QStringLiteral("edit_comment"), args, postId, 0);
 }
 
 QCoro::Task<bool> CommunityFeed::deleteComment(QString commentId, QString postId, std::optional<QString> communityId)
 {
     const QString id = communityIdFor(postId, communityId);
-    QPointer<CommunityFeed> self(this);
-    const std::shared_ptr<CommunityService> service = m_session->service();
     const OJson args = OJson{{"community_id", CommunityCalls::arg(id)}, {"comment_id", CommunityCalls::arg(commentId)}};
-    co_await service->call(QStringLiteral("delete_comment"),
-                           args);
-    if (self) {
-        adjustCommentCount(postId, -1);
-        m_session->setError(std::nullopt);
-        notify();
-    }
+    co_await changeComments(QStringLiteral("delete_comment"), args, postId, -1);
     co_return true;
 }
 

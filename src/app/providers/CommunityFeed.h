@@ -139,6 +139,9 @@ private:
     void setMembership(const QString &id, bool isMember, int countChange);
     // A write that reports through `error` and its result.
     QCoro::Task<bool> action(QString op, OJson args);
+    // A change to a post's comments: a failure is thrown for the comments sheet to show; a success
+    // clears the community's error and moves the post's comment count by `countChange`.
+    QCoro::Task<> changeComments(QString op, OJson args, QString postId, int countChange);
 
     CommunityProvider *m_session;
     int m_feedGeneration = 0;
