@@ -7,7 +7,8 @@
 //              change ("write_ms": one flush after it);
 //   Sync       against the local server: a cycle that brings another computer's snapshot (download,
 //              merge, apply, the records read again, upload) and one with nothing changed;
-//   Backup     the export and the import (with the records read again);
+//   Backup     the export, the import (the file read, checked and written into the store) and the
+//              records read again after it;
 //   Read       the records read as at a start (on a worker).
 //
 // "ms" is the whole time; "stall_ms" the longest the window's event loop went without a turn meanwhile
@@ -224,17 +225,28 @@ void BM_Backup(benchmark::State &state)
         state.counters["export_x_baseline"] = exportMs / baselineMs;
         state.counters["file_MiB"] = bytes.size() / 1048576.0;
 
-        MainProvider *provider = reader.provider.get();
-        std::function<QCoro::Task<>()> reload = [provider] { return provider->reloadUserData(); };
+        // The import: the file read, checked and written into the store; then the records read again
+        // by the reading state, as the sheet does after it.
         clock.restart();
-        StallProbe probe;
-        const QString said = finish(BackupService::importFile(store, path, std::move(reload)));
+        double importStall = 0;
+        QString said;
+        {
+            StallProbe probe;
+            said = finish(BackupService::importFile(store, path, {}));
+            importStall = probe.longestMs();
+        }
+        store.flush(); // (the writer's work, here on this thread)
         const double importMs = clock.nsecsElapsed() / 1e6;
         if (said != AppMessages::lookup(QStringLiteral("en"), QStringLiteral("backup_restored")))
             state.SkipWithError(said.toStdString().c_str());
+        clock.restart();
+        finish(reader.provider->reloadUserData());
+        const double rereadMs = clock.nsecsElapsed() / 1e6;
         report(state, "BM_Backup", "import_ms", importMs);
-        report(state, "BM_Backup", "import_stall_ms", probe.longestMs());
+        report(state, "BM_Backup", "reread_ms", rereadMs);
+        report(state, "BM_Backup", "import_stall_ms", importStall);
         state.counters["import_x_baseline"] = importMs / baselineMs;
+        state.counters["with_reread_x_baseline"] = (importMs + rereadMs) / baselineMs;
         QFile::remove(path);
         QFile::remove(copy);
     }

@@ -179,6 +179,33 @@ private slots:
             QVERIFY(!error.isEmpty());
     }
 
+    // A quoted text reads back as it was, whatever it holds; appended after what the buffer had.
+    void quotedTextReadsBack_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("quoted");
+        QByteArray everyAscii;
+        for (int c = 0; c < 0x80; ++c)
+            everyAscii.append(char(c));
+        QTest::newRow("empty") << QByteArray() << QByteArray("\"\"");
+        QTest::newRow("plain Ethiopic") << QByteArray("ሰላም") << QByteArray("\"ሰላም\"");
+        QTest::newRow("escapes") << QByteArray("a\"b\\c\nd\te\x01") << QByteArray("\"a\\\"b\\\\c\\nd\\te\\u0001\"");
+        QTest::newRow("every ASCII character") << everyAscii << QByteArray();
+    }
+    void quotedTextReadsBack()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, quoted);
+        QByteArray out("[1,");
+        Json::appendQuoted(out, std::string_view(text.constData(), size_t(text.size())));
+        out.append(']');
+        if (!quoted.isEmpty())
+            QCOMPARE(out, "[1," + quoted + ']');
+        const std::optional<OJson> read = Json::parse(out);
+        QVERIFY(read && read->is_array() && read->size() == 2);
+        QCOMPARE(QByteArray::fromStdString((*read)[1].get<std::string>()), text);
+    }
+
     void userNoticesAreDeliveredOnceAndWaitForTheirReceiver()
     {
         UserNotices::resetForTests();

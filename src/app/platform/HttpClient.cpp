@@ -119,7 +119,10 @@ bool isCredentialHeader(const QByteArray &name)
         || name.compare("proxy-authorization", Qt::CaseInsensitive) == 0;
 }
 
-constexpr qint64 readBufferBytes = 1024 * 1024;
+// A quarter of a megabyte: what one turn of the event loop copies into a growing body. Memory touched
+// for the first time is slow to map on some machines (tens of milliseconds a megabyte in a virtual
+// machine), so a larger share could hold up a frame.
+constexpr qint64 readBufferBytes = 256 * 1024;
 
 QNetworkReply *startRequest(const QByteArray &method, const QNetworkRequest &request, const QByteArray &body)
 {
@@ -222,7 +225,7 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                 r->deleteLater();
             });
         QNetworkReply *r = reply.get();
-        // What has arrived is taken a megabyte at a time: a large body (a sync snapshot) would
+        // What has arrived is taken a share at a time: a large body (a sync snapshot) would
         // otherwise gather in the reply and come in pieces of tens of megabytes, each copied at once
         // on this thread, and a body without end would fill the memory of the network thread without
         // a single readyRead here. A request with a body starts from the event loop, and the limit

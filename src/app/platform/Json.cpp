@@ -1,7 +1,9 @@
 #include "platform/Json.h"
 #include "platform/JsonDom.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <simdjson.h>
 #include <unordered_map>
 #include <vector>
@@ -199,6 +201,37 @@ bool nestsTooDeep(const char *begin, const char *end)
     return false;
 }
 
+static_assert(parsePadding >= qsizetype(simdjson::SIMDJSON_PADDING));
+
+namespace {
+bool parseLimited(simdjson::dom::parser &parser, const char *text, size_t size, bool copy, simdjson::dom::element &root)
+{
+    if (parser.max_depth() != size_t(maxDepth) || parser.capacity() < size) {
+        if (parser.allocate(std::max(size, parser.capacity()), size_t(maxDepth)) != simdjson::SUCCESS)
+            return false;
+    }
+    return parser.parse(text, size, copy).get(root) == simdjson::SUCCESS;
+}
+} // namespace
+
+bool parseWithin(simdjson::dom::parser &parser, const char *text, size_t size, simdjson::dom::element &root)
+{
+    return parseLimited(parser, text, size, true, root);
+}
+
+bool parseWithin(simdjson::dom::parser &parser, const QByteArray &text, simdjson::dom::element &root)
+{
+    return parseLimited(parser, text.constData(), size_t(text.size()), !hasParsePadding(text), root);
+}
+
+QByteArray paddedCopy(QByteArrayView text)
+{
+    QByteArray copy;
+    copy.reserve(text.size() + parsePadding);
+    copy.append(text);
+    return copy;
+}
+
 struct Parser::Buffers
 {
     simdjson::dom::parser fast;
@@ -211,17 +244,17 @@ std::optional<OJson> Parser::parse(QByteArrayView bytes, QString *error)
 {
     const char *begin = bytes.data();
     const char *end = begin + bytes.size();
+    // simdjson reads large texts many times faster; whatever it refuses (a malformed text, one nested
+    // too deep, or an integer too large for 64 bits, which nlohmann reads as a real) goes to nlohmann's
+    // parser, whose result and error texts are the reference.
+    simdjson::dom::element document;
+    if (parseWithin(m_buffers->fast, begin, size_t(bytes.size()), document))
+        return Json::fromElement(document);
     if (nestsTooDeep(begin, end)) {
         if (error)
             *error = QStringLiteral("nested deeper than %1 levels").arg(maxDepth);
         return std::nullopt;
     }
-    // simdjson reads large texts many times faster; whatever it refuses (a malformed text, or an
-    // integer too large for 64 bits, which nlohmann reads as a real) goes to nlohmann's parser, whose
-    // result and error texts are the reference.
-    simdjson::dom::element document;
-    if (m_buffers->fast.parse(begin, size_t(bytes.size())).get(document) == simdjson::SUCCESS)
-        return Json::fromElement(document);
     OrderedJsonBuilder builder;
     if (!OJson::sax_parse(begin, end, &builder)) {
         if (error)
@@ -264,32 +297,48 @@ QByteArray dump(const OJson &value, int indent)
 void appendQuoted(QByteArray &out, std::string_view utf8)
 {
     static const char hex[] = "0123456789abcdef";
-    out.append('"');
-    // Runs of characters that need no escape are copied whole.
-    const char *run = utf8.data();
-    const char *const end = run + utf8.size();
-    for (const char *p = run; p < end; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c >= 0x20 && c != '"' && c != '\\')
-            continue;
-        out.append(run, p - run);
-        run = p + 1;
-        switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\b': out.append("\\b"); break;
-        case '\f': out.append("\\f"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
-        default:
-            out.append("\\u00");
-            out.append(hex[c >> 4]);
-            out.append(hex[c & 0xf]);
+    auto plain = [](unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; };
+    // The escaped length first, so that a text of many megabytes (a record key in a backup) is written
+    // into room made once, not appended piece by piece.
+    qsizetype escaped = 0;
+    for (const char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (!plain(u))
+            escaped += u == '"' || u == '\\' || u == '\b' || u == '\f' || u == '\n' || u == '\r' || u == '\t' ? 1 : 5;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + qsizetype(utf8.size()) + escaped + 2);
+    char *to = out.data() + start;
+    *to++ = '"';
+    if (escaped == 0) {
+        std::memcpy(to, utf8.data(), utf8.size());
+        to += utf8.size();
+    } else {
+        for (const char c : utf8) {
+            const auto u = static_cast<unsigned char>(c);
+            if (plain(u)) {
+                *to++ = c;
+                continue;
+            }
+            *to++ = '\\';
+            switch (u) {
+            case '"': *to++ = '"'; break;
+            case '\\': *to++ = '\\'; break;
+            case '\b': *to++ = 'b'; break;
+            case '\f': *to++ = 'f'; break;
+            case '\n': *to++ = 'n'; break;
+            case '\r': *to++ = 'r'; break;
+            case '\t': *to++ = 't'; break;
+            default:
+                *to++ = 'u';
+                *to++ = '0';
+                *to++ = '0';
+                *to++ = hex[u >> 4];
+                *to++ = hex[u & 0xf];
+            }
         }
     }
-    out.append(run, end - run);
-    out.append('"');
+    *to = '"';
 }
 
 std::optional<QString> textOf(const OJson &value)

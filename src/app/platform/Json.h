@@ -17,6 +17,11 @@
 
 using OJson = nlohmann::ordered_json;
 
+namespace simdjson::dom {
+class parser;
+class element;
+} // namespace simdjson::dom
+
 namespace Json {
 inline std::string toStd(const QString &s) { return s.toStdString(); }
 // UTF-8 text, from nlohmann (std::string) or simdjson (std::string_view).
@@ -27,6 +32,15 @@ inline constexpr int maxDepth = 256;
 // Whether arrays and objects nest deeper than maxDepth anywhere in the text (strings are skipped).
 // For valid JSON this is its exact depth; for broken JSON, up to the first error a parser stops at.
 bool nestsTooDeep(const char *begin, const char *end);
+// simdjson's parse of the text with the same limit (no separate pass over a text of many megabytes):
+// false when it does not read it, also when nested deeper than maxDepth. The text is copied first,
+// unless it is a QByteArray with parsePadding bytes of room after its end: then it is read where it lies.
+bool parseWithin(simdjson::dom::parser &parser, const char *text, size_t size, simdjson::dom::element &root);
+bool parseWithin(simdjson::dom::parser &parser, const QByteArray &text, simdjson::dom::element &root);
+inline constexpr qsizetype parsePadding = 64;
+inline bool hasParsePadding(const QByteArray &text) { return text.capacity() - text.size() >= parsePadding; }
+// A copy of the text with that room.
+QByteArray paddedCopy(QByteArrayView text);
 
 // Parses UTF-8 JSON text; on failure (also when nested too deep) returns nothing and, when asked, a
 // readable reason. Time grows with the text's length alone, however many members an object has.

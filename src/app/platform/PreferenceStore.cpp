@@ -134,12 +134,13 @@ struct LoggedChange
 class RecordText
 {
 public:
-    RecordText(PreferenceStore::Records records, QByteArrayView base, std::vector<LoggedChange> log)
+    RecordText(PreferenceStore::Records records, const QByteArray &base, std::vector<LoggedChange> log)
         : m_records(records), m_log(std::move(log))
     {
         if (base.isEmpty())
             return;
-        const simdjson::error_code error = m_parser.parse(base.data(), size_t(base.size())).get(m_root);
+        const simdjson::error_code error
+            = m_parser.parse(base.constData(), size_t(base.size()), !Json::hasParsePadding(base)).get(m_root);
         m_baseOk = error == simdjson::SUCCESS
             && (records == PreferenceStore::Records::Members ? m_root.is_object() : m_root.is_array());
     }
@@ -275,8 +276,7 @@ struct PreferenceStore::Change
     {
         simdjson::dom::parser parser;
         simdjson::dom::element root;
-        if (Json::nestsTooDeep(utf8.constBegin(), utf8.constEnd())
-            || parser.parse(utf8.constData(), size_t(utf8.size())).get(root) != simdjson::SUCCESS)
+        if (!Json::parseWithin(parser, utf8, root))
             return Read::Unreadable;
         if (!root.is_object())
             return Read::NotObject;
@@ -401,7 +401,7 @@ public:
         SqliteStatement base = db.prepare("SELECT base FROM record WHERE key=?1");
         base.bind(1, key);
         if (base.next())
-            record.first = base.blob(0);
+            record.first = Json::paddedCopy(base.bytes(0)); // read by simdjson where it lies
         SqliteStatement log = db.prepare("SELECT name, value FROM member_change WHERE key=?1 AND seq<=?2 ORDER BY key, seq");
         log.bind(1, key).bind(2, lastSeq);
         while (log.next())
@@ -1260,7 +1260,7 @@ void PreferenceStore::Batch::set(const QString &key, const Value &value)
 bool PreferenceStore::Batch::setRecordText(const QString &key, QByteArrayView utf8)
 {
     QByteArray base;
-    if (recordsOf(key) != Records::Members || Change::objectBase(utf8.toByteArray(), &base) != Change::Read::Object)
+    if (recordsOf(key) != Records::Members || Change::objectBase(Json::paddedCopy(utf8), &base) != Change::Read::Object)
         return false;
     m_changes.push_back(Change::replace(key, Records::Members, std::move(base)));
     return true;

@@ -179,9 +179,7 @@ struct ParsedText
         if (!text || text->isEmpty())
             return;
         const QByteArray utf8 = text->toUtf8();
-        if (Json::nestsTooDeep(utf8.constBegin(), utf8.constEnd()))
-            return;
-        ok = parser.parse(utf8.constData(), size_t(utf8.size())).get(root) == simdjson::SUCCESS;
+        ok = Json::parseWithin(parser, utf8, root);
     }
 };
 
@@ -378,21 +376,35 @@ qint64 BackupService::maxFileBytes()
 
 QString BackupService::exportBackup(const PreferenceStore &store)
 {
-    QByteArray bytes = "{\"version\":" + QByteArray::number(fileVersion) + ",\"exportedAt\":";
+    // collect's entries, the record texts from the store's UTF-8 as they are; those first, so that
+    // the room for the file's bytes (tens of megabytes for a large store) is made once.
+    const QStringList keys = store.keys();
+    std::vector<std::pair<QString, QByteArray>> texts;
+    qsizetype textBytes = 0;
+    for (const QString &key : keys) {
+        if (isDeviceKey(key) || PreferenceStore::recordsOf(key) != PreferenceStore::Records::Members)
+            continue;
+        std::optional<QByteArray> text = store.recordText(key);
+        if (text && simdjson::validate_utf8(text->constData(), size_t(text->size()))) {
+            textBytes += text->size() + text->size() / 4; // with room for the escapes
+            texts.emplace_back(key, std::move(*text));
+        }
+    }
+    QByteArray bytes;
+    bytes.reserve(textBytes + 64 * 1024);
+    bytes += "{\"version\":" + QByteArray::number(fileVersion) + ",\"exportedAt\":";
     Json::appendQuoted(bytes, IsoDateTime::localText(Clock::now()).toStdString());
     bytes += ",\"data\":";
     {
-        // collect's entries, the record texts written from the store's UTF-8 as they are.
         PreferenceSnapshot::TextWriter data(bytes);
-        for (const QString &key : store.keys()) {
+        auto text = texts.cbegin();
+        for (const QString &key : keys) {
             if (isDeviceKey(key))
                 continue;
-            if (PreferenceStore::recordsOf(key) == PreferenceStore::Records::Members) {
-                const std::optional<QByteArray> text = store.recordText(key);
-                if (text && simdjson::validate_utf8(text->constData(), size_t(text->size()))) {
-                    data.textEntry(key, std::string_view(text->constData(), size_t(text->size())));
-                    continue;
-                }
+            if (text != texts.cend() && text->first == key) {
+                data.textEntry(key, std::string_view(text->second.constData(), size_t(text->second.size())));
+                ++text;
+                continue;
             }
             const std::optional<PreferenceStore::Value> value = store.value(key);
             if (!value)
@@ -469,8 +481,7 @@ CarriedSnapshot::CarriedSnapshot(const QByteArray &bytes) : m_parsed(std::make_u
 {
     auto dataKind = [](bool null, bool object) { return null ? Data::Null : object ? Data::Object : Data::Other; };
     simdjson::dom::element root;
-    if (!Json::nestsTooDeep(bytes.constBegin(), bytes.constEnd())
-        && m_parsed->parser.parse(bytes.constData(), size_t(bytes.size())).get(root) == simdjson::SUCCESS) {
+    if (Json::parseWithin(m_parsed->parser, bytes, root)) {
         simdjson::dom::object object;
         if (root.get_object().get(object) != simdjson::SUCCESS)
             throw AppError(QStringLiteral("the text does not hold a JSON object"));
@@ -484,8 +495,8 @@ CarriedSnapshot::CarriedSnapshot(const QByteArray &bytes) : m_parsed(std::make_u
         }
         return;
     }
-    // What simdjson refuses: malformed text (the slower parser names the fault), or a whole number
-    // beyond 64 bits.
+    // What simdjson refuses: malformed text or text nested too deep (the slower parser names the
+    // fault), or a whole number beyond 64 bits.
     QString error;
     std::optional<OJson> file = Json::parse(bytes, &error);
     if (!file)
@@ -541,11 +552,15 @@ PreferenceStore::Batch restoreChangesOf(const QString &path)
         throw AppError(QStringLiteral("%1 is larger than a backup can be (%2 MiB)")
                            .arg(QDir::toNativeSeparators(path))
                            .arg(BackupService::maxFileBytes() / (1024 * 1024)));
-    const QByteArray bytes = file.read(BackupService::maxFileBytes() + 1);
-    if (file.error() != QFileDevice::NoError)
+    // Read with room after it, so that the parse reads it where it lies. What the file grows by
+    // meanwhile is not read.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(file.size()) + Json::parsePadding);
+    bytes.resize(qsizetype(file.size()));
+    const qint64 read = file.read(bytes.data(), bytes.size());
+    if (read < 0 || file.error() != QFileDevice::NoError)
         throw AppError(QStringLiteral("could not read %1 (%2)").arg(QDir::toNativeSeparators(path), file.errorString()));
-    if (bytes.size() > BackupService::maxFileBytes()) // grew while it was read
-        throw AppError(QStringLiteral("%1 is larger than a backup can be").arg(QDir::toNativeSeparators(path)));
+    bytes.truncate(qsizetype(read)); // shrank while it was read
     return BackupService::restoreChanges(bytes);
 }
 } // namespace
