@@ -54,9 +54,21 @@ bool within(QQuickItem *item, QQuickItem *ancestor)
     return false;
 }
 
+// Frosted glass that blurs an opaque source: with a graphics card it draws that source's blurred
+// picture, which the checked window, rendered without one, does not show.
+bool isFrostedGlass(const Painted &p)
+{
+    return QString::fromLatin1(p.item->metaObject()->className()).startsWith(QLatin1String("GlassBackdropBlur"))
+           && p.item->property("active").toBool();
+}
+
 // How much a rectangle covers what lies behind it (0 to 1), as drawn: its fill, or a gradient taken as whole.
 double fillCover(const Painted &p)
 {
+    // Frosted glass draws the blurred picture of its source (a page's opaque backdrop) over what lies
+    // behind it, though only with a graphics card, which the checked window is rendered without.
+    if (isFrostedGlass(p))
+        return p.opacity;
     // A glass surface (the navigation's, a card's) paints its fill colour as a rectangle does.
     if (p.item->inherits("GlassSurface"))
         return p.item->property("fillColor").value<QColor>().alphaF() * p.opacity;
@@ -300,6 +312,11 @@ QStringList checkWindow(QQuickWindow &window)
         ShownText text{p, glyphs, cut, {}, false};
         bool hidden = false;
         for (const Painted &over : painted) {
+            // Over frosted glass the pixels behind the text are not the ones the reader sees.
+            if (over.order < p.order && isFrostedGlass(over) && boxOf(over.item).contains(cut & windowBox)) {
+                text.veiled = true;
+                continue;
+            }
             if (over.order <= p.order || within(p.item, over.item))
                 continue;
             const double cover = fillCover(over);

@@ -16,9 +16,11 @@ Flickable {
     signal restoreRequested()
 
     readonly property color accent: pageState && pageState.readToday ? AppTheme.colors.primary : "#FF9800"
+    // What a panel shows behind its texts: its surface, or in glass the page (its faint white tint
+    // lies over the backdrop's wash, which is darker than the page).
+    readonly property color panelColor: ColorProvider.glassUiEnabled ? AppTheme.scaffoldBackground : AppTheme.colors.surfaceContainerLow
     // The accent as text and icons on its own tint over the main card.
-    readonly property color accentInk: AppTheme.legibleAccent(accent, Qt.tint(ColorProvider.glassUiEnabled ? BibleGlass.fill(0.32) : AppTheme.colors.surfaceContainerLow,
-                                                                             BibleGlass.withOpacity(accent, 0.14)))
+    readonly property color accentInk: AppTheme.legibleAccent(accent, Qt.tint(panelColor, BibleGlass.withOpacity(accent, 0.14)))
 
     contentWidth: width
     contentHeight: column.implicitHeight + 16 + bottomSpace
@@ -210,8 +212,7 @@ Flickable {
                     required property bool achieved
                     required property int index
                     // What the tile shows behind its texts: the panel, with the achievement's tint.
-                    readonly property color behind: Qt.tint(ColorProvider.glassUiEnabled ? BibleGlass.fill(0.32) : AppTheme.colors.surfaceContainerLow,
-                                                            achieved ? BibleGlass.withOpacity(colour, 0.1) : "transparent")
+                    readonly property color behind: Qt.tint(flick.panelColor, achieved ? BibleGlass.withOpacity(colour, 0.1) : "transparent")
                     readonly property color shade: achieved ? AppTheme.legibleAccent(colour, behind) : AppTheme.colors.onSurfaceVariant
                     objectName: "streakAchievement" + index
                     width: 150
