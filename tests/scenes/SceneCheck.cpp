@@ -62,6 +62,22 @@ bool isFrostedGlass(const Painted &p)
            && p.item->property("active").toBool();
 }
 
+// Whether the window, rendered without the frost, shows under `box` something that the frost covers
+// with its source's picture: a text or a fill painted before it that is neither in its source nor
+// beneath that source. Its pixels there are then not the ones the reader sees; where only the source
+// lies beneath, its blur keeps their colours.
+bool showsWhatFrostHides(const QList<Painted> &painted, const Painted &frost, const QRectF &box)
+{
+    auto *source = frost.item->property("source").value<QQuickItem *>();
+    return std::any_of(painted.cbegin(), painted.cend(), [&](const Painted &under) {
+        if (under.order >= frost.order || within(under.item, source) || within(source, under.item)
+            || !boxOf(under.item).intersects(box))
+            return false;
+        return under.item->inherits("QQuickText") || under.item->inherits("GlassSurface")
+               || (under.item->inherits("QQuickRectangle") && under.item->property("color").value<QColor>().alpha() > 12);
+    });
+}
+
 // How much a rectangle covers what lies behind it (0 to 1), as drawn: its fill, or a gradient taken as whole.
 double fillCover(const Painted &p)
 {
@@ -312,9 +328,9 @@ QStringList checkWindow(QQuickWindow &window)
         ShownText text{p, glyphs, cut, {}, false};
         bool hidden = false;
         for (const Painted &over : painted) {
-            // Over frosted glass the pixels behind the text are not the ones the reader sees.
             if (over.order < p.order && isFrostedGlass(over) && boxOf(over.item).contains(cut & windowBox)) {
-                text.veiled = true;
+                if (showsWhatFrostHides(painted, over, cut & windowBox))
+                    text.veiled = true;
                 continue;
             }
             if (over.order <= p.order || within(p.item, over.item))
