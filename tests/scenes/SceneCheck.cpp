@@ -54,9 +54,37 @@ bool within(QQuickItem *item, QQuickItem *ancestor)
     return false;
 }
 
+// Frosted glass that blurs an opaque source: with a graphics card it draws that source's blurred
+// picture, which the checked window, rendered without one, does not show.
+bool isFrostedGlass(const Painted &p)
+{
+    return QString::fromLatin1(p.item->metaObject()->className()).startsWith(QLatin1String("GlassBackdropBlur"))
+           && p.item->property("active").toBool();
+}
+
+// Whether the window, rendered without the frost, shows under `box` something that the frost covers
+// with its source's picture: a text or a fill painted before it that is neither in its source nor
+// beneath that source. Its pixels there are then not the ones the reader sees; where only the source
+// lies beneath, its blur keeps their colours.
+bool showsWhatFrostHides(const QList<Painted> &painted, const Painted &frost, const QRectF &box)
+{
+    auto *source = frost.item->property("source").value<QQuickItem *>();
+    return std::any_of(painted.cbegin(), painted.cend(), [&](const Painted &under) {
+        if (under.order >= frost.order || within(under.item, source) || within(source, under.item)
+            || !boxOf(under.item).intersects(box))
+            return false;
+        return under.item->inherits("QQuickText") || under.item->inherits("GlassSurface")
+               || (under.item->inherits("QQuickRectangle") && under.item->property("color").value<QColor>().alpha() > 12);
+    });
+}
+
 // How much a rectangle covers what lies behind it (0 to 1), as drawn: its fill, or a gradient taken as whole.
 double fillCover(const Painted &p)
 {
+    // Frosted glass draws the blurred picture of its source (a page's opaque backdrop) over what lies
+    // behind it, though only with a graphics card, which the checked window is rendered without.
+    if (isFrostedGlass(p))
+        return p.opacity;
     // A glass surface (the navigation's, a card's) paints its fill colour as a rectangle does.
     if (p.item->inherits("GlassSurface"))
         return p.item->property("fillColor").value<QColor>().alphaF() * p.opacity;
@@ -300,6 +328,11 @@ QStringList checkWindow(QQuickWindow &window)
         ShownText text{p, glyphs, cut, {}, false};
         bool hidden = false;
         for (const Painted &over : painted) {
+            if (over.order < p.order && isFrostedGlass(over) && boxOf(over.item).contains(cut & windowBox)) {
+                if (showsWhatFrostHides(painted, over, cut & windowBox))
+                    text.veiled = true;
+                continue;
+            }
             if (over.order <= p.order || within(p.item, over.item))
                 continue;
             const double cover = fillCover(over);

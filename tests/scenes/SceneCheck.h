@@ -15,8 +15,11 @@
 //   colour (over a picture, a gradient or another text), where no single figure is sound; nor a text
 //   behind a translucent surface, whose own colour no longer is what the reader sees; nor a text drawn
 //   through a layer effect (a mask, a shader), which the checked window, rendered without a graphics
-//   card, does not draw at all.
-// - A text under an opaque surface painted after it is hidden: a rectangle's or a glass surface's fill.
+//   card, does not draw at all; nor a text over frosted glass where that window shows what the frost
+//   would cover (a text or a fill outside the frost's source: the blurred source lies over it).
+// - A text under an opaque surface painted after it is hidden: a rectangle's or a glass surface's fill,
+//   or frosted glass that blurs an opaque source (it draws that source's blurred picture over the text,
+//   though only with a graphics card: the checked window, rendered without one, still shows the text).
 // - The holder of a text is the nearest painted box around it: a rectangle with a fill or a border, or
 //   the background of the control or popup it lies in; glyphs up to 3 px past its edge are within it.
 // - Text that a harness of the test data draws around the views is scenery, not the views' own.

@@ -45,7 +45,11 @@ int streakScene(Stage &stage, StreakView view)
         return Stage::fail(QStringLiteral("the streak window was not shown"));
     if (view == StreakView::Widget) {
         w.call("openWidget");
-        Stage::waitFor([&] { return w.find(QStringLiteral("streakWidgetCard")); });
+        // The card fades in once loaded (longer than the stage waits): the picture is of the settled card.
+        Stage::waitFor([&] {
+            QQuickItem *card = w.find(QStringLiteral("streakWidgetCard"));
+            return card && card->parentItem()->opacity() == 1;
+        });
         return stage.show(w);
     }
     w.call("openStats", {false});

@@ -50,10 +50,13 @@ Item {
         onCompleted: restored => harness.dialogEvents = harness.dialogEvents.concat(["completed " + restored])
     }
 
+    // Out of the window until a test puts it in: an item declared here is the harness's child
+    // whatever its parent says, so it leaves once the harness is made.
+    Component.onCompleted: setLoneBackgroundInWindow(false)
+
     DiagonalGradientBox {
         id: loneBackground
         objectName: "loneCardBackground"
-        parent: null
         width: 400
         height: 300
         radius: 24

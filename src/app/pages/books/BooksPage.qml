@@ -54,15 +54,18 @@ Rectangle {
         visible: !booksState.isLoading
         spacing: 0
 
-        // The app bar.
-        RowLayout {
+        // The app bar, anchored rather than in a row layout: the layout toggle shows when the window
+        // narrows, and a row layout that is being polished for that same resize leaves it unplaced
+        // (drawn over the title at the bar's start).
+        Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 52
-            Layout.leftMargin: 8
-            Layout.rightMargin: 8
-            spacing: 4
             AppIconButton {
+                id: backButton
                 objectName: "booksBackButton"
+                anchors.left: parent.left
+                anchors.leftMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
                 visible: booksPage.chaptersInPlace
                 iconName: "arrow_back"
                 tint: AppTheme.colors.onSurface
@@ -71,8 +74,11 @@ Rectangle {
             }
             Label {
                 objectName: "booksTitle"
-                Layout.fillWidth: true
-                leftPadding: booksPage.chaptersInPlace ? 0 : 8
+                anchors.left: backButton.visible ? backButton.right : parent.left
+                anchors.leftMargin: backButton.visible ? 4 : 16
+                anchors.right: layoutToggle.visible ? layoutToggle.left : parent.right
+                anchors.rightMargin: layoutToggle.visible ? 4 : 8
+                anchors.verticalCenter: parent.verticalCenter
                 text: booksPage.chaptersInPlace ? booksState.selectedBookDisplayName : booksPage.tr("books_title")
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -82,6 +88,9 @@ Rectangle {
             AbstractButton {
                 id: layoutToggle
                 objectName: "booksLayoutToggle"
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
                 visible: !booksPage.wide
                 implicitHeight: 32
                 implicitWidth: toggleRow.implicitWidth + 20

@@ -95,7 +95,10 @@ Drawer {
                 width: 92
                 height: 112
                 Accessible.name: modelData.name
-                readonly property color ink: modelData.isLight ? "#1C1B1F" : "white"
+                // The name sits on a pill of the preset's first colour: the gradient under it runs from
+                // dark to light in some presets, where no one ink reads over its whole width.
+                readonly property color plate: modelData.colors[0]
+                readonly property color ink: AppTheme.onColor(plate)
                 background: DiagonalGradientBox {
                     radius: 14
                     colors: tile.modelData.colors
@@ -105,12 +108,18 @@ Drawer {
                     spacing: 8
                     AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: tile.modelData.icon; size: 25; color: tile.ink }
                     Label {
-                        width: tile.width
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(implicitWidth, tile.width - 8)
+                        leftPadding: 6
+                        rightPadding: 6
+                        topPadding: 2
+                        bottomPadding: 2
                         horizontalAlignment: Text.AlignHCenter
                         elide: Text.ElideRight
                         text: tile.modelData.name
                         font: AppTheme.text.labelSmall.fontWith(11, 700)
                         color: tile.ink
+                        background: Rectangle { radius: height / 2; color: tile.plate }
                     }
                 }
                 onClicked: {

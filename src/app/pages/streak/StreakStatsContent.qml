@@ -16,9 +16,14 @@ Flickable {
     signal restoreRequested()
 
     readonly property color accent: pageState && pageState.readToday ? AppTheme.colors.primary : "#FF9800"
+    // What a panel shows behind its texts: its surface, or in glass the page (its faint white tint
+    // lies over the backdrop's wash, which is darker than the page).
+    readonly property color panelColor: ColorProvider.glassUiEnabled ? AppTheme.scaffoldBackground : AppTheme.colors.surfaceContainerLow
+    // How much more than the ratio an accent's shade asks for: in glass the backdrop's wash and light
+    // bleeds under a panel shift from place to place, so the page's colour is only near what lies there.
+    readonly property real inkMargin: ColorProvider.glassUiEnabled ? 1.15 : 1
     // The accent as text and icons on its own tint over the main card.
-    readonly property color accentInk: AppTheme.legibleAccent(accent, Qt.tint(ColorProvider.glassUiEnabled ? BibleGlass.fill(0.32) : AppTheme.colors.surfaceContainerLow,
-                                                                             BibleGlass.withOpacity(accent, 0.14)))
+    readonly property color accentInk: AppTheme.legibleAccent(accent, Qt.tint(panelColor, BibleGlass.withOpacity(accent, 0.14)), 4.5 * inkMargin)
 
     contentWidth: width
     contentHeight: column.implicitHeight + 16 + bottomSpace
@@ -210,9 +215,8 @@ Flickable {
                     required property bool achieved
                     required property int index
                     // What the tile shows behind its texts: the panel, with the achievement's tint.
-                    readonly property color behind: Qt.tint(ColorProvider.glassUiEnabled ? BibleGlass.fill(0.32) : AppTheme.colors.surfaceContainerLow,
-                                                            achieved ? BibleGlass.withOpacity(colour, 0.1) : "transparent")
-                    readonly property color shade: achieved ? AppTheme.legibleAccent(colour, behind) : AppTheme.colors.onSurfaceVariant
+                    readonly property color behind: Qt.tint(flick.panelColor, achieved ? BibleGlass.withOpacity(colour, 0.1) : "transparent")
+                    readonly property color shade: achieved ? AppTheme.legibleAccent(colour, behind, 4.5 * flick.inkMargin) : AppTheme.colors.onSurfaceVariant
                     objectName: "streakAchievement" + index
                     width: 150
                     height: tileColumn.implicitHeight + 24
@@ -250,7 +254,7 @@ Flickable {
                             visible: tile.achieved
                             name: "check_circle"
                             size: 18
-                            color: AppTheme.legibleAccent("#4CAF50", tile.behind, 3)
+                            color: AppTheme.legibleAccent("#4CAF50", tile.behind, 3 * flick.inkMargin)
                         }
                     }
                 }

@@ -30,6 +30,7 @@ Item {
     }
 
     BibleGlassBackdrop {
+        id: backdrop
         anchors.fill: parent
         visible: page.glass && !page.embedded
     }
@@ -104,6 +105,7 @@ Item {
         CustomBottomNavigationBar {
             selectedIndex: 1
             floating: page.floatingBar
+            blurSource: backdrop
             navigator: page.navigator
         }
     }

@@ -390,7 +390,7 @@ Item {
                             spacing: 4
                             RowLayout {
                                 spacing: 6
-                                AppIcon { name: studio.greetingIcon; size: 16; color: "#D4A843" }
+                                AppIcon { name: studio.greetingIcon; size: 16; color: AppTheme.legibleAccent("#D4A843", AppTheme.scaffoldBackground, 3) }
                                 Label {
                                     objectName: "verseDateLine"
                                     text: studio.dateLine

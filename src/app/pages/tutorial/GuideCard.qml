@@ -16,6 +16,9 @@ Rectangle {
     required property string summary
     required property string icon
     required property color accent
+    // The accent as text on the card, and as an icon on its faint tint.
+    readonly property color ink: AppTheme.legibleAccent(accent, AppTheme.colors.surface)
+    readonly property color iconInk: AppTheme.legibleAccent(accent, Qt.tint(AppTheme.colors.surface, BibleGlass.withOpacity(accent, 0.12)), 3)
     required property int done
     required property int total
     required property bool complete
@@ -82,7 +85,7 @@ Rectangle {
                         Layout.preferredHeight: 48
                         radius: 14
                         color: BibleGlass.withOpacity(card.accent, 0.12)
-                        AppIcon { anchors.centerIn: parent; name: card.icon; size: 24; color: card.accent }
+                        AppIcon { anchors.centerIn: parent; name: card.icon; size: 24; color: card.iconInk }
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
@@ -107,7 +110,7 @@ Rectangle {
                                 anchors.topMargin: Math.max(0, (lessonTitle.font.pixelSize * 1.3 - size) / 2)
                                 name: "check_circle"
                                 size: 20
-                                color: card.accent
+                                color: card.ink
                             }
                         }
                         Label {
@@ -138,7 +141,7 @@ Rectangle {
                                 objectName: "guideCount_" + card.lessonId
                                 text: card.countText
                                 font: AppTheme.text.labelMedium.fontWith(0, 700)
-                                color: card.accent
+                                color: card.ink
                             }
                         }
                     }
@@ -185,11 +188,11 @@ Rectangle {
                     onClicked: card.pageState.toggleGuide(card.lessonId)
                     contentItem: Row {
                         spacing: 8
-                        AppIcon { name: card.complete ? "restart_alt" : "done_all"; size: 18; color: card.accent; anchors.verticalCenter: parent.verticalCenter }
+                        AppIcon { name: card.complete ? "restart_alt" : "done_all"; size: 18; color: card.ink; anchors.verticalCenter: parent.verticalCenter }
                         Text {
                             text: toggleAll.text
                             font: AppTheme.text.labelLarge.font
-                            color: card.accent
+                            color: card.ink
                             anchors.verticalCenter: parent.verticalCenter
                         }
                     }

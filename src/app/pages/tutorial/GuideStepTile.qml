@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import Veltrane
 
 // One step of an expanded lesson: a tap checks it off or on.
@@ -22,15 +21,17 @@ AbstractButton {
         radius: 14
         color: tile.done ? BibleGlass.withOpacity(tile.accent, 0.08) : AppTheme.colors.surface
     }
+    // Placed by hand rather than in a row layout: the wrapped texts' height follows their width, which a
+    // layout sets only after it has asked for their height (a polish loop on long lines).
     contentItem: Item {
-        RowLayout {
+        Item {
             id: row
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
-            spacing: 12
+            implicitHeight: Math.max(badge.height, texts.implicitHeight)
             Rectangle {
-                Layout.alignment: Qt.AlignTop
-                Layout.preferredWidth: 34
-                Layout.preferredHeight: 34
+                id: badge
+                width: 34
+                height: 34
                 radius: 17
                 color: tile.done ? tile.accent : BibleGlass.withOpacity(tile.accent, 0.12)
                 Behavior on color { ColorAnimation { duration: 180 } }
@@ -38,14 +39,16 @@ AbstractButton {
                     anchors.centerIn: parent
                     name: tile.done ? "check" : tile.stepIcon
                     size: 18
-                    color: tile.done ? "white" : tile.accent
+                    color: tile.done ? AppTheme.onColor(tile.accent)
+                                     : AppTheme.legibleAccent(tile.accent, Qt.tint(AppTheme.colors.surface, BibleGlass.withOpacity(tile.accent, 0.12)), 3)
                 }
             }
-            ColumnLayout {
-                Layout.fillWidth: true
+            Column {
+                id: texts
+                anchors { left: badge.right; leftMargin: 12; right: parent.right }
                 spacing: 4
                 Label {
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: tile.title
                     wrapMode: Text.Wrap
                     font.family: AppTheme.text.bodyLarge.font.family
@@ -55,7 +58,7 @@ AbstractButton {
                     color: AppTheme.colors.onSurface
                 }
                 Label {
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: tile.description
                     wrapMode: Text.Wrap
                     font: AppTheme.text.bodyMedium.font

@@ -61,7 +61,7 @@ Rectangle {
                     color: AppTheme.colors.primary
                 }
             }
-            AppIcon { name: "format_quote"; size: 24; color: AppTheme.colors.primary; opacity: 0.6 }
+            AppIcon { name: "format_quote"; size: 24; color: AppTheme.colors.primary }
         }
 
         RowLayout {
