@@ -53,7 +53,7 @@ Item {
                 anchors.fill: parent
                 focus: true
                 // By its file: a start with a session does not compile the sign-in screen.
-                initialItem: Qt.createComponent("AccountSignInScreen.qml", Component.PreferSynchronous, signInStack)
+                initialItem: Qt.resolvedUrl("AccountSignInScreen.qml")
             }
         }
     }

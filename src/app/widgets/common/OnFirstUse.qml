@@ -6,12 +6,30 @@ import QtQuick
 //
 //     OnFirstUse { id: noteDialog; source: "../notes/NoteDialog.qml"; onLoaded: item.saved.connect(...) }
 //     ... noteDialog.made().openForKey(key)
+//
+// A view made afresh each time it is shown (a sheet that goes away once closed) takes the component
+// instead, loaded on its first call and kept as long as this object:
+//
+//     OnFirstUse { id: supportSheet; source: "SupportSheet.qml" }
+//     ... supportSheet.component().createObject(parent, { ... }).open()
 Loader {
+    id: firstUse
     active: false
+
+    // Kept here: a view must not outlive the component it was made from (Qt 6.4 then crashes when the
+    // view makes its deferred parts).
+    property Component loadedComponent: null
 
     // The object, made on the first call.
     function made() {
         active = true
         return item
+    }
+
+    // The component of the file, loaded on the first call.
+    function component() {
+        if (!loadedComponent)
+            loadedComponent = Qt.createComponent(source, Component.PreferSynchronous, firstUse)
+        return loadedComponent
     }
 }
