@@ -95,14 +95,14 @@ QCoro::Task<> CommunityDirectoryPageState::call(CommunityProvider *community, co
     return community->feed()->selectCircle(id);
 }
 
-void CommunityDirectoryPageState::act(const QString &id, Action action)
+QCoro::Task<> CommunityDirectoryPageState::act(QString id, Action action)
 {
     if (!m_busyId.isEmpty() || !m_community)
-        return;
+        co_return;
     m_busyId = id;
     m_actionError.clear();
     emit changed();
-    CommunityCalls::runCall(this, [community = m_community.data(), id, action] { return call(community, id, action); },
+    QCoro::Task<bool> acting = CommunityCalls::runCall(this, [community = m_community.data(), id, action] { return call(community, id, action); },
                             [this, community = m_community, action](const std::optional<QString> &failure) {
                                 m_busyId.clear();
                                 if (failure)
@@ -111,11 +111,12 @@ void CommunityDirectoryPageState::act(const QString &id, Action action)
                                 if (!failure && action == Action::ViewPosts && community && !community->error())
                                     emit closeRequested();
                             });
+    co_await std::move(acting);
 }
 
 void CommunityDirectoryPageState::viewPosts(const QString &id)
 {
-    act(id, Action::ViewPosts); // the page hears closeRequested or sees the error
+    act(id, Action::ViewPosts); // not waited for: the page hears closeRequested or sees the error
 }
 
 void CommunityDirectoryPageState::join(const QString &id)

@@ -66,7 +66,7 @@ public:
     const QList<CommunityCircle> &shownCircles() const { return m_circles->rows(); }
 
     // "View posts", "Join", "Leave" of one card; nothing while another action runs.
-    void act(const QString &id, Action action);
+    QCoro::Task<> act(QString id, Action action);
     Q_INVOKABLE void viewPosts(const QString &id);
     Q_INVOKABLE void join(const QString &id);
     Q_INVOKABLE void leave(const QString &id);
