@@ -16,9 +16,10 @@ Loader {
     id: firstUse
     active: false
 
-    // Kept here: a view must not outlive the component it was made from (Qt 6.4 then crashes when the
-    // view makes its deferred parts).
-    property Component loadedComponent: null
+    // The component once loaded, kept here: a view must not outlive the component it was made from
+    // (Qt 6.4 then crashes when the view makes its deferred parts). Held in an object that does not
+    // notify, so that a binding may ask for the component.
+    readonly property var loaded: ({})
 
     // The object, made on the first call.
     function made() {
@@ -26,10 +27,11 @@ Loader {
         return item
     }
 
-    // The component of the file, loaded on the first call.
+    // The component of the file, loaded on the first call. The file is named relative to the view that
+    // declares this object, as the Loader reads it.
     function component() {
-        if (!loadedComponent)
-            loadedComponent = Qt.createComponent(source, Component.PreferSynchronous, firstUse)
-        return loadedComponent
+        if (!loaded.component)
+            loaded.component = Qt.createComponent(Qt.resolvedUrl(source, firstUse), Component.PreferSynchronous, firstUse)
+        return loaded.component
     }
 }
