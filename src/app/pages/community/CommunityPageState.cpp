@@ -325,17 +325,8 @@ CommunityPageState::Gate CommunityPageState::gate() const
 
 bool CommunityPageState::participate(Action action)
 {
-    switch (gate()) {
-    case Gate::SignInFirst:
-        emit signInRequested();
-        return false;
-    case Gate::JoinFirst:
-        emit message(pageText("community_join_private_first"), shortMessageMs);
-        return false;
-    case Gate::Allowed:
-        break;
-    }
-    return communityAction(std::move(action));
+    // The comments' gate, with its messages.
+    return mayComment() && communityAction(std::move(action));
 }
 
 bool CommunityPageState::communityAction(Action action)
