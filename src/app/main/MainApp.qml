@@ -17,7 +17,8 @@ Item {
 
     DesktopAccountGate {
         anchors.fill: parent
-        // Loaded beside the first frame, which shows the gate's progress page until the session is known.
+        // Loaded from its file on the engine's loader thread, beside the first frame, which shows the
+        // gate's progress page until the session is known (a declared component would load it first).
         child: Qt.createComponent("ApplicationNavigator.qml", Component.Asynchronous, mainApp)
     }
 

@@ -84,4 +84,24 @@ void startLoad(QCoro::Task<> task)
         }
     }(std::move(task));
 }
+
+QCoro::Task<bool> runCall(QPointer<QObject> owner, std::function<QCoro::Task<>()> call, Ended ended)
+{
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<> running = call();
+        co_await std::move(running);
+    } catch (const std::exception &e) {
+        failure = AppMessages::instance().failureText(e);
+    }
+    if (!owner)
+        co_return false;
+    ended(failure);
+    co_return !failure;
+}
+
+QCoro::Task<> dropResult(QCoro::Task<bool> task)
+{
+    co_await std::move(task);
+}
 } // namespace CommunityCalls

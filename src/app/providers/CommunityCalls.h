@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CommunityService;
@@ -63,4 +64,13 @@ namespace CommunityCalls {
 // Starts a load for a view without waiting: its failures show in the session's `error`; anything it
 // throws is only logged.
 void startLoad(QCoro::Task<> task);
+
+// What a view asks of the community: `call` runs to its end; then, unless `owner` has gone meanwhile,
+// `ended` is told its failure in the reader's words (none when it succeeded). Not awaited, it runs
+// without waiting; awaited, it gives true when the call succeeded and the owner is still there.
+using Ended = std::function<void(const std::optional<QString> &failure)>;
+QCoro::Task<bool> runCall(QPointer<QObject> owner, std::function<QCoro::Task<>()> call, Ended ended);
+
+// A write whose result the view does not read.
+QCoro::Task<> dropResult(QCoro::Task<bool> task);
 } // namespace CommunityCalls

@@ -47,13 +47,14 @@ Item {
         // Keyboard focus moves only among the sign-in screen's controls while it is shown.
         FocusScope {
             focus: true
+            // By its file: a start with a session does not compile the sign-in screen.
+            OnFirstUse { id: signInScreen; source: "AccountSignInScreen.qml" }
             StackView {
                 id: signInStack
                 objectName: "signInNavigator"
                 anchors.fill: parent
                 focus: true
-                // By its file: a start with a session does not compile the sign-in screen.
-                initialItem: Qt.createComponent("AccountSignInScreen.qml", Component.PreferSynchronous, signInStack)
+                initialItem: signInScreen.component()
             }
         }
     }

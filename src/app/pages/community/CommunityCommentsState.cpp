@@ -3,6 +3,7 @@
 #include "l10n/AppMessages.h"
 #include "platform/AppError.h"
 #include "platform/SetIfChanged.h"
+#include "providers/CommunityCalls.h"
 #include "providers/CommunityFeed.h"
 #include "providers/CommunityProvider.h"
 
@@ -109,41 +110,27 @@ bool CommunityCommentsState::endChange(const std::optional<QString> &failure, bo
     return true;
 }
 
-// Every value a write passes lives in a named local of the coroutine: a temporary (a lambda, a
-// std::function) inside a co_await expression is destroyed twice by this compiler, which took a
-// reference too many from the texts it held.
-QCoro::Task<bool> CommunityCommentsState::send(QString text)
+void CommunityCommentsState::change(std::function<QCoro::Task<>()> write, std::function<bool()> clearsEditor)
 {
-    const QString body = text.trimmed();
-    if (body.isEmpty() || m_busy || !m_community)
-        co_return false;
-    QPointer<CommunityCommentsState> self(this);
-    QPointer<CommunityProvider> community = m_community;
-    const QString postId = m_postId;
-    const QString commentId = m_editingId;
-    const std::optional<QString> communityId = m_communityId.isEmpty() ? std::nullopt : std::optional(m_communityId);
     beginChange();
-    std::optional<QString> failure;
-    try {
-        if (commentId.isEmpty()) {
-            QCoro::Task<bool> adding = community->feed()->addComment(postId, body, communityId);
-            co_await std::move(adding);
-        } else {
-            QCoro::Task<> editing = community->feed()->editComment(commentId, postId, body, communityId);
-            co_await std::move(editing);
-        }
-    } catch (const std::exception &e) {
-        failure = AppMessages::instance().failureText(e);
-    }
-    if (!self || !endChange(failure, true))
-        co_return false;
-    co_await reload();
-    co_return true;
+    CommunityCalls::runCall(this, std::move(write), [this, clearsEditor](const std::optional<QString> &failure) {
+        if (endChange(failure, clearsEditor()))
+            reload();
+    });
 }
 
 void CommunityCommentsState::startSend(const QString &text)
 {
-    send(text);
+    const QString body = text.trimmed();
+    if (body.isEmpty() || m_busy || !m_community)
+        return;
+    const std::optional<QString> communityId = m_communityId.isEmpty() ? std::nullopt : std::optional(m_communityId);
+    change(
+        [community = m_community, postId = m_postId, commentId = m_editingId, body, communityId] {
+            return commentId.isEmpty() ? CommunityCalls::dropResult(community->feed()->addComment(postId, body, communityId))
+                                       : community->feed()->editComment(commentId, postId, body, communityId);
+        },
+        [] { return true; });
 }
 
 QString CommunityCommentsState::startEditing(const QString &commentId)
@@ -167,29 +154,14 @@ void CommunityCommentsState::cancelEditing()
     emit clearEditor();
 }
 
-QCoro::Task<bool> CommunityCommentsState::remove(QString commentId)
-{
-    if (m_busy || !m_community)
-        co_return false;
-    QPointer<CommunityCommentsState> self(this);
-    QPointer<CommunityProvider> community = m_community;
-    const QString postId = m_postId;
-    const std::optional<QString> communityId = m_communityId.isEmpty() ? std::nullopt : std::optional(m_communityId);
-    beginChange();
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<bool> deleting = community->feed()->deleteComment(commentId, postId, communityId);
-        co_await std::move(deleting);
-    } catch (const std::exception &e) {
-        failure = AppMessages::instance().failureText(e);
-    }
-    if (!self || !endChange(failure, m_editingId == commentId))
-        co_return false;
-    co_await reload();
-    co_return true;
-}
-
 void CommunityCommentsState::startRemove(const QString &commentId)
 {
-    remove(commentId);
+    if (m_busy || !m_community)
+        return;
+    const std::optional<QString> communityId = m_communityId.isEmpty() ? std::nullopt : std::optional(m_communityId);
+    change(
+        [community = m_community, commentId, postId = m_postId, communityId] {
+            return CommunityCalls::dropResult(community->feed()->deleteComment(commentId, postId, communityId));
+        },
+        [this, commentId] { return m_editingId == commentId; });
 }

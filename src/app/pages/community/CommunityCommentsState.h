@@ -11,6 +11,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <QCoro/QCoroTask>
+#include <functional>
 
 class CommunityProvider;
 Q_MOC_INCLUDE("providers/CommunityProvider.h")
@@ -63,13 +64,11 @@ public:
     // A fresh load; clears the error.
     QCoro::Task<> reload();
     Q_INVOKABLE void startReload();
-    // Send: a new comment, or the edited one's new text; blank text does nothing. True when it ran.
-    QCoro::Task<bool> send(QString text);
+    // Send: a new comment, or the edited one's new text; blank text does nothing.
     Q_INVOKABLE void startSend(const QString &text);
     // The comment's text, for the editor; editing starts.
     Q_INVOKABLE QString startEditing(const QString &commentId);
     Q_INVOKABLE void cancelEditing();
-    QCoro::Task<bool> remove(QString commentId);
     Q_INVOKABLE void startRemove(const QString &commentId);
 
 signals:
@@ -81,6 +80,9 @@ private:
     void beginChange();
     // The end of a write: its failure shown, or (clear) the editor emptied; false when it failed.
     bool endChange(const std::optional<QString> &failure, bool clear);
+    // Runs a write while `busy`; when it succeeded the editor is emptied if `clearsEditor` says so then,
+    // and the comments load again.
+    void change(std::function<QCoro::Task<>()> write, std::function<bool()> clearsEditor);
 
     QPointer<CommunityProvider> m_community;
     QString m_postId;

@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/SetIfChanged.h"
 #include "providers/CommunityListModels.h"
+#include "providers/CommunityCalls.h"
 #include "providers/CommunityFeed.h"
 #include "providers/CommunityProvider.h"
 
@@ -81,6 +82,19 @@ void CommunityDirectoryPageState::update()
     emit changed();
 }
 
+QCoro::Task<> CommunityDirectoryPageState::call(CommunityProvider *community, const QString &id, Action action)
+{
+    switch (action) {
+    case Action::Join:
+        return CommunityCalls::dropResult(community->feed()->joinCircle(id));
+    case Action::Leave:
+        return community->feed()->leaveCircle(id);
+    case Action::ViewPosts:
+        break;
+    }
+    return community->feed()->selectCircle(id);
+}
+
 QCoro::Task<> CommunityDirectoryPageState::act(QString id, Action action)
 {
     if (!m_busyId.isEmpty() || !m_community)
@@ -88,32 +102,16 @@ QCoro::Task<> CommunityDirectoryPageState::act(QString id, Action action)
     m_busyId = id;
     m_actionError.clear();
     emit changed();
-    QPointer<CommunityDirectoryPageState> self(this);
-    QPointer<CommunityProvider> community = m_community;
-    std::optional<QString> failure;
-    try {
-        switch (action) {
-        case Action::ViewPosts:
-            co_await community->feed()->selectCircle(id);
-            break;
-        case Action::Join:
-            co_await community->feed()->joinCircle(id);
-            break;
-        case Action::Leave:
-            co_await community->feed()->leaveCircle(id);
-            break;
-        }
-    } catch (const std::exception &e) {
-        failure = AppMessages::instance().failureText(e);
-    }
-    if (!self)
-        co_return;
-    m_busyId.clear();
-    if (failure)
-        m_actionError = *failure;
-    emit changed();
-    if (!failure && action == Action::ViewPosts && community && !community->error())
-        emit closeRequested();
+    QCoro::Task<bool> acting = CommunityCalls::runCall(this, [community = m_community.data(), id, action] { return call(community, id, action); },
+                            [this, community = m_community, action](const std::optional<QString> &failure) {
+                                m_busyId.clear();
+                                if (failure)
+                                    m_actionError = *failure;
+                                emit changed();
+                                if (!failure && action == Action::ViewPosts && community && !community->error())
+                                    emit closeRequested();
+                            });
+    co_await std::move(acting);
 }
 
 void CommunityDirectoryPageState::viewPosts(const QString &id)

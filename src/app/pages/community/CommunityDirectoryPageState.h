@@ -82,6 +82,7 @@ signals:
 
 private:
     void update();
+    static QCoro::Task<> call(CommunityProvider *community, const QString &id, Action action);
 
     QPointer<CommunityProvider> m_community;
     QString m_query;

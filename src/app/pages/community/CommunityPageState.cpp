@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/Json.h"
 #include "platform/SetIfChanged.h"
+#include "providers/CommunityCalls.h"
 #include "providers/CommunityListModels.h"
 #include "providers/CommunityFeed.h"
 #include "providers/CommunityProvider.h"
@@ -24,11 +25,7 @@ QString pageText(const char *key)
     return AppMessages::instance().text(QString::fromLatin1(key));
 }
 
-// A write whose result the page does not read.
-QCoro::Task<> dropResult(QCoro::Task<bool> task)
-{
-    co_await std::move(task);
-}
+using CommunityCalls::dropResult;
 
 } // namespace
 
@@ -326,97 +323,72 @@ CommunityPageState::Gate CommunityPageState::gate() const
     return Gate::Allowed;
 }
 
-bool CommunityPageState::participate(std::function<QCoro::Task<>()> action)
+bool CommunityPageState::participate(Action action)
 {
-    switch (gate()) {
-    case Gate::SignInFirst:
-        emit signInRequested();
-        return false;
-    case Gate::JoinFirst:
-        emit message(pageText("community_join_private_first"), shortMessageMs);
-        return false;
-    case Gate::Allowed:
-        break;
-    }
-    return communityAction(std::move(action));
+    // The comments' gate, with its messages.
+    return mayComment() && communityAction(std::move(action));
 }
 
-bool CommunityPageState::communityAction(std::function<QCoro::Task<>()> action)
+bool CommunityPageState::communityAction(Action action)
 {
     if (m_actionBusy || !m_community)
         return false;
     m_actionBusy = true;
     emit viewChanged();
-    [](QPointer<CommunityPageState> self, std::function<QCoro::Task<>()> run) -> QCoro::Task<> {
-        std::optional<QString> failure;
-        try {
-            co_await run();
-        } catch (const std::exception &e) {
-            failure = AppMessages::instance().failureText(e);
-        }
-        if (!self)
-            co_return;
-        self->m_actionBusy = false;
-        emit self->viewChanged();
-        if (failure)
-            emit self->message(*failure, shortMessageMs);
-    }(QPointer<CommunityPageState>(this), std::move(action));
+    CommunityCalls::runCall(this, [community = m_community.data(), action] { return action(community); },
+                            [this](const std::optional<QString> &failure) {
+                                m_actionBusy = false;
+                                emit viewChanged();
+                                if (failure)
+                                    emit message(*failure, shortMessageMs);
+                            });
     return true;
 }
 
 void CommunityPageState::like(const QString &postId)
 {
-    CommunityProvider *c = m_community;
-    participate([c, postId] { return c->feed()->toggleLike(postId); });
+    participate([postId](CommunityProvider *c) { return c->feed()->toggleLike(postId); });
 }
 
 void CommunityPageState::report(const QString &postId)
 {
-    CommunityProvider *c = m_community;
     const QString reason = pageText("community_report_reason");
-    participate([c, postId, reason] { return dropResult(c->feed()->reportPost(postId, reason)); });
+    participate([postId, reason](CommunityProvider *c) { return dropResult(c->feed()->reportPost(postId, reason)); });
 }
 
 void CommunityPageState::block(const QString &userId)
 {
-    CommunityProvider *c = m_community;
-    participate([c, userId] { return dropResult(c->feed()->blockUser(userId)); });
+    participate([userId](CommunityProvider *c) { return dropResult(c->feed()->blockUser(userId)); });
 }
 
 void CommunityPageState::deletePost(const QString &postId)
 {
-    CommunityProvider *c = m_community;
-    communityAction([c, postId] { return dropResult(c->feed()->deletePost(postId)); });
+    communityAction([postId](CommunityProvider *c) { return dropResult(c->feed()->deletePost(postId)); });
 }
 
 void CommunityPageState::follow(const QString &userId)
 {
-    CommunityProvider *c = m_community;
-    communityAction([c, userId] { return c->people()->toggleFollow(userId); });
+    communityAction([userId](CommunityProvider *c) { return c->people()->toggleFollow(userId); });
 }
 
 void CommunityPageState::selectCircle(const QString &id)
 {
-    CommunityProvider *c = m_community;
-    communityAction([c, id] { return c->feed()->selectCircle(id); });
+    communityAction([id](CommunityProvider *c) { return c->feed()->selectCircle(id); });
 }
 
 void CommunityPageState::showAllCommunities()
 {
-    CommunityProvider *c = m_community;
-    communityAction([c] { return c->feed()->showAllCommunities(); });
+    communityAction([](CommunityProvider *c) { return c->feed()->showAllCommunities(); });
 }
 
 void CommunityPageState::joinCircle(const QString &id)
 {
-    CommunityProvider *c = m_community;
-    communityAction([c, id] { return dropResult(c->feed()->joinCircle(id)); });
+    communityAction([id](CommunityProvider *c) { return dropResult(c->feed()->joinCircle(id)); });
 }
 
 void CommunityPageState::leaveCircle(const QString &id)
 {
-    CommunityProvider *c = m_community;
-    communityAction([c, id] { return c->feed()->leaveCircle(id); });
+    communityAction([id](CommunityProvider *c) { return c->feed()->leaveCircle(id); });
 }
 
 bool CommunityPageState::mayComment()
@@ -540,17 +512,11 @@ void CommunityPageState::publish(const QString &text, const QString &category, b
         emit publishFinished(refusal);
         return;
     }
-    [](QPointer<CommunityPageState> self, QString text, QString category, bool pinned, QByteArray card,
-       bool withPassage) -> QCoro::Task<> {
-        QString failure;
-        try {
-            co_await self->submitPost(text, category, pinned, card, withPassage);
-        } catch (const std::exception &e) {
-            failure = AppMessages::instance().failureText(e);
-        }
-        if (self)
-            emit self->publishFinished(failure);
-    }(QPointer<CommunityPageState>(this), text.trimmed(), category, pinned, cardPng, withPassage);
+    CommunityCalls::runCall(this,
+                            [this, text = text.trimmed(), category, pinned, cardPng, withPassage] {
+                                return dropResult(submitPost(text, category, pinned, cardPng, withPassage));
+                            },
+                            [this](const std::optional<QString> &failure) { emit publishFinished(failure.value_or(QString())); });
 }
 
 void CommunityPageState::saveOnboarding(bool visible)
@@ -560,20 +526,13 @@ void CommunityPageState::saveOnboarding(bool visible)
     QString name = m_community->auth() ? m_community->auth()->property("name").toString().trimmed() : QString();
     if (name.isEmpty())
         name = pageText("community_default_name");
-    [](QPointer<CommunityPageState> self, QPointer<CommunityProvider> community, bool visible, QString name) -> QCoro::Task<> {
-        QString failure;
-        try {
-            co_await community->people()->completeOnboarding(visible, name);
-        } catch (const std::exception &e) {
-            failure = AppMessages::instance().failureText(e);
-        }
-        if (!self)
-            co_return;
-        if (failure.isEmpty())
-            emit self->onboardingSaved();
-        else
-            emit self->onboardingFailed(failure);
-    }(QPointer<CommunityPageState>(this), m_community, visible, name);
+    CommunityCalls::runCall(this, [community = m_community, visible, name] { return community->people()->completeOnboarding(visible, name); },
+                            [this](const std::optional<QString> &failure) {
+                                if (failure)
+                                    emit onboardingFailed(*failure);
+                                else
+                                    emit onboardingSaved();
+                            });
 }
 
 void CommunityPageState::joinByCode(const QString &code)
@@ -581,35 +540,24 @@ void CommunityPageState::joinByCode(const QString &code)
     const QString trimmed = code.trimmed();
     if (trimmed.isEmpty() || !m_community)
         return;
-    [](QPointer<CommunityPageState> self, QPointer<CommunityProvider> community, QString code) -> QCoro::Task<> {
-        QString text;
-        try {
-            co_await community->feed()->joinByInviteCode(code);
-            text = pageText("community_joined");
-        } catch (const std::exception &e) {
-            text = AppMessages::instance().text(QStringLiteral("community_join_failed"), {{QStringLiteral("error"), AppMessages::instance().failureText(e)}});
-        }
-        if (self)
-            emit self->message(text, shortMessageMs);
-    }(this, m_community, trimmed);
+    CommunityCalls::runCall(this, [community = m_community, trimmed] { return dropResult(community->feed()->joinByInviteCode(trimmed)); },
+                            [this](const std::optional<QString> &failure) {
+                                emit message(failure ? AppMessages::instance().text(QStringLiteral("community_join_failed"),
+                                                                                    {{QStringLiteral("error"), *failure}})
+                                                     : pageText("community_joined"),
+                                             shortMessageMs);
+                            });
 }
 
 void CommunityPageState::setVisibility(bool visible)
 {
     if (!m_community)
         return;
-    [](QPointer<CommunityPageState> self, QPointer<CommunityProvider> community, bool visible) -> QCoro::Task<> {
-        std::optional<QString> failure;
-        try {
-            co_await community->people()->toggleVisibility(visible);
-        } catch (const std::exception &e) {
-            failure = AppMessages::instance().failureText(e);
-        }
-        if (!self)
-            co_return;
-        if (failure)
-            emit self->message(*failure, shortMessageMs);
-        else
-            emit self->visibilitySaved();
-    }(this, m_community, visible);
+    CommunityCalls::runCall(this, [community = m_community, visible] { return community->people()->toggleVisibility(visible); },
+                            [this](const std::optional<QString> &failure) {
+                                if (failure)
+                                    emit message(*failure, shortMessageMs);
+                                else
+                                    emit visibilitySaved();
+                            });
 }

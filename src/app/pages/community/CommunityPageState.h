@@ -142,11 +142,13 @@ public:
     Q_INVOKABLE void resetFilters();
 
     Gate gate() const;
+    // A community write, given the page's community state.
+    using Action = std::function<QCoro::Task<>(CommunityProvider *community)>;
     // Runs a post action behind the gate and then as the one community write (a failure is a message);
     // false when the gate or a running write dropped it.
-    bool participate(std::function<QCoro::Task<>()> action);
+    bool participate(Action action);
     // Runs one community write; dropped while another runs.
-    bool communityAction(std::function<QCoro::Task<>()> action);
+    bool communityAction(Action action);
 
     Q_INVOKABLE void like(const QString &postId);
     Q_INVOKABLE void report(const QString &postId);

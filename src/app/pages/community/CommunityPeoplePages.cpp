@@ -63,46 +63,47 @@ void CommunitySubpageState::setError(const QString &error)
     emit changed();
 }
 
-QCoro::Task<bool> CommunitySubpageState::run(std::function<QCoro::Task<>()> action)
+QCoro::Task<bool> CommunitySubpageState::run(std::function<QCoro::Task<>()> action, std::function<void(bool succeeded)> then)
 {
-    QPointer<CommunitySubpageState> self(this);
-    std::optional<QString> failure;
-    try {
-        co_await action();
-    } catch (const std::exception &e) {
-        failure = AppMessages::instance().failureText(e);
-    }
-    if (failure && self)
-        emit self->message(*failure, pageMessageMs);
-    co_return !failure;
+    return CommunityCalls::runCall(this, std::move(action), [this, then](const std::optional<QString> &failure) {
+        if (failure)
+            emit message(*failure, pageMessageMs);
+        if (then)
+            then(!failure);
+    });
 }
 
 QCoro::Task<> CommunitySubpageState::runLoad(std::function<QCoro::Task<>()> load)
 {
-    QPointer<CommunitySubpageState> self(this);
     if (!m_community)
         co_return;
     setLoading(true);
     setError(QString());
-    std::optional<QString> failure;
-    try {
-        co_await load();
-    } catch (const std::exception &e) {
-        failure = AppMessages::instance().failureText(e);
-    }
-    if (!self)
-        co_return;
-    if (failure)
-        setError(*failure);
-    setLoading(false);
+    QCoro::Task<bool> loading = CommunityCalls::runCall(this, std::move(load), [this](const std::optional<QString> &failure) {
+        if (failure)
+            setError(*failure);
+        setLoading(false);
+    });
+    co_await std::move(loading);
 }
 
-namespace {
-QCoro::Task<> resultDropped(QCoro::Task<bool> task)
+void CommunitySubpageState::startLoad()
 {
-    co_await std::move(task);
+    load();
 }
-} // namespace
+
+QCoro::Task<bool> CommunitySubpageState::runChange(std::function<QCoro::Task<>()> change)
+{
+    QPointer<CommunitySubpageState> self(this);
+    setBusy(true);
+    QCoro::Task<bool> running = run(std::move(change));
+    const bool done = co_await std::move(running);
+    if (done && self)
+        co_await load();
+    if (self)
+        setBusy(false);
+    co_return done;
+}
 
 void CommunitySubpageState::like(const QString &postId)
 {
@@ -114,19 +115,19 @@ void CommunitySubpageState::report(const QString &postId)
 {
     const QString reason = AppMessages::instance().text(QStringLiteral("community_report_reason"));
     if (CommunityProvider *c = m_community)
-        run([c, postId, reason] { return resultDropped(c->feed()->reportPost(postId, reason)); });
+        run([c, postId, reason] { return CommunityCalls::dropResult(c->feed()->reportPost(postId, reason)); });
 }
 
 void CommunitySubpageState::block(const QString &userId)
 {
     if (CommunityProvider *c = m_community)
-        run([c, userId] { return resultDropped(c->feed()->blockUser(userId)); });
+        run([c, userId] { return CommunityCalls::dropResult(c->feed()->blockUser(userId)); });
 }
 
 void CommunitySubpageState::deletePost(const QString &postId)
 {
     if (CommunityProvider *c = m_community)
-        run([c, postId] { return resultDropped(c->feed()->deletePost(postId)); });
+        run([c, postId] { return CommunityCalls::dropResult(c->feed()->deletePost(postId)); });
 }
 
 // ---- person ----
@@ -173,6 +174,8 @@ void CommunityPersonPageState::communityChanged()
 
 QCoro::Task<> CommunityPersonPageState::load()
 {
+    if (m_community)
+        m_followsYou = m_community->people()->followerIds().contains(m_person.id);
     return runLoad([this] { return fetchProfile(); });
 }
 
@@ -198,63 +201,36 @@ QCoro::Task<> CommunityPersonPageState::fetchProfile()
     emit changed();
 }
 
-void CommunityPersonPageState::startLoad()
+QCoro::Task<> CommunityPersonPageState::sendFollowChange(QPointer<CommunityProvider> community, QString op, QString id)
 {
-    if (m_community)
-        m_followsYou = m_community->people()->followerIds().contains(m_person.id);
-    load();
-}
-
-QCoro::Task<bool> CommunityPersonPageState::toggleFollow()
-{
-    if (busy() || !m_community)
-        co_return false;
-    QPointer<CommunityPersonPageState> self(this);
-    QPointer<CommunityProvider> community = m_community;
-    const QString op = m_person.isFollowing ? QStringLiteral("social_unfollow") : QStringLiteral("social_follow");
-    const QString id = m_person.id;
-    setBusy(true);
-    QCoro::Task<bool> running = run([community, op, id]() -> QCoro::Task<> {
-        return [](QPointer<CommunityProvider> community, QString op, QString id) -> QCoro::Task<> {
-            const std::shared_ptr<CommunityService> service = community ? community->service() : nullptr;
-            if (!service || !service->token())
-                throw CommunityException(signInFirstText());
-            const OJson args = OJson{{"user_id", id.toStdString()}};
-            co_await service->call(op, args);
-            if (community)
-                co_await community->people()->refreshSocial();
-        }(community, op, id);
-    });
-    const bool done = co_await std::move(running);
-    if (!self)
-        co_return done;
-    if (done)
-        co_await load();
-    if (self)
-        setBusy(false);
-    co_return done;
+    const std::shared_ptr<CommunityService> service = community ? community->service() : nullptr;
+    if (!service || !service->token())
+        throw CommunityException(signInFirstText());
+    const OJson args = OJson{{"user_id", id.toStdString()}};
+    co_await service->call(op, args);
+    if (community)
+        co_await community->people()->refreshSocial();
 }
 
 void CommunityPersonPageState::startToggleFollow()
 {
-    toggleFollow();
+    if (busy() || !m_community)
+        return;
+    const QString op = m_person.isFollowing ? QStringLiteral("social_unfollow") : QStringLiteral("social_follow");
+    runChange([community = m_community, op, id = m_person.id] { return sendFollowChange(community, op, id); });
 }
 
 void CommunityPersonPageState::addToCommunity(const QString &communityId)
 {
     if (!m_community || busy())
         return;
-    [](QPointer<CommunityPersonPageState> self, QPointer<CommunityProvider> community, QString userId,
-       QString communityId) -> QCoro::Task<> {
-        self->setBusy(true);
-        QCoro::Task<bool> running = self->run([community, userId, communityId] { return community->feed()->addMember(userId, communityId); });
-        const bool done = co_await std::move(running);
-        if (!self)
-            co_return;
-        self->setBusy(false);
-        if (done)
-            emit self->addedToCommunity();
-    }(this, m_community, m_person.id, communityId);
+    setBusy(true);
+    run([community = m_community, userId = m_person.id, communityId] { return community->feed()->addMember(userId, communityId); },
+        [this](bool done) {
+            setBusy(false);
+            if (done)
+                emit addedToCommunity();
+        });
 }
 
 // ---- members ----
@@ -276,11 +252,6 @@ QCoro::Task<> CommunityMembersPageState::load()
     return runLoad([community = m_community] { return community->feed()->fetchMembers(); });
 }
 
-void CommunityMembersPageState::startLoad()
-{
-    load();
-}
-
 void CommunityMembersPageState::assignRole(const QString &userId, const QString &role)
 {
     if (!m_community)
@@ -296,18 +267,18 @@ void CommunityMembersPageState::createInvitation()
 {
     if (!m_community || !m_community->feed()->selectedCircle())
         return;
-    [](QPointer<CommunityMembersPageState> self, QPointer<CommunityProvider> community, QString id) -> QCoro::Task<> {
-        auto code = std::make_shared<QString>();
-        QCoro::Task<bool> running = self->run([community, id, code]() -> QCoro::Task<> {
-            return [](QPointer<CommunityProvider> community, QString id, std::shared_ptr<QString> code) -> QCoro::Task<> {
-                const std::optional<QString> answer = co_await community->feed()->generateInviteCode(id);
-                *code = answer.value_or(QString());
-            }(community, id, code);
+    auto code = std::make_shared<QString>();
+    run([community = m_community, id = m_community->feed()->selectedCircle()->id, code] { return readInviteCode(community, id, code); },
+        [this, code](bool done) {
+            if (done)
+                emit invitationReady(*code);
         });
-        const bool done = co_await std::move(running);
-        if (self && done)
-            emit self->invitationReady(*code);
-    }(this, m_community, m_community->feed()->selectedCircle()->id);
+}
+
+QCoro::Task<> CommunityMembersPageState::readInviteCode(QPointer<CommunityProvider> community, QString id, std::shared_ptr<QString> code)
+{
+    const std::optional<QString> answer = co_await community->feed()->generateInviteCode(id);
+    *code = answer.value_or(QString());
 }
 
 // ---- one community's feed ----
@@ -338,21 +309,10 @@ QCoro::Task<> CommunityTimelinePageState::load()
     return runLoad([community = m_community, id = m_communityId] { return community->feed()->selectCircle(id); });
 }
 
-void CommunityTimelinePageState::startLoad()
-{
-    load();
-}
-
 void CommunityTimelinePageState::refresh()
 {
     if (m_community)
-        [](QPointer<CommunityProvider> community) -> QCoro::Task<> {
-            try {
-                co_await community->feed()->fetchFeed(false, true);
-            } catch (const std::exception &) {
-                // A failed load shows in the community state's error.
-            }
-        }(m_community);
+        CommunityCalls::startLoad(m_community->feed()->fetchFeed(false, true));
 }
 
 // ---- a shared reading plan ----
@@ -447,11 +407,6 @@ QCoro::Task<> CommunityGroupPlanPageState::fetchDetail()
     emit changed();
 }
 
-void CommunityGroupPlanPageState::startLoad()
-{
-    load();
-}
-
 QCoro::Task<> CommunityGroupPlanPageState::importInto(ReadingPlanProvider *plans, OJson answer)
 {
     const OJson plan = answer.is_object() && answer.contains("plan") ? answer["plan"] : OJson::object();
@@ -459,83 +414,51 @@ QCoro::Task<> CommunityGroupPlanPageState::importInto(ReadingPlanProvider *plans
     co_await plans->importSharedPlan(m_groupId, plan, startDateOf(answer), completedOf(answer, ReadingPlan::maxDays).days());
 }
 
-QCoro::Task<bool> CommunityGroupPlanPageState::join()
+QCoro::Task<> CommunityGroupPlanPageState::joinAndImport(QPointer<CommunityGroupPlanPageState> self, CommunityProvider *community,
+                                                         ReadingPlanProvider *plans, QString id)
 {
-    if (busy() || !m_community || !m_plans)
-        co_return false;
-    QPointer<CommunityGroupPlanPageState> self(this);
-    setBusy(true);
-    CommunityProvider *community = m_community;
-    ReadingPlanProvider *plans = m_plans;
-    const QString id = m_groupId;
-    QCoro::Task<bool> running = run([self, community, plans, id]() -> QCoro::Task<> {
-        return [](QPointer<CommunityGroupPlanPageState> self, CommunityProvider *community, ReadingPlanProvider *plans,
-                  QString id) -> QCoro::Task<> {
-            const OJson answer = co_await community->groups()->joinGroup(id);
-            if (self)
-                co_await self->importInto(plans, answer);
-            co_await community->people()->refreshSocial();
-        }(self, community, plans, id);
-    });
-    const bool done = co_await std::move(running);
-    if (done && self)
-        co_await load();
+    const OJson answer = co_await community->groups()->joinGroup(id);
     if (self)
-        setBusy(false);
-    co_return done;
+        co_await self->importInto(plans, answer);
+    co_await community->people()->refreshSocial();
 }
 
 void CommunityGroupPlanPageState::startJoin()
 {
-    join();
+    if (busy() || !m_community || !m_plans)
+        return;
+    runChange([self = QPointer(this), community = m_community.data(), plans = m_plans.data(), id = m_groupId] {
+        return joinAndImport(self, community, plans, id);
+    });
 }
 
-QCoro::Task<bool> CommunityGroupPlanPageState::markDay(int day, bool complete)
+QCoro::Task<> CommunityGroupPlanPageState::markAndImport(QPointer<CommunityGroupPlanPageState> self, CommunityProvider *community,
+                                                         QPointer<ReadingPlanProvider> plans, QString id, int day, bool complete)
 {
-    if (busy() || !m_community || !joined())
-        co_return false;
-    QPointer<CommunityGroupPlanPageState> self(this);
-    setBusy(true);
-    CommunityProvider *community = m_community;
-    QPointer<ReadingPlanProvider> plans = m_plans;
-    const QString id = m_groupId;
-    QCoro::Task<bool> running = run([self, community, plans, id, day, complete]() -> QCoro::Task<> {
-        return [](QPointer<CommunityGroupPlanPageState> self, CommunityProvider *community, QPointer<ReadingPlanProvider> plans,
-                  QString id, int day, bool complete) -> QCoro::Task<> {
-            co_await community->groups()->markGroupDay(id, day, complete);
-            const OJson fresh = co_await community->groups()->groupDetail(id);
-            if (self && plans && plans->isPlanActive(QStringLiteral("custom_group_") + id))
-                co_await self->importInto(plans, fresh);
-        }(self, community, plans, id, day, complete);
-    });
-    const bool done = co_await std::move(running);
-    if (done && self)
-        co_await load();
-    if (self)
-        setBusy(false);
-    co_return done;
+    co_await community->groups()->markGroupDay(id, day, complete);
+    const OJson fresh = co_await community->groups()->groupDetail(id);
+    if (self && plans && plans->isPlanActive(QStringLiteral("custom_group_") + id))
+        co_await self->importInto(plans, fresh);
 }
 
 void CommunityGroupPlanPageState::startMarkDay(int day, bool complete)
 {
-    markDay(day, complete);
+    if (busy() || !m_community || !joined())
+        return;
+    runChange([self = QPointer(this), community = m_community.data(), plans = m_plans, id = m_groupId, day, complete] {
+        return markAndImport(self, community, plans, id, day, complete);
+    });
 }
 
 void CommunityGroupPlanPageState::openInPlans()
 {
     if (!m_plans || !m_detail)
         return;
-    [](QPointer<CommunityGroupPlanPageState> self, ReadingPlanProvider *plans, OJson detail) -> QCoro::Task<> {
-        QCoro::Task<bool> running = self->run([self, plans, detail]() -> QCoro::Task<> {
-            return [](QPointer<CommunityGroupPlanPageState> self, ReadingPlanProvider *plans, OJson detail) -> QCoro::Task<> {
-                if (self)
-                    co_await self->importInto(plans, detail);
-            }(self, plans, detail);
+    run([this, plans = m_plans.data(), detail = *m_detail] { return importInto(plans, detail); },
+        [this](bool done) {
+            if (done)
+                emit openPlans();
         });
-        const bool done = co_await std::move(running);
-        if (done && self)
-            emit self->openPlans();
-    }(this, m_plans, *m_detail);
 }
 
 // ---- followers and following ----
@@ -605,7 +528,7 @@ bool CommunityUserListState::followsMe(const QString &id) const
     return m_community && m_community->people()->followerIds().contains(id);
 }
 
-QCoro::Task<> CommunityUserListState::loadUsers()
+QCoro::Task<> CommunityUserListState::load()
 {
     return runLoad([this] { return fetchUsers(); });
 }
@@ -639,40 +562,26 @@ QCoro::Task<> CommunityUserListState::fetchUsers()
     m_loaded = true;
 }
 
-void CommunityUserListState::startLoad()
-{
-    loadUsers();
-}
-
-QCoro::Task<bool> CommunityUserListState::toggleFollow(QString id)
+void CommunityUserListState::startToggleFollow(const QString &id)
 {
     if (m_pending.contains(id) || !m_community)
-        co_return false;
-    QPointer<CommunityUserListState> self(this);
-    CommunityProvider *community = m_community;
+        return;
     const bool wasFollowing = isFollowed(id);
     m_pending.insert(id);
     emit changed();
-    QCoro::Task<bool> running = run([community, id] { return community->people()->toggleFollow(id); });
-    const bool done = co_await std::move(running);
-    if (!self)
-        co_return done;
-    m_pending.remove(id);
-    if (done) {
-        QList<CommunityUser> rows = m_rows->rows();
-        for (CommunityUser &user : rows) {
-            if (user.id != id)
-                continue;
-            const qint64 count = std::clamp<qint64>(user.followersCount + (wasFollowing ? -1 : 1), 0, CommunityCalls::maxCount);
-            user = user.copyWith(count, !wasFollowing);
-        }
-        m_rows->setRows(rows);
-    }
-    emit changed();
-    co_return done;
-}
-
-void CommunityUserListState::startToggleFollow(const QString &id)
-{
-    toggleFollow(id);
+    run([community = m_community.data(), id] { return community->people()->toggleFollow(id); },
+        [this, id, wasFollowing](bool done) {
+            m_pending.remove(id);
+            if (done) {
+                QList<CommunityUser> rows = m_rows->rows();
+                for (CommunityUser &user : rows) {
+                    if (user.id != id)
+                        continue;
+                    const qint64 count = std::clamp<qint64>(user.followersCount + (wasFollowing ? -1 : 1), 0, CommunityCalls::maxCount);
+                    user = user.copyWith(count, !wasFollowing);
+                }
+                m_rows->setRows(rows);
+            }
+            emit changed();
+        });
 }

@@ -19,13 +19,14 @@
 #include <QtQml/qqmlregistration.h>
 #include <QCoro/QCoroTask>
 #include <functional>
+#include <memory>
 
 class CommunityProvider;
 class ReadingPlanProvider;
 Q_MOC_INCLUDE("providers/CommunityProvider.h")
 Q_MOC_INCLUDE("providers/ReadingPlanProvider.h")
 
-// What the pages share: the community state, `busy`, `error` (a failed load) and `run`.
+// What the pages share: the community state, `busy`, `error` (a failed load), the load and `run`.
 class CommunitySubpageState : public QObject
 {
     Q_OBJECT
@@ -44,8 +45,13 @@ public:
     bool loading() const { return m_loading; }
     QString error() const { return m_error; }
 
-    // Runs the action; a failure is shown as a message. True when it succeeded.
-    QCoro::Task<bool> run(std::function<QCoro::Task<>()> action);
+    // Runs the action without waiting; a failure is shown as a message, then `then` (when given) is told
+    // whether it succeeded, unless the page has gone. Awaited: true when it succeeded.
+    QCoro::Task<bool> run(std::function<QCoro::Task<>()> action, std::function<void(bool succeeded)> then = {});
+
+    // Loads what the page shows, through runLoad.
+    virtual QCoro::Task<> load() = 0;
+    Q_INVOKABLE void startLoad();
 
     // The post cards' actions on these pages (no sign-in gate).
     Q_INVOKABLE void like(const QString &postId);
@@ -65,6 +71,8 @@ protected:
     // Runs a load (with a community state): `loading` meanwhile, `error` cleared first and then its
     // failure's text; nothing changes once the page has gone.
     QCoro::Task<> runLoad(std::function<QCoro::Task<>()> load);
+    // Runs a change through `run` while `busy`; when it succeeded, the page loads again.
+    QCoro::Task<bool> runChange(std::function<QCoro::Task<>()> change);
 
     QPointer<CommunityProvider> m_community;
 
@@ -111,10 +119,8 @@ public:
     bool isSelf() const;
     CommunityPostFilter *posts() const { return m_posts; }
 
-    QCoro::Task<> load();
-    Q_INVOKABLE void startLoad();
+    QCoro::Task<> load() override;
     // Follow or unfollow (Friends and Following unfollow), then the social data and the profile again.
-    QCoro::Task<bool> toggleFollow();
     Q_INVOKABLE void startToggleFollow();
     // Adds the person to a community the user belongs to; addedToCommunity on success.
     Q_INVOKABLE void addToCommunity(const QString &communityId);
@@ -127,6 +133,7 @@ protected:
 
 private:
     QCoro::Task<> fetchProfile();
+    static QCoro::Task<> sendFollowChange(QPointer<CommunityProvider> community, QString op, QString id);
 
     CommunityUser m_person;
     bool m_followsYou = false;
@@ -147,8 +154,7 @@ public:
     bool isOwner() const;
     QString profileId() const;
 
-    QCoro::Task<> load();
-    Q_INVOKABLE void startLoad();
+    QCoro::Task<> load() override;
     Q_INVOKABLE void assignRole(const QString &userId, const QString &role);
     // "Create invitation code": invitationReady with the code ("" when the answer had none).
     Q_INVOKABLE void createInvitation();
@@ -158,6 +164,9 @@ signals:
 
 protected:
     void communityChanged() override;
+
+private:
+    static QCoro::Task<> readInviteCode(QPointer<CommunityProvider> community, QString id, std::shared_ptr<QString> code);
 };
 
 class CommunityTimelinePageState : public CommunitySubpageState
@@ -175,8 +184,7 @@ public:
     CommunityPostFilter *posts() const { return m_posts; }
 
     // Selects the community (nothing when it is selected and loaded without error).
-    QCoro::Task<> load();
-    Q_INVOKABLE void startLoad();
+    QCoro::Task<> load() override;
     Q_INVOKABLE void refresh();
 
 protected:
@@ -213,11 +221,8 @@ public:
     int dayCount() const;
     QVariantList days() const;
 
-    QCoro::Task<> load();
-    Q_INVOKABLE void startLoad();
-    QCoro::Task<bool> join();
+    QCoro::Task<> load() override;
     Q_INVOKABLE void startJoin();
-    QCoro::Task<bool> markDay(int day, bool complete);
     Q_INVOKABLE void startMarkDay(int day, bool complete);
     // Takes the plan over into the reading plans; openPlans when done.
     Q_INVOKABLE void openInPlans();
@@ -232,6 +237,10 @@ signals:
 private:
     QCoro::Task<> fetchDetail();
     QCoro::Task<> importInto(ReadingPlanProvider *plans, OJson answer);
+    static QCoro::Task<> joinAndImport(QPointer<CommunityGroupPlanPageState> self, CommunityProvider *community,
+                                       ReadingPlanProvider *plans, QString id);
+    static QCoro::Task<> markAndImport(QPointer<CommunityGroupPlanPageState> self, CommunityProvider *community,
+                                       QPointer<ReadingPlanProvider> plans, QString id, int day, bool complete);
 
     QPointer<ReadingPlanProvider> m_plans;
     QString m_groupId;
@@ -274,15 +283,13 @@ public:
     QString profileId() const;
     CommunityPeopleFilter *users() const { return m_users; }
 
-    QCoro::Task<> loadUsers();
-    Q_INVOKABLE void startLoad();
+    QCoro::Task<> load() override;
     bool isPending(const QString &id) const { return m_pending.contains(id); }
     bool isFollowed(const QString &id) const;
     bool followsMe(const QString &id) const;
     QStringList followerIdList() const;
     QStringList followingIdList() const;
     QStringList pendingIdList() const { return QStringList(m_pending.begin(), m_pending.end()); }
-    QCoro::Task<bool> toggleFollow(QString id);
     Q_INVOKABLE void startToggleFollow(const QString &id);
 
 protected:

@@ -3,6 +3,7 @@
 #include "l10n/AppMessages.h"
 #include "pages/community/CreateCommunityDialogState.h"
 #include "platform/AppError.h"
+#include "providers/CommunityCalls.h"
 #include "providers/CommunityFeed.h"
 #include "providers/CommunityProvider.h"
 
@@ -91,57 +92,34 @@ std::optional<QString> CommunitySettingsDialogState::pictureToSend() const
     return trimmed;
 }
 
-QCoro::Task<bool> CommunitySettingsDialogState::runWrite(std::function<QCoro::Task<bool>()> write)
+void CommunitySettingsDialogState::write(std::function<QCoro::Task<>()> call)
 {
-    QPointer<CommunitySettingsDialogState> self(this);
     m_saving = true;
     m_errorText.clear();
     emit changed();
-    std::optional<QString> failure;
-    try {
-        co_await write();
-    } catch (const std::exception &e) {
-        failure = AppMessages::instance().failureText(e);
-    }
-    if (!self)
-        co_return !failure;
-    if (failure) {
+    CommunityCalls::runCall(this, std::move(call), [this](const std::optional<QString> &failure) {
+        if (!failure) {
+            emit done();
+            return;
+        }
         m_saving = false;
         m_errorText = *failure;
         emit changed();
-        co_return false;
-    }
-    emit done();
-    co_return true;
-}
-
-QCoro::Task<bool> CommunitySettingsDialogState::save()
-{
-    if (m_saving || !m_community || m_name.trimmed().isEmpty())
-        co_return false;
-    std::function<QCoro::Task<bool>()> write = [community = m_community, id = m_id, name = m_name,
-                                                description = m_description, picture = pictureToSend()] {
-        return community->feed()->updateCircle(id, name, description, picture);
-    };
-    QCoro::Task<bool> running = runWrite(std::move(write));
-    co_return co_await std::move(running);
+    });
 }
 
 void CommunitySettingsDialogState::startSave()
 {
-    save();
-}
-
-QCoro::Task<bool> CommunitySettingsDialogState::deleteCommunity()
-{
-    if (m_saving || !m_community)
-        co_return false;
-    std::function<QCoro::Task<bool>()> write = [community = m_community, id = m_id] { return community->feed()->deleteCircle(id); };
-    QCoro::Task<bool> running = runWrite(std::move(write));
-    co_return co_await std::move(running);
+    if (m_saving || !m_community || m_name.trimmed().isEmpty())
+        return;
+    write([community = m_community, id = m_id, name = m_name, description = m_description, picture = pictureToSend()] {
+        return CommunityCalls::dropResult(community->feed()->updateCircle(id, name, description, picture));
+    });
 }
 
 void CommunitySettingsDialogState::startDelete()
 {
-    deleteCommunity();
+    if (m_saving || !m_community)
+        return;
+    write([community = m_community, id = m_id] { return CommunityCalls::dropResult(community->feed()->deleteCircle(id)); });
 }

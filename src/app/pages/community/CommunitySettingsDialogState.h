@@ -48,9 +48,7 @@ public:
     // trimmed field (empty: removed).
     std::optional<QString> pictureToSend() const;
 
-    QCoro::Task<bool> save();
     Q_INVOKABLE void startSave();
-    QCoro::Task<bool> deleteCommunity();
     Q_INVOKABLE void startDelete();
 
 signals:
@@ -61,7 +59,7 @@ signals:
 private:
     void takePicked();
     // Runs one write with everything disabled: done on success, else its failure under the form.
-    QCoro::Task<bool> runWrite(std::function<QCoro::Task<bool>()> write);
+    void write(std::function<QCoro::Task<>()> call);
 
     QPointer<CommunityProvider> m_community;
     CreateCommunityDialogState *m_picker;

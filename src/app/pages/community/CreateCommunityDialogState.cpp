@@ -5,6 +5,7 @@
 #include "platform/FilePicker.h"
 #include "platform/SetIfChanged.h"
 #include "providers/CommunityListModels.h"
+#include "providers/CommunityCalls.h"
 #include "providers/CommunityFeed.h"
 #include "providers/CommunityProvider.h"
 
@@ -136,24 +137,23 @@ QCoro::Task<> CreateCommunityDialogState::create()
     m_saving = true;
     m_error.clear();
     emit changed();
-    QPointer<CreateCommunityDialogState> self(this);
-    std::optional<QString> failure;
-    try {
-        if (!m_community)
-            throw AppError(AppMessages::instance().text(QStringLiteral("community_request_failed")));
-        const QString avatar = m_avatar.trimmed();
-        co_await m_community->feed()->createCircle(m_name, m_description,
-                                           avatar.isEmpty() ? std::nullopt : std::optional<QString>(avatar), m_isPrivate);
-    } catch (const std::exception &e) {
-        failure = AppMessages::instance().failureText(e);
-    }
-    if (!self)
-        co_return;
-    if (!failure) {
-        emit created(); // saving stays set while the dialog closes
-        co_return;
-    }
-    m_saving = false;
-    m_error = *failure;
-    emit changed();
+    const QString avatar = m_avatar.trimmed();
+    QCoro::Task<bool> creating = CommunityCalls::runCall(
+        this,
+        [community = m_community, name = m_name, description = m_description,
+         avatar = avatar.isEmpty() ? std::nullopt : std::optional<QString>(avatar), isPrivate = m_isPrivate] {
+            if (!community)
+                throw AppError(AppMessages::instance().text(QStringLiteral("community_request_failed")));
+            return CommunityCalls::dropResult(community->feed()->createCircle(name, description, avatar, isPrivate));
+        },
+        [this](const std::optional<QString> &failure) {
+            if (!failure) {
+                emit created(); // saving stays set while the dialog closes
+                return;
+            }
+            m_saving = false;
+            m_error = *failure;
+            emit changed();
+        });
+    co_await std::move(creating);
 }

@@ -65,6 +65,7 @@ public:
     // "Remove picture".
     Q_INVOKABLE void removePicture();
     Q_INVOKABLE void save();
+    // Creates the community: created, else the failure under the form.
     QCoro::Task<> create();
 
 signals:

@@ -27,7 +27,7 @@ Item {
         if (reviewMessage.item)
             reviewMessage.item.close()
         if (navigator)
-            navigator.pushPage(Qt.createComponent("../memorization/MemorizationPage.qml"), {})
+            navigator.pushPage(navigator.pages.memorization(), {})
     }
 
     OnFirstUse { id: noteDialog; source: "../notes/NoteDialog.qml" }

@@ -51,7 +51,8 @@ Item {
     DesktopToolPanelState { id: panelState }
     Component.onCompleted: {
         handlers.loadCrossReferenceKeys()
-        makeToolbar()
+        if (selecting)
+            toolbarUse.made()
     }
 
     // ---- chapter views ----
@@ -207,7 +208,7 @@ Item {
         const card = handlers.verseCard()
         if (card.text === undefined || !navigator)
             return
-        navigator.pushPage(Qt.createComponent("../today/VerseOfTheDayPage.qml"), { text: card.text, reference: card.reference, compact: false, pickerMode: false })
+        navigator.pushPage(navigator.pages.verseCard(), { text: card.text, reference: card.reference, compact: false, pickerMode: false })
     }
     function shareToCommunity() {
         const passage = handlers.communityPassage()
@@ -340,26 +341,9 @@ Item {
     readonly property Item windowOverlay: T.Overlay.overlay
 
     // The toolbar is made at the first selection.
-    property Item toolbar: null
+    readonly property Item toolbar: toolbarUse.item
     readonly property bool selecting: !!MainProvider && MainProvider.hasSelectedVerses
-    onSelectingChanged: makeToolbar()
-    function makeToolbar() {
-        if (!selecting || toolbar)
-            return
-        const made = Qt.createComponent("../../widgets/reader/SelectionToolbarWidget.qml").createObject(selectionLayer, {
-            blurSource: selectionLayer.blurSource })
-        made.blurSource = Qt.binding(() => selectionLayer.blurSource)
-        made.anchors.horizontalCenter = selectionLayer.horizontalCenter
-        made.anchors.bottom = selectionLayer.bottom
-        made.anchors.bottomMargin = Qt.binding(() => 12 + selectionLayer.bottomInset)
-        made.actionTriggered.connect(actionId => selectionLayer.runAction(actionId))
-        made.moreRequested.connect(() => selectionLayer.openMoreSheet())
-        made.customizeRequested.connect(() => customizer.made().open())
-        made.highlightChosen.connect(position => handlers.highlight(position))
-        made.removeHighlightRequested.connect(() => handlers.removeHighlight())
-        made.clearRequested.connect(() => handlers.clearSelection())
-        toolbar = made
-    }
+    onSelectingChanged: if (selecting) toolbarUse.made()
 
     function openMoreSheet() {
         const sheet = moreSheet.made()
@@ -399,7 +383,7 @@ Item {
                     return
                 dialog.dialogState.openingTagManager()
                 dialog.close()
-                selectionLayer.navigator.pushPage(Qt.createComponent("../tags/TagManagementPage.qml"), {
+                selectionLayer.navigator.pushPage(selectionLayer.navigator.pages.tagManagement(), {
                     embedded: false, leaveHandler: () => {
                         dialog.dialogState.backFromTagManager()
                         dialog.open()
@@ -416,5 +400,23 @@ Item {
     Connections {
         target: unusableDialog.item
         function onDownloadAgainRequested() { handlers.downloadCrossReferencesAgain() }
+    }
+
+    OnFirstUse {
+        id: toolbarUse
+        source: "../../widgets/reader/SelectionToolbarWidget.qml"
+        width: Math.min(selectionLayer.width - 24, 560)
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 12 + selectionLayer.bottomInset
+        onLoaded: {
+            item.blurSource = Qt.binding(() => selectionLayer.blurSource)
+            item.actionTriggered.connect(actionId => selectionLayer.runAction(actionId))
+            item.moreRequested.connect(() => selectionLayer.openMoreSheet())
+            item.customizeRequested.connect(() => customizer.made().open())
+            item.highlightChosen.connect(position => handlers.highlight(position))
+            item.removeHighlightRequested.connect(() => handlers.removeHighlight())
+            item.clearRequested.connect(() => handlers.clearSelection())
+        }
     }
 }

@@ -17,8 +17,13 @@ Item {
     // Moves the reader to a study verse key ("Gen.1.1", "Gen.1.1-Gen.1.3"): the reader's navigateToVerse.
     property var navigateHandler: null
     // The study views are loaded by file when first opened: the page that holds the room does not load
-    // their types.
-    function studyComponent(file) { return Qt.createComponent("../../widgets/" + file) }
+    // their types. The study center and the search are made afresh each time; the Strong's entry is
+    // handed to the study views, which make one for each number.
+    OnFirstUse { id: studyCenter; source: "../../widgets/study/StudyCenterSheet.qml" }
+    OnFirstUse { id: strongsEntry; source: "../../widgets/strongs/StrongsEntryDetails.qml" }
+    OnFirstUse { id: search; source: "../search/SearchPage.qml" }
+    // Opens the study center and the comparison in sheets.
+    OnFirstUse { id: launcher; source: "../../widgets/study/StudyCenterSheetLauncher.qml" }
 
     property bool studySidebarVisible: true
     // The view shown in the desktop tool panel, or null.
@@ -31,7 +36,6 @@ Item {
         id: verses
         mainProvider: room.mainProvider
     }
-    property QtObject launcher: null
 
     // Opens the study center for the selected (or current) verse; nothing without either. Gives the
     // modal sheet, or null.
@@ -42,27 +46,22 @@ Item {
         const compared = verses.roomComparisonVerses
         if (desktop) {
             // A fresh study center every time, so that every opening starts anew.
-            openDesktopToolPanel(studyComponent("study/StudyCenterSheet.qml").createObject(null, {
+            openDesktopToolPanel(studyCenter.component().createObject(null, {
                 objectName: "studyRoomCenter", mainProvider: room.mainProvider,
                 closeHandler: room.closeDesktopToolPanel, navigateHandler: room.navigateHandler,
-                strongsEntryDetails: studyComponent("strongs/StrongsEntryDetails.qml"),
+                strongsEntryDetails: strongsEntry.component(),
                 verse: verse, comparisonVerses: compared, initialTab: initialTab || 0 }))
             verses.clearSelection()
             return null
         }
-        return studyLauncher().showStudyCenterSheet(room, navigateHandler, mainProvider, verse, compared, initialTab || 0)
+        return launcher.made().showStudyCenterSheet(room, navigateHandler, mainProvider, verse, compared, initialTab || 0)
     }
 
     // The reader's compare action: the selected verses (else the current one) across the versions on
     // the device, in a sheet over the reader. Gives the sheet, or null.
     function openVersionComparison() {
         const compared = verses.roomComparisonVerses
-        return studyLauncher().showCompareVersionsSheet(room, mainProvider, compared)
-    }
-    function studyLauncher() {
-        if (!launcher)
-            launcher = studyComponent("study/StudyCenterSheetLauncher.qml").createObject(room)
-        return launcher
+        return launcher.made().showCompareVersionsSheet(room, mainProvider, compared)
     }
 
     // Shows a view in the desktop tool panel in place of the one there, and the sidebar with it.
@@ -101,10 +100,10 @@ Item {
     }
     // The reader's search in the tool panel, ready for typing; its close brings the study tools back.
     function openSearch(pageController) {
-        const search = Qt.createComponent("../search/SearchPage.qml").createObject(null, {
+        const page = search.component().createObject(null, {
             pageController: pageController, closeHandler: room.clearToolPanel })
-        openDesktopToolPanel(search)
-        search.focusField()
+        openDesktopToolPanel(page)
+        page.focusField()
     }
     // The desktop toolbar's study button: off also empties the tool panel.
     function toggleStudySidebar() {
@@ -141,7 +140,7 @@ Item {
             item.mainProvider = Qt.binding(() => room.mainProvider)
             item.closeHandler = () => { room.studySidebarVisible = false }
             item.navigateHandler = Qt.binding(() => room.navigateHandler)
-            item.strongsEntryDetails = room.studyComponent("strongs/StrongsEntryDetails.qml")
+            item.strongsEntryDetails = strongsEntry.component()
         }
     }
 }

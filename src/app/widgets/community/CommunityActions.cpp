@@ -3,45 +3,48 @@
 #include "l10n/AppMessages.h"
 #include "platform/AppError.h"
 #include "platform/ShareService.h"
+#include "providers/CommunityCalls.h"
 #include "providers/CommunityFeed.h"
 #include "providers/CommunityProvider.h"
 #include "widgets/common/MessageHost.h"
 
 #include <QBuffer>
+#include <memory>
 
 namespace {
 constexpr int cardMessageMs = 4000;
-}
 
-QCoro::Task<> CommunityActions::repost(QPointer<QObject> guard, QPointer<CommunityProvider> community, QString postId)
+QCoro::Task<> publishRepost(QPointer<CommunityProvider> community, CommunityPost post, QString body, std::shared_ptr<bool> published)
+{
+    *published = co_await community->feed()->createPost(post.category, body, post.attachedPassage);
+}
+} // namespace
+
+void CommunityActions::startRepost(QObject *guard, CommunityProvider *community, const QString &postId)
 {
     if (!community)
-        co_return;
+        return;
     std::optional<CommunityPost> post;
     for (const CommunityPost &candidate : community->feed()->posts())
         if (candidate.id == postId)
             post = candidate;
     if (!post)
-        co_return;
+        return;
     const AppMessages &messages = AppMessages::instance();
     const QString body = post->content.isEmpty()
                              ? messages.text(QStringLiteral("community_repost_body"), {{QStringLiteral("name"), post->authorName}})
                              : messages.text(QStringLiteral("community_repost_body_content"),
                                              {{QStringLiteral("name"), post->authorName}, {QStringLiteral("content"), post->content}});
-    QString outcome;
-    try {
-        const bool published = co_await community->feed()->createPost(post->category, body, post->attachedPassage);
-        outcome = messages.text(published ? QStringLiteral("community_reposted") : QStringLiteral("community_post_pending"));
-    } catch (const std::exception &e) {
-        outcome = AppMessages::instance().text(QStringLiteral("community_repost_failed"), {{QStringLiteral("error"), AppMessages::instance().failureText(e)}});
-    }
-    if (guard)
-        MessageHost::instance().showSnackBar(outcome, cardMessageMs);
-}
-
-void CommunityActions::startRepost(QObject *guard, CommunityProvider *community, const QString &postId)
-{
-    repost(guard, community, postId);
+    auto published = std::make_shared<bool>(false);
+    CommunityCalls::runCall(
+        guard, [community = QPointer(community), post = *post, body, published] { return publishRepost(community, post, body, published); },
+        [published](const std::optional<QString> &failure) {
+            const AppMessages &messages = AppMessages::instance();
+            const QString outcome = failure ? messages.text(QStringLiteral("community_repost_failed"), {{QStringLiteral("error"), *failure}})
+                                            : messages.text(*published ? QStringLiteral("community_reposted")
+                                                                       : QStringLiteral("community_post_pending"));
+            MessageHost::instance().showSnackBar(outcome, cardMessageMs);
+        });
 }
 
 bool CommunityActions::shareCard(const QImage &card, const QString &reference, const QString &text)

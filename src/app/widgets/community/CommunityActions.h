@@ -23,7 +23,6 @@ public:
 
     // "Reposted from <author>" and the content, in the post's category with its passage (a designed
     // card travels with it); published at once: "Reposted to your profile!", else the pending text.
-    static QCoro::Task<> repost(QPointer<QObject> guard, QPointer<CommunityProvider> community, QString postId);
     Q_INVOKABLE static void startRepost(QObject *guard, CommunityProvider *community, const QString &postId);
 
     // Shares the card's picture as a PNG with "<reference>\n\n<text>\n\n- Veltrane Community"; an

@@ -1,11 +1,13 @@
 import QtQuick
 import Veltrane
 
-// The pages the main destinations switch to, declared once and given to the application's navigator
-// (AppNavigator.pages). The views that switch destination (the bottom bar, the sidebar, the splash
-// screen) take them from their navigator, so no page names the pages that lead to it.
+// The pages the main destinations switch to, and the pages the reader pushes, declared once and given
+// to the application's navigator (AppNavigator.pages). The views that switch destination (the bottom
+// bar, the sidebar, the splash screen) take them from their navigator, so no page names the pages that
+// lead to it.
 // Each page's QML is loaded by its file on first use: naming the page types here would load every
-// screen of the application with the navigator, before the first one is shown.
+// screen of the application with the navigator, before the first one is shown. This table is the one
+// place that makes a page's component from its file.
 QtObject {
     id: pages
 
@@ -52,5 +54,15 @@ QtObject {
     // The reading plans, pushed above the current route (the plan reminder's tap, the Today page).
     function readingPlans() {
         return load(Qt.resolvedUrl("../../pages/plans/ReadingPlanPage.qml"))
+    }
+    // The pages the reader pushes: the memorization cards, the verse card studio and the tag manager.
+    function memorization() {
+        return load(Qt.resolvedUrl("../../pages/memorization/MemorizationPage.qml"))
+    }
+    function verseCard() {
+        return load(Qt.resolvedUrl("../../pages/today/VerseOfTheDayPage.qml"))
+    }
+    function tagManagement() {
+        return load(Qt.resolvedUrl("../../pages/tags/TagManagementPage.qml"))
     }
 }

@@ -7,7 +7,7 @@ QtObject {
     id: launcher
 
     // Loaded when first shown: the view that holds the launcher does not need the popup's types.
-    property Component popup: null
+    readonly property OnFirstUse popup: OnFirstUse { source: "ReadingSettingsPopup.qml" }
 
     // Returns the popup; it closes and goes away by itself.
     function show(context) {
@@ -18,9 +18,7 @@ QtObject {
             root = root.parent
         if (!root)
             return null
-        if (!popup)
-            popup = Qt.createComponent("ReadingSettingsPopup.qml")
-        const shown = popup.createObject(root, { root: root })
+        const shown = popup.component().createObject(root, { root: root })
         shown.open()
         return shown
     }

@@ -31,8 +31,10 @@ ColumnLayout {
         entry: details.entry || ({})
     }
 
+    // By its file, as the dialog shows an entry's details in turn; a fresh one for each related entry.
+    readonly property OnFirstUse relatedDialog: OnFirstUse { source: "StrongsEntryDialog.qml" }
     function openRelated(id) {
-        const component = Qt.createComponent(Qt.resolvedUrl("StrongsEntryDialog.qml"))
+        const component = relatedDialog.component()
         if (component.status !== Component.Ready) {
             console.warn("The related Strong's entry could not open: " + component.errorString())
             return

@@ -45,13 +45,15 @@ Item {
         onSupportSheetRequested: promptsLayer.openSupportSheet()
     }
     function openSupportSheet() {
-        if (!supportSheet)
-            supportSheet = Qt.createComponent("SupportSheet.qml")
-        const sheet = supportSheet.createObject(promptsLayer)
+        const sheet = supportSheet.component().createObject(promptsLayer)
         if (sheet)
             sheet.open()
     }
-    property Component supportSheet: null
+    // A fresh sheet each time: it goes away once closed.
+    OnFirstUse {
+        id: supportSheet
+        source: "SupportSheet.qml"
+    }
 
     OnFirstUse {
         id: thankYou

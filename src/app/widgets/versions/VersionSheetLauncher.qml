@@ -10,8 +10,8 @@ QtObject {
     id: launcher
 
     // Each sheet is loaded when first shown: the view that holds the launcher does not need its types.
-    property Component selectorSheet: null
-    property Component selectionSheet: null
+    readonly property OnFirstUse selectorSheet: OnFirstUse { source: "VersionSelectorSheet.qml" }
+    readonly property OnFirstUse selectionSheet: OnFirstUse { source: "VersionSelectionSheet.qml" }
 
     // The window's top view (the popups' overlay is then not part of what glass blurs).
     function rootOf(context) {
@@ -25,9 +25,7 @@ QtObject {
         const root = rootOf(context)
         if (!root)
             return null
-        if (!selectionSheet)
-            selectionSheet = Qt.createComponent("VersionSelectionSheet.qml")
-        const sheet = selectionSheet.createObject(root, {
+        const sheet = selectionSheet.component().createObject(root, {
             root: root, mainProvider: mainProvider, title: title,
             selectedVersionId: selectedVersionId || "", otherVersionId: otherVersionId || "",
             selectionHandler: onSelected })
@@ -39,9 +37,7 @@ QtObject {
         const root = rootOf(context)
         if (!root)
             return null
-        if (!selectorSheet)
-            selectorSheet = Qt.createComponent("VersionSelectorSheet.qml")
-        const sheet = selectorSheet.createObject(root, { root: root, mainProvider: mainProvider, pageController: pageController })
+        const sheet = selectorSheet.component().createObject(root, { root: root, mainProvider: mainProvider, pageController: pageController })
         sheet.open()
         return sheet
     }
