@@ -119,9 +119,8 @@ bool isCredentialHeader(const QByteArray &name)
         || name.compare("proxy-authorization", Qt::CaseInsensitive) == 0;
 }
 
-// A quarter of a megabyte: what one turn of the event loop copies into a growing body. Memory touched
-// for the first time is slow to map on some machines (tens of milliseconds a megabyte in a virtual
-// machine), so a larger share could hold up a frame.
+// A quarter of a megabyte: what one readyRead copies into a growing body. Memory touched for the first
+// time is slow to map on some machines (tens of milliseconds a megabyte in a virtual machine).
 constexpr qint64 readBufferBytes = 256 * 1024;
 
 QNetworkReply *startRequest(const QByteArray &method, const QNetworkRequest &request, const QByteArray &body)
