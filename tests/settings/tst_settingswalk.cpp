@@ -459,6 +459,50 @@ private slots:
         QVERIFY(m_app->closeSheet(QStringLiteral("themeSettingsSheet")));
     }
 
+    // A reading theme picked in the theme sheet dresses the sidebar too: once the sheet is closed, the
+    // sidebar's selected destination (the hub) reads on its fill, in the window's pixels (pure black
+    // under glass as well).
+    void sidebarSelectionReadsAfterEveryPreset_data()
+    {
+        QTest::addColumn<int>("preset");
+        QTest::addColumn<bool>("glass");
+        const QList<ReadingThemePreset> &presets = ReadingThemePreset::builtIn();
+        for (int i = 0; i < presets.size(); ++i)
+            QTest::addRow("%s", qPrintable(presets.at(i).name)) << i << false;
+        for (int i = 0; i < presets.size(); ++i)
+            if (presets.at(i).name == u"Midnight OLED")
+                QTest::addRow("%s, glass", qPrintable(presets.at(i).name)) << i << true;
+    }
+    void sidebarSelectionReadsAfterEveryPreset()
+    {
+        QFETCH(int, preset);
+        QFETCH(bool, glass);
+        ColorProvider *colors = m_app->colors();
+        const auto before = std::make_tuple(colors->themeMode(), colors->lightBgIndex(), colors->darkBgIndex(),
+                                            colors->colorSchemeSeed(), colors->lineSpacing(), colors->glassUiEnabled());
+        auto restore = qScopeGuard([colors, before] {
+            colors->setThemeMode(std::get<0>(before));
+            colors->setLightBgIndex(std::get<1>(before));
+            colors->setDarkBgIndex(std::get<2>(before));
+            colors->setColor(std::get<3>(before));
+            colors->setLineSpacing(std::get<4>(before));
+            colors->setGlassUiEnabled(std::get<5>(before));
+        });
+        colors->setGlassUiEnabled(glass);
+        QVERIFY(m_app->openHub());
+        QVERIFY(m_app->clickRow(QStringLiteral("theme_colors")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("themeSettingsSheet")));
+        QVERIFY(m_app->wheelAndClick(QStringLiteral("preset-%1").arg(preset)));
+        QTRY_COMPARE(colors->colorSchemeSeed(), ReadingThemePreset::builtIn().at(preset).accentColor);
+        QVERIFY(m_app->closeSheet(QStringLiteral("themeSettingsSheet")));
+        QQuickItem *selected = m_app->find(QStringLiteral("sidebar-button-Your account"));
+        QVERIFY(selected && selected->property("highlighted").toBool());
+        QTest::qWait(400); // the colours' fade has ended
+        m_app->settle();
+        const double contrast = labelContrast(m_app->view.grabWindow(), selected);
+        QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("the selected destination's label at %1:1").arg(contrast, 0, 'f', 2)));
+    }
+
     // The sign-out question reads well on the light and the dark theme: its text and its filled button's
     // label stand out from what they lie on; Cancel keeps the session.
     void signOutQuestionReadsOnEveryTheme_data()

@@ -13,6 +13,7 @@
 #include "styles/AppTheme.h"
 #include "widgets/common/MessageHost.h"
 
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QWheelEvent>
 #include <QQuickItem>
@@ -310,6 +311,19 @@ bool ViewWindow::inside(QQuickItem *item) const
 QString ViewWindow::foreignTexts() const
 {
     return foreignInterfaceTexts(view.contentItem()).join(QLatin1Char('\n'));
+}
+
+double labelContrast(const QImage &shot, QQuickItem *item)
+{
+    const QRect box = item->mapRectToScene(item->boundingRect()).toAlignedRect().intersected(shot.rect());
+    if (box.isEmpty())
+        return 1;
+    const QColor face = shot.pixelColor(box.left() + 2, box.center().y());
+    double strongest = 1;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            strongest = std::max(strongest, contrastRatio(face, shot.pixelColor(x, y)));
+    return strongest;
 }
 
 } // namespace testsupport

@@ -37,6 +37,7 @@ class AppTheme;
 class ColorProvider;
 class FontProvider;
 class MainProvider;
+class QImage;
 class QQuickItem;
 
 namespace testsupport {
@@ -160,5 +161,9 @@ inline double contrastRatio(const QColor &a, const QColor &b)
     const double x = luminance(a), y = luminance(b);
     return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
+
+// The strongest contrast in the window's picture between the item's face (the pixel just inside its
+// left edge, halfway down) and any pixel of the item: its label's against its face, where it has one.
+double labelContrast(const QImage &shot, QQuickItem *item);
 
 } // namespace testsupport
