@@ -1,12 +1,15 @@
 // The production file picker with its host, offscreen: requests reach the window's file dialog, its
 // answers come back as local paths or as cancelled, requests wait their turn, and a picker without a
-// host (or whose host goes while a dialog is open) answers instead of hanging.
+// host (or whose host goes while a dialog is open) answers instead of hanging. In the application's
+// light and dark themes the row the user chose reads.
 
 #include "ItemFinder.h"
 #include "TestSupport.h"
+#include "ViewFixture.h"
 #include "platform/FilePicker.h"
 
 #include <QDir>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtTest/QtTest>
@@ -158,6 +161,34 @@ private slots:
         QCOMPARE(int(pending->result->outcome), outcome);
         QCOMPARE(pending->result->paths, expected);
         QTRY_VERIFY(!window.dialogOpen());
+    }
+
+    // The chosen row is drawn on a faint tint of the dialog's surface: its name keeps 4.5:1 there.
+    void chosenRowReads_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void chosenRowReads()
+    {
+        QFETCH(bool, dark);
+        testsupport::ViewWorld world(dark ? testsupport::ViewWorld::Look::Dark : testsupport::ViewWorld::Look::Light);
+        QTemporaryDir folder;
+        testsupport::writeFile(folder.filePath(QStringLiteral("a.veltranebk")), "backup");
+        testsupport::writeFile(folder.filePath(QStringLiteral("b.veltranebk")), "backup");
+        HostWindow window;
+        QVERIFY(window.shown);
+        auto pending = startPick({FilePicker::OpenFile, QStringLiteral("Choose a backup"), {}, {}, folder.path()});
+        QTRY_VERIFY(window.dialogOpen());
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY((entry = window.listEntry(QUrl::fromLocalFile(folder.filePath(QStringLiteral("b.veltranebk"))))));
+        testsupport::clickItem(&window.view, entry);
+        QTRY_VERIFY(entry->property("highlighted").toBool());
+        const double contrast = testsupport::labelContrast(window.view.grabWindow(), entry);
+        QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("the chosen row's name at %1:1").arg(contrast, 0, 'f', 2)));
+        QMetaObject::invokeMethod(window.dialog(), "reject");
+        QTRY_VERIFY(pending->result);
     }
 
     // One dialog at a time: a later request waits until the open one closes. When the host goes, the

@@ -17,6 +17,19 @@ QUrl FilePickerPort::fileIn(const QUrl &folder, const QString &name)
     return QUrl::fromLocalFile(QDir(folder.toLocalFile()).filePath(name));
 }
 
+void FilePickerPort::keepChosenRowReadable(QWindow *window)
+{
+    if (!window)
+        return;
+    // The dialog is the window's child while it is shown.
+    for (QObject *child : window->findChildren<QObject *>()) {
+        if (!child->inherits("QQuickFileDialogImpl"))
+            continue;
+        if (QObject *palette = child->property("palette").value<QObject *>())
+            palette->setProperty("highlightedText", palette->property("text"));
+    }
+}
+
 void FilePickerPort::componentComplete()
 {
     DesktopFilePicker::shared().attach(this);

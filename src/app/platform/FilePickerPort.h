@@ -6,6 +6,7 @@
 #include "platform/FilePicker.h"
 
 #include <QList>
+#include <QWindow>
 #include <QObject>
 #include <QUrl>
 #include <QtQml/qqmlparserstatus.h>
@@ -26,6 +27,11 @@ public:
     static QUrl homeFolder();
     // The file `name` in the folder (file URLs; any character of the name is taken as it stands).
     Q_INVOKABLE static QUrl fileIn(const QUrl &folder, const QString &name);
+
+    // The toolkit's own file dialog shown in the window (where the desktop offers none) writes its
+    // chosen row in its palette's text colour: it draws that row on a faint tint of the surface, where
+    // the highlighted text (made for text on the filled highlight) does not read.
+    Q_INVOKABLE static void keepChosenRowReadable(QWindow *window);
 
     // The dialog closed with these files chosen (file URLs).
     Q_INVOKABLE void accept(const QList<QUrl> &files);

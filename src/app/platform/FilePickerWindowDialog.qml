@@ -22,6 +22,7 @@ Item {
         if (mode === FilePicker.SaveFile)
             dialog.selectedFile = port.fileIn(dialog.currentFolder, suggestedName)
         dialog.open()
+        port.keepChosenRowReadable(holder.Window.window)
     }
 
     FileDialog {
