@@ -1,7 +1,7 @@
 // The settings hub in the whole application against the local server, as a reader uses it: the hub
 // from the bottom bar, the language sheet switching every screen at once and back, the one store (what
 // the hub's sheets set shows at once in the reader and its reading settings, and the other way), the
-// screen wake lock on a private session bus, the downloaded-content sheet, the hub's reading history,
+// screen wake lock on a private session bus, the downloaded-content sheet (in glass too), the hub's reading history,
 // the wide window, and a restart on the same folders that keeps it all.
 
 #include "FakeScreenSaver.h"
@@ -671,6 +671,45 @@ private slots:
         QVERIFY(m_app->click(QStringLiteral("versionRow_KJV")));
         QVERIFY(m_app->sheetGone(QStringLiteral("versionPickerSurface")));
         QVERIFY(m_app->find(QStringLiteral("moreOptionsPage")));
+    }
+
+    // In glass, "Downloaded Content" hides what lies under it: the hub's and the sidebar's texts do not
+    // show through the sheet behind its own texts (the window's pixels over the sheet barely change
+    // when what lies under it is taken away).
+    void glassDownloadedContentHidesWhatLiesUnder()
+    {
+        m_app->colors()->setGlassUiEnabled(true);
+        auto restore = qScopeGuard([this] { m_app->colors()->setGlassUiEnabled(false); });
+        QVERIFY(m_app->openHub());
+        QVERIFY(m_app->clickRow(QStringLiteral("downloaded_content")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("versionPickerSurface")));
+        QTRY_VERIFY(m_app->find(QStringLiteral("versionRow_KJV")));
+        m_app->settle();
+        QQuickItem *surface = m_app->find(QStringLiteral("versionPickerSurface"));
+        // The sheet below its rounded top corners (what lies beside a corner is not under the sheet).
+        const QRect sheet = surface->mapRectToScene(surface->boundingRect()).toAlignedRect().adjusted(0, 28, 0, 0).intersected(QRect(QPoint(), m_app->view.size()));
+        const QImage over = m_app->view.grabWindow();
+        QList<QQuickItem *> under{m_app->find(QStringLiteral("moreOptionsPage")), m_app->find(QStringLiteral("desktopSidebar"))};
+        QVERIFY(under.at(0) && under.at(1));
+        for (QQuickItem *item : under)
+            item->setOpacity(0);
+        const QImage alone = m_app->view.grabWindow();
+        for (QQuickItem *item : under)
+            item->setOpacity(1);
+        int strongest = 0;
+        QPoint where;
+        for (int y = sheet.top(); y <= sheet.bottom(); ++y)
+            for (int x = sheet.left(); x <= sheet.right(); ++x) {
+                const QColor a = over.pixelColor(x, y), b = alone.pixelColor(x, y);
+                const int change = std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+                if (change > strongest) {
+                    strongest = change;
+                    where = QPoint(x, y);
+                }
+            }
+        QVERIFY2(strongest <= 24, qPrintable(QStringLiteral("what lies under the sheet changes its pixel at %1,%2 by %3 of 255")
+                                                 .arg(where.x()).arg(where.y()).arg(strongest)));
+        QVERIFY(m_app->closeSheet(QStringLiteral("versionSelectionSheet")));
     }
 
     // The about sheet's licence names the same Amharic text as Downloaded Content does (its year), and

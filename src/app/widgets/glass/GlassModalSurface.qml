@@ -1,8 +1,10 @@
 import QtQuick
 import Veltrane
 
-// The glass under a modal sheet or dialog: the blurred backdrop (sigma 6), a vertical surface gradient
-// (0.75 dark, 0.6 light) and the rim colour as a one-pixel border, rounded on the top corners (or all).
+// The glass under a modal sheet or dialog: the blurred backdrop (sigma 6), the theme's surface at 0.88
+// (the sheet's texts lie on it, and what lies under the sheet must not show through them, at any glass
+// transparency), a vertical surface gradient (0.75 dark, 0.6 light) and the rim colour as a one-pixel
+// border, rounded on the top corners (or all).
 Item {
     id: surface
 
@@ -17,6 +19,13 @@ Item {
         sigma: 6
         radius: surface.borderRadius
         topCornersOnly: surface.topCornersOnly
+    }
+
+    GlassSurface {
+        anchors.fill: parent
+        radius: surface.borderRadius
+        topCornersOnly: surface.topCornersOnly
+        fillColor: BibleGlass.withOpacity(AppTheme.colors.surface, 0.88)
     }
 
     GlassSurface {
