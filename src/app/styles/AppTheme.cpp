@@ -356,7 +356,8 @@ AppTheme::AppTheme(ColorProvider *colors, FontProvider *fonts, QObject *parent)
 }
 
 // Qt Quick controls take their colours from the window's own palette, not the application's: hand
-// the theme's roles to a Quick window (the Basic style's highlighted button, scroll bars, fields).
+// the theme's roles to a Quick window (the Basic style's highlighted button, scroll bars, fields),
+// with those of a disabled control.
 static void applyToQuickWindow(QQuickWindow *window, const QPalette &p)
 {
     static const std::pair<QPalette::ColorRole, const char *> roles[] = {
@@ -376,6 +377,10 @@ static void applyToQuickWindow(QQuickWindow *window, const QPalette &p)
         return;
     for (const auto &[role, name] : roles)
         quickPalette->setProperty(name, p.color(role));
+    // The roles above set every group; a disabled control's colours are set after them.
+    if (QObject *disabled = quickPalette->property("disabled").value<QObject *>())
+        for (const auto &[role, name] : roles)
+            disabled->setProperty(name, p.color(QPalette::Disabled, role));
 }
 
 bool AppTheme::eventFilter(QObject *watched, QEvent *event)
@@ -478,6 +483,15 @@ QPalette AppTheme::palette() const
     p.setColor(QPalette::ToolTipText, color(s.inverseOnSurface));
     p.setColor(QPalette::Link, color(s.primary));
     p.setColor(QPalette::LinkVisited, color(s.tertiary));
+    // A control that takes no input shows it: its text and icon fade to a faint onSurface, its face
+    // to a fainter one, so that no enabled control looks like a disabled one.
+    const QColor faded = withAlpha(color(s.onSurface), 0.38);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                           QPalette::BrightText, QPalette::HighlightedText, QPalette::Link})
+        p.setColor(QPalette::Disabled, role, faded);
+    const QColor face = withAlpha(color(s.onSurface), 0.12);
+    for (const QPalette::ColorRole role : {QPalette::Button, QPalette::Dark, QPalette::Highlight})
+        p.setColor(QPalette::Disabled, role, face);
     return p;
 }
 
