@@ -1,7 +1,8 @@
 // Every full-window page of the application, in the whole application against the local server at
 // 1280 x 800 (the sidebar beside the workspace): pushed over the reader, Escape goes back from it, and
 // the sidebar then takes a click at its point. The pages are read from the sources, so a new page is
-// walked as soon as it exists.
+// walked as soon as it exists. So with every sheet a reader opens from a page: opened by its button,
+// Escape closes it and the sidebar takes the next click.
 
 #include "../readerpage/ReaderPageFixture.h"
 #include "AccountTestEnvironment.h"
@@ -134,6 +135,50 @@ private slots:
         QVERIFY(app.openDestination(AppMessages::instance().text(QStringLiteral("sidebar_today")), QStringLiteral("todayPage")));
         QCOMPARE(app.depth(), 1);
         QVERIFY(!app.find(QStringLiteral("communityDirectoryPage")));
+    }
+
+    // Every sheet a reader opens from a page, opened by a click on its button: Escape closes it, the page
+    // stays, and the sidebar then takes a click at its point.
+    void escapeClosesEverySheet()
+    {
+        const QString reader = QStringLiteral("sidebar-button-") + AppMessages::instance().text(QStringLiteral("sidebar_bible"));
+        const QString hub = QStringLiteral("sidebar-button-Your account");
+        const struct
+        {
+            QString page;           // the sidebar's button of the destination
+            const char *shown;      // an item of that destination's page
+            const char *opener;     // the button that opens the sheet
+            const char *sheet;      // an item shown while the sheet is
+        } sheets[] = {
+            {reader, "chapterView", "desktop-version-picker", "versionPickerSurface"},
+            {hub, "moreOptionsPage", "settingsRow-notes", "settingsNotesSheet"},
+            {hub, "moreOptionsPage", "settingsRow-downloaded_content", "versionPickerSurface"},
+            {hub, "moreOptionsPage", "settingsRow-reading_history", "settingsHistorySheet"},
+            {hub, "moreOptionsPage", "settingsRow-font_settings", "fontSettingsSheet"},
+            {hub, "moreOptionsPage", "settingsRow-theme_colors", "themeSettingsSheet"},
+            {hub, "moreOptionsPage", "settingsRow-language", "languageSettingsSheet"},
+            {hub, "moreOptionsPage", "settingsRow-keep_screen_on", "keepScreenOnSheet"},
+            {hub, "moreOptionsPage", "settingsRow-backup_restore", "backupTitle"},
+            {hub, "moreOptionsPage", "settingsRow-app_information", "aboutSheet"},
+            {hub, "moreOptionsPage", "settingsRow-privacy_policy", "privacyPolicySheet"},
+        };
+        EscapeApp app;
+        QVERIFY(app.exposed);
+        QVERIFY(app.mainScreenShown());
+        const QString today = AppMessages::instance().text(QStringLiteral("sidebar_today"));
+        for (const auto &row : sheets) {
+            const QByteArray name = QByteArray(row.opener) + " -> " + row.sheet;
+            QVERIFY2(app.click(row.page) && QTest::qWaitFor([&] { return app.find(QString::fromLatin1(row.shown)) && app.still(); }, 20000),
+                     name.constData());
+            QVERIFY2(app.clickShown(QString::fromLatin1(row.opener)), name.constData());
+            QVERIFY2(QTest::qWaitFor([&] { return app.find(QString::fromLatin1(row.sheet)) != nullptr; }, 10000), name.constData());
+            app.settle();
+            app.key(Qt::Key_Escape);
+            QVERIFY2(QTest::qWaitFor([&] { return app.find(QString::fromLatin1(row.sheet)) == nullptr; }, 10000),
+                     qPrintable(QStringLiteral("Escape left %1 open").arg(QString::fromLatin1(name))));
+            QVERIFY2(app.depth() == 1 && app.find(QString::fromLatin1(row.shown)), name.constData());
+            QVERIFY2(app.openDestination(today, QStringLiteral("todayPage")), name.constData());
+        }
     }
 
     void escapeLeavesEveryPage()
