@@ -246,7 +246,7 @@ const Scene accountSceneTable[] = {
     {"hub-history", "the hub's reading history sheet", {1280, 720},
      [](Stage &s) { return accountScene(s, AccountView::Sheet, QStringLiteral("reading_history"), "settingsHistorySheet"); }},
     {"hub-downloads", "the hub's downloaded content sheet", {1280, 720},
-     [](Stage &s) { return accountScene(s, AccountView::Sheet, QStringLiteral("downloaded_content"), "versionSelectionSheet"); }},
+     [](Stage &s) { return accountScene(s, AccountView::Sheet, QStringLiteral("downloaded_content"), "versionPickerSurface"); }},
     {"hub-theme-preset", "the theme sheet just after the reading theme \"Midnight OLED\" was picked", {1280, 720},
      [](Stage &s) { return accountScene(s, AccountView::ThemePreset, QStringLiteral("6")); }},
 };

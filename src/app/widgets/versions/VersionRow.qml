@@ -215,7 +215,7 @@ AbstractButton {
     }
     Component {
         id: chevronIcon
-        AppIcon { name: "chevron_right"; size: 24; color: BibleGlass.withOpacity(AppTheme.colors.onSurfaceVariant, 0.6) }
+        AppIcon { name: "chevron_right"; size: 24; color: AppTheme.colors.onSurfaceVariant }
     }
     Component {
         id: cancelButton
