@@ -440,9 +440,14 @@ AppExitScope {
         width: Math.min(parent.width - 48, 420)
         modal: true
         title: AppMessages.t("community_sign_in_required")
-        contentItem: Label {
-            text: AppMessages.t("community_sign_in_required_message")
-            wrapMode: Text.Wrap
+        // In a layout, which reads the wrapped message's height when it lays out: the dialog's height,
+        // read from the label itself, would make the label lay out again while it is being read.
+        contentItem: ColumnLayout {
+            Label {
+                Layout.fillWidth: true
+                text: AppMessages.t("community_sign_in_required_message")
+                wrapMode: Text.Wrap
+            }
         }
         footer: DialogButtonBox {
             background: null
@@ -470,9 +475,14 @@ AppExitScope {
         width: Math.min(parent.width - 48, 420)
         modal: true
         title: AppMessages.t("community_delete_post_title")
-        contentItem: Label {
-            text: AppMessages.t("community_delete_post_message")
-            wrapMode: Text.Wrap
+        // In a layout, which reads the wrapped message's height when it lays out: the dialog's height,
+        // read from the label itself, would make the label lay out again while it is being read.
+        contentItem: ColumnLayout {
+            Label {
+                Layout.fillWidth: true
+                text: AppMessages.t("community_delete_post_message")
+                wrapMode: Text.Wrap
+            }
         }
         footer: DialogButtonBox {
             background: null
