@@ -10,7 +10,8 @@ Button {
     property color fillColor: AppTheme.colors.primary
     // The text of a button that is not filled.
     property color textColor: AppTheme.colors.primary
-    readonly property color labelOnFill: AppTheme.onColor(button.fillColor)
+    // The text of a filled button; a translucent fill says what its text stands on.
+    property color labelOnFill: AppTheme.onColor(button.fillColor)
 
     implicitHeight: 40
     leftPadding: 20

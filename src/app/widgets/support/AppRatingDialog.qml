@@ -26,11 +26,14 @@ Dialog {
     padding: 20
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onAboutToShow: filledStars = 5
+    // The stars' amber, darkened where the sheet is light enough to swallow it.
+    readonly property color starColor: AppTheme.legibleAccent("#F59E0B", AppTheme.colors.surfaceContainerHigh, 3)
+
     background: Rectangle { radius: 20; color: AppTheme.colors.surfaceContainerHigh }
 
     header: RowLayout {
         spacing: 10
-        AppIcon { Layout.leftMargin: 20; Layout.topMargin: 20; name: "star"; size: 24; color: "#F59E0B" }
+        AppIcon { Layout.leftMargin: 20; Layout.topMargin: 20; name: "star"; size: 24; color: dialog.starColor }
         Label {
             Layout.topMargin: 20
             Layout.fillWidth: true
@@ -61,7 +64,7 @@ Dialog {
                     iconSize: 30
                     implicitWidth: 44
                     implicitHeight: 44
-                    tint: index < dialog.filledStars ? "#F59E0B" : AppTheme.colors.outlineVariant
+                    tint: index < dialog.filledStars ? dialog.starColor : AppTheme.colors.outline
                     tip: AppMessages.t(index === 0 ? "rating_star" : "rating_stars", { count: index + 1 })
                     onClicked: {
                         dialog.filledStars = index + 1

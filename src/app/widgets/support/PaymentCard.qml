@@ -26,12 +26,13 @@ Rectangle {
         anchors.margins: 12
         spacing: 12
         Rectangle {
+            id: logo
             implicitWidth: 40
             implicitHeight: 40
             radius: 8
             color: "white"
             // The build ships no logo images: the channel's icon stands in their place.
-            AppIcon { anchors.centerIn: parent; name: card.fallbackIcon; size: 24; color: card.accent }
+            AppIcon { anchors.centerIn: parent; name: card.fallbackIcon; size: 24; color: AppTheme.legibleAccent(card.accent, logo.color, 3) }
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -55,7 +56,7 @@ Rectangle {
         AppIconButton {
             objectName: card.objectName + "Eye"
             iconName: card.revealed ? "visibility_off" : "visibility"
-            tint: card.accent
+            tint: AppTheme.legibleAccent(card.accent, card.color, 3)
             onClicked: card.revealed = !card.revealed
         }
         Rectangle {
@@ -69,7 +70,7 @@ Rectangle {
                 anchors.centerIn: parent
                 text: AppMessages.t("support_copy")
                 font: AppTheme.text.labelLarge.fontWith(0, 600)
-                color: "white"
+                color: AppTheme.onColor(card.accent)
             }
             TapHandler { onTapped: card.sheetState.copy(card.value, card.title) }
         }

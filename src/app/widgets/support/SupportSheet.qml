@@ -52,11 +52,12 @@ Popup {
         implicitHeight: 60
         radius: 14
         color: Qt.rgba(accent.r, accent.g, accent.b, 0.1)
+        readonly property color iconColor: AppTheme.legibleAccent(accent, Qt.tint(AppTheme.colors.surface, color), 3)
         RowLayout {
             anchors.fill: parent
             anchors.margins: 12
             spacing: 12
-            AppIcon { name: link.icon; size: 26; color: link.accent }
+            AppIcon { name: link.icon; size: 26; color: link.iconColor }
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 0
@@ -78,10 +79,11 @@ Popup {
         implicitHeight: 72
         radius: 14
         color: Qt.rgba(accent.r, accent.g, accent.b, 0.1)
+        readonly property color iconColor: AppTheme.legibleAccent(accent, Qt.tint(AppTheme.colors.surface, color), 3)
         ColumnLayout {
             anchors.centerIn: parent
             spacing: 4
-            AppIcon { Layout.alignment: Qt.AlignHCenter; name: tile.icon; size: 24; color: tile.accent }
+            AppIcon { Layout.alignment: Qt.AlignHCenter; name: tile.icon; size: 24; color: tile.iconColor }
             Label { Layout.alignment: Qt.AlignHCenter; text: tile.title; font: AppTheme.text.labelMedium.fontWith(0, 600); color: AppTheme.colors.onSurface }
         }
         TapHandler { onTapped: tile.activated() }

@@ -112,11 +112,12 @@ Popup {
                             anchors.centerIn: parent
                             spacing: 6
                             Rectangle {
+                                id: badgeDot
                                 implicitWidth: 22
                                 implicitHeight: 22
                                 radius: 11
                                 color: dialog.popup.badgeColor !== undefined ? dialog.popup.badgeColor : "#D97706"
-                                AppIcon { anchors.centerIn: parent; name: "menu_book"; size: 14; color: "white" }
+                                AppIcon { anchors.centerIn: parent; name: "menu_book"; size: 14; color: AppTheme.onColor(badgeDot.color) }
                             }
                             Label {
                                 objectName: "certificateBadge"
@@ -186,6 +187,7 @@ Popup {
                 Layout.alignment: Qt.AlignHCenter
                 filled: true
                 fillColor: Qt.rgba(1, 1, 1, 0.18)
+                labelOnFill: "white" // a veil of white over the dark scrim
                 text: AppMessages.t("action_close")
                 onClicked: dialog.close()
             }
