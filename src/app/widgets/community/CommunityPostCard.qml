@@ -166,20 +166,24 @@ Rectangle {
 
         // The category badge.
         Rectangle {
+            id: categoryBadge
+            readonly property color tone: card.tones[card.badge.tone]
+            // The tone, shaded to read on its own tint over the card.
+            readonly property color ink: AppTheme.legibleAccent(tone, Qt.tint(card.color, color))
             implicitWidth: badgeRow.implicitWidth + 16
             implicitHeight: badgeRow.implicitHeight + 6
             radius: 8
-            color: BibleGlass.withOpacity(card.tones[card.badge.tone], 0.12)
+            color: BibleGlass.withOpacity(tone, 0.12)
             RowLayout {
                 id: badgeRow
                 anchors.centerIn: parent
                 spacing: 4
-                AppIcon { name: card.badge.icon; size: 14; color: card.tones[card.badge.tone] }
+                AppIcon { name: card.badge.icon; size: 14; color: categoryBadge.ink }
                 Label {
                     objectName: "postCategory"
                     text: card.badge.label
                     font: AppTheme.text.labelSmall.fontWith(0, 700)
-                    color: card.tones[card.badge.tone]
+                    color: categoryBadge.ink
                 }
             }
         }

@@ -26,6 +26,9 @@ ColumnLayout {
         radius: 18
         border.width: 1
         border.color: BibleGlass.withOpacity(AppTheme.colors.outlineVariant, 0.6)
+        // The gradient's middle, where the quote mark and the reference lie.
+        readonly property color middle: Qt.tint(AppTheme.colors.primaryContainer,
+                                                BibleGlass.withOpacity(AppTheme.colors.surfaceContainerHighest, 0.5))
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop { position: 0; color: AppTheme.colors.primaryContainer }
@@ -41,7 +44,7 @@ ColumnLayout {
                 Layout.alignment: Qt.AlignHCenter
                 name: "format_quote"
                 size: 34
-                color: BibleGlass.withOpacity(AppTheme.colors.primary, 0.6)
+                color: AppTheme.legibleAccent(AppTheme.colors.primary, cardArea.middle, 3)
             }
             Label {
                 objectName: "verseCardText"
@@ -56,6 +59,7 @@ ColumnLayout {
                 color: AppTheme.colors.onSurface
             }
             Rectangle {
+                id: refPill
                 Layout.alignment: Qt.AlignHCenter
                 implicitWidth: Math.min(refLabel.implicitWidth + 24, cardColumn.width)
                 implicitHeight: refLabel.implicitHeight + 10
@@ -70,7 +74,7 @@ ColumnLayout {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.weight: Font.Bold
-                    color: AppTheme.colors.primary
+                    color: AppTheme.legibleAccent(AppTheme.colors.primary, Qt.tint(cardArea.middle, refPill.color))
                 }
             }
             Label {
