@@ -49,7 +49,7 @@ SheetShell {
                 width: 64; height: 64; radius: 16
                 visible: appIcon.status !== Image.Ready
                 color: BibleGlass.withOpacity("white", 0.15)
-                AppIcon { anchors.centerIn: parent; name: "menu_book"; size: 32; color: "white" }
+                AppIcon { anchors.centerIn: parent; name: "menu_book"; size: 32; color: AppTheme.onColor(Qt.tint(band.color, parent.color)) }
             }
         }
         ColumnLayout {
@@ -68,7 +68,7 @@ SheetShell {
                 Layout.alignment: Qt.AlignHCenter
                 text: AppMessages.t("about_holy_bible")
                 font: AppTheme.text.bodyMedium.font
-                color: BibleGlass.withOpacity(AppTheme.colors.onSurface, 0.6)
+                color: AppTheme.colors.onSurfaceVariant
             }
             Rectangle {
                 Layout.alignment: Qt.AlignHCenter
@@ -98,7 +98,7 @@ SheetShell {
             text: AppMessages.t("about_license_text")
             lineHeight: 1.6
             font: AppTheme.text.bodySmall.font
-            color: BibleGlass.withOpacity(AppTheme.colors.onSurface, 0.6)
+            color: AppTheme.colors.onSurfaceVariant
         }
     }
 
@@ -118,7 +118,8 @@ SheetShell {
                         GradientStop { position: 0; color: Qt.tint(AppTheme.colors.primary, "#8cffffff") }
                         GradientStop { position: 1; color: AppTheme.colors.primary }
                     }
-                    AppIcon { anchors.centerIn: parent; name: "share"; size: 16; color: "white" }
+                    // On the gradient's middle.
+                    AppIcon { anchors.centerIn: parent; name: "share"; size: 16; color: AppTheme.onColor(Qt.tint(AppTheme.colors.primary, "#46ffffff")) }
                 }
                 Label {
                     Layout.fillWidth: true

@@ -463,20 +463,22 @@ AppExitScope {
                     contentItem: RowLayout {
                         spacing: 14
                         Rectangle {
+                            id: rowIcon
+                            readonly property var glassStops: optionsState.gradientForColor(row.accent)
                             width: 36; height: 36; radius: 10
                             gradient: page.glass ? glassGradient : null
                             color: BibleGlass.withOpacity(row.accent, 0.14)
                             Gradient {
                                 id: glassGradient
-                                GradientStop { position: 0; color: optionsState.gradientForColor(row.accent)[0] }
-                                GradientStop { position: 1; color: optionsState.gradientForColor(row.accent)[1] }
+                                GradientStop { position: 0; color: rowIcon.glassStops[0] }
+                                GradientStop { position: 1; color: rowIcon.glassStops[1] }
                             }
                             // On the middle of the glass gradient, or on the accent's tint.
                             AppIcon {
                                 anchors.centerIn: parent
                                 name: row.iconName
                                 size: 20
-                                color: page.glass ? AppTheme.onColor(Qt.tint(glassGradient.stops[0].color, BibleGlass.withOpacity(glassGradient.stops[1].color, 0.5)))
+                                color: page.glass ? AppTheme.onColor(Qt.tint(rowIcon.glassStops[0], BibleGlass.withOpacity(rowIcon.glassStops[1], 0.5)))
                                                   : AppTheme.legibleAccent(row.accent, Qt.tint(group.color, BibleGlass.withOpacity(row.accent, 0.14)), 3)
                             }
                         }

@@ -89,13 +89,13 @@ Item {
                 anchors.leftMargin: 12
                 anchors.rightMargin: 4
                 spacing: 8
-                AppIcon { name: "search"; size: 20; color: BibleGlass.withOpacity(AppTheme.colors.onSurfaceVariant, 0.6) }
+                AppIcon { name: "search"; size: 20; color: AppTheme.colors.onSurfaceVariant }
                 TextField {
                     id: search
                     objectName: "settingsHistorySearch"
                     Layout.fillWidth: true
                     placeholderText: AppMessages.t("history_search_hint")
-                    placeholderTextColor: BibleGlass.withOpacity(AppTheme.colors.onSurfaceVariant, 0.6)
+                    placeholderTextColor: AppTheme.colors.onSurfaceVariant
                     color: AppTheme.colors.onSurface
                     font.pixelSize: 14
                     background: null
@@ -121,7 +121,7 @@ Item {
             text: content.resultCountText
             font.italic: true
             font.pixelSize: 12
-            color: BibleGlass.withOpacity(AppTheme.colors.onSurfaceVariant, 0.7)
+            color: AppTheme.colors.onSurfaceVariant
         }
         ListView {
             id: list
@@ -171,7 +171,7 @@ Item {
                             color: AppTheme.colors.onSurfaceVariant
                         }
                     }
-                    AppIcon { name: "arrow_forward"; size: 14; color: BibleGlass.withOpacity(AppTheme.colors.onSurface, 0.3) }
+                    AppIcon { name: "arrow_forward"; size: 14; color: AppTheme.colors.onSurfaceVariant }
                 }
                 onClicked: {
                     const target = content.entryToOpen(chapterKey)
@@ -191,7 +191,7 @@ Item {
             Item { Layout.fillHeight: true }
             AppIcon { Layout.alignment: Qt.AlignHCenter; name: "search_off"; size: 48; color: BibleGlass.withOpacity(AppTheme.colors.onSurfaceVariant, 0.4) }
             Label { Layout.alignment: Qt.AlignHCenter; text: AppMessages.t("history_no_results"); font.weight: Font.DemiBold; color: AppTheme.colors.onSurface }
-            Label { Layout.alignment: Qt.AlignHCenter; text: AppMessages.t("history_no_results_hint"); color: BibleGlass.withOpacity(AppTheme.colors.onSurfaceVariant, 0.7) }
+            Label { Layout.alignment: Qt.AlignHCenter; text: AppMessages.t("history_no_results_hint"); color: AppTheme.colors.onSurfaceVariant }
             Item { Layout.fillHeight: true }
         }
         ColumnLayout {
@@ -209,7 +209,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: AppMessages.t("history_empty_hint")
-                color: BibleGlass.withOpacity(AppTheme.colors.onSurfaceVariant, 0.7)
+                color: AppTheme.colors.onSurfaceVariant
             }
             Button {
                 objectName: "settingsHistoryStartReading"
