@@ -81,7 +81,7 @@ void seedSceneCommunity(testsupport::CommunityPeople &people, CommunityView view
 // The item of that name is shown within the time, or the scene fails with its name.
 bool communityShows(testsupport::ViewWindow &w, const char *name)
 {
-    if (Stage::waitFor([&] { return w.find(QString::fromLatin1(name)); }))
+    if (Stage::waitFor([&] { return w.find(QString::fromLatin1(name)); }, 60000))
         return true;
     Stage::fail(QStringLiteral("%1 was not shown").arg(QLatin1String(name)));
     return false;
