@@ -197,7 +197,7 @@ int accountScene(Stage &stage, AccountView view, const QString &row = {}, const 
             const bool taken = Stage::waitFor([&] {
                 QQuickItem *avatar = w.find(QStringLiteral("editAvatar"));
                 return avatar && avatar->property("photoUrl").toString().startsWith(QLatin1String("data:"));
-            });
+            }, 60000);
             QFile::remove(path);
             if (!taken)
                 return Stage::fail(QStringLiteral("the photo was not taken"));

@@ -150,10 +150,17 @@ int communityScene(Stage &stage, CommunityView view)
                                                          {"text", "16. For God so loved the world, that he gave his only begotten Son"}}
                                            : QVariantMap());
     switch (view) {
-    case CommunityView::Feed:
-        if (!communityShows(w, "postCard") || !communityShows(w, "postCardImage"))
+    case CommunityView::Feed: {
+        if (!communityShows(w, "postCard"))
+            return 1;
+        // In a short window the card lies further down the feed: the reader scrolls to it.
+        const QPointF feed(w.view.width() / 2.0, w.view.height() * 0.6);
+        for (int step = 0; step < 40 && !Stage::waitFor([&] { return w.find(QStringLiteral("postCardImage")); }, 300); ++step)
+            w.wheel(feed, -1);
+        if (!communityShows(w, "postCardImage"))
             return 1;
         break;
+    }
     case CommunityView::People:
     case CommunityView::Plans:
     case CommunityView::Prayer:
@@ -169,7 +176,7 @@ int communityScene(Stage &stage, CommunityView view)
     case CommunityView::Comments:
         if (!communityShows(w, "postComment"))
             return 1;
-        testsupport::wheelIntoView(&w.view, w.find(QStringLiteral("postComment")));
+        testsupport::wheelIntoView(&w.view, w.find(QStringLiteral("postComment")), testsupport::WheelPace::StepAtRest);
         w.click(QStringLiteral("postComment"));
         if (!communityShows(w, "commentsList"))
             return 1;
