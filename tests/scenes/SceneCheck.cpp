@@ -339,7 +339,16 @@ QStringList checkWindow(QQuickWindow &window)
             if (cover < 0.05)
                 continue;
             const QRectF overBox = boxOf(over.item);
-            const QRectF shared = overBox & (cut & windowBox);
+            const QRectF shared = overBox & (text.cut & windowBox);
+            if (shared.isEmpty())
+                continue;
+            // An opaque band across the whole text (a bar over a scrolled page) hides the lines under it.
+            if (cover >= 0.6 && overBox.left() <= text.cut.left() && overBox.right() >= text.cut.right()) {
+                if (overBox.top() > text.cut.top() && overBox.bottom() >= text.cut.bottom())
+                    text.cut.setBottom(overBox.top());
+                else if (overBox.top() <= text.cut.top() && overBox.bottom() < text.cut.bottom())
+                    text.cut.setTop(overBox.bottom());
+            }
             if (shared.width() * shared.height() < 0.9 * (cut & windowBox).width() * (cut & windowBox).height())
                 continue;
             if (cover >= 0.6) {

@@ -20,6 +20,7 @@
 // - A text under an opaque surface painted after it is hidden: a rectangle's or a glass surface's fill,
 //   or frosted glass that blurs an opaque source (it draws that source's blurred picture over the text,
 //   though only with a graphics card: the checked window, rendered without one, still shows the text).
+//   An opaque band across a text (a bar over a scrolled page) hides the lines under it, and only those.
 // - The holder of a text is the nearest painted box around it: a rectangle with a fill or a border, or
 //   the background of the control or popup it lies in; glyphs up to 3 px past its edge are within it.
 // - Text that a harness of the test data draws around the views is scenery, not the views' own.
