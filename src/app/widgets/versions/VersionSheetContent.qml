@@ -68,7 +68,8 @@ ColumnLayout {
                         implicitWidth: Math.max(22, countText.implicitWidth + 12)
                         implicitHeight: 20
                         radius: 10
-                        color: BibleGlass.withOpacity(AppTheme.colors.primary, 0.14)
+                        // Opaque: on glass, what lies under the sheet would show through the count.
+                        color: Qt.tint(AppTheme.colors.surface, BibleGlass.withOpacity(AppTheme.colors.primary, 0.14))
                         Text { id: countText; anchors.centerIn: parent; text: rowLoader.model.count; font.pixelSize: 11; font.weight: Font.Bold; color: AppTheme.colors.primary }
                     }
                     Item { Layout.fillWidth: true }
