@@ -155,8 +155,9 @@ Item {
                         width: Math.max(64, Math.min(tile.width - 4, 88))
                         height: Math.max(50, tile.height - 8)
                         radius: 24
+                        // Opaque on glass: the selected label reads whatever the page shows under the bar.
                         color: !tile.selected ? "transparent"
-                               : bar.glass ? BibleGlass.withOpacity(AppTheme.colors.primary, 0.16)
+                               : bar.glass ? Qt.tint(AppTheme.colors.surface, BibleGlass.withOpacity(AppTheme.colors.primary, 0.16))
                                : BibleGlass.withOpacity(AppTheme.colors.primary, 0.12)
                         border.width: tile.selected && bar.glass ? 1 : 0
                         border.color: BibleGlass.withOpacity(AppTheme.colors.primary, 0.35)
