@@ -16,7 +16,8 @@ target_compile_definitions(scenes PRIVATE "VELTRANE_SCENE_ENVIRONMENT=\"${scene_
 # tests: `scenes --check` with no scene named checks them all.
 set(checked_scenes
   chapter-rounded version-sheet selection-toolbar search-kjv study-center marked note-dialog streak-share
-  studio assistant report-dialog hub-theme tour books streak tutorial-lesson commentary-panel)
+  studio assistant report-dialog hub-theme tour books streak tutorial-lesson commentary-panel
+  community-person account-header support-sheet)
 foreach(look light dark glass)
   foreach(language en am)
     set(check_arguments --check ${checked_scenes} --lang ${language})
