@@ -24,13 +24,16 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             name: "check_circle"
             size: 72
-            color: tab.easyColor
+            color: caughtUp.ink
         }
         Label {
+            id: caughtUp
+            // The grade's green in a shade that reads on the page (large text: 3:1).
+            readonly property color ink: AppTheme.legibleAccent(tab.easyColor, AppTheme.scaffoldBackground, 3)
             anchors.horizontalCenter: parent.horizontalCenter
             text: AppMessages.t("memorization_all_caught_up")
             font: AppTheme.text.headlineSmall.fontWith(0, 700)
-            color: tab.easyColor
+            color: ink
         }
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
