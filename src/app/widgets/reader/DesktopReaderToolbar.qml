@@ -141,8 +141,19 @@ Item {
         }
 
         Flow {
+            id: buttons
+            // In one row, the buttons' own widths side by side: a Flow's implicit width follows the
+            // width it was last given, so a narrow moment (the window restored narrower at a start)
+            // would keep them wrapped in rows.
+            readonly property real rowWidth: {
+                let width = -spacing
+                for (let i = 0; i < children.length; ++i)
+                    if (children[i].visible)
+                        width += children[i].implicitWidth + spacing
+                return Math.max(0, width)
+            }
             Layout.fillWidth: !toolbar.oneRow
-            Layout.preferredWidth: toolbar.oneRow ? implicitWidth : -1
+            Layout.preferredWidth: toolbar.oneRow ? rowWidth : -1
             spacing: 8
             IconButton { objectName: "desktopSearchButton"; TourKeys.key: "searchButton"; iconName: "search"; tip: AppMessages.t("desktop_toolbar_search"); onClicked: toolbar.searchRequested() }
             IconButton { objectName: "desktopSplitButton"; TourKeys.key: "splitViewButton"; iconName: "view_column"; tip: AppMessages.t("desktop_toolbar_parallel"); onClicked: toolbar.splitViewRequested() }
