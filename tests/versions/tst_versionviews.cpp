@@ -88,6 +88,18 @@ private slots:
         QQuickItem *passage = testsupport::findItem(toolbar, "desktop-book-picker");
         QVERIFY(search && passage);
         QTRY_VERIFY(search->mapToScene({0, 0}).y() > passage->mapToScene({0, 0}).y() + 20);
+
+        // Laid out once narrower than its widest button (a window restored narrow at a start), then
+        // wide: the buttons stand beside the pickers again, in one row.
+        scene.window->resize(120, 800);
+        QTRY_VERIFY(search->mapToScene({0, 0}).y() > passage->mapToScene({0, 0}).y() + 20);
+        scene.window->resize(1280, 800);
+        QTRY_VERIFY(toolbar->property("oneRow").toBool());
+        const auto middleY = [](QQuickItem *item) { return item->mapToScene({0, item->height() / 2}).y(); };
+        QQuickItem *study = testsupport::findItem(toolbar, "desktopStudyToolsButton");
+        QVERIFY(study);
+        for (QQuickItem *button : {search, study})
+            QTRY_VERIFY2(qAbs(middleY(button) - middleY(passage)) < passage->height() / 2, qPrintable(button->objectName()));
     }
 
     // The reader's sheet: filters, then a tap on KJV switches to the same book and chapter and the
