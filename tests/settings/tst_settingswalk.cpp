@@ -122,6 +122,21 @@ public:
         return sheetGone(name);
     }
 };
+// The look as it is now, set again when the returned guard ends: what a walk set before stays for
+// the restart that ends it.
+auto lookKeptFor(ColorProvider *colors)
+{
+    const auto before = std::make_tuple(colors->themeMode(), colors->lightBgIndex(), colors->darkBgIndex(),
+                                        colors->colorSchemeSeed(), colors->lineSpacing(), colors->glassUiEnabled());
+    return qScopeGuard([colors, before] {
+        colors->setThemeMode(std::get<0>(before));
+        colors->setLightBgIndex(std::get<1>(before));
+        colors->setDarkBgIndex(std::get<2>(before));
+        colors->setColor(std::get<3>(before));
+        colors->setLineSpacing(std::get<4>(before));
+        colors->setGlassUiEnabled(std::get<5>(before));
+    });
+}
 } // namespace
 
 class TestSettingsWalk : public QObject
@@ -407,18 +422,8 @@ private slots:
     // glass back on.
     void themeSheetMarksFollowTheSettings()
     {
-        // What the walk set before stays for the restart that ends it.
         ColorProvider *colors = m_app->colors();
-        const auto before = std::make_tuple(colors->themeMode(), colors->lightBgIndex(), colors->darkBgIndex(),
-                                            colors->colorSchemeSeed(), colors->lineSpacing(), colors->glassUiEnabled());
-        auto restore = qScopeGuard([colors, before] {
-            colors->setThemeMode(std::get<0>(before));
-            colors->setLightBgIndex(std::get<1>(before));
-            colors->setDarkBgIndex(std::get<2>(before));
-            colors->setColor(std::get<3>(before));
-            colors->setLineSpacing(std::get<4>(before));
-            colors->setGlassUiEnabled(std::get<5>(before));
-        });
+        const auto restore = lookKeptFor(colors);
         colors->setGlassUiEnabled(false);
         QVERIFY(m_app->openHub());
         QVERIFY(m_app->clickRow(QStringLiteral("theme_colors")));
@@ -478,16 +483,7 @@ private slots:
         QFETCH(int, preset);
         QFETCH(bool, glass);
         ColorProvider *colors = m_app->colors();
-        const auto before = std::make_tuple(colors->themeMode(), colors->lightBgIndex(), colors->darkBgIndex(),
-                                            colors->colorSchemeSeed(), colors->lineSpacing(), colors->glassUiEnabled());
-        auto restore = qScopeGuard([colors, before] {
-            colors->setThemeMode(std::get<0>(before));
-            colors->setLightBgIndex(std::get<1>(before));
-            colors->setDarkBgIndex(std::get<2>(before));
-            colors->setColor(std::get<3>(before));
-            colors->setLineSpacing(std::get<4>(before));
-            colors->setGlassUiEnabled(std::get<5>(before));
-        });
+        const auto restore = lookKeptFor(colors);
         colors->setGlassUiEnabled(glass);
         QVERIFY(m_app->openHub());
         QVERIFY(m_app->clickRow(QStringLiteral("theme_colors")));
