@@ -1,6 +1,6 @@
 // The HTTP client against the local server: timeouts, HEAD without redirects, redirects followed by
-// hand, the addresses it sends to, replies without end, streamed downloads (progress, inactivity,
-// cancellation, short bodies), status errors and the charset of text replies.
+// hand, the addresses it sends to, replies without end, bodies in many pieces, streamed downloads
+// (progress, inactivity, cancellation, short bodies), status errors and the charset of text replies.
 
 #include "LocalServer.h"
 #include "TestSupport.h"
@@ -328,6 +328,30 @@ private slots:
         const auto requests = m_server->requests();
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests.last().header("accept-encoding"), QByteArray("identity"));
+    }
+
+    // A reply's body comes whole, however many pieces it arrived in, with room after its end for a
+    // JSON parse where it lies.
+    void bodyComesWhole_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("declared");
+        QTest::newRow("small") << QStringLiteral("/data/small.json") << true;
+        QTest::newRow("many pieces") << QStringLiteral("/data/big.bin") << true;
+        QTest::newRow("many pieces, no length declared") << QStringLiteral("/data/big.bin") << false;
+    }
+    void bodyComesWhole()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, declared);
+        if (!declared)
+            QVERIFY(m_server->inject({{"path", path.toStdString()}, {"noContentLength", true}}));
+        HttpOptions options;
+        options.maxBodyBytes = 2 * m_big.size();
+        const HttpResponse response = testsupport::waitFor(HttpClient::get(m_server->url(path), options));
+        QVERIFY2(response.ok(), qPrintable(response.errorText));
+        QCOMPARE(response.body, path.endsWith(QLatin1String(".json")) ? m_small : m_big);
+        QVERIFY(Json::hasParsePadding(response.body));
     }
 
     void downloadWithoutDeclaredLength()

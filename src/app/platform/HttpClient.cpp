@@ -1,5 +1,6 @@
 #include "platform/HttpClient.h"
 
+#include "platform/BackgroundWorker.h"
 #include "platform/SafeFiles.h"
 
 #include <QCoreApplication>
@@ -119,8 +120,7 @@ bool isCredentialHeader(const QByteArray &name)
         || name.compare("proxy-authorization", Qt::CaseInsensitive) == 0;
 }
 
-// A quarter of a megabyte: what one readyRead copies into a growing body. Memory touched for the first
-// time is slow to map on some machines (tens of milliseconds a megabyte in a virtual machine).
+// A quarter of a megabyte: the most that waits in a reply for one readyRead to take.
 constexpr qint64 readBufferBytes = 256 * 1024;
 
 QNetworkReply *startRequest(const QByteArray &method, const QNetworkRequest &request, const QByteArray &body)
@@ -146,7 +146,8 @@ struct TransferState
     bool tooLarge = false;
     qint64 limit = 0; // the body limit passed, when tooLarge
     QString writeError;
-    QByteArray body;
+    QByteArrayList pieces; // the body as it came, joined once whole (joinBody)
+    qint64 bodySize = 0;
     qint64 written = 0;
     std::unique_ptr<QFile> file;
 
@@ -158,6 +159,27 @@ struct TransferState
 void abortSoon(QNetworkReply *reply)
 {
     QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
+// A body at least this long is joined on a worker: copying tens of megabytes (a sync snapshot) into
+// memory touched for the first time takes many frames.
+constexpr qint64 joinAsideBytes = 1024 * 1024;
+
+// The pieces of a body as one text, with room for a JSON parse where it lies (Json::hasParsePadding).
+// The pieces go with the join and are freed where it runs.
+QCoro::Task<QByteArray> joinBody(QByteArrayList pieces, qint64 size)
+{
+    auto join = [pieces = std::move(pieces), size]() mutable {
+        QByteArray body;
+        body.reserve(size + Json::parsePadding);
+        for (const QByteArray &piece : std::as_const(pieces))
+            body.append(piece);
+        pieces.clear();
+        return body;
+    };
+    if (size < joinAsideBytes)
+        co_return join();
+    co_return co_await BackgroundWorker::run(std::move(join));
 }
 
 HttpResponse failedResponse(HttpResponse response, HttpError error, QString text)
@@ -216,7 +238,8 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
         if (isDownload && !acceptEncodingGiven)
             request.setRawHeader("Accept-Encoding", "identity");
 
-        state.body.clear();
+        state.pieces.clear();
+        state.bodySize = 0;
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
             startRequest(method, request, body), [](QNetworkReply *r) {
                 if (!r->isFinished())
@@ -225,9 +248,8 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
             });
         QNetworkReply *r = reply.get();
         // What has arrived is taken a share at a time: a large body (a sync snapshot) would
-        // otherwise gather in the reply and come in pieces of tens of megabytes, each copied at once
-        // on this thread, and a body without end would fill the memory of the network thread without
-        // a single readyRead here. A request with a body starts from the event loop, and the limit
+        // otherwise gather in the reply and come in pieces of tens of megabytes, and a body without
+        // end would fill the memory of the network thread without a single readyRead here. A request with a body starts from the event loop, and the limit
         // reaches the network thread only once the request has started there: it is set again from
         // the event loop, after that start.
         r->setReadBufferSize(readBufferBytes);
@@ -282,7 +304,9 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                 r->abort();
                 return;
             }
-            const QByteArray chunk = r->readAll();
+            // All that is buffered, mostly the one piece that the network thread handed over: taken
+            // as it is, not copied.
+            const QByteArray chunk = r->read(r->bytesAvailable());
             if (chunk.isEmpty())
                 return;
             const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -291,7 +315,7 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
             const qint64 limit = isDownload && !final ? std::min(maxBody, HttpClient::defaultMaxBodyBytes) : maxBody;
             bool known = false;
             const qint64 declared = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-            const qint64 received = (isDownload && final ? state.written : state.body.size()) + chunk.size();
+            const qint64 received = (isDownload && final ? state.written : state.bodySize) + chunk.size();
             if ((known && declared > limit) || received > limit) {
                 state.tooLarge = true;
                 state.limit = limit;
@@ -315,16 +339,11 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                 }
                 state.written += chunk.size();
             } else {
-                if (state.body.isEmpty()) {
-                    // Room for all the declared body at once: a large one (a sync snapshot) is not
-                    // copied over and over as it grows.
-                    if (known && declared > chunk.size())
-                        state.body.reserve(declared);
-                }
-                state.body.append(chunk);
+                state.pieces.append(chunk);
+                state.bodySize += chunk.size();
             }
             if (final && options.onProgress)
-                options.onProgress(isDownload ? state.written : state.body.size(), known ? declared : -1);
+                options.onProgress(isDownload ? state.written : state.bodySize, known ? declared : -1);
         };
         QStringList certificateErrors;
         QObject::connect(r, &QNetworkReply::sslErrors, &context, [&certificateErrors](const QList<QSslError> &errors) {
@@ -342,9 +361,10 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
         response.status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         response.headers = r->rawHeaderPairs();
         // What came of a reply cut off is let go with it.
-        response.body = std::exchange(state.body, {});
-        if (state.timedOut || state.tooLarge)
-            response.body.clear();
+        QByteArrayList pieces = std::exchange(state.pieces, {});
+        if (!state.timedOut && !state.tooLarge) {
+            response.body = co_await joinBody(std::move(pieces), state.bodySize);
+        }
         response.bytesWritten = state.written;
         const QString where = HttpClient::describeUrl(current);
 
