@@ -145,19 +145,20 @@ public:
     // Read, checked and hashed on a worker.
     QCoro::Task<std::optional<RemoteSnapshot>> download()
     {
-        const std::optional<HttpResponse> response =
+        std::optional<HttpResponse> response =
             co_await authed("download", std::nullopt, SyncConfig::maxSnapshotBytes + SyncConfig::maxReplyBytes);
         if (!response || response->status != 200)
             throw SyncStepFailure("download failed");
-        // The body goes with the job: it is freed where it is read, not here.
+        // The body goes with the job (moved, not shared): it is freed where it is read, not here.
         auto read = [body = std::move(response->body)] { return readDownload(body); };
         co_return co_await onWorker(std::move(read));
     }
 
+    // The snapshot goes with the job that writes the body, and is freed there.
     QCoro::Task<bool> upload(std::shared_ptr<const PreferenceSnapshot> snapshot, qint64 updatedAt)
     {
         requireSession();
-        auto write = [snapshot, updatedAt] {
+        auto write = [snapshot = std::move(snapshot), updatedAt] {
             return "{\"data\":" + snapshot->toJsonText() + ",\"updatedAt\":" + QByteArray::number(updatedAt) + '}';
         };
         QByteArray body = co_await onWorker(std::move(write));
@@ -294,7 +295,6 @@ QCoro::Task<bool> SyncService::runSync(bool updateUi)
         setState(State::Syncing);
     SingleFlight<Outcome>::Work work = [this, token] { return cycle(token); };
     const Outcome outcome = co_await m_cycles.start(std::move(work));
-    BackgroundWorker::giveBackFreedMemory(); // the snapshots the cycle made and dropped
     const bool succeeded = outcome == Outcome::Succeeded;
     if (!self)
         co_return succeeded;
@@ -354,8 +354,10 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
             Collected local = co_await collectNow();
             if (!self)
                 co_return Outcome::Failed;
-            if (local.hash == agreed)
+            if (local.hash == agreed) {
+                BackgroundWorker::dispose(std::move(local.snapshot));
                 co_return Outcome::Succeeded;
+            }
             const qint64 now = Clock::nowMs();
             auto snapshot = std::make_shared<const PreferenceSnapshot>(std::move(local.snapshot));
             const bool uploaded = co_await uploadNow(std::move(snapshot), now);
@@ -391,6 +393,8 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
                 if (!syncedKeyChangedSince(revision))
                     break;
             }
+            // A snapshot of a large store takes longer than a frame to free: each is let go on a worker.
+            BackgroundWorker::dispose(std::move(server));
             m_store.apply(std::move(merged.changes));
             rememberHash(m_store.revision(), merged.hash);
             co_await dataApplied();
@@ -406,11 +410,12 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
             hash = local.hash;
         }
         if (remote && remote->hash == hash) {
+            BackgroundWorker::dispose(std::move(current));
             saveAgreement(remote->updatedAt, hash);
             co_return Outcome::Succeeded;
         }
         const qint64 now = Clock::nowMs();
-        const bool uploaded = co_await uploadNow(current, now);
+        const bool uploaded = co_await uploadNow(std::move(current), now);
         if (!self)
             co_return Outcome::Failed;
         if (!uploaded)
