@@ -206,10 +206,9 @@ static_assert(parsePadding >= qsizetype(simdjson::SIMDJSON_PADDING));
 namespace {
 bool parseLimited(simdjson::dom::parser &parser, const char *text, size_t size, bool copy, simdjson::dom::element &root)
 {
-    if (parser.max_depth() != size_t(maxDepth) || parser.capacity() < size) {
-        if (parser.allocate(std::max(size, parser.capacity()), size_t(maxDepth)) != simdjson::SUCCESS)
-            return false;
-    }
+    // The parse makes room for a longer text by itself, keeping the depth.
+    if (parser.max_depth() != size_t(maxDepth) && parser.allocate(size, size_t(maxDepth)) != simdjson::SUCCESS)
+        return false;
     return parser.parse(text, size, copy).get(root) == simdjson::SUCCESS;
 }
 } // namespace
