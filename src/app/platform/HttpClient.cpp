@@ -161,8 +161,8 @@ void abortSoon(QNetworkReply *reply)
     QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
 }
 
-// A body at least this long is joined on a worker: copying tens of megabytes (a sync snapshot) into
-// memory touched for the first time takes many frames.
+// A body at least this long is joined, or freed, on a worker: copying tens of megabytes (a sync
+// snapshot) into memory touched for the first time, or giving them back, takes longer than a frame.
 constexpr qint64 joinAsideBytes = 1024 * 1024;
 
 // The pieces of a body as one text, with room for a JSON parse where it lies (Json::hasParsePadding).
@@ -247,6 +247,13 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
                 r->deleteLater();
             });
         QNetworkReply *r = reply.get();
+        if (body.size() >= joinAsideBytes) {
+            // A large request body (a sync snapshot) is freed on a worker: the reply holds it until it
+            // is gone, and this keeps it one turn longer.
+            QObject::connect(r, &QObject::destroyed, [held = body]() mutable {
+                QTimer::singleShot(0, [held = std::move(held)]() mutable { BackgroundWorker::dispose(std::move(held)); });
+            });
+        }
         // What has arrived is taken a share at a time: a large body (a sync snapshot) would
         // otherwise gather in the reply and come in pieces of tens of megabytes, and a body without
         // end would fill the memory of the network thread without a single readyRead here. A request with a body starts from the event loop, and the limit
