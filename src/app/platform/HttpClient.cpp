@@ -256,9 +256,9 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
         }
         // What has arrived is taken a share at a time: a large body (a sync snapshot) would
         // otherwise gather in the reply and come in pieces of tens of megabytes, and a body without
-        // end would fill the memory of the network thread without a single readyRead here. A request with a body starts from the event loop, and the limit
-        // reaches the network thread only once the request has started there: it is set again from
-        // the event loop, after that start.
+        // end would fill the memory of the network thread without a single readyRead here. A request
+        // with a body starts from the event loop, and the limit reaches the network thread only once
+        // the request has started there: it is set again from the event loop, after that start.
         r->setReadBufferSize(readBufferBytes);
         QMetaObject::invokeMethod(r, [r] { r->setReadBufferSize(readBufferBytes); }, Qt::QueuedConnection);
         QObject context; // the connections of this round end with it
