@@ -10,6 +10,9 @@
 
 namespace studio {
 
+// The card is drawn (up to 2000 x 2000) and encoded as a PNG: seconds of work on a loaded machine.
+constexpr int captureTimeoutMs = 30000;
+
 class StudioWindow : public testsupport::ViewWindow
 {
 public:

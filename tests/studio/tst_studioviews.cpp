@@ -207,7 +207,7 @@ private slots:
         QTRY_VERIFY(h.find("quickShare"));
         QVERIFY(h.click("quickShare"));
         QVERIFY(h.click("quickShare")); // while the first runs
-        QTRY_VERIFY(!h.state()->isCapturing());
+        QTRY_VERIFY_WITH_TIMEOUT(!h.state()->isCapturing(), studio::captureTimeoutMs);
         QCOMPARE(share.sharedFiles.size(), 1);
         const SharedFile &file = share.sharedFiles.first().first();
         QCOMPARE(file.mimeType, QStringLiteral("image/png"));
@@ -240,7 +240,7 @@ private slots:
         if (!cardShown)
             h.page()->setVisible(false); // the card with it
         state->shareVerseAsImage();
-        QTRY_VERIFY(!state->isCapturing());
+        QTRY_VERIFY_WITH_TIMEOUT(!state->isCapturing(), studio::captureTimeoutMs);
         QCOMPARE(shownMessage(), message);
         QVERIFY(share.sharedFiles.isEmpty());
     }
@@ -292,7 +292,7 @@ private slots:
             h.page()->setVisible(false); // the card with it
             state->downloadVerseAsImage();
         }
-        QTRY_VERIFY(!state->isCapturing());
+        QTRY_VERIFY_WITH_TIMEOUT(!state->isCapturing(), studio::captureTimeoutMs);
         if (message.isEmpty())
             QCOMPARE(shownMessage(), QString());
         else
@@ -341,7 +341,7 @@ private slots:
         } else {
             QVERIFY(h.click("quickShare"));
         }
-        QTRY_COMPARE(h.chosenCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(h.chosenCount(), 1, studio::captureTimeoutMs);
         QCOMPARE(pngSize(h.chosenBytes()), QSize(1000, 1000));
         QTRY_VERIFY(!h.page());
         QVERIFY(!h.find("verseCardSheet"));
