@@ -92,10 +92,13 @@ private slots:
         QCOMPARE(verses.size(), 176);
         const Verse target(psalmsInView, 119, 150, QString());
         QVERIFY(testsupport::waitFor(VerseNavigationUtil::scrollToVerse(verses, shown.controller, target, alignment)));
-        QTest::qWait(50); // the last frame of the reveal
+        // On a loaded machine the reveal's animation can still run when its 360 ms have passed: it has
+        // ended once the list stands at the offset the controller asked for.
+        QQuickItem *list = shown.controller->viewItem();
+        QTRY_COMPARE(list->property("contentY").toDouble(), shown.controller->offset());
+        shown.window->settle();
         QQuickItem *row = VerseNavigationUtil::findVerseRow(verses.at(149), shown.controller, "main");
         QVERIFY(row);
-        QQuickItem *list = shown.controller->viewItem();
         const double top = row->mapToItem(list, QPointF(0, 0)).y();
         const double wanted = (list->height() - row->height()) * alignment;
         QVERIFY2(std::abs(top - wanted) <= 2, qPrintable(QStringLiteral("row top %1, wanted %2").arg(top).arg(wanted)));
