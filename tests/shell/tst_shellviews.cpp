@@ -413,13 +413,19 @@ private slots:
         Providers providers;
         PreferenceStore::instance().setBool(QStringLiteral("has_seen_tutorial"), true);
         SplashScreenState::setReadiness([] { return true; });
-        const auto restore = qScopeGuard([] { SplashScreenState::setReadiness({}); });
+        // The splash waits until the workspace behind it has been seen (a loaded machine can take
+        // longer than the splash's minimum to make it).
+        SplashScreenState::setTimingForTests({.minimum = std::chrono::hours(1)});
+        const auto restore = qScopeGuard([] {
+            SplashScreenState::setReadiness({});
+            SplashScreenState::setTimingForTests({});
+        });
         Harness h;
         QVERIFY(h.exposed);
         h.call("openSplash");
         QQuickItem *made = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((made = h.find(QStringLiteral("desktopWorkspace"))), 5000);
-        QTRY_VERIFY(h.findWithin(made, QStringLiteral("homePage")));
+        QTRY_VERIFY_WITH_TIMEOUT((made = h.find(QStringLiteral("desktopWorkspace"))), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(h.findWithin(made, QStringLiteral("homePage")), 15000);
         QVERIFY(h.find(QStringLiteral("splashScreen")));
         QCOMPARE(h.routeName(), QString());
         QVERIFY(!made->isEnabled());
@@ -429,6 +435,7 @@ private slots:
         QVERIFY(!keysIn(h.findWithin(made, QStringLiteral("homePage"))));
 
         const QPointer<QQuickItem> workspace(made);
+        SplashScreenState::setTimingForTests({}); // the splash's minimum has passed
         QTRY_COMPARE_WITH_TIMEOUT(h.routeName(), QStringLiteral("HomePage"), 5000);
         QTRY_VERIFY(!h.findAnywhere(QStringLiteral("splashScreen")));
         QTest::qWait(300);

@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -108,17 +109,20 @@ void SplashScreenState::poll()
     // Read once: the screen made behind the splash and the one it is replaced by ask for the same tour.
     m_showTour = !hasSeenTutorial();
     emit prepare(m_showTour);
-    const qint64 rest = timing().minimum.count() - m_created.elapsed();
-    if (rest > 0)
-        QTimer::singleShot(std::chrono::milliseconds(rest), this, &SplashScreenState::finish);
-    else
-        finish();
+    finish();
 }
 
+// Replaces the splash once it has stood its minimum, looking again at least every poll interval (the
+// minimum is read at each look: a test holds the splash with a long one and lets it go).
 void SplashScreenState::finish()
 {
     if (m_navigated)
         return;
+    const std::chrono::milliseconds rest(timing().minimum.count() - m_created.elapsed());
+    if (rest.count() > 0) {
+        QTimer::singleShot(std::min(rest, timing().poll), this, &SplashScreenState::finish);
+        return;
+    }
     m_navigated = true;
     emit navigatedChanged();
     emit replace(m_showTour);

@@ -58,6 +58,7 @@ public:
 
     // Whether the reading state has finished its first load (the start-up installs it).
     static void setReadiness(std::function<bool()> readiness);
+    // Tests: the waits; a changed minimum counts for a splash already waiting.
     static void setTimingForTests(Timing timing);
     // "has_seen_tutorial": a stored value as stored, none as false, a store that cannot be read as true.
     static bool hasSeenTutorial();
