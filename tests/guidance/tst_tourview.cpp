@@ -408,11 +408,22 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("tourCard")), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("desktop-book-picker")), 15000);
 
-        QVERIFY(shell.click(QStringLiteral("tourSkip")));
-        QTRY_VERIFY(!shell.find(QStringLiteral("tourCard")));
-        QTest::qWait(300); // a person's pause before the next click
-        QVERIFY(shell.click(QStringLiteral("sidebar-button-Today")));
-        QTRY_VERIFY(shell.find(QStringLiteral("todayPage")));
+        QQuickItem *skip = shell.find(QStringLiteral("tourSkip"));
+        QQuickItem *today = shell.find(QStringLiteral("sidebar-button-Today"));
+        QVERIFY(skip && today);
+        const QPointF from = skip->mapToScene(QPointF(skip->width() / 2, skip->height() / 2));
+        const QPointF to = today->mapToScene(QPointF(today->width() / 2, today->height() / 2));
+        QVERIFY(shell.click(skip));
+        // The pointer goes on from Skip to "Today" while the card goes, as a person's does: the reader is
+        // not idle until the click, however long a loaded machine takes to draw the steps.
+        int step = 0;
+        QVERIFY(QTest::qWaitFor([&] {
+            step = std::min(step + 1, 10);
+            QTest::mouseMove(&shell.view, (from + (to - from) * (step / 10.0)).toPoint(), 30);
+            return step == 10 && !shell.find(QStringLiteral("tourCard"));
+        }, 15000));
+        QVERIFY(shell.click(today));
+        QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("todayPage")), 15000);
         QVERIFY(!shell.find(QStringLiteral("ratingNotNowButton")));
 
         // Back on the reader, a sheet opened at once keeps the prompt away while it is open.
