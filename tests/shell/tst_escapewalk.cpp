@@ -1,14 +1,21 @@
 // Every full-window page of the application, in the whole application against the local server at
 // 1280 x 800 (the sidebar beside the workspace): pushed over the reader, Escape goes back from it, and
 // the sidebar then takes a click at its point. The pages are read from the sources, so a new page is
-// walked as soon as it exists. So with every sheet a reader opens from a page: opened by its button,
-// Escape closes it and the sidebar takes the next click.
+// walked as soon as it exists. So with every sheet a reader opens from a page, reached from the sidebar
+// and opened by clicks on the buttons a reader clicks: Escape closes it, its page stays, and the sidebar
+// takes the next click (after a second Escape has gone back from a page pushed over the destinations).
 
 #include "../readerpage/ReaderPageFixture.h"
 #include "AccountTestEnvironment.h"
 #include "ViewFixture.h"
 #include "db/StudyDatabase.h"
 #include "platform/PreferenceStore.h"
+#include "platform/ProvidedInstance.h"
+#include "providers/MainProvider.h"
+#include "providers/ReadingPlanProvider.h"
+#include "platform/Clock.h"
+#include "services/PrayerJournalService.h"
+#include "services/StreakService.h"
 #include "widgets/common/MessageHost.h"
 
 #include <QDirIterator>
@@ -58,6 +65,78 @@ QVariantMap propertiesFor(const QString &page)
     return given.value(page);
 }
 
+// Every sheet a reader opens from a page, by the area of the window it lies in: the clicks that reach
+// its page from the sidebar, and the button that opens it.
+struct SheetCase
+{
+    QString area;      // the walk it belongs to
+    QStringList path;  // clicked in turn: a destination of the sidebar, then what leads to the page
+    const char *shown; // an item of that page
+    QString opener;    // the button that opens the sheet
+    const char *sheet; // the sheet (a popup of that name), or an item shown while it is
+};
+
+QString sidebarButton(const char *key)
+{
+    return QStringLiteral("sidebar-button-") + AppMessages::instance().text(QString::fromLatin1(key));
+}
+
+QList<SheetCase> sheetCases()
+{
+    const QString reader = sidebarButton("sidebar_bible");
+    const QString today = sidebarButton("sidebar_today");
+    const QString library = sidebarButton("sidebar_library");
+    const QString community = sidebarButton("sidebar_community");
+    const QString saved = sidebarButton("sidebar_saved_verses");
+    const QString notes = sidebarButton("sidebar_notes");
+    const QString hub = QStringLiteral("sidebar-button-Your account");
+    QList<SheetCase> cases;
+    const auto add = [&](const QString &area, const QStringList &path, const char *shown, const QString &opener, const char *sheet) {
+        cases.append({area, path, shown, opener, sheet});
+    };
+    add(QStringLiteral("reader"), {reader}, "chapterView", QStringLiteral("desktop-version-picker"), "versionPickerSurface");
+    add(QStringLiteral("reader"), {reader}, "chapterView", sidebarButton("sidebar_reading_settings"), "readingSettingsPopup");
+    add(QStringLiteral("reader"), {reader}, "chapterView", QStringLiteral("desktopHistoryButton"), "historySheet");
+    add(QStringLiteral("reader"), {reader, QStringLiteral("verseText")}, "chapterView", QStringLiteral("rail_note"), "noteDialog");
+    add(QStringLiteral("reader"), {reader, QStringLiteral("verseText")}, "chapterView", QStringLiteral("rail_more"), "selectionMoreSheet");
+    add(QStringLiteral("reader"), {reader, QStringLiteral("verseText"), QStringLiteral("rail_more"), QStringLiteral("more_ask_ai")}, "aiChatPage", QStringLiteral("aiHistoryButton"), "aiHistorySheet");
+    add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-notes"), "settingsNotesSheet");
+    add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-downloaded_content"), "versionPickerSurface");
+    add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-reading_history"), "settingsHistorySheet");
+    add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-font_settings"), "fontSettingsSheet");
+    add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-theme_colors"), "themeSettingsSheet");
+    add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-language"), "languageSettingsSheet");
+    add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-keep_screen_on"), "keepScreenOnSheet");
+    add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-backup_restore"), "backupTitle");
+    add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-app_information"), "aboutSheet");
+    add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-privacy_policy"), "privacyPolicySheet");
+    add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("signOutButton"), "signOutDialog");
+    add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("supportCard"), "supportSheet");
+    add(QStringLiteral("today"), {today}, "todayPage", QStringLiteral("quickCustomize"), "verseCardSheet");
+    add(QStringLiteral("today"), {today, QStringLiteral("todayPrayerCard")}, "prayerJournalPage", QStringLiteral("prayerAddFab"), "addPrayerSheet");
+    add(QStringLiteral("today"), {today, QStringLiteral("todayPrayerCard"), QStringLiteral("prayerMenu")}, "prayerJournalPage", QStringLiteral("prayerDelete"), "prayerDeleteDialog");
+    add(QStringLiteral("today"), {today, QStringLiteral("todayStreakCard")}, "streakStatsPage", QStringLiteral("streakShare"), "streakShareSheet");
+    add(QStringLiteral("today"), {today, QStringLiteral("todayStreakCard")}, "streakStatsPage", QStringLiteral("streakRestore"), "streakRestoreDialog");
+    add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planStartButton"), "startPlanOptionsSheet");
+    add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planReminderChange"), "planTimePicker");
+    add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planDayChip-1"), "planDaySheet");
+    add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planViewAllDays"), "planScheduleSheet");
+    add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planAbandon"), "planAbandonDialog");
+    add(QStringLiteral("library"), {library, QStringLiteral("libraryTab2")}, "librarySheet", QStringLiteral("prayerAdd"), "addPrayerSheet");
+    add(QStringLiteral("library"), {library, QStringLiteral("libraryTab3")}, "librarySheet", QStringLiteral("tagRename-psalm"), "tagRenameDialog");
+    add(QStringLiteral("library"), {library, QStringLiteral("libraryTab3")}, "librarySheet", QStringLiteral("tagDelete-psalm"), "tagDeleteDialog");
+    add(QStringLiteral("library"), {notes}, "notesPage", QStringLiteral("noteCard0"), "noteDialog");
+    // The reader marks a verse first: a tap on it and a colour.
+    add(QStringLiteral("saved verses"), {reader, QStringLiteral("verseText"), QStringLiteral("swatch_0"), saved}, "markedVersesPage",
+        QStringLiteral("entryTags"), "markedTagDialog");
+    add(QStringLiteral("saved verses"), {saved}, "markedVersesPage", QStringLiteral("entryShare"), "markedShareSheet");
+    add(QStringLiteral("saved verses"), {saved}, "markedVersesPage", QStringLiteral("entryRemove"), "markedRemoveDialog");
+    add(QStringLiteral("community"), {community}, "communityPage", QStringLiteral("communityProfileButton"), "profileDialog");
+    add(QStringLiteral("community"), {community}, "communityPage", QStringLiteral("communityFab"), "createPostModal");
+    add(QStringLiteral("community"), {community, QStringLiteral("communitySeeMore")}, "communityDirectoryPage", QStringLiteral("communityCreateButton"), "createCommunityDialog");
+    return cases;
+}
+
 class EscapeApp : public ViewWindow
 {
 public:
@@ -81,6 +160,36 @@ public:
         auto *pushed = route.value<QQuickItem *>();
         return pushed && pushed->property("pageItem").value<QQuickItem *>()
                && QTest::qWaitFor([this] { return still(); }, 10000);
+    }
+    // The item of that name is shown, or the popup (a sheet, a dialog) of that name is open.
+    bool shows(const QString &name) const { return find(name) || openPopup(view.contentItem(), name); }
+    static bool openPopup(QQuickItem *from, const QString &name)
+    {
+        const QList<QObject *> owned = from->children();
+        const bool open = std::any_of(owned.begin(), owned.end(), [&](QObject *child) {
+            return child->objectName() == name && child->inherits("QQuickPopup") && child->property("visible").toBool();
+        });
+        const QList<QQuickItem *> items = from->childItems();
+        return open || std::any_of(items.begin(), items.end(), [&](QQuickItem *item) { return openPopup(item, name); });
+    }
+    // What the reader keeps, for the sheets that show it: a tag, a note, a prayer, a lost streak, a
+    // plan under way.
+    bool seedRecords()
+    {
+        MainProvider *reading = ProvidedInstance<MainProvider>::get();
+        reading->addUserTag(QStringLiteral("psalm"));
+        if (!reading->addVerseNote(QStringLiteral("Genesis-1-2"), QStringLiteral("The waters"))
+            && !reading->updateVerseNote(QStringLiteral("Genesis-1-2"), QStringLiteral("The waters")))
+            return false;
+        if (!PrayerJournalService::add(QStringLiteral("For the family"), QString(), {}).stored)
+            return false;
+        // A streak of six days lost today, still to be restored.
+        PreferenceStore::instance().setInt(StreakService::streakBeforeLossKey, 6);
+        PreferenceStore::instance().setString(StreakService::lastStreakLostDateKey, Clock::todayText());
+        ReadingPlanProvider *plans = ProvidedInstance<ReadingPlanProvider>::get();
+        if (!plans->isPlanActive(QStringLiteral("gospels")))
+            testsupport::waitFor(plans->startPlan(QStringLiteral("gospels")));
+        return plans->isPlanActive(QStringLiteral("gospels"));
     }
     // A destination of the sidebar, clicked at its point, shows its page.
     bool openDestination(const QString &label, const QString &page)
@@ -107,6 +216,11 @@ private slots:
         m_credentials = std::make_unique<MemoryCredentialStore>();
         CredentialStore::setInstance(m_credentials.get());
         QVERIFY(m_env.seed(QStringLiteral("reader@example.com")));
+        // The reader has a community profile and owns a community: its page opens without the first
+        // visit's questions, and offers the composer.
+        const OJson community = {{"profiles", {{{"email", "reader@example.com"}, {"name", "Reader"}}}},
+                                 {"communities", {{{"owner", "reader@example.com"}, {"name", "Choir"}}}}};
+        QVERIFY(!m_env.server().control("POST", QStringLiteral("/control/community/seed"), community).is_null());
         const QString token = m_env.newSession(QStringLiteral("reader@example.com"));
         QVERIFY(!token.isEmpty());
         testsupport::waitFor(m_credentials->write(AuthService::tokenKey, token));
@@ -137,48 +251,78 @@ private slots:
         QVERIFY(!app.find(QStringLiteral("communityDirectoryPage")));
     }
 
-    // Every sheet a reader opens from a page, opened by a click on its button: Escape closes it, the page
-    // stays, and the sidebar then takes a click at its point.
+    // Every sheet a reader opens from a page, reached and opened by clicks on its buttons: Escape closes
+    // it, the page stays, and the sidebar then takes a click at its point (once a second Escape has
+    // gone back from a page pushed over the destinations). The reader has a tag, a
+    // note, a prayer, a lost streak and a reading plan under way, so the sheets of those show. One walk for each area of the window.
+    void escapeClosesEverySheet_data()
+    {
+        QTest::addColumn<QString>("area");
+        QStringList areas;
+        for (const SheetCase &row : sheetCases()) {
+            if (!areas.contains(row.area)) {
+                areas.append(row.area);
+                QTest::newRow(qPrintable(row.area)) << row.area;
+            }
+        }
+    }
     void escapeClosesEverySheet()
     {
-        const QString reader = QStringLiteral("sidebar-button-") + AppMessages::instance().text(QStringLiteral("sidebar_bible"));
-        const QString hub = QStringLiteral("sidebar-button-Your account");
-        const struct
-        {
-            QString page;           // the sidebar's button of the destination
-            const char *shown;      // an item of that destination's page
-            const char *opener;     // the button that opens the sheet
-            const char *sheet;      // an item shown while the sheet is
-        } sheets[] = {
-            {reader, "chapterView", "desktop-version-picker", "versionPickerSurface"},
-            {hub, "moreOptionsPage", "settingsRow-notes", "settingsNotesSheet"},
-            {hub, "moreOptionsPage", "settingsRow-downloaded_content", "versionPickerSurface"},
-            {hub, "moreOptionsPage", "settingsRow-reading_history", "settingsHistorySheet"},
-            {hub, "moreOptionsPage", "settingsRow-font_settings", "fontSettingsSheet"},
-            {hub, "moreOptionsPage", "settingsRow-theme_colors", "themeSettingsSheet"},
-            {hub, "moreOptionsPage", "settingsRow-language", "languageSettingsSheet"},
-            {hub, "moreOptionsPage", "settingsRow-keep_screen_on", "keepScreenOnSheet"},
-            {hub, "moreOptionsPage", "settingsRow-backup_restore", "backupTitle"},
-            {hub, "moreOptionsPage", "settingsRow-app_information", "aboutSheet"},
-            {hub, "moreOptionsPage", "settingsRow-privacy_policy", "privacyPolicySheet"},
-        };
+        QFETCH(QString, area);
         EscapeApp app;
         QVERIFY(app.exposed);
         QVERIFY(app.mainScreenShown());
-        const QString today = AppMessages::instance().text(QStringLiteral("sidebar_today"));
-        for (const auto &row : sheets) {
-            const QByteArray name = QByteArray(row.opener) + " -> " + row.sheet;
-            QVERIFY2(app.click(row.page) && QTest::qWaitFor([&] { return app.find(QString::fromLatin1(row.shown)) && app.still(); }, 20000),
-                     name.constData());
-            QVERIFY2(app.clickShown(QString::fromLatin1(row.opener)), name.constData());
-            QVERIFY2(QTest::qWaitFor([&] { return app.find(QString::fromLatin1(row.sheet)) != nullptr; }, 10000), name.constData());
+        QVERIFY(app.seedRecords());
+        const QString reader = sidebarButton("sidebar_bible");
+        const QString todayLabel = AppMessages::instance().text(QStringLiteral("sidebar_today"));
+        const QString bibleLabel = AppMessages::instance().text(QStringLiteral("sidebar_bible"));
+        // Each sheet's walk, to the first thing that went wrong; the next sheet's walk starts at the
+        // sidebar, so that one fault does not hide the others.
+        const auto walk = [&](const SheetCase &row) -> QString {
+            const QString shown = QString::fromLatin1(row.shown);
+            const QString sheet = QString::fromLatin1(row.sheet);
+            for (const QString &step : row.path) {
+                if (!QTest::qWaitFor([&] { return app.find(step) != nullptr; }, 20000) || !app.clickShown(step))
+                    return QStringLiteral("no click at ") + step;
+            }
+            if (!QTest::qWaitFor([&] { return app.find(shown) && app.still(); }, 20000))
+                return QStringLiteral("no ") + shown;
+            if (!QTest::qWaitFor([&] { return app.find(row.opener) != nullptr; }, 20000) || !app.clickShown(row.opener))
+                return QStringLiteral("no click at the opener");
+            if (!QTest::qWaitFor([&] { return app.shows(sheet); }, 10000))
+                return QStringLiteral("no ") + sheet + QStringLiteral(" opened");
             app.settle();
             app.key(Qt::Key_Escape);
-            QVERIFY2(QTest::qWaitFor([&] { return app.find(QString::fromLatin1(row.sheet)) == nullptr; }, 10000),
-                     qPrintable(QStringLiteral("Escape left %1 open").arg(QString::fromLatin1(name))));
-            QVERIFY2(app.depth() == 1 && app.find(QString::fromLatin1(row.shown)), name.constData());
-            QVERIFY2(app.openDestination(today, QStringLiteral("todayPage")), name.constData());
+            if (!QTest::qWaitFor([&] { return !app.shows(sheet); }, 10000))
+                return QStringLiteral("Escape left it open");
+            if (!app.find(shown))
+                return QStringLiteral("Escape closed the page under it");
+            // A page pushed over the destinations (it covers the sidebar) goes back with the next Escape.
+            if (app.depth() > 1) {
+                app.key(Qt::Key_Escape);
+                if (!QTest::qWaitFor([&] { return app.depth() == 1 && app.still(); }, 10000))
+                    return QStringLiteral("the second Escape did not go back from the page");
+            }
+            // Another destination than the one the page stands on, so that a click caught by a
+            // barrier left behind would show.
+            const bool onReader = row.path.first() == reader;
+            if (!app.openDestination(onReader ? todayLabel : bibleLabel, onReader ? QStringLiteral("todayPage") : QStringLiteral("chapterView")))
+                return QStringLiteral("the sidebar took no click after it");
+            return QString();
+        };
+        QStringList faults;
+        for (const SheetCase &row : sheetCases()) {
+            if (row.area != area)
+                continue;
+            const QString fault = walk(row);
+            if (!fault.isEmpty()) {
+                faults.append(row.path.join(QLatin1String(" > ")) + QLatin1String(" > ") + row.opener + QLatin1String(": ") + fault);
+                for (int escapes = 0; escapes < 3 && app.depth() > 1; ++escapes)
+                    app.key(Qt::Key_Escape);
+                app.openDestination(todayLabel, QStringLiteral("todayPage"));
+            }
         }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void escapeLeavesEveryPage()
