@@ -32,12 +32,7 @@ Item {
             Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 20; color: parent.color }
         }
 
-        // Escape closes it, whatever holds the keys (a drawer that is not interactive leaves Escape alone).
-        Shortcut {
-            sequence: "Escape"
-            enabled: sheet.visible
-            onActivated: sheet.close()
-        }
+        EscapeCloses { sheet: sheet }
 
         ColumnLayout {
             anchors.fill: parent

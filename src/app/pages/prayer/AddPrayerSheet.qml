@@ -50,6 +50,7 @@ Drawer {
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 20; color: parent.color }
     }
     onOpened: titleField.forceActiveFocus()
+    EscapeCloses { sheet: sheet }
 
     Flickable {
         anchors.fill: parent
