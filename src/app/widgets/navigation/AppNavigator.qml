@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Window
 import Veltrane
 
 // A navigator of named routes (the application's root navigator). Each route is a RouteHost holding
@@ -20,6 +21,16 @@ StackView {
 
     // The route on top takes the keys (its page, where it asks for the focus).
     onCurrentItemChanged: if (currentItem) forceActiveFocus()
+    // A sheet or dialog that closed leaves the keys with nothing: they go back to the route on top, so
+    // that the next Escape goes back from it.
+    Connections {
+        target: navigator.Window.window
+        function onActiveFocusItemChanged() {
+            const window = navigator.Window.window
+            if (navigator.visible && navigator.currentItem && (!window.activeFocusItem || window.activeFocusItem === window.contentItem))
+                navigator.forceActiveFocus()
+        }
+    }
     // Escape goes back from a page pushed above the first route, when the page has not used it.
     Keys.onEscapePressed: event => {
         event.accepted = depth > 1
