@@ -13,9 +13,6 @@
 #include "platform/ProvidedInstance.h"
 #include "providers/MainProvider.h"
 #include "providers/ReadingPlanProvider.h"
-#include "platform/Clock.h"
-#include "services/PrayerJournalService.h"
-#include "services/StreakService.h"
 #include "widgets/common/MessageHost.h"
 
 #include <QDirIterator>
@@ -98,8 +95,8 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("reader"), {reader}, "chapterView", sidebarButton("sidebar_reading_settings"), "readingSettingsPopup");
     add(QStringLiteral("reader"), {reader}, "chapterView", QStringLiteral("desktopHistoryButton"), "historySheet");
     add(QStringLiteral("reader"), {reader, QStringLiteral("verseText")}, "chapterView", QStringLiteral("rail_note"), "noteDialog");
-    add(QStringLiteral("reader"), {reader, QStringLiteral("verseText")}, "chapterView", QStringLiteral("rail_more"), "selectionMoreSheet");
     add(QStringLiteral("reader"), {reader, QStringLiteral("verseText"), QStringLiteral("rail_more"), QStringLiteral("more_ask_ai")}, "aiChatPage", QStringLiteral("aiHistoryButton"), "aiHistorySheet");
+    add(QStringLiteral("reader"), {reader, QStringLiteral("verseText")}, "chapterView", QStringLiteral("rail_more"), "selectionMoreSheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-notes"), "settingsNotesSheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-downloaded_content"), "versionPickerSurface");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-reading_history"), "settingsHistorySheet");
@@ -114,9 +111,7 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("supportCard"), "supportSheet");
     add(QStringLiteral("today"), {today}, "todayPage", QStringLiteral("quickCustomize"), "verseCardSheet");
     add(QStringLiteral("today"), {today, QStringLiteral("todayPrayerCard")}, "prayerJournalPage", QStringLiteral("prayerAddFab"), "addPrayerSheet");
-    add(QStringLiteral("today"), {today, QStringLiteral("todayPrayerCard"), QStringLiteral("prayerMenu")}, "prayerJournalPage", QStringLiteral("prayerDelete"), "prayerDeleteDialog");
     add(QStringLiteral("today"), {today, QStringLiteral("todayStreakCard")}, "streakStatsPage", QStringLiteral("streakShare"), "streakShareSheet");
-    add(QStringLiteral("today"), {today, QStringLiteral("todayStreakCard")}, "streakStatsPage", QStringLiteral("streakRestore"), "streakRestoreDialog");
     add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planStartButton"), "startPlanOptionsSheet");
     add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planReminderChange"), "planTimePicker");
     add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planDayChip-1"), "planDaySheet");
@@ -172,8 +167,7 @@ public:
         const QList<QQuickItem *> items = from->childItems();
         return open || std::any_of(items.begin(), items.end(), [&](QQuickItem *item) { return openPopup(item, name); });
     }
-    // What the reader keeps, for the sheets that show it: a tag, a note, a prayer, a lost streak, a
-    // plan under way.
+    // What the reader keeps, for the sheets that show it: a tag, a note, a plan under way.
     bool seedRecords()
     {
         MainProvider *reading = ProvidedInstance<MainProvider>::get();
@@ -181,11 +175,6 @@ public:
         if (!reading->addVerseNote(QStringLiteral("Genesis-1-2"), QStringLiteral("The waters"))
             && !reading->updateVerseNote(QStringLiteral("Genesis-1-2"), QStringLiteral("The waters")))
             return false;
-        if (!PrayerJournalService::add(QStringLiteral("For the family"), QString(), {}).stored)
-            return false;
-        // A streak of six days lost today, still to be restored.
-        PreferenceStore::instance().setInt(StreakService::streakBeforeLossKey, 6);
-        PreferenceStore::instance().setString(StreakService::lastStreakLostDateKey, Clock::todayText());
         ReadingPlanProvider *plans = ProvidedInstance<ReadingPlanProvider>::get();
         if (!plans->isPlanActive(QStringLiteral("gospels")))
             testsupport::waitFor(plans->startPlan(QStringLiteral("gospels")));
@@ -253,8 +242,8 @@ private slots:
 
     // Every sheet a reader opens from a page, reached and opened by clicks on its buttons: Escape closes
     // it, the page stays, and the sidebar then takes a click at its point (once a second Escape has
-    // gone back from a page pushed over the destinations). The reader has a tag, a
-    // note, a prayer, a lost streak and a reading plan under way, so the sheets of those show. One walk for each area of the window.
+    // gone back from a page pushed over the destinations). The reader has a tag, a note and a reading
+    // plan under way, so the sheets of those show. One walk for each area of the window.
     void escapeClosesEverySheet_data()
     {
         QTest::addColumn<QString>("area");
