@@ -78,6 +78,8 @@ std::span<const Scene> searchScenes();
 std::span<const Scene> studyScenes();
 std::span<const Scene> recordsScenes();
 std::span<const Scene> streakScenes();
+std::span<const Scene> todayScenes();
+std::span<const Scene> planScenes();
 std::span<const Scene> studioScenes();
 std::span<const Scene> assistantScenes();
 std::span<const Scene> cloudScenes();

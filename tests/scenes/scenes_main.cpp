@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
@@ -106,7 +107,7 @@ using namespace scenes;
 QList<Scene> allScenes()
 {
     QList<Scene> all;
-    for (const auto &table : {readerScenes(), versionScenes(), verseActionScenes(), searchScenes(), studyScenes(), recordsScenes(), streakScenes(), studioScenes(),
+    for (const auto &table : {readerScenes(), versionScenes(), verseActionScenes(), searchScenes(), studyScenes(), recordsScenes(), streakScenes(), todayScenes(), planScenes(), studioScenes(),
                               assistantScenes(), cloudScenes(), accountScenes(), guidanceScenes(), communityScenes()})
         for (const Scene &scene : table)
             all << scene;

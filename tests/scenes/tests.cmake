@@ -2,7 +2,7 @@
 # It is not installed; it runs with the environment CTest gives
 # the test programs.
 file(GLOB scene_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/scenes/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/scenes/*.h)
-add_executable(scenes ${scene_sources} account/CloudViewsFixture.h)
+add_executable(scenes ${scene_sources} account/CloudViewsFixture.h plans/PlanFixture.h)
 target_link_libraries(scenes PRIVATE app veltrane_testsupport Qt6::Test)
 target_precompile_headers(scenes REUSE_FROM veltrane_testsupport)
 veltrane_unity_build(scenes 8)
@@ -16,7 +16,7 @@ target_compile_definitions(scenes PRIVATE "VELTRANE_SCENE_ENVIRONMENT=\"${scene_
 # tests: `scenes --check` with no scene named checks them all.
 set(checked_scenes
   chapter-rounded version-sheet selection-toolbar search-kjv study-center marked note-dialog streak-share
-  studio assistant report-dialog hub-theme tour books streak tutorial-lesson commentary-panel
+  studio assistant report-dialog hub-theme tour books streak tutorial-lesson commentary-panel today-cards plans-under-way
   community-person account-header support-sheet)
 foreach(look light dark glass)
   foreach(language en am)

@@ -126,8 +126,9 @@ Item {
         property string icon
         property string label
         property color tint
-        // What the entry's card shows behind the chip.
-        readonly property color behind: ColorProvider.glassUiEnabled ? BibleGlass.fill(0.3) : AppTheme.colors.surfaceContainerLow
+        // What the entry's card shows behind the chip: in glass its translucent fill over the page.
+        readonly property color behind: ColorProvider.glassUiEnabled ? Qt.tint(AppTheme.scaffoldBackground, BibleGlass.fill(0.3))
+                                                                     : AppTheme.colors.surfaceContainerLow
         spacing: 4
         AppIcon {
             anchors.verticalCenter: parent.verticalCenter

@@ -38,13 +38,13 @@ Rectangle {
         property color tint
         spacing: 2
         // Children that fill the width let the figure grow to its share of the row.
-        AppIcon { Layout.fillWidth: true; name: parent.icon; size: 20; color: parent.tint }
+        AppIcon { Layout.fillWidth: true; name: parent.icon; size: 20; color: AppTheme.legibleAccent(parent.tint, card.ground, 3) }
         Label {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: parent.value
             font: AppTheme.text.titleMedium.fontWith(17, 700)
-            color: parent.tint
+            color: AppTheme.legibleAccent(parent.tint, card.ground)
         }
         Label {
             Layout.fillWidth: true
@@ -78,7 +78,7 @@ Rectangle {
             AppIcon {
                 name: row.done ? "check_circle" : "menu_book"
                 size: 20
-                color: row.done ? planColors.done : AppTheme.colors.primary
+                color: row.done ? AppTheme.legibleAccent(planColors.done, Qt.tint(card.ground, row.color), 3) : AppTheme.colors.primary
             }
             Label {
                 Layout.fillWidth: true
@@ -94,6 +94,8 @@ Rectangle {
     implicitHeight: content.implicitHeight + 32
     radius: 20
     color: glass ? BibleGlass.fill(0.3) : AppTheme.colors.surfaceContainerLow
+    // What the card shows under its texts: in glass its translucent fill over the page.
+    readonly property color ground: Qt.tint(AppTheme.scaffoldBackground, color)
     border.width: 1
     border.color: glass ? BibleGlass.rim(0.2) : AppTheme.colors.outlineVariant
 
@@ -138,6 +140,7 @@ Rectangle {
                     icon: cardState.groupKind === "community" ? "public" : "group"
                     text: cardState.groupBadge
                     tint: cardState.groupKind === "community" ? planColors.community : planColors.friends
+                    ground: card.ground
                 }
             }
             PlanPill {
@@ -147,6 +150,7 @@ Rectangle {
                 icon: "check"
                 text: AppMessages.t("plan_completed")
                 tint: planColors.done
+                ground: card.ground
             }
             Button {
                 id: abandonButton

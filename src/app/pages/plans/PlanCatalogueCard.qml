@@ -24,6 +24,8 @@ Rectangle {
     implicitHeight: content.implicitHeight + 32
     radius: 16
     color: glass ? BibleGlass.fill(0.3) : AppTheme.colors.surfaceContainerLow
+    // What the card shows under its texts: in glass its translucent fill over the page.
+    readonly property color ground: Qt.tint(AppTheme.scaffoldBackground, color)
     border.width: 1
     border.color: glass ? BibleGlass.rim(0.2) : AppTheme.colors.outlineVariant
 
@@ -48,12 +50,14 @@ Rectangle {
                 objectName: "planDaysPill"
                 text: AppMessages.t("plan_days_pill", { count: card.totalDays })
                 tint: AppTheme.colors.primary
+                ground: card.ground
             }
             PlanPill {
                 objectName: "planActivePill"
                 visible: card.active
                 text: AppMessages.t("plan_active_pill")
                 tint: planColors.done
+                ground: card.ground
             }
         }
         Label {

@@ -109,7 +109,8 @@ Drawer {
                     AppIcon {
                         name: sheet.dayDone ? "check_circle" : "menu_book"
                         size: 20
-                        color: sheet.dayDone ? planColors.done : AppTheme.colors.primary
+                        color: sheet.dayDone ? AppTheme.legibleAccent(planColors.done, Qt.tint(AppTheme.colors.surface, row.color), 3)
+                                             : AppTheme.colors.primary
                     }
                     Label {
                         Layout.fillWidth: true

@@ -11,6 +11,9 @@ Item {
     signal tapped()
 
     readonly property bool glass: ColorProvider.glassUiEnabled
+    // What the card shows under its texts: in glass its translucent fill over the page.
+    readonly property color ground: glass ? Qt.tint(AppTheme.scaffoldBackground, tint.a > 0 ? BibleGlass.tint(tint) : BibleGlass.fill(0.2))
+                                          : tint.a > 0 ? tint : AppTheme.components.card.color
 
     GlassCard {
         anchors.fill: parent

@@ -15,6 +15,8 @@ ColumnLayout {
 
     spacing: 12
 
+    PlanPalette { id: planColors }
+
     Flow {
         Layout.fillWidth: true
         spacing: 8
@@ -96,29 +98,13 @@ ColumnLayout {
                     font: AppTheme.text.titleMedium.fontWith(0, 700)
                     color: AppTheme.colors.onSurface
                 }
-                Rectangle {
+                PlanPill {
                     objectName: "todayPlanBadge-" + planCard.planId
                     visible: planCard.groupKind !== ""
-                    readonly property color hue: planCard.groupKind === "community" ? "#8E24AA" : "#00897B"
-                    implicitWidth: badgeRow.implicitWidth + 16
-                    implicitHeight: 26
-                    radius: 13
-                    color: BibleGlass.withOpacity(hue, 0.14)
-                    RowLayout {
-                        id: badgeRow
-                        anchors.centerIn: parent
-                        spacing: 4
-                        AppIcon {
-                            name: planCard.groupKind === "community" ? "public" : "people"
-                            size: 14
-                            color: parent.parent.hue
-                        }
-                        Label {
-                            text: planCard.badgeText
-                            font: AppTheme.text.labelSmall.fontWith(0, 600)
-                            color: parent.parent.hue
-                        }
-                    }
+                    icon: planCard.groupKind === "community" ? "public" : "people"
+                    text: planCard.badgeText
+                    tint: planCard.groupKind === "community" ? planColors.community : planColors.friends
+                    ground: planCard.ground
                 }
                 Label {
                     objectName: "todayPlanDay-" + planCard.planId

@@ -33,11 +33,10 @@ Popup {
             color: AppTheme.colors.surface
             Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 28; color: parent.color }
         }
-        GlassCard {
+        GlassModalSurface {
             anchors.fill: parent
             visible: sheet.glass
             borderRadius: 28
-            borderWidth: 1
             blurSource: sheet.blurSource
         }
     }
