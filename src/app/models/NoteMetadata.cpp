@@ -10,12 +10,10 @@ QString textMemberOrEmpty(const OJson &object, const char *key)
     return Json::textMember(object, key).value_or(QString());
 }
 
-QDateTime timeMemberOr(const OJson &object, const char *key, const QDateTime &fallback)
+std::optional<QDateTime> timeMember(const OJson &object, const char *key)
 {
     const std::optional<QString> text = Json::textMember(object, key);
-    if (!text)
-        return fallback;
-    return IsoDateTime::parse(*text).value_or(fallback);
+    return text ? IsoDateTime::parse(*text) : std::nullopt;
 }
 } // namespace
 
@@ -23,7 +21,6 @@ NoteMetadata NoteMetadata::fromJson(const OJson &object)
 {
     if (!object.is_object())
         throw AppError(QStringLiteral("note metadata is not an object"));
-    const QDateTime now = Clock::now();
     NoteMetadata metadata;
     metadata.title = textMemberOrEmpty(object, "title");
     metadata.folder = textMemberOrEmpty(object, "folder");
@@ -33,8 +30,18 @@ NoteMetadata NoteMetadata::fromJson(const OJson &object)
         for (const OJson &tag : *tags)
             metadata.tags.append(Json::textOf(tag).value_or(QStringLiteral("null")));
     }
-    metadata.createdAt = timeMemberOr(object, "createdAt", now);
-    metadata.updatedAt = timeMemberOr(object, "updatedAt", now);
+    // A time missing or unreadable is the time of reading, one for both; the clock is read only then
+    // (a hundred thousand notes are read at a start).
+    std::optional<QDateTime> created = timeMember(object, "createdAt");
+    std::optional<QDateTime> updated = timeMember(object, "updatedAt");
+    if (!created || !updated) {
+        const QDateTime now = Clock::now();
+        metadata.createdAt = created.value_or(now);
+        metadata.updatedAt = updated.value_or(now);
+    } else {
+        metadata.createdAt = std::move(*created);
+        metadata.updatedAt = std::move(*updated);
+    }
     return metadata;
 }
 

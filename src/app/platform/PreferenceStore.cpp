@@ -145,6 +145,16 @@ public:
             && (records == PreferenceStore::Records::Members ? m_root.is_object() : m_root.is_array());
     }
 
+    // At most how many members forEach gives: room for a reader to make before it reads them.
+    qsizetype sizeHint() const
+    {
+        qsizetype base = 0;
+        if (m_baseOk)
+            base = qsizetype(m_records == PreferenceStore::Records::Members ? m_root.get_object().value_unsafe().size()
+                                                                            : m_root.get_array().value_unsafe().size());
+        return base + qsizetype(m_log.size());
+    }
+
     // fn(name, base value or nullptr, logged json or nullptr) for each member in order.
     template<typename Fn>
     void forEach(Fn fn)
@@ -398,10 +408,10 @@ public:
                                                                    qint64 lastSeq = std::numeric_limits<qint64>::max())
     {
         std::pair<QByteArray, std::vector<LoggedChange>> record;
-        SqliteStatement base = db.prepare("SELECT base FROM record WHERE key=?1");
-        base.bind(1, key);
-        if (base.next())
-            record.first = Json::paddedCopy(base.bytes(0)); // read by simdjson where it lies
+        SqliteStatement row = db.prepare("SELECT rowid FROM record WHERE key=?1");
+        row.bind(1, key);
+        if (row.next()) // read from the file into a buffer simdjson reads where it lies
+            record.first = db.readBlob("record", "base", row.integer(0), Json::parsePadding);
         SqliteStatement log = db.prepare("SELECT name, value FROM member_change WHERE key=?1 AND seq<=?2 ORDER BY key, seq");
         log.bind(1, key).bind(2, lastSeq);
         while (log.next())
@@ -457,7 +467,7 @@ public:
                     continue; // written whole meanwhile, or a write failed: left for later
                 m_db->transaction([&] {
                     SqliteStatement &base = prepare(m_setBase, "UPDATE record SET base=?2 WHERE key=?1");
-                    base.bind(1, key).bindBlob(2, text);
+                    base.bind(1, key).bindBlobView(2, text);
                     run(base);
                     SqliteStatement &drop = prepare(m_dropLogTo, "DELETE FROM member_change WHERE key=?1 AND seq<=?2");
                     drop.bind(1, key).bind(2, lastSeq);
@@ -578,7 +588,7 @@ private:
         if (change.kind == Change::Kind::RemoveMember)
             add.bindNull(4);
         else
-            add.bindBlob(4, change.json);
+            add.bindBlobView(4, change.json);
         run(add);
         ++log.nextSeq;
         ++log.rows;
@@ -606,7 +616,7 @@ private:
         case Change::Kind::ReplaceMembers: {
             SqliteStatement &set = prepare(m_setRecord, "INSERT INTO record(key, kind, base) VALUES(?1, ?2, ?3)"
                                                         " ON CONFLICT(key) DO UPDATE SET kind=excluded.kind, base=excluded.base");
-            set.bind(1, change.key).bind(2, QString(QLatin1Char(recordsLetter(change.records)))).bindBlob(3, change.json);
+            set.bind(1, change.key).bind(2, QString(QLatin1Char(recordsLetter(change.records)))).bindBlobView(3, change.json);
             run(set);
             deleteFrom(m_deleteRow, "DELETE FROM preference WHERE key=?1", change.key);
             m_recordsOf.insert(change.key, change.records);
@@ -1055,6 +1065,7 @@ std::optional<PreferenceStore::Value> PreferenceStore::value(const QString &key,
     RecordState state = readRecord(key);
     RecordText text(records, state.base, std::move(state.log));
     QStringList items;
+    items.reserve(text.sizeHint());
     text.forEach([&items, names](const QString &name, const simdjson::dom::element *, const QByteArray *) {
         items.append(names ? names->intern(name) : name);
     });
@@ -1086,10 +1097,11 @@ std::optional<PreferenceStore::Members> PreferenceStore::members(const QString &
         return std::nullopt;
     RecordState state = readRecord(key);
     Members members;
-    RecordText(*records, state.base, std::move(state.log))
-        .forEach([&members](const QString &name, const simdjson::dom::element *value, const QByteArray *json) {
-            members.push_back({name, json ? *json : value ? QByteArray::fromStdString(simdjson::minify(*value)) : QByteArray()});
-        });
+    RecordText text(*records, state.base, std::move(state.log));
+    members.reserve(size_t(text.sizeHint()));
+    text.forEach([&members](const QString &name, const simdjson::dom::element *value, const QByteArray *json) {
+        members.push_back({name, json ? *json : value ? QByteArray::fromStdString(simdjson::minify(*value)) : QByteArray()});
+    });
     return members;
 }
 
@@ -1101,14 +1113,14 @@ bool PreferenceStore::readMembers(const QString &key, const MemberReader &fn, St
     RecordState state = readRecord(key);
     Json::Parser parser;
     const OJson none;
-    RecordText(*records, state.base, std::move(state.log))
-        .forEach([&](const QString &read, const simdjson::dom::element *value, const QByteArray *json) {
-            const QString name = names ? names->intern(read) : read;
-            if (json && !json->isEmpty())
-                fn(name, parser.parse(*json).value_or(OJson()));
-            else
-                fn(name, value ? Json::fromElement(*value) : none);
-        });
+    RecordText text(*records, state.base, std::move(state.log));
+    text.forEach([&](const QString &read, const simdjson::dom::element *value, const QByteArray *json) {
+        const QString name = names ? names->intern(read) : read;
+        if (json && !json->isEmpty())
+            fn(name, parser.parse(*json).value_or(OJson()));
+        else
+            fn(name, value ? Json::fromElement(*value) : none);
+    });
     return true;
 }
 

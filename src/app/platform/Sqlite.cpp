@@ -104,6 +104,14 @@ SqliteStatement &SqliteStatement::bindBlob(int index, const QByteArray &value)
     return *this;
 }
 
+SqliteStatement &SqliteStatement::bindBlobView(int index, QByteArrayView value)
+{
+    // An empty view may have no data pointer, which SQLite would store as NULL.
+    if (sqlite3_bind_blob(m_stmt, index, value.isEmpty() ? "" : value.data(), int(value.size()), SQLITE_STATIC) != SQLITE_OK)
+        fail(m_db, "SQLite bind");
+    return *this;
+}
+
 SqliteStatement &SqliteStatement::bindNull(int index)
 {
     if (sqlite3_bind_null(m_stmt, index) != SQLITE_OK)
@@ -287,6 +295,24 @@ void SqliteConnection::copyTo(SqliteConnection &target)
 qint64 SqliteConnection::lastInsertId() const
 {
     return sqlite3_last_insert_rowid(m_db);
+}
+
+QByteArray SqliteConnection::readBlob(const char *table, const char *column, qint64 rowid, qsizetype room)
+{
+    sqlite3_blob *blob = nullptr;
+    if (sqlite3_blob_open(m_db, "main", table, column, rowid, 0, &blob) != SQLITE_OK) {
+        sqlite3_blob_close(blob);
+        fail(m_db, "SQLite blob open");
+    }
+    const int size = sqlite3_blob_bytes(blob);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(size) + room);
+    bytes.resize(size);
+    const int rc = sqlite3_blob_read(blob, bytes.data(), size, 0);
+    sqlite3_blob_close(blob);
+    if (rc != SQLITE_OK)
+        fail(m_db, "SQLite blob read");
+    return bytes;
 }
 
 int SqliteConnection::changes() const

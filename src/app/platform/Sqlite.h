@@ -68,6 +68,8 @@ public:
     SqliteStatement &bind(int index, int value) { return bind(index, qint64(value)); }
     SqliteStatement &bind(int index, double value);
     SqliteStatement &bindBlob(int index, const QByteArray &value);
+    // Bytes that stay valid until the statement has run (no copy is made: a record text of megabytes).
+    SqliteStatement &bindBlobView(int index, QByteArrayView value);
     SqliteStatement &bindNull(int index);
 
     // Steps once: true when a row is ready to read, false when the statement is done. Throws AppError.
@@ -139,6 +141,9 @@ public:
     // Copies the whole database into target (an in-memory connection, say), replacing its content.
     void copyTo(SqliteConnection &target);
     qint64 lastInsertId() const;
+    // The blob in column of table's row rowid, read from the file straight into its buffer (no copy of
+    // SQLite's own on the way), with room bytes of spare capacity after it. Throws SqliteError.
+    QByteArray readBlob(const char *table, const char *column, qint64 rowid, qsizetype room = 0);
     int changes() const; // rows changed by the last statement
 
     // The most virtual-machine steps one step of a statement of a bounded connection may take (a few

@@ -19,9 +19,10 @@ public:
     // The pool's copy of text (text itself, kept, when the pool has none yet).
     QString intern(const QString &text)
     {
-        Shard &shard = m_shards[size_t(qHash(text) % m_shards.size())];
+        const size_t hash = qHash(text, QHashSeed::globalSeed());
+        Shard &shard = m_shards[shardOf(hash)];
         QMutexLocker lock(&shard.mutex);
-        return *shard.texts.insert(text);
+        return shard.texts.insert(Hashed{hash, text})->text;
     }
     // The pool's copy of a list of texts, each text interned first.
     QStringList intern(const QStringList &list)
@@ -36,14 +37,27 @@ public:
     }
 
 private:
+    // A text with its hash: a lookup compares the hashes of the entries it passes and reads the text
+    // of the one that matches only. (Comparing the texts themselves would read every verse key it
+    // passes, all of about one length, from all over the memory of a large store.)
+    struct Hashed
+    {
+        size_t hash;
+        QString text;
+        friend bool operator==(const Hashed &a, const Hashed &b) { return a.hash == b.hash && a.text == b.text; }
+        friend size_t qHash(const Hashed &key, size_t = 0) { return key.hash; }
+    };
+    // By the hash's top bits: its low bits place it within the shard.
+    static size_t shardOf(size_t hash) { return (hash >> (sizeof(size_t) * 8 - 4)) & 15; }
+
     // Several locks, so that readers on different threads seldom wait for each other.
     struct Shard
     {
         QMutex mutex;
-        QSet<QString> texts;
+        QSet<Hashed> texts;
         QSet<QStringList> lists;
     };
-    std::array<Shard, 16> m_shards;
+    std::array<Shard, 16> m_shards; // shardOf
 };
 
 // Interns in place through an optional pool.
