@@ -5,11 +5,14 @@
 //
 //     scenes --list
 //     scenes SCENE [-o FILE.png] [--dark] [--glass] [--lang am|en] [--width W] [--height H] [--wait MS]
-//     scenes --check [SCENE...] [--dark] [--glass] [--lang am|en] [--width W] [--height H]
+//     scenes --check [SCENE...] [--dark] [--glass] [--lang am|en] [--width W] [--height H] [--jobs N] [--slice K/N] [--except SCENE]
 //
-// --check looks at the settled window instead of writing it (SceneCheck.h) and fails on what it finds
-// and on every QML warning: wide (1280x720), then resized narrow (420x900), unless a size is given.
-// Named more than one scene, or none (then every scene), it checks each in a process of its own.
+// The window is taken once it is still: no frame drawn for a moment (its animations ended, what it
+// loads has come in), or after --wait at most. --check looks at that window instead of writing it
+// (SceneCheck.h) and fails on what it finds and on every QML warning: wide (1280x720), then resized
+// narrow (420x900), unless a size is given. Named more than one scene, or none (then every scene), it
+// checks each in a process of its own, --jobs at a time; --slice takes every N-th of them and
+// --except leaves a scene out.
 //
 // A scene lists itself in its area's table (below) with the size its window has unless asked for
 // another; it reads the look, the interface language and the size from the stage.
@@ -39,7 +42,7 @@ public:
     bool check = false;        // look at the window (SceneCheck.h) instead of writing it
     QList<QSize> checkedSizes; // the sizes the window is looked at in, in turn (the first is `size`)
     QStringList findings;      // what the check found, each line led by the window's size
-    int waitMs = 700;
+    int waitMs = 1200; // the longest wait for the window to be still (an entrance takes up to 1 s)
 
     testsupport::ViewWorld::Look look() const
     {
@@ -54,6 +57,8 @@ public:
     // or the event loop run until it is closed.
     int show(QQuickWindow &window);
     int show(testsupport::ViewWindow &window) { return show(window.view); }
+    // Waits until the window is still: no frame drawn for a moment, or waitMs gone by.
+    void settle(QQuickWindow &window) const;
     // A picture the scene drew itself (an exported image): written to the output.
     int save(const QImage &image);
     // Waits until the condition holds (the event loop runs meanwhile); false after the timeout.

@@ -13,6 +13,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,6 +21,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
 #include <QtTest/QtTest>
 #include <algorithm>
 #include <cstdio>
@@ -51,17 +54,12 @@ int Stage::show(QQuickWindow &window)
         return fail(QStringLiteral("the window was not shown"));
     if (output.isEmpty() && !check)
         return QGuiApplication::exec();
-    QSignalSpy drawn(&window, &QQuickWindow::frameSwapped);
-    window.contentItem()->update();
-    drawn.wait(2000);
-    QTest::qWait(waitMs);
+    settle(window);
     if (check) {
         for (const QSize &checked : std::as_const(checkedSizes)) {
             if (window.size() != checked) {
                 window.resize(checked);
-                window.contentItem()->update();
-                drawn.wait(2000);
-                QTest::qWait(waitMs);
+                settle(window);
             }
             for (const QString &finding : checkWindow(window))
                 findings << QStringLiteral("%1x%2: %3").arg(checked.width()).arg(checked.height()).arg(finding);
@@ -73,6 +71,26 @@ int Stage::show(QQuickWindow &window)
         return fail(QStringLiteral("could not write ") + output);
     std::printf("%s\n", qPrintable(output));
     return 0;
+}
+
+void Stage::settle(QQuickWindow &window) const
+{
+    // A window draws a frame for each step of an animation and for each change of what it shows (a
+    // loaded image, a list that filled): it is still once the event loop has turned some rounds, ten
+    // milliseconds apart, without drawing one. Rounds, not time: a process that a busy machine left
+    // waiting draws the frames it owes in its next round. An endless animation (a busy indicator)
+    // never ends: the wait does, after waitMs.
+    constexpr int stillRounds = 20;
+    QSignalSpy drawn(&window, &QQuickWindow::frameSwapped);
+    window.contentItem()->update();
+    drawn.wait(2000);
+    QElapsedTimer waited;
+    waited.start();
+    for (int still = 0; still < stillRounds && waited.elapsed() < waitMs;) {
+        const qsizetype frames = drawn.count();
+        QTest::qWait(10);
+        still = drawn.count() == frames ? still + 1 : 0;
+    }
 }
 
 int Stage::save(const QImage &image)
@@ -163,26 +181,57 @@ int checkScene(const Scene &scene, Stage &stage)
 }
 
 // Checks every scene, wide and narrow, in the look and language of `look` (arguments for the child),
-// each in a process of its own so that no scene inherits another's state.
-int checkScenes(const QList<Scene> &all, const QStringList &look)
+// each in a process of its own so that no scene inherits another's state, `jobs` of them at a time.
+// What a failed scene printed is shown as one block when it ends.
+int checkScenes(const QList<Scene> &all, const QStringList &look, int jobs)
 {
-    int passed = 0, failed = 0;
-    for (const Scene &scene : all) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--check"), QString::fromLatin1(scene.name)} + look);
-        const bool ended = child.waitForFinished(180000);
-        const QByteArray output = child.readAll();
-        if (ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0) {
+    constexpr int childLimitMs = 180000;
+    int passed = 0, failed = 0, running = 0;
+    qsizetype next = 0;
+    QEventLoop loop;
+    const auto ended = [&](QProcess *child, const char *name, bool overdue) {
+        const bool whole = !overdue && child->exitStatus() == QProcess::NormalExit && child->exitCode() == 0;
+        if (whole) {
             ++passed;
-            continue;
+        } else {
+            ++failed;
+            std::printf("FAIL %s%s\n%s\n", name, overdue ? " (did not end)" : "", child->readAll().trimmed().constData());
+            std::fflush(stdout);
         }
-        ++failed;
-        std::printf("FAIL %s%s\n%s\n", scene.name, ended ? "" : " (did not end)", output.trimmed().constData());
-        if (!ended)
-            child.kill();
-        std::fflush(stdout);
-    }
+        child->deleteLater();
+        --running;
+    };
+    const std::function<void()> startMore = [&] {
+        while (running < jobs && next < all.size()) {
+            const char *name = all[next++].name;
+            ++running;
+            auto *child = new QProcess(&loop);
+            child->setProcessChannelMode(QProcess::MergedChannels);
+            auto *limit = new QTimer(child);
+            limit->setSingleShot(true);
+            QObject::connect(limit, &QTimer::timeout, child, [child] {
+                child->setProperty("overdue", true);
+                child->kill();
+            });
+            QObject::connect(child, &QProcess::finished, &loop, [&, child, name] {
+                ended(child, name, child->property("overdue").toBool());
+                startMore();
+            });
+            QObject::connect(child, &QProcess::errorOccurred, &loop, [&, child, name](QProcess::ProcessError error) {
+                if (error != QProcess::FailedToStart)
+                    return;
+                ended(child, name, false);
+                startMore();
+            });
+            child->start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--check"), QString::fromLatin1(name)} + look);
+            limit->start(childLimitMs);
+        }
+        if (running == 0)
+            loop.quit();
+    };
+    startMore();
+    if (running > 0)
+        loop.exec();
     std::printf("%d scenes checked, each wide and narrow\n%d passed, %d failed\n", passed + failed, passed, failed);
     return failed ? 1 : 0;
 }
@@ -205,12 +254,21 @@ int main(int argc, char **argv)
                                       QStringLiteral("LANGUAGE"), QStringLiteral("en"));
     const QCommandLineOption width(QStringLiteral("width"), QStringLiteral("The window's width."), QStringLiteral("W"));
     const QCommandLineOption height(QStringLiteral("height"), QStringLiteral("The window's height."), QStringLiteral("H"));
-    const QCommandLineOption wait(QStringLiteral("wait"), QStringLiteral("Milliseconds to let animations end before the picture."),
-                                  QStringLiteral("MS"), QStringLiteral("700"));
+    const QCommandLineOption wait(QStringLiteral("wait"), QStringLiteral("The longest wait, in milliseconds, for the window to be still (its "
+                                                                 "animations ended) before it is looked at."),
+                                  QStringLiteral("MS"), QStringLiteral("1200"));
     const QCommandLineOption check(QStringLiteral("check"),
                                    QStringLiteral("Looks at the settled window and fails on what a reader could not read "
                                                   "(every scene, wide and narrow, when none is named)."));
-    parser.addOptions({list, output, dark, glass, language, width, height, wait, check});
+    const QCommandLineOption jobs(QStringLiteral("jobs"), QStringLiteral("With --check: how many scenes are checked at a time "
+                                                                         "(by default as many as the processor has cores)."),
+                                  QStringLiteral("N"), QString::number(QThread::idealThreadCount()));
+    const QCommandLineOption slice(QStringLiteral("slice"), QStringLiteral("With --check: checks the K-th of every N scenes (1/3: the "
+                                                                           "first, the fourth, ...), so that N runs share them."),
+                                   QStringLiteral("K/N"));
+    const QCommandLineOption except(QStringLiteral("except"), QStringLiteral("With --check: leaves this scene out (repeatable)."),
+                                    QStringLiteral("SCENE"));
+    parser.addOptions({list, output, dark, glass, language, width, height, wait, check, jobs, slice, except});
     parser.addPositionalArgument(QStringLiteral("scene"), QStringLiteral("The scene to render (with --check: the scenes to check, "
                                                                        "each in a process of its own, all when none is named)."),
                                  QStringLiteral("scene..."));
@@ -238,13 +296,31 @@ int main(int argc, char **argv)
             look << QStringLiteral("--dark");
         if (parser.isSet(glass))
             look << QStringLiteral("--glass");
+        if (parser.isSet(wait))
+            look << QStringLiteral("--wait") << parser.value(wait);
+        const int slot = parser.value(slice).section(QLatin1Char('/'), 0, 0).toInt();
+        const int slices = parser.isSet(slice) ? parser.value(slice).section(QLatin1Char('/'), 1).toInt() : 1;
+        if (slices < 1 || (parser.isSet(slice) && (slot < 1 || slot > slices)))
+            return Stage::fail(QStringLiteral("--slice takes K/N, 1 <= K <= N"));
+        const QStringList left = parser.values(except);
         QList<Scene> checked;
         for (const Scene &scene : all)
             if (names.isEmpty() || names.contains(QLatin1String(scene.name)))
                 checked << scene;
-        if (checked.size() < names.size())
+        const auto named = [&](const QString &name) {
+            return std::any_of(all.cbegin(), all.cend(), [&](const Scene &scene) { return name == QLatin1String(scene.name); });
+        };
+        if (checked.size() < names.size() || !std::all_of(left.cbegin(), left.cend(), named))
             return Stage::fail(QStringLiteral("a named scene does not exist (--list lists them)"));
-        return checkScenes(checked, look);
+        QList<Scene> sliced;
+        for (qsizetype i = std::max(slot, 1) - 1; i < checked.size(); i += slices)
+            if (!left.contains(QLatin1String(checked[i].name)))
+                sliced << checked[i];
+        if (!left.isEmpty())
+            std::printf("left out: %s\n", qPrintable(left.join(QLatin1String(", "))));
+        if (parser.value(jobs).toInt() < 1)
+            return Stage::fail(QStringLiteral("--jobs takes a number from 1"));
+        return checkScenes(sliced, look, parser.value(jobs).toInt());
     }
     const auto found = std::find_if(all.cbegin(), all.cend(), [&](const Scene &scene) { return name == QLatin1String(scene.name); });
     if (found == all.cend())

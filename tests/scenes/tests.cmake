@@ -2,7 +2,7 @@
 # It is not installed; it runs with the environment CTest gives
 # the test programs.
 file(GLOB scene_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/scenes/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/scenes/*.h)
-add_executable(scenes ${scene_sources} account/CloudViewsFixture.h plans/PlanFixture.h)
+add_executable(scenes ${scene_sources} account/CloudViewsFixture.h)
 target_link_libraries(scenes PRIVATE app veltrane_testsupport Qt6::Test)
 target_precompile_headers(scenes REUSE_FROM veltrane_testsupport)
 veltrane_unity_build(scenes 8)
@@ -10,23 +10,39 @@ veltrane_quick_build(scenes)
 string(REPLACE ";" "|" scene_environment "${veltrane_test_environment}")
 target_compile_definitions(scenes PRIVATE "VELTRANE_SCENE_ENVIRONMENT=\"${scene_environment}\"")
 
-# The scene check (scenes --check): a scene of each area, wide and narrow, in each look and interface
-# language, one test a look and language so that CTest runs them side by side. Every scene of every
-# area takes some fifteen minutes a look and language on two cores, too long for each run of the
-# tests: `scenes --check` with no scene named checks them all.
-set(checked_scenes
-  chapter-rounded version-sheet selection-toolbar search-kjv study-center marked note-dialog streak-share
-  studio assistant report-dialog hub-theme tour books streak tutorial-lesson commentary-panel today-cards plans-under-way
-  community-person account-header support-sheet)
+# The scene check (scenes --check): every scene, wide and narrow, in each look and interface language.
+# Each look and language is cut into slices (scenecheck_<look>_<language>_<k>, the k-th of every
+# scene_slices scenes) so that CTest spreads them over the cores it has; a slice checks two scenes at a
+# time, each in a process of its own, since a scene spends part of its time waiting for its data and
+# its window. A high cost makes CTest start them first, beside the shorter tests.
+set(scene_slices 3)
+# Scenes left out, as <look>_<language>:<scene> (or all:<scene> in every look and language), each with
+# the reason: every one is a known fault still to mend, listed here so that it is not hidden.
+set(scenes_left_out
+  # The narrow feed is wheeled down until the post's picture shows; where it stops depends on the
+  # machine's speed, and at some places the "Publish post" button lies over a verse card's text.
+  all:community-feed
+  # In the glass look the customizer's hints ("Reorder actions ...", "Drag to reorder ...") read at
+  # 4.3:1 on the sheet's frost (its reset button at 3.9:1 in Amharic), under 4.5:1.
+  glass_en:selection-customizer glass_am:selection-customizer
+)
 foreach(look light dark glass)
   foreach(language en am)
-    set(check_arguments --check ${checked_scenes} --lang ${language})
+    set(check_arguments --check --jobs 2 --lang ${language})
     if(look STREQUAL "dark")
       list(APPEND check_arguments --dark)
     elseif(look STREQUAL "glass")
       list(APPEND check_arguments --glass)
     endif()
-    add_test(NAME scenecheck_${look}_${language} COMMAND scenes ${check_arguments})
-    set_tests_properties(scenecheck_${look}_${language} PROPERTIES ENVIRONMENT "${veltrane_test_environment}" TIMEOUT 2400)
+    foreach(left_out ${scenes_left_out})
+      if(left_out MATCHES "^(all|${look}_${language}):(.+)$")
+        list(APPEND check_arguments --except ${CMAKE_MATCH_2})
+      endif()
+    endforeach()
+    foreach(slice RANGE 1 ${scene_slices})
+      set(name scenecheck_${look}_${language}_${slice})
+      add_test(NAME ${name} COMMAND scenes ${check_arguments} --slice ${slice}/${scene_slices})
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${veltrane_test_environment}" TIMEOUT 1200 COST 1000)
+    endforeach()
   endforeach()
 endforeach()
