@@ -22,9 +22,6 @@ set(scenes_left_out
   # The narrow feed is wheeled down until the post's picture shows; where it stops depends on the
   # machine's speed, and at some places the "Publish post" button lies over a verse card's text.
   all:community-feed
-  # In the glass look the customizer's hints ("Reorder actions ...", "Drag to reorder ...") read at
-  # 4.3:1 on the sheet's frost (its reset button at 3.9:1 in Amharic), under 4.5:1.
-  glass_en:selection-customizer glass_am:selection-customizer
 )
 foreach(look light dark glass)
   foreach(language en am)
