@@ -87,8 +87,8 @@ private slots:
         QVERIFY(!provider->enableFuzzySearch());
         QCOMPARE(provider->markedVerses().values(), QStringList{"ኦሪት ዘፍጥረት-1-1"});
         QCOMPARE(provider->verseNotes().value("ኦሪት ዘፍጥረት-1-1"), QString("a note"));
-        QCOMPARE(provider->getRecentHistory("AMH"), QStringList{"ኦሪት ዘጸአት 1"});
-        QCOMPARE(provider->getRecentHistory("ORO"), QStringList{"Seera Uumamaa 1"}); // every listed version
+        QCOMPARE(provider->history().recent("AMH"), QStringList{"ኦሪት ዘጸአት 1"});
+        QCOMPARE(provider->history().recent("ORO"), QStringList{"Seera Uumamaa 1"}); // every listed version
     }
 
     void malformedStoredValuesDoNotStopTheLoad()
@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(currentKey(*provider), QString("ኦሪት ዘፍጥረት 1"));
         QCOMPARE(provider->verseColors().keys(), QStringList({"Genesis-1-1", "Genesis-1-4"}));
         QCOMPARE(provider->noteMetadata().keys(), QStringList{"Genesis-1-1"});
-        QCOMPARE(provider->getRecentHistory("KJV"), QStringList({"Genesis 2", "Genesis 1"}));
+        QCOMPARE(provider->history().recent("KJV"), QStringList({"Genesis 2", "Genesis 1"}));
     }
 
     void initialLoadWithAnEmptyManifest()
@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(provider->chapterKeys().value(provider->currentIndex()), to);
         QCOMPARE(provider->currentVerse()->book() + ' ' + QString::number(provider->currentVerse()->chapter()), to);
         if (logged.isEmpty())
-            QCOMPARE(provider->getRecentHistory("AMH").value(0), to);
+            QCOMPARE(provider->history().recent("AMH").value(0), to);
         else
             QVERIFY(log.contains(logged));
     }

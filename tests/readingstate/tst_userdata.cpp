@@ -80,8 +80,7 @@ private slots:
         LogCapture log;
         MainProvider provider(MainProvider::InitialLoad::Skip);
         testsupport::waitFor(provider.reloadUserData());
-        provider.loadHistory("AMH");
-        provider.loadHistory("KJV");
+        provider.history().load({"AMH", "KJV"});
 
         // The good entries are read; the bad ones are skipped and logged.
         QCOMPARE(provider.verseColors().keys(), QStringList({"Genesis-1-1", "Genesis-1-4"}));
@@ -90,10 +89,10 @@ private slots:
         QCOMPARE(provider.userTags().values(), QStringList({"faith", "hope"}));
         QCOMPARE(provider.noteMetadata().keys(), QStringList{"Genesis-1-1"});
         QCOMPARE(provider.noteMetadata().value("Genesis-1-1").title, QString("Start"));
-        QCOMPARE(provider.getRecentHistory("KJV"), QStringList({"Genesis 2", "Genesis 1"}));
+        QCOMPARE(provider.history().recent("KJV"), QStringList({"Genesis 2", "Genesis 1"}));
         QVERIFY(provider.markedVerses().isEmpty());
         QVERIFY(provider.verseNotes().isEmpty());
-        QVERIFY(provider.getRecentHistory("AMH").isEmpty());
+        QVERIFY(provider.history().recent("AMH").isEmpty());
         QVERIFY(log.contains("Stored markedVerses could not be read"));
         QVERIFY(log.contains("Stored verseNotes could not be read"));
         QVERIFY(log.contains("Skipped the stored verseColors entry \"Genesis-1-2\""));
@@ -104,7 +103,7 @@ private slots:
         // before their key is written.
         provider.markVerse("Exodus-1-1", markColour);
         provider.addVerseNote("Exodus-1-1", "a new note");
-        provider.addToHistory("AMH", "ኦሪት ዘጸአት 1");
+        provider.history().add("AMH", "ኦሪት ዘጸአት 1");
 
         for (const QString &key : colorKeys)
             QVERIFY2(storedJson("verseColors").contains(Json::toStd(key)), qPrintable(key));
@@ -124,11 +123,11 @@ private slots:
         PreferenceStore::resetInstanceForTests();
         MainProvider later(MainProvider::InitialLoad::Skip);
         testsupport::waitFor(later.reloadUserData());
-        later.loadHistory("AMH");
+        later.history().load({"AMH"});
         QCOMPARE(later.verseColors().keys(), QStringList({"Genesis-1-1", "Genesis-1-4", "Exodus-1-1"}));
         QCOMPARE(later.verseNotes().keys(), QStringList{"Exodus-1-1"});
         QCOMPARE(later.noteMetadata().keys(), QStringList({"Genesis-1-1", "Exodus-1-1"}));
-        QCOMPARE(later.getRecentHistory("AMH"), QStringList{"ኦሪት ዘጸአት 1"});
+        QCOMPARE(later.history().recent("AMH"), QStringList{"ኦሪት ዘጸአት 1"});
         QCOMPARE(memberNames(storedJson("verseNoteMetadata")).size(), 4);
     }
 
@@ -260,7 +259,7 @@ private slots:
         QSignalSpy changed(&provider, &MainProvider::changed);
         const int marksRevision = provider.marksRevision();
         testsupport::waitFor(provider.reloadUserData());
-        provider.loadHistory("KJV");
+        provider.history().load({"KJV"});
         QVERIFY(changed.count() >= 1);
         QVERIFY(provider.marksRevision() > marksRevision);
         QCOMPARE(provider.markedVerses().values(), QStringList{"Exodus-1-1"});
@@ -269,7 +268,7 @@ private slots:
         QCOMPARE(provider.allTags().values(), QStringList({"night", "own"}));
         QCOMPARE(provider.verseNotes().keys(), QStringList{"Exodus-1-1"});
         QVERIFY(provider.noteMetadata().isEmpty());
-        QCOMPARE(provider.getRecentHistory("KJV"), QStringList{"Exodus 1"});
+        QCOMPARE(provider.history().recent("KJV"), QStringList{"Exodus 1"});
     }
 
     // A large store names each verse in every record key and repeats its tags and folders: what is read
@@ -329,20 +328,19 @@ private slots:
         PreferenceStore::instance().setStringList("recentHistory_KJV", before);
         PreferenceStore::instance().setStringList("recentHistory_AMH", {"ኦሪት ዘፍጥረት 1"});
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.loadHistory("KJV");
-        provider.loadHistory("AMH");
+        provider.history().load({"KJV", "AMH"});
         PreferenceStore::instance().setStringList("recentHistory_KJV", {"marker"}); // shows whether it is written
-        QSignalSpy changed(&provider, &MainProvider::changed);
-        provider.addToHistory("KJV", added);
-        QTEST(provider.getRecentHistory("KJV"), "after");
+        QSignalSpy changed(&provider.history(), &ReadingHistory::historyChanged);
+        provider.history().add("KJV", added);
+        QTEST(provider.history().recent("KJV"), "after");
         QCOMPARE(changed.count(), written ? 1 : 0);
         QCOMPARE(PreferenceStore::instance().getStringList("recentHistory_KJV") != QStringList{"marker"}, written);
         if (written)
             QTEST(*PreferenceStore::instance().getStringList("recentHistory_KJV"), "after");
-        QCOMPARE(provider.getRecentHistory("AMH"), QStringList{"ኦሪት ዘፍጥረት 1"}); // per version
+        QCOMPARE(provider.history().recent("AMH"), QStringList{"ኦሪት ዘፍጥረት 1"}); // per version
 
-        provider.clearHistory("KJV");
-        QVERIFY(provider.getRecentHistory("KJV").isEmpty());
+        provider.history().clear("KJV");
+        QVERIFY(provider.history().recent("KJV").isEmpty());
         QVERIFY(!PreferenceStore::instance().contains("recentHistory_KJV"));
     }
 

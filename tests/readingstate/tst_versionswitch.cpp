@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(provider->versionChapterKeys("KJV"), kjvKeys);
         QCOMPARE(provider->currentIndex(), 0);
         QCOMPARE(provider->currentVerse(), Verse("Genesis", 1, 1, ""));
-        QCOMPARE(provider->getRecentHistory("KJV"), QStringList{"Psalms 23"});
+        QCOMPARE(provider->history().recent("KJV"), QStringList{"Psalms 23"});
         QCOMPARE(provider->books().size(), 3);
         QCOMPARE(provider->getMarkedVerses(provider->verses()).size(), 1);
 

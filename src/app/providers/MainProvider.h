@@ -28,6 +28,7 @@
 #include "platform/ProvidedInstance.h"
 #include "services/NoteService.h"
 #include "services/NoteStore.h"
+#include "services/ReadingHistory.h"
 #include "services/UserDataStore.h"
 #include "utils/InsertionOrdered.h"
 #include "utils/PageController.h"
@@ -290,13 +291,9 @@ public:
     void loadVerseNotes(const OJson &entries);
     void loadNoteMetadata(const OJson &entries);
 
-    // ---- reading history (chapter keys per version, newest first, at most 20) ----
-    static constexpr int historyLimit = 20;
-    void addToHistory(const QString &versionId, const QString &chapterKey);
-    QStringList getRecentHistory(const QString &versionId) const { return m_recentHistory.value(versionId); }
-    void loadHistory(const QString &versionId);
-    void loadAllHistory();
-    void clearHistory(const QString &versionId);
+    // ---- reading history ----
+    ReadingHistory &history() { return m_history; }
+    const ReadingHistory &history() const { return m_history; }
 
     // ---- user data ----
     // Re-reads marks, colours, dates, tags, user tags, notes and the history of every listed version
@@ -350,7 +347,8 @@ private:
     void rebuildAllTags();
     bool setNote(const QString &key, const QString &text, const QString &folder, const QStringList &tags,
                  const QString &title, const QDateTime &createdAt, const QDateTime &updatedAt);
-    static QString historyKey(const QString &versionId);
+    // The ids of the listed versions, in their order.
+    QStringList availableVersionIds() const;
 
     // Stores a version's verses with their rebuilt keys, and the selected version's chapter map.
     void storeVersionText(const QString &versionId, const QList<Verse> &verses);
@@ -413,8 +411,6 @@ private:
     };
     mutable MarkedVersesCache m_markedVersesCache;
 
-    QHash<QString, QStringList> m_recentHistory; // version id -> chapter keys, newest first
-
     // What the narrower signals last announced.
     struct Announced
     {
@@ -429,6 +425,7 @@ private:
     // is stored (a change made meanwhile would write over the records).
     UserDataStore m_userData;
     NoteStore m_notes{m_userData};
+    ReadingHistory m_history{m_userData};
 };
 
 // MainProvider in QML: the singleton the start-up provides (ProvidedInstance<MainProvider>::provide).

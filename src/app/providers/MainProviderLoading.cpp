@@ -72,7 +72,7 @@ QCoro::Task<> MainProvider::runInitialLoad(QString versionId, QCoro::Task<Versio
     std::exception_ptr failure;
     try {
         m_availableVersions = VersionService::getAvailableVersions();
-        loadAllHistory();
+        m_history.load(availableVersionIds());
         if (!availableVersion(m_selectedVersion)) {
             if (m_availableVersions.isEmpty())
                 throw AppError(QStringLiteral("The version manifest lists no versions"));
@@ -245,7 +245,7 @@ QCoro::Task<> MainProvider::setSelectedVersion(QString versionId)
         self->m_versionChapterKeys.insert(versionId, self->m_chapterKeys);
         self->m_currentIndex = 0;
         self->m_currentVerse = self->firstVerseOfChapter(0);
-        self->loadHistory(versionId);
+        self->m_history.load({versionId});
         self->getMarkedVerses(self->verses()); // warms the cache for the first chapter view
         self->notify();
     } catch (...) {
