@@ -2,8 +2,6 @@
 
 #include "providers/MainProvider.h"
 
-#include "services/NoteService.h"
-
 QStringList MainProvider::availableVersionIds() const
 {
     QStringList ids;
@@ -15,10 +13,10 @@ QStringList MainProvider::availableVersionIds() const
 QCoro::Task<> MainProvider::reloadUserData()
 {
     QPointer<MainProvider> self(this);
-    ReadRecords records = co_await readRecordsOnWorker();
+    UserRecords::Read records = co_await UserRecords::readOnWorker();
     if (!self)
         co_return;
-    takeRecords(std::move(records));
-    m_history.load(availableVersionIds());
+    m_records.take(std::move(records));
+    m_records.history().load(availableVersionIds());
     notify();
 }
