@@ -43,7 +43,7 @@ private:
 // time); the median of a few resets.
 double bareModelNanoseconds(MainProvider &provider)
 {
-    const QList<Verse> verses = provider.getMarkedVerses(provider.verses());
+    const QList<Verse> verses = provider.marks().getMarkedVerses(provider.verses());
     BareVerseModel model;
     std::vector<double> times;
     for (int i = 0; i < 25; ++i)
@@ -144,8 +144,8 @@ void report(benchmark::State &state, double elapsed, const MarkedKjv &data, cons
     state.counters["ms"] = perCall / 1e6;
     state.counters["baseline_ms"] = baseline / 1e6;
     state.counters["entries"] = double(page.entries()->rowCount());
-    state.counters["marks"] = double(data.provider->markedVerses().size());
-    state.counters["marked_verses"] = double(data.provider->getMarkedVerses(data.provider->verses()).size());
+    state.counters["marks"] = double(data.provider->marks().markedVerses().size());
+    state.counters["marked_verses"] = double(data.provider->marks().getMarkedVerses(data.provider->verses()).size());
 }
 
 void BM_WholeList(benchmark::State &state)
@@ -195,8 +195,8 @@ void BM_RebuildAfterOneMark(benchmark::State &state)
         // A new verse marked, then unmarked (both changes are one rebuild each).
         const QString key = QStringLiteral("Luke-%1-%2").arg(n % 24 + 1).arg(n % 30 + 1);
         ++n;
-        elapsed += nanosecondsPerCall([&] { provider.markVerse(key, 0xFFEC407A); }, 1);
-        provider.unmarkVerse(key);
+        elapsed += nanosecondsPerCall([&] { provider.marks().markVerse(key, 0xFFEC407A); }, 1);
+        provider.marks().unmarkVerse(key);
     }
     report(state, elapsed, data, page);
 }

@@ -167,7 +167,7 @@ void BM_UserDataOf100000EntriesEach(benchmark::State &state)
     measureAgainst(state, rawParseNanoseconds(data.records()), [] {
         MainProvider provider(MainProvider::InitialLoad::Skip);
         finish(provider.reloadUserData());
-        benchmark::DoNotOptimize(provider.markedVerses().size());
+        benchmark::DoNotOptimize(provider.marks().markedVerses().size());
     });
 }
 BENCHMARK(BM_UserDataOf100000EntriesEach)->Unit(benchmark::kMillisecond)->Iterations(3);

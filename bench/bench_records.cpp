@@ -138,17 +138,17 @@ void BM_Change(benchmark::State &state)
     PreferenceStore &store = PreferenceStore::instance();
     int fresh = n;
     for (auto _ : state) {
-        report(state, "BM_Change", "mark_ui_ms", uiMilliseconds([&] { p.markVerse(verseKey(fresh++), 0xFFFF0000); }));
+        report(state, "BM_Change", "mark_ui_ms", uiMilliseconds([&] { p.marks().markVerse(verseKey(fresh++), 0xFFFF0000); }));
         int existing = 0;
-        report(state, "BM_Change", "colour_ui_ms", uiMilliseconds([&] { p.markVerse(verseKey(existing++ * 37 % n), 0xFF00FF00); }));
-        report(state, "BM_Change", "unmark_ui_ms", uiMilliseconds([&] { p.unmarkVerse(verseKey(--fresh)); }));
+        report(state, "BM_Change", "colour_ui_ms", uiMilliseconds([&] { p.marks().markVerse(verseKey(existing++ * 37 % n), 0xFF00FF00); }));
+        report(state, "BM_Change", "unmark_ui_ms", uiMilliseconds([&] { p.marks().unmarkVerse(verseKey(--fresh)); }));
         int noted = 0;
         report(state, "BM_Change", "note_ui_ms", uiMilliseconds([&] {
                    p.addVerseNote(verseKey(noted++ * 53 % n), QStringLiteral("A new thought"));
                }));
         store.flush();
         report(state, "BM_Change", "write_ms", medianNanoseconds([&] {
-                   p.markVerse(verseKey(existing++ * 37 % n), 0xFF0000FF);
+                   p.marks().markVerse(verseKey(existing++ * 37 % n), 0xFF0000FF);
                    store.flush();
                },
                                                     21)
@@ -301,7 +301,7 @@ void BM_Sync(benchmark::State &state)
         }
         report(state, "BM_Sync", "merge_ms", clock.nsecsElapsed() / 1e6);
         report(state, "BM_Sync", "merge_stall_ms", stall);
-        state.counters["marks_after"] = double(provider->markedVerses().size());
+        state.counters["marks_after"] = double(provider->marks().markedVerses().size());
 
         clock.restart();
         StallProbe probe;

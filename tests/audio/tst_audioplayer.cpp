@@ -508,7 +508,7 @@ private slots:
         QTRY_COMPARE(m_audio->currentSource().value_or(QString()), outsideUrl(1, 2));
         QCOMPARE(currentKey(), genesis + " 2");
         QTRY_VERIFY(m_player->isPlaying());
-        QVERIFY(m_reading->getRecentHistory("AMH").contains(genesis + " 2"));
+        QVERIFY(m_reading->history().recent("AMH").contains(genesis + " 2"));
         m_reading->setPageController(nullptr);
     }
 

@@ -166,7 +166,7 @@ private slots:
         testsupport::LogCapture log;
         MainProvider provider(MainProvider::InitialLoad::Skip);
         testsupport::waitFor(provider.reloadUserData());
-        provider.markVerse("Genesis-1-1", 0xFF00FF00);
+        provider.marks().markVerse("Genesis-1-1", 0xFF00FF00);
         QVERIFY(QDir(outside("folder")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
         QCOMPARE(PreferenceStore::instance().getInt("markedVerses"), 5); // not overwritten either
         QVERIFY(log.contains("symbolic link"));

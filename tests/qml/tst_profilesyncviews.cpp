@@ -372,19 +372,19 @@ private slots:
         QVERIFY(page.openBackupSheet());
 
         MainProvider *reading = ProvidedInstance<MainProvider>::get();
-        reading->markVerse(QStringLiteral("Genesis-1-1"), 0xFFFFEB3B);
+        reading->marks().markVerse(QStringLiteral("Genesis-1-1"), 0xFFFFEB3B);
         QVERIFY(page.click(QStringLiteral("exportBackupButton")));
         QTRY_VERIFY(page.text(QStringLiteral("backupMessage")).startsWith(QStringLiteral("Saved to:\n")));
         const QString path = QDir::fromNativeSeparators(page.text(QStringLiteral("backupMessage")).section(QLatin1Char('\n'), 1));
         // A mark made after the export: the restore takes it off the reading state too, so the next
         // mark does not write it back.
-        reading->markVerse(QStringLiteral("Ruth-1-16"), 0xFFFFEB3B);
+        reading->marks().markVerse(QStringLiteral("Ruth-1-16"), 0xFFFFEB3B);
         QVERIFY(PreferenceStore::instance().getStringList(QStringLiteral("markedVerses")).value_or(QStringList()).contains(QStringLiteral("Ruth-1-16")));
         picker.answers.append({FilePicker::Result::Picked, {path}});
         QVERIFY(page.click(QStringLiteral("restoreBackupButton")));
         QTRY_COMPARE_WITH_TIMEOUT(page.text(QStringLiteral("backupMessage")), english("backup_restored"), accountPageWait);
-        QVERIFY(!reading->markedVerses().contains(QStringLiteral("Ruth-1-16")));
-        reading->markVerse(QStringLiteral("John-3-16"), 0xFFFFEB3B);
+        QVERIFY(!reading->marks().markedVerses().contains(QStringLiteral("Ruth-1-16")));
+        reading->marks().markVerse(QStringLiteral("John-3-16"), 0xFFFFEB3B);
         const QStringList stored = PreferenceStore::instance().getStringList(QStringLiteral("markedVerses")).value_or(QStringList());
         QVERIFY2(stored.contains(QStringLiteral("Genesis-1-1")) && stored.contains(QStringLiteral("John-3-16"))
                      && !stored.contains(QStringLiteral("Ruth-1-16")), qPrintable(stored.join(',')));
@@ -413,12 +413,12 @@ private slots:
         QVERIFY(page.start()); // the question comes over whatever page is shown
         QTRY_VERIFY_WITH_TIMEOUT(page.popup(QStringLiteral("syncAccountQuestion")), accountPageWait);
         QCOMPARE(page.text(QStringLiteral("syncAccountQuestionText")), english("sync_account_question"));
-        QVERIFY(ProvidedInstance<MainProvider>::get()->markedVerses().contains(QStringLiteral("Genesis-1-1")));
+        QVERIFY(ProvidedInstance<MainProvider>::get()->marks().markedVerses().contains(QStringLiteral("Genesis-1-1")));
 
         QVERIFY(page.click(QStringLiteral("keepApartButton")));
         QTRY_VERIFY(!page.popup(QStringLiteral("syncAccountQuestion")));
         QTRY_COMPARE_WITH_TIMEOUT(page.sync()->stateName(), QStringLiteral("success"), accountPageWait);
-        QVERIFY(!ProvidedInstance<MainProvider>::get()->markedVerses().contains(QStringLiteral("Genesis-1-1")));
+        QVERIFY(!ProvidedInstance<MainProvider>::get()->marks().markedVerses().contains(QStringLiteral("Genesis-1-1")));
         QVERIFY(shownMessage().startsWith(english("sync_account_kept_apart").section(QLatin1Char('\n'), 0, 0)));
         const OJson server = m_env.server().control("GET", QStringLiteral("/control/sync/snapshot?email=") + viewsEmail);
         QVERIFY(!server["data"].contains("markedVerses"));

@@ -138,9 +138,9 @@ private slots:
         }
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         if (change == "mark")
-            provider.markVerse(BookmarkManager::verseKey(verses.at(4)), 0xFFFFEB3B);
+            provider.marks().markVerse(BookmarkManager::verseKey(verses.at(4)), 0xFFFFEB3B);
         else if (change == "range")
-            provider.markVerse(BookmarkManager::verseKey(Verse(psalms, 7, 2, QString(), 4)), 0xFF42A5F5);
+            provider.marks().markVerse(BookmarkManager::verseKey(Verse(psalms, 7, 2, QString(), 4)), 0xFF42A5F5);
         else if (change == "select")
             provider.toggleVerse(false, verses.at(6));
         else if (change == "note")

@@ -247,7 +247,7 @@ private slots:
         ShownChapter shown;
         shown.colors.setMarkedVerseStyle(Appearance::MarkedVerseStyle::Rounded);
         shown.colors.setMarkedVerseIncludesNumber(includeNumber);
-        shown.provider->markVerse(BookmarkManager::verseKey(Verse(psalmsInView, 3, 3, QString())), 0xFFFFEB3B);
+        shown.provider->marks().markVerse(BookmarkManager::verseKey(Verse(psalmsInView, 3, 3, QString())), 0xFFFFEB3B);
         QVERIFY(shown.show(psalmsInView + QStringLiteral(" 3"), 18));
         QQuickItem *box = nullptr;
         QTRY_VERIFY((box = testsupport::findItem(shown.window->view.rootObject(), "markBox", testsupport::ItemState::Shown)));

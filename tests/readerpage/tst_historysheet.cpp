@@ -106,11 +106,11 @@ private slots:
         sheet.clearHistory();
         QCOMPARE(closed.count(), 1);
         QCOMPARE(messageText(), QStringLiteral("Reading history cleared"));
-        QVERIFY(provider->getRecentHistory("AMH").isEmpty());
+        QVERIFY(provider->history().recent("AMH").isEmpty());
 
         HistorySheetContentState reopened;
         reopened.setProvider(provider.get());
-        reopened.setHistory(provider->getRecentHistory("AMH"));
+        reopened.setHistory(provider->history().recent("AMH"));
         QVERIFY(reopened.isEmpty());
         QVERIFY(!reopened.noResults());
         QVERIFY(reopened.resultCountText().isEmpty());

@@ -49,7 +49,7 @@ private slots:
         move(true);
         QTRY_COMPARE(page->shownChapterKey(), matthew1);
         QVERIFY(provider->selectedVerses().isEmpty());
-        QCOMPARE(provider->getRecentHistory("AMH").first(), matthew1);
+        QCOMPARE(provider->history().recent("AMH").first(), matthew1);
         move(false);
         QTRY_COMPARE(page->shownChapterKey(), malachi4);
     }

@@ -29,7 +29,7 @@ private slots:
         QCOMPARE(page->fontSize(), 16.0);
         QCOMPARE(provider->scrollControllerFor("AMH", provider->currentIndex())->offset(), 0.0);
         QCOMPARE(provider->pageController(), page->pageController());
-        QCOMPARE(provider->getRecentHistory("AMH"), QStringList{genesis1});
+        QCOMPARE(provider->history().recent("AMH"), QStringList{genesis1});
         QCOMPARE(page->streakChecksStarted(), 1);
         QVERIFY(page->failureText().isEmpty());
     }

@@ -73,8 +73,8 @@ private slots:
         QCOMPARE(split.secondaryVerses().size(), 36);
         QVERIFY(split.secondaryVerses().at(15).text().contains("God so loved the world"));
         QCOMPARE(split.primaryVerses().size(), provider->versesByChapter().value("የዮሐንስ ወንጌል 3").size());
-        QCOMPARE(provider->getRecentHistory("KJV").first(), QStringLiteral("John 3"));
-        QCOMPARE(provider->getRecentHistory("AMH").first(), QStringLiteral("የዮሐንስ ወንጌል 3"));
+        QCOMPARE(provider->history().recent("KJV").first(), QStringLiteral("John 3"));
+        QCOMPARE(provider->history().recent("AMH").first(), QStringLiteral("የዮሐንስ ወንጌል 3"));
 
         split.toggleOrientation();
         QCOMPARE(split.isVerticalSplit(), !vertical);

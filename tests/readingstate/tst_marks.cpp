@@ -8,6 +8,7 @@
 #include "platform/PreferenceStore.h"
 #include "providers/MainProvider.h"
 #include "services/BookmarkManager.h"
+#include "services/MarkStore.h"
 
 #include <QSignalSpy>
 #include <QtTest/QtTest>
@@ -111,48 +112,51 @@ private slots:
 
     void markingARange()
     {
-        MainProvider provider(MainProvider::InitialLoad::Skip);
-        QSignalSpy changed(&provider, &MainProvider::changed);
-        const int revision = provider.marksRevision();
-        provider.markVerse("Genesis-1-3-5", blue);
-        QCOMPARE(provider.markedVerses().values(), QStringList({"Genesis-1-3", "Genesis-1-4", "Genesis-1-5", "Genesis-1-3-5"}));
-        for (const QString &key : provider.markedVerses().values()) {
-            QCOMPARE(provider.verseColors().value(key), blue);
-            QCOMPARE(provider.verseMarkDates().value(key), Clock::now());
+        UserDataStore records;
+        MarkStore marks(records);
+        QSignalSpy changed(&marks, &MarkStore::marksChanged);
+        const int revision = marks.marksRevision();
+        marks.markVerse("Genesis-1-3-5", blue);
+        QCOMPARE(marks.markedVerses().values(), QStringList({"Genesis-1-3", "Genesis-1-4", "Genesis-1-5", "Genesis-1-3-5"}));
+        for (const QString &key : marks.markedVerses().values()) {
+            QCOMPARE(marks.verseColors().value(key), blue);
+            QCOMPARE(marks.verseMarkDates().value(key), Clock::now());
         }
-        QCOMPARE(provider.marksRevision(), revision + 1);
+        QCOMPARE(marks.marksRevision(), revision + 1);
         QCOMPARE(changed.count(), 1);
 
         // A reversed range marks only its own key.
-        provider.markVerse("Exodus-2-9-7", red);
-        QVERIFY(provider.markedVerses().contains("Exodus-2-9-7"));
-        QVERIFY(!provider.markedVerses().contains("Exodus-2-7"));
+        marks.markVerse("Exodus-2-9-7", red);
+        QVERIFY(marks.markedVerses().contains("Exodus-2-9-7"));
+        QVERIFY(!marks.markedVerses().contains("Exodus-2-7"));
     }
 
     void markingAgainReplacesColourAndDate()
     {
-        MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.markVerse("Genesis-1-1", blue);
+        UserDataStore records;
+        MarkStore marks(records);
+        marks.markVerse("Genesis-1-1", blue);
         Clock::advanceForTests(60'000);
-        provider.markVerse("Genesis-1-1", red);
-        QCOMPARE(provider.verseColors().value("Genesis-1-1"), red);
-        QCOMPARE(provider.verseMarkDates().value("Genesis-1-1"), Clock::now());
-        QCOMPARE(provider.markedVerses().size(), 1);
+        marks.markVerse("Genesis-1-1", red);
+        QCOMPARE(marks.verseColors().value("Genesis-1-1"), red);
+        QCOMPARE(marks.verseMarkDates().value("Genesis-1-1"), Clock::now());
+        QCOMPARE(marks.markedVerses().size(), 1);
     }
 
     void unmarkingARangeKeepsTheTagsOfItsVerses()
     {
-        MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.markVerse("Genesis-1-3-5", blue);
-        provider.setVerseTags("Genesis-1-4", {"faith"});
-        provider.setVerseTags("Genesis-1-3-5", {"creation"});
-        provider.unmarkVerse("Genesis-1-3-5");
-        QVERIFY(provider.markedVerses().isEmpty());
-        QVERIFY(provider.verseColors().isEmpty());
-        QVERIFY(provider.verseMarkDates().isEmpty());
-        QCOMPARE(provider.getVerseTags("Genesis-1-4"), QStringList{"faith"});
-        QVERIFY(provider.getVerseTags("Genesis-1-3-5").isEmpty());
-        QCOMPARE(provider.allTags().values(), QStringList{"faith"});
+        UserDataStore records;
+        MarkStore marks(records);
+        marks.markVerse("Genesis-1-3-5", blue);
+        marks.setVerseTags("Genesis-1-4", {"faith"});
+        marks.setVerseTags("Genesis-1-3-5", {"creation"});
+        marks.unmarkVerse("Genesis-1-3-5");
+        QVERIFY(marks.markedVerses().isEmpty());
+        QVERIFY(marks.verseColors().isEmpty());
+        QVERIFY(marks.verseMarkDates().isEmpty());
+        QCOMPARE(marks.getVerseTags("Genesis-1-4"), QStringList{"faith"});
+        QVERIFY(marks.getVerseTags("Genesis-1-3-5").isEmpty());
+        QCOMPARE(marks.allTags().values(), QStringList{"faith"});
     }
 
     void verseTags_data()
@@ -170,29 +174,31 @@ private slots:
     {
         QFETCH(bool, coloured);
         QFETCH(QStringList, tags);
-        MainProvider provider(MainProvider::InitialLoad::Skip);
+        UserDataStore records;
+        MarkStore marks(records);
         if (coloured)
-            provider.markVerse("Genesis-1-1", blue);
-        provider.setVerseTags("Genesis-1-1", {"old"});
-        const int revision = provider.marksRevision();
-        provider.setVerseTags("Genesis-1-1", tags);
-        QTEST(provider.markedVerses().contains("Genesis-1-1"), "markedAfter");
-        QTEST(provider.getVerseTags("Genesis-1-1"), "tagsAfter");
-        QCOMPARE(provider.verseColors().contains("Genesis-1-1"), coloured);
-        QCOMPARE(provider.marksRevision(), revision + 1);
+            marks.markVerse("Genesis-1-1", blue);
+        marks.setVerseTags("Genesis-1-1", {"old"});
+        const int revision = marks.marksRevision();
+        marks.setVerseTags("Genesis-1-1", tags);
+        QTEST(marks.markedVerses().contains("Genesis-1-1"), "markedAfter");
+        QTEST(marks.getVerseTags("Genesis-1-1"), "tagsAfter");
+        QCOMPARE(marks.verseColors().contains("Genesis-1-1"), coloured);
+        QCOMPARE(marks.marksRevision(), revision + 1);
     }
 
     void userTags()
     {
-        MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.setVerseTags("Genesis-1-1", {"faith"});
-        QSignalSpy changed(&provider, &MainProvider::changed);
-        provider.addUserTag("  hope ");
-        provider.addUserTag("   ");   // blank: nothing
-        provider.addUserTag("faith"); // in use on a verse: nothing
+        UserDataStore records;
+        MarkStore marks(records);
+        marks.setVerseTags("Genesis-1-1", {"faith"});
+        QSignalSpy changed(&marks, &MarkStore::tagsChanged);
+        marks.addUserTag("  hope ");
+        marks.addUserTag("   ");   // blank: nothing
+        marks.addUserTag("faith"); // in use on a verse: nothing
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(provider.userTags().values(), QStringList{"hope"});
-        QCOMPARE(provider.allTags().values(), QStringList({"faith", "hope"}));
+        QCOMPARE(marks.userTags().values(), QStringList{"hope"});
+        QCOMPARE(marks.allTags().values(), QStringList({"faith", "hope"}));
         QCOMPARE(PreferenceStore::instance().getStringList("userTags"), QStringList{"hope"});
     }
 
@@ -229,37 +235,39 @@ private slots:
         QFETCH(QString, oldName);
         QFETCH(QString, newName);
         QFETCH(bool, notifies);
-        MainProvider provider(MainProvider::InitialLoad::Skip);
+        UserDataStore records;
+        MarkStore marks(records);
         for (const QString &tag : userTags)
-            provider.addUserTag(tag);
-        provider.setVerseTags("Genesis-1-1", tagsOfA);
-        provider.setVerseTags("Genesis-1-2", tagsOfB);
-        const int revision = provider.marksRevision();
-        QSignalSpy changed(&provider, &MainProvider::changed);
-        provider.renameTag(oldName, newName);
-        QTEST(provider.getVerseTags("Genesis-1-1"), "tagsOfAAfter");
-        QTEST(provider.getVerseTags("Genesis-1-2"), "tagsOfBAfter");
-        QTEST(provider.userTags().values(), "userTagsAfter");
-        QTEST(provider.allTags().values(), "allTagsAfter");
+            marks.addUserTag(tag);
+        marks.setVerseTags("Genesis-1-1", tagsOfA);
+        marks.setVerseTags("Genesis-1-2", tagsOfB);
+        const int revision = marks.marksRevision();
+        QSignalSpy changed(&marks, &MarkStore::tagsChanged);
+        marks.renameTag(oldName, newName);
+        QTEST(marks.getVerseTags("Genesis-1-1"), "tagsOfAAfter");
+        QTEST(marks.getVerseTags("Genesis-1-2"), "tagsOfBAfter");
+        QTEST(marks.userTags().values(), "userTagsAfter");
+        QTEST(marks.allTags().values(), "allTagsAfter");
         QCOMPARE(changed.count(), notifies ? 1 : 0);
-        QCOMPARE(provider.marksRevision(), revision);
+        QCOMPARE(marks.marksRevision(), revision);
         if (notifies) // the stored tags follow
             QTEST(Json::stringListOf(storedObject("verseTags")["Genesis-1-1"]).value(), "tagsOfAAfter");
     }
 
     void deletingATag()
     {
-        MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.setVerseTags("Genesis-1-1", {"faith"});
-        provider.setVerseTags("Genesis-1-2", {"faith", "hope"});
-        provider.addUserTag("love");
-        provider.deleteTag("faith");
-        provider.deleteTag("love");
-        QVERIFY(!provider.verseTags().contains("Genesis-1-1"));
-        QVERIFY(provider.markedVerses().contains("Genesis-1-1")); // stays marked
-        QCOMPARE(provider.getVerseTags("Genesis-1-2"), QStringList{"hope"});
-        QVERIFY(provider.userTags().isEmpty());
-        QCOMPARE(provider.allTags().values(), QStringList{"hope"});
+        UserDataStore records;
+        MarkStore marks(records);
+        marks.setVerseTags("Genesis-1-1", {"faith"});
+        marks.setVerseTags("Genesis-1-2", {"faith", "hope"});
+        marks.addUserTag("love");
+        marks.deleteTag("faith");
+        marks.deleteTag("love");
+        QVERIFY(!marks.verseTags().contains("Genesis-1-1"));
+        QVERIFY(marks.markedVerses().contains("Genesis-1-1")); // stays marked
+        QCOMPARE(marks.getVerseTags("Genesis-1-2"), QStringList{"hope"});
+        QVERIFY(marks.userTags().isEmpty());
+        QCOMPARE(marks.allTags().values(), QStringList{"hope"});
     }
 
     void markedVersesAmongAList_data()
@@ -284,19 +292,20 @@ private slots:
         PreferenceStore::instance().setStringList("markedVerses", marked);
         MainProvider provider(MainProvider::InitialLoad::Skip);
         testsupport::waitFor(provider.reloadUserData());
-        QTEST(labels(provider.getMarkedVerses(sampleVerses())), "found");
+        QTEST(labels(provider.marks().getMarkedVerses(sampleVerses())), "found");
     }
 
     void markedVersesAreKeptPerListAndRevision()
     {
-        MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.markVerse("Genesis-1-1", blue);
+        UserDataStore records;
+        MarkStore marks(records);
+        marks.markVerse("Genesis-1-1", blue);
         const QList<Verse> verses = sampleVerses();
-        const QList<Verse> first = provider.getMarkedVerses(verses);
-        QVERIFY(provider.getMarkedVerses(QList<Verse>(verses)).isSharedWith(first)); // same list data: kept
-        QVERIFY(!provider.getMarkedVerses(sampleVerses()).isSharedWith(first));     // equal but other list
-        provider.markVerse("Genesis-1-2", red);
-        QCOMPARE(labels(provider.getMarkedVerses(verses)), QStringList({"Genesis-1-1", "Genesis-1-2"}));
+        const QList<Verse> first = marks.getMarkedVerses(verses);
+        QVERIFY(marks.getMarkedVerses(QList<Verse>(verses)).isSharedWith(first)); // same list data: kept
+        QVERIFY(!marks.getMarkedVerses(sampleVerses()).isSharedWith(first));     // equal but other list
+        marks.markVerse("Genesis-1-2", red);
+        QCOMPARE(labels(marks.getMarkedVerses(verses)), QStringList({"Genesis-1-1", "Genesis-1-2"}));
     }
 
     void selection()
@@ -317,33 +326,34 @@ private slots:
     void markingTheSelection()
     {
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.setVerseTags("Genesis-1-2", {"kept"});
+        provider.marks().setVerseTags("Genesis-1-2", {"kept"});
         provider.toggleVerse(false, Verse("Genesis", 1, 2, "a"));
         provider.toggleVerse(false, Verse("Genesis", 1, 3, "b", 4));
         provider.markSelectedVerses(red);
-        QCOMPARE(provider.markedVerses().values(), QStringList({"Genesis-1-2", "Genesis-1-3", "Genesis-1-4", "Genesis-1-3-4"}));
-        QCOMPARE(provider.getVerseTags("Genesis-1-2"), QStringList{"kept"}); // marking never changes tags
+        QCOMPARE(provider.marks().markedVerses().values(), QStringList({"Genesis-1-2", "Genesis-1-3", "Genesis-1-4", "Genesis-1-3-4"}));
+        QCOMPARE(provider.marks().getVerseTags("Genesis-1-2"), QStringList{"kept"}); // marking never changes tags
         QVERIFY(provider.selectedVerses().isEmpty());
 
         provider.toggleVerse(false, Verse("Genesis", 1, 3, "b", 4));
         provider.unmarkSelectedVerses();
-        QCOMPARE(provider.markedVerses().values(), QStringList{"Genesis-1-2"});
+        QCOMPARE(provider.marks().markedVerses().values(), QStringList{"Genesis-1-2"});
 
         // An empty selection marks nothing and still clears and notifies.
         QSignalSpy changed(&provider, &MainProvider::changed);
-        const int revision = provider.marksRevision();
+        const int revision = provider.marks().marksRevision();
         provider.markSelectedVerses(blue);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(provider.marksRevision(), revision);
+        QCOMPARE(provider.marks().marksRevision(), revision);
     }
 
     void storedForms()
     {
         {
-            MainProvider provider(MainProvider::InitialLoad::Skip);
-            provider.markVerse("Genesis-1-1", red);
-            provider.setVerseTags("Genesis-1-1", {"faith", "hope"});
-            provider.addUserTag("love");
+            UserDataStore records;
+        MarkStore marks(records);
+            marks.markVerse("Genesis-1-1", red);
+            marks.setVerseTags("Genesis-1-1", {"faith", "hope"});
+            marks.addUserTag("love");
         }
         PreferenceStore &store = PreferenceStore::instance();
         QCOMPARE(store.getStringList("markedVerses"), QStringList{"Genesis-1-1"});
@@ -357,9 +367,9 @@ private slots:
         PreferenceStore::resetInstanceForTests();
         MainProvider later(MainProvider::InitialLoad::Skip);
         testsupport::waitFor(later.reloadUserData());
-        QCOMPARE(later.verseColors().value("Genesis-1-1"), red);
-        QCOMPARE(later.verseMarkDates().value("Genesis-1-1"), QDateTime(QDate(2024, 5, 1), QTime(8, 30, 0, 250)));
-        QCOMPARE(later.allTags().values(), QStringList({"faith", "hope", "love"}));
+        QCOMPARE(later.marks().verseColors().value("Genesis-1-1"), red);
+        QCOMPARE(later.marks().verseMarkDates().value("Genesis-1-1"), QDateTime(QDate(2024, 5, 1), QTime(8, 30, 0, 250)));
+        QCOMPARE(later.marks().allTags().values(), QStringList({"faith", "hope", "love"}));
     }
 
 private:

@@ -85,10 +85,10 @@ private slots:
         PreferenceStore::instance().setStringList("recentHistory_ORO", {"Seera Uumamaa 1"});
         const auto provider = loadedProvider();
         QVERIFY(!provider->enableFuzzySearch());
-        QCOMPARE(provider->markedVerses().values(), QStringList{"ኦሪት ዘፍጥረት-1-1"});
+        QCOMPARE(provider->marks().markedVerses().values(), QStringList{"ኦሪት ዘፍጥረት-1-1"});
         QCOMPARE(provider->verseNotes().value("ኦሪት ዘፍጥረት-1-1"), QString("a note"));
-        QCOMPARE(provider->getRecentHistory("AMH"), QStringList{"ኦሪት ዘጸአት 1"});
-        QCOMPARE(provider->getRecentHistory("ORO"), QStringList{"Seera Uumamaa 1"}); // every listed version
+        QCOMPARE(provider->history().recent("AMH"), QStringList{"ኦሪት ዘጸአት 1"});
+        QCOMPARE(provider->history().recent("ORO"), QStringList{"Seera Uumamaa 1"}); // every listed version
     }
 
     void malformedStoredValuesDoNotStopTheLoad()
@@ -99,9 +99,9 @@ private slots:
         const auto provider = loadedProvider();
         QVERIFY(provider->isInitialized());
         QCOMPARE(currentKey(*provider), QString("ኦሪት ዘፍጥረት 1"));
-        QCOMPARE(provider->verseColors().keys(), QStringList({"Genesis-1-1", "Genesis-1-4"}));
+        QCOMPARE(provider->marks().verseColors().keys(), QStringList({"Genesis-1-1", "Genesis-1-4"}));
         QCOMPARE(provider->noteMetadata().keys(), QStringList{"Genesis-1-1"});
-        QCOMPARE(provider->getRecentHistory("KJV"), QStringList({"Genesis 2", "Genesis 1"}));
+        QCOMPARE(provider->history().recent("KJV"), QStringList({"Genesis 2", "Genesis 1"}));
     }
 
     void initialLoadWithAnEmptyManifest()
@@ -202,20 +202,23 @@ private slots:
     }
 
     // Views of many rows follow narrower signals: each change announces only the parts it changed,
-    // before changed().
+    // before changed(). The marks and tags announce theirs on their own store, and are no change of the
+    // reading state.
     void narrowerSignals_data()
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("selection");
         QTest::addColumn<bool>("currentVerse");
         QTest::addColumn<bool>("marks");
-        QTest::newRow("tap a verse") << "toggle" << true << false << false;
-        QTest::newRow("clear the selection") << "clear" << true << false << false;
-        QTest::newRow("go to a chapter") << "chapter" << false << true << false;
-        QTest::newRow("the same verse again") << "sameVerse" << false << false << false;
-        QTest::newRow("mark a verse") << "mark" << false << false << true;
-        QTest::newRow("add a user tag") << "tag" << false << false << true;
-        QTest::newRow("split view") << "split" << false << false << false;
+        QTest::addColumn<bool>("tags");
+        QTest::newRow("tap a verse") << "toggle" << true << false << false << false;
+        QTest::newRow("clear the selection") << "clear" << true << false << false << false;
+        QTest::newRow("go to a chapter") << "chapter" << false << true << false << false;
+        QTest::newRow("the same verse again") << "sameVerse" << false << false << false << false;
+        QTest::newRow("mark a verse") << "mark" << false << false << true << false;
+        QTest::newRow("tag a verse") << "tagVerse" << false << false << true << true;
+        QTest::newRow("add a user tag") << "tag" << false << false << false << true;
+        QTest::newRow("split view") << "split" << false << false << false << false;
     }
     void narrowerSignals()
     {
@@ -223,11 +226,13 @@ private slots:
         QFETCH(bool, selection);
         QFETCH(bool, currentVerse);
         QFETCH(bool, marks);
+        QFETCH(bool, tags);
         const auto provider = loadedProvider();
         const Verse first = *provider->currentVerse();
         QSignalSpy selectionChanged(provider.get(), &MainProvider::selectionChanged);
         QSignalSpy currentVerseChanged(provider.get(), &MainProvider::currentVerseChanged);
-        QSignalSpy marksChanged(provider.get(), &MainProvider::marksChanged);
+        QSignalSpy marksChanged(&provider->marks(), &MarkStore::marksChanged);
+        QSignalSpy tagsChanged(&provider->marks(), &MarkStore::tagsChanged);
         QSignalSpy changed(provider.get(), &MainProvider::changed);
         if (change == QLatin1String("toggle"))
             provider->toggleVerse(false, first);
@@ -238,15 +243,18 @@ private slots:
         else if (change == QLatin1String("sameVerse"))
             provider->setCurrentVerse(first);
         else if (change == QLatin1String("mark"))
-            provider->markVerse(QStringLiteral("Genesis-1-1"), 0xFF42A5F5);
+            provider->marks().markVerse(QStringLiteral("Genesis-1-1"), 0xFF42A5F5);
+        else if (change == QLatin1String("tagVerse"))
+            provider->marks().setVerseTags(QStringLiteral("Genesis-1-2"), {QStringLiteral("hope")});
         else if (change == QLatin1String("tag"))
-            provider->addUserTag(QStringLiteral("hope"));
+            provider->marks().addUserTag(QStringLiteral("hope"));
         else
             provider->setSplitView(true, QStringLiteral("KJV"));
-        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.count(), marks || tags ? 0 : 1);
         QCOMPARE(selectionChanged.count(), selection ? 1 : 0);
         QCOMPARE(currentVerseChanged.count(), currentVerse ? 1 : 0);
         QCOMPARE(marksChanged.count(), marks ? 1 : 0);
+        QCOMPARE(tagsChanged.count(), tags ? 1 : 0);
     }
 
     // The previous or next chapter: the same book's neighbour, else the neighbouring key of the list.
@@ -278,7 +286,7 @@ private slots:
         QCOMPARE(provider->chapterKeys().value(provider->currentIndex()), to);
         QCOMPARE(provider->currentVerse()->book() + ' ' + QString::number(provider->currentVerse()->chapter()), to);
         if (logged.isEmpty())
-            QCOMPARE(provider->getRecentHistory("AMH").value(0), to);
+            QCOMPARE(provider->history().recent("AMH").value(0), to);
         else
             QVERIFY(log.contains(logged));
     }

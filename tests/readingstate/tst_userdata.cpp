@@ -8,6 +8,7 @@
 #include "platform/Json.h"
 #include "platform/PreferenceStore.h"
 #include "providers/MainProvider.h"
+#include "services/ReadingHistory.h"
 #include "services/UserDataStore.h"
 
 #include <QDir>
@@ -80,20 +81,19 @@ private slots:
         LogCapture log;
         MainProvider provider(MainProvider::InitialLoad::Skip);
         testsupport::waitFor(provider.reloadUserData());
-        provider.loadHistory("AMH");
-        provider.loadHistory("KJV");
+        provider.history().load({"AMH", "KJV"});
 
         // The good entries are read; the bad ones are skipped and logged.
-        QCOMPARE(provider.verseColors().keys(), QStringList({"Genesis-1-1", "Genesis-1-4"}));
-        QCOMPARE(provider.verseMarkDates().keys(), QStringList{"Genesis-1-1"});
-        QCOMPARE(provider.verseTags().keys(), QStringList({"Genesis-1-1", "Genesis-1-4"}));
-        QCOMPARE(provider.userTags().values(), QStringList({"faith", "hope"}));
+        QCOMPARE(provider.marks().verseColors().keys(), QStringList({"Genesis-1-1", "Genesis-1-4"}));
+        QCOMPARE(provider.marks().verseMarkDates().keys(), QStringList{"Genesis-1-1"});
+        QCOMPARE(provider.marks().verseTags().keys(), QStringList({"Genesis-1-1", "Genesis-1-4"}));
+        QCOMPARE(provider.marks().userTags().values(), QStringList({"faith", "hope"}));
         QCOMPARE(provider.noteMetadata().keys(), QStringList{"Genesis-1-1"});
         QCOMPARE(provider.noteMetadata().value("Genesis-1-1").title, QString("Start"));
-        QCOMPARE(provider.getRecentHistory("KJV"), QStringList({"Genesis 2", "Genesis 1"}));
-        QVERIFY(provider.markedVerses().isEmpty());
+        QCOMPARE(provider.history().recent("KJV"), QStringList({"Genesis 2", "Genesis 1"}));
+        QVERIFY(provider.marks().markedVerses().isEmpty());
         QVERIFY(provider.verseNotes().isEmpty());
-        QVERIFY(provider.getRecentHistory("AMH").isEmpty());
+        QVERIFY(provider.history().recent("AMH").isEmpty());
         QVERIFY(log.contains("Stored markedVerses could not be read"));
         QVERIFY(log.contains("Stored verseNotes could not be read"));
         QVERIFY(log.contains("Skipped the stored verseColors entry \"Genesis-1-2\""));
@@ -102,9 +102,9 @@ private slots:
 
         // Changes afterwards: skipped entries are written back, unreadable values are kept aside
         // before their key is written.
-        provider.markVerse("Exodus-1-1", markColour);
+        provider.marks().markVerse("Exodus-1-1", markColour);
         provider.addVerseNote("Exodus-1-1", "a new note");
-        provider.addToHistory("AMH", "ኦሪት ዘጸአት 1");
+        provider.history().add("AMH", "ኦሪት ዘጸአት 1");
 
         for (const QString &key : colorKeys)
             QVERIFY2(storedJson("verseColors").contains(Json::toStd(key)), qPrintable(key));
@@ -124,11 +124,11 @@ private slots:
         PreferenceStore::resetInstanceForTests();
         MainProvider later(MainProvider::InitialLoad::Skip);
         testsupport::waitFor(later.reloadUserData());
-        later.loadHistory("AMH");
-        QCOMPARE(later.verseColors().keys(), QStringList({"Genesis-1-1", "Genesis-1-4", "Exodus-1-1"}));
+        later.history().load({"AMH"});
+        QCOMPARE(later.marks().verseColors().keys(), QStringList({"Genesis-1-1", "Genesis-1-4", "Exodus-1-1"}));
         QCOMPARE(later.verseNotes().keys(), QStringList{"Exodus-1-1"});
         QCOMPARE(later.noteMetadata().keys(), QStringList({"Genesis-1-1", "Exodus-1-1"}));
-        QCOMPARE(later.getRecentHistory("AMH"), QStringList{"ኦሪት ዘጸአት 1"});
+        QCOMPARE(later.history().recent("AMH"), QStringList{"ኦሪት ዘጸአት 1"});
         QCOMPARE(memberNames(storedJson("verseNoteMetadata")).size(), 4);
     }
 
@@ -163,7 +163,7 @@ private slots:
         MainProvider provider(MainProvider::InitialLoad::Skip);
         testsupport::waitFor(provider.reloadUserData());
         QCOMPARE(provider.verseNotes().keys(), inUse);
-        QCOMPARE(provider.verseColors().keys(), QStringList{"Genesis-1-1"});
+        QCOMPARE(provider.marks().verseColors().keys(), QStringList{"Genesis-1-1"});
         QCOMPARE(postedNoticeKeys(), notice.isEmpty() ? QStringList() : QStringList{notice});
 
         provider.addVerseNote("Exodus-1-1", "a new note");
@@ -184,8 +184,8 @@ private slots:
         LogCapture log;
         MainProvider provider(MainProvider::InitialLoad::Skip);
         testsupport::waitFor(provider.reloadUserData());
-        provider.markVerse("Genesis-1-1", markColour);
-        QVERIFY(provider.markedVerses().contains("Genesis-1-1")); // the change lives in memory
+        provider.marks().markVerse("Genesis-1-1", markColour);
+        QVERIFY(provider.marks().markedVerses().contains("Genesis-1-1")); // the change lives in memory
         QCOMPARE(PreferenceStore::instance().getInt("markedVerses"), 5);              // the stored value is left alone
         QVERIFY(PreferenceStore::instance().getString("verseColors").has_value());   // other keys are written
         QVERIFY(log.contains("Could not keep the unreadable stored markedVerses aside"));
@@ -209,7 +209,7 @@ private slots:
         PreferenceStore::instance().setString(key, stored);
         MainProvider provider(MainProvider::InitialLoad::Skip);
         testsupport::waitFor(provider.reloadUserData());
-        provider.unmarkVerse(entry);
+        provider.marks().unmarkVerse(entry);
         provider.deleteVerseNote(entry);
         const QStringList left = memberNames(storedJson(key));
         QCOMPARE(left, QStringList{"Genesis-1-3"});
@@ -218,10 +218,10 @@ private slots:
     void theLastChangeWins()
     {
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.markVerse("Genesis-1-1", markColour);
-        provider.markVerse("Genesis-1-2", markColour);
-        provider.unmarkVerse("Genesis-1-1");
-        provider.setVerseTags("Genesis-1-2", {"faith"});
+        provider.marks().markVerse("Genesis-1-1", markColour);
+        provider.marks().markVerse("Genesis-1-2", markColour);
+        provider.marks().unmarkVerse("Genesis-1-1");
+        provider.marks().setVerseTags("Genesis-1-2", {"faith"});
         provider.addVerseNote("Genesis-1-2", "one");
         provider.updateVerseNote("Genesis-1-2", "two");
 
@@ -230,14 +230,14 @@ private slots:
         PreferenceStore::instance().setString("verseColors", R"({"Genesis-1-2":4282557941,"Exodus-3-3":4282557941})");
         PreferenceStore::instance().setString("verseNotes", R"({"Genesis-1-2":"two","Exodus-3-3":"from the other device"})");
         testsupport::waitFor(provider.reloadUserData());
-        QCOMPARE(provider.markedVerses().values(), QStringList({"Genesis-1-2", "Exodus-3-3"}));
+        QCOMPARE(provider.marks().markedVerses().values(), QStringList({"Genesis-1-2", "Exodus-3-3"}));
         QCOMPARE(provider.verseNotes().value("Exodus-3-3"), QString("from the other device"));
 
         // Nothing older completes afterwards: the file holds the merged state, then the next change.
         QVERIFY(PreferenceStore::instance().flush());
         PreferenceStore file(PreferenceStore::instance().filePath());
         QCOMPARE(file.getStringList("markedVerses"), QStringList({"Genesis-1-2", "Exodus-3-3"}));
-        provider.markVerse("Leviticus-1-1", markColour);
+        provider.marks().markVerse("Leviticus-1-1", markColour);
         QVERIFY(PreferenceStore::instance().flush());
         PreferenceStore again(PreferenceStore::instance().filePath());
         QCOMPARE(again.getStringList("markedVerses"), QStringList({"Genesis-1-2", "Exodus-3-3", "Leviticus-1-1"}));
@@ -247,7 +247,7 @@ private slots:
     void reloadAfterTheStoreChanged()
     {
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.markVerse("Genesis-1-1", markColour);
+        provider.marks().markVerse("Genesis-1-1", markColour);
         provider.addVerseNote("Genesis-1-1", "old");
         PreferenceStore::instance().setStringList("markedVerses", {"Exodus-1-1"});
         PreferenceStore::instance().setString("verseColors", R"({"Exodus-1-1":4278190335})");
@@ -258,18 +258,18 @@ private slots:
         PreferenceStore::instance().remove("verseNoteMetadata");
         PreferenceStore::instance().setStringList("recentHistory_KJV", {"Exodus 1"});
         QSignalSpy changed(&provider, &MainProvider::changed);
-        const int marksRevision = provider.marksRevision();
+        const int marksRevision = provider.marks().marksRevision();
         testsupport::waitFor(provider.reloadUserData());
-        provider.loadHistory("KJV");
+        provider.history().load({"KJV"});
         QVERIFY(changed.count() >= 1);
-        QVERIFY(provider.marksRevision() > marksRevision);
-        QCOMPARE(provider.markedVerses().values(), QStringList{"Exodus-1-1"});
-        QCOMPARE(provider.verseColors().value("Exodus-1-1"), QRgb(0xFF0000FF));
-        QCOMPARE(provider.verseMarkDates().value("Exodus-1-1"), QDateTime(QDate(2023, 12, 24), QTime(18, 0)));
-        QCOMPARE(provider.allTags().values(), QStringList({"night", "own"}));
+        QVERIFY(provider.marks().marksRevision() > marksRevision);
+        QCOMPARE(provider.marks().markedVerses().values(), QStringList{"Exodus-1-1"});
+        QCOMPARE(provider.marks().verseColors().value("Exodus-1-1"), QRgb(0xFF0000FF));
+        QCOMPARE(provider.marks().verseMarkDates().value("Exodus-1-1"), QDateTime(QDate(2023, 12, 24), QTime(18, 0)));
+        QCOMPARE(provider.marks().allTags().values(), QStringList({"night", "own"}));
         QCOMPARE(provider.verseNotes().keys(), QStringList{"Exodus-1-1"});
         QVERIFY(provider.noteMetadata().isEmpty());
-        QCOMPARE(provider.getRecentHistory("KJV"), QStringList{"Exodus 1"});
+        QCOMPARE(provider.history().recent("KJV"), QStringList{"Exodus 1"});
     }
 
     // A large store names each verse in every record key and repeats its tags and folders: what is read
@@ -288,14 +288,14 @@ private slots:
         MainProvider provider(MainProvider::InitialLoad::Skip);
         testsupport::waitFor(provider.reloadUserData());
 
-        const QString marked = provider.markedVerses().values().first();
+        const QString marked = provider.marks().markedVerses().values().first();
         QCOMPARE(marked, QString("Exodus-1-1"));
-        for (const QStringList &keys : {provider.verseColors().keys(), provider.verseMarkDates().keys(),
-                                        provider.verseTags().keys(), provider.verseNotes().keys(),
+        for (const QStringList &keys : {provider.marks().verseColors().keys(), provider.marks().verseMarkDates().keys(),
+                                        provider.marks().verseTags().keys(), provider.verseNotes().keys(),
                                         provider.noteMetadata().keys()})
             QCOMPARE(keys.first().constData(), marked.constData());
-        const QStringList first = provider.verseTags().value("Exodus-1-1");
-        QCOMPARE(provider.verseTags().value("Exodus-1-2").constData(), first.constData());
+        const QStringList first = provider.marks().verseTags().value("Exodus-1-1");
+        QCOMPARE(provider.marks().verseTags().value("Exodus-1-2").constData(), first.constData());
         const NoteMetadata *a = provider.noteMetadata().find("Exodus-1-1");
         const NoteMetadata *b = provider.noteMetadata().find("Exodus-1-2");
         QVERIFY(a && b);
@@ -328,21 +328,21 @@ private slots:
         QFETCH(bool, written);
         PreferenceStore::instance().setStringList("recentHistory_KJV", before);
         PreferenceStore::instance().setStringList("recentHistory_AMH", {"ኦሪት ዘፍጥረት 1"});
-        MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.loadHistory("KJV");
-        provider.loadHistory("AMH");
+        UserDataStore records;
+        ReadingHistory history(records);
+        history.load({"KJV", "AMH"});
         PreferenceStore::instance().setStringList("recentHistory_KJV", {"marker"}); // shows whether it is written
-        QSignalSpy changed(&provider, &MainProvider::changed);
-        provider.addToHistory("KJV", added);
-        QTEST(provider.getRecentHistory("KJV"), "after");
+        QSignalSpy changed(&history, &ReadingHistory::historyChanged);
+        history.add("KJV", added);
+        QTEST(history.recent("KJV"), "after");
         QCOMPARE(changed.count(), written ? 1 : 0);
         QCOMPARE(PreferenceStore::instance().getStringList("recentHistory_KJV") != QStringList{"marker"}, written);
         if (written)
             QTEST(*PreferenceStore::instance().getStringList("recentHistory_KJV"), "after");
-        QCOMPARE(provider.getRecentHistory("AMH"), QStringList{"ኦሪት ዘፍጥረት 1"}); // per version
+        QCOMPARE(history.recent("AMH"), QStringList{"ኦሪት ዘፍጥረት 1"}); // per version
 
-        provider.clearHistory("KJV");
-        QVERIFY(provider.getRecentHistory("KJV").isEmpty());
+        history.clear("KJV");
+        QVERIFY(history.recent("KJV").isEmpty());
         QVERIFY(!PreferenceStore::instance().contains("recentHistory_KJV"));
     }
 

@@ -39,7 +39,7 @@ private slots:
         const auto provider = loadedProvider();
         provider->setCurrentIndex(4);
         PreferenceStore::instance().setStringList("recentHistory_KJV", {"Psalms 23"}); // written elsewhere meanwhile
-        provider->markVerse("Genesis-1-2", 0xFF42A5F5);
+        provider->marks().markVerse("Genesis-1-2", 0xFF42A5F5);
         QList<bool> loading;
         connect(provider.get(), &MainProvider::changed, this, [&] { loading << provider->isLoading(); });
 
@@ -52,9 +52,9 @@ private slots:
         QCOMPARE(provider->versionChapterKeys("KJV"), kjvKeys);
         QCOMPARE(provider->currentIndex(), 0);
         QCOMPARE(provider->currentVerse(), Verse("Genesis", 1, 1, ""));
-        QCOMPARE(provider->getRecentHistory("KJV"), QStringList{"Psalms 23"});
+        QCOMPARE(provider->history().recent("KJV"), QStringList{"Psalms 23"});
         QCOMPARE(provider->books().size(), 3);
-        QCOMPARE(provider->getMarkedVerses(provider->verses()).size(), 1);
+        QCOMPARE(provider->marks().getMarkedVerses(provider->verses()).size(), 1);
 
         QSignalSpy changed(provider.get(), &MainProvider::changed);
         waitFor(provider->setSelectedVersion("KJV")); // already selected: nothing

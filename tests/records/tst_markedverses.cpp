@@ -207,15 +207,15 @@ private slots:
         state.setProvider(provider.get());
         QVERIFY(!state.hasMarkedVerses());
 
-        provider->markVerse("Genesis-1-1", blue);
+        provider->marks().markVerse("Genesis-1-1", blue);
         Clock::advanceForTests(60'000);
-        provider->markVerse("Exodus-1-1", red);
+        provider->marks().markVerse("Exodus-1-1", red);
         QVERIFY(state.hasMarkedVerses());
         QCOMPARE(referencesOf(state), QStringList({"Exodus 1:1", "Genesis 1:1"}));
 
         // Marked again later: newer, although the number of marks is the same.
         Clock::advanceForTests(60'000);
-        provider->markVerse("Genesis-1-1", red);
+        provider->marks().markVerse("Genesis-1-1", red);
         QCOMPARE(referencesOf(state), QStringList({"Genesis 1:1", "Exodus 1:1"}));
 
         state.toggleSort();
@@ -230,12 +230,12 @@ private slots:
         QCOMPARE(referencesOf(state).size(), 2);
 
         // A tag removed from a listed verse takes it out of the filtered list at once.
-        provider->setVerseTags("Exodus-1-1", {"faith"});
+        provider->marks().setVerseTags("Exodus-1-1", {"faith"});
         state.toggleTag("faith");
         QCOMPARE(referencesOf(state), QStringList{"Exodus 1:1"});
         QCOMPARE(testsupport::column(state.tagChips(), "name"), QStringList{"faith"});
         QVERIFY(testsupport::value(state.tagChips()->index(0, 0), "selected").toBool());
-        provider->setVerseTags("Exodus-1-1", {});
+        provider->marks().setVerseTags("Exodus-1-1", {});
         QCOMPARE(referencesOf(state), QStringList{});
         QCOMPARE(state.tagChips()->rowCount(), 0);
         state.toggleTag("faith"); // the chip tapped again: all verses
@@ -246,9 +246,9 @@ private slots:
     void entryRoles()
     {
         const auto provider = kjvProvider();
-        provider->markVerse("Genesis-1-1", blue);
-        provider->markVerse("Genesis-1-2", red);
-        provider->setVerseTags("Genesis-1-1", {"faith"});
+        provider->marks().markVerse("Genesis-1-1", blue);
+        provider->marks().markVerse("Genesis-1-2", red);
+        provider->marks().setVerseTags("Genesis-1-1", {"faith"});
         MarkedVersesPageState state;
         state.setProvider(provider.get());
         QCOMPARE(state.entries()->rowCount(), 1);
@@ -273,7 +273,7 @@ private slots:
     {
         const auto provider = kjvProvider();
         for (const QString &key : {"Genesis-1-1", "Exodus-1-1", "Psalms-23-1"})
-            provider->markVerse(key, blue);
+            provider->marks().markVerse(key, blue);
         MarkedVersesPageState state;
         testsupport::ModelTester entriesTester(state.entries());
         testsupport::ModelTester chipsTester(state.tagChips());
@@ -284,12 +284,12 @@ private slots:
         QSignalSpy inserted(state.entries(), &QAbstractItemModel::rowsInserted);
         QSignalSpy removed(state.entries(), &QAbstractItemModel::rowsRemoved);
 
-        provider->markVerse("Exodus-1-1", red); // a new colour: that row only
+        provider->marks().markVerse("Exodus-1-1", red); // a new colour: that row only
         QCOMPARE(changedRows.count(), 1);
         QCOMPARE(changedRows.first().first().toModelIndex().row(), 0);
-        provider->markVerse("Exodus-2-1", red); // one row more
+        provider->marks().markVerse("Exodus-2-1", red); // one row more
         QCOMPARE(inserted.count(), 1);
-        provider->unmarkVerse("Genesis-1-1");
+        provider->marks().unmarkVerse("Genesis-1-1");
         QCOMPARE(removed.count(), 1);
         provider->toggleVerse(false, Verse("Genesis", 1, 1, "")); // not a mark: nothing
         QCOMPARE(changedRows.count(), 1);
@@ -300,7 +300,7 @@ private slots:
     {
         const auto provider = kjvProvider();
         writeFile(QDir(Folders::appSupport()).filePath("web.json"), readFile(testDataPath("records/web-mini.json")));
-        provider->markVerse("Genesis-1-1", blue);
+        provider->marks().markVerse("Genesis-1-1", blue);
         MarkedVersesPageState state;
         state.setProvider(provider.get());
         const auto textOfFirst = [&state] { return testsupport::value(state.entries()->index(0), "text").toString(); };
@@ -356,13 +356,13 @@ private slots:
         QFETCH(QString, removed);
         const auto provider = version == "KJV" ? kjvProvider() : readingstate::loadedProvider();
         for (const QString &key : marked)
-            provider->markVerse(key, blue);
+            provider->marks().markVerse(key, blue);
         for (const QString &key : unmarked)
-            provider->unmarkVerse(key);
+            provider->marks().unmarkVerse(key);
         for (auto it = tags.cbegin(); it != tags.cend(); ++it)
-            provider->setVerseTags(it.key(), it.value().toStringList());
+            provider->marks().setVerseTags(it.key(), it.value().toStringList());
         for (const QString &tag : deleteTags)
-            provider->deleteTag(tag);
+            provider->marks().deleteTag(tag);
         MarkedVersesPageState state;
         state.setSortByNewest(false);
         state.setProvider(provider.get());
@@ -370,12 +370,12 @@ private slots:
         const int row = int(referencesOf(state).indexOf(removed));
         QVERIFY2(row >= 0, qPrintable(referencesOf(state).join(", ")));
 
-        QSignalSpy changed(provider.get(), &MainProvider::changed);
+        QSignalSpy changed(&provider->marks(), &MarkStore::marksChanged);
         state.removeEntry(state.entryAt(row));
         QCOMPARE(changed.count(), 1);
         state.setSelectedTag(QString());
         QTEST(referencesOf(state), "listedAfter");
-        QTEST(provider->markedVerses().values(), "markedAfter");
+        QTEST(provider->marks().markedVerses().values(), "markedAfter");
         // What is gone is gone from the store too.
         QTEST(PreferenceStore::instance().getStringList("markedVerses").value_or(QStringList()), "markedAfter");
     }
@@ -384,8 +384,8 @@ private slots:
     {
         RecordingShareService share;
         const auto provider = kjvProvider();
-        provider->markVerse("Genesis-1-1", blue);
-        provider->markVerse("Genesis-1-2", blue);
+        provider->marks().markVerse("Genesis-1-1", blue);
+        provider->marks().markVerse("Genesis-1-2", blue);
         MarkedVersesPageState state;
         state.setProvider(provider.get());
         state.shareAsText(state.entryAt(0));
@@ -396,14 +396,14 @@ private slots:
     void applyingTags()
     {
         const auto provider = kjvProvider();
-        provider->markVerse("Genesis-2-1", blue);
+        provider->marks().markVerse("Genesis-2-1", blue);
         MarkedVersesPageState state;
         state.setProvider(provider.get());
         const QString key = testsupport::value(state.entries()->index(0), "verseKey").toString();
         state.applyTags(key, {"faith"});
         QCOMPARE(testsupport::value(state.entries()->index(0), "tags").toStringList(), QStringList{"faith"});
         state.applyTags(key, {}); // an empty answer removes the tags; the colour keeps the verse marked
-        QVERIFY(provider->getVerseTags(key).isEmpty());
+        QVERIFY(provider->marks().getVerseTags(key).isEmpty());
         QCOMPARE(referencesOf(state), QStringList{"Genesis 2:1"});
     }
 
@@ -412,9 +412,9 @@ private slots:
     void tagManager()
     {
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.setVerseTags("Genesis-1-1", {"faith"});
+        provider.marks().setVerseTags("Genesis-1-1", {"faith"});
         for (const QString &key : {"Genesis-1-2", "Genesis-1-3", "Genesis-1-2-3"})
-            provider.setVerseTags(key, {"hope"});
+            provider.marks().setVerseTags(key, {"hope"});
         TagManagementPageState page;
         testsupport::ModelTester tagsTester(page.tags());
         page.setProvider(&provider);
@@ -423,7 +423,7 @@ private slots:
         page.setNewTag("  Prayer ");
         page.addTag();
         QCOMPARE(page.newTag(), QString());
-        QCOMPARE(provider.userTags().values(), QStringList{"Prayer"});
+        QCOMPARE(provider.marks().userTags().values(), QStringList{"Prayer"});
         QCOMPARE(testsupport::column(page.tags(), "name"), QStringList({"Prayer", "faith", "hope"}));
         QCOMPARE(testsupport::column(page.tags(), "countLabel"), QStringList({"0 verses", "1 verse", "3 verses"}));
 
@@ -436,22 +436,22 @@ private slots:
         QCOMPARE(page.newTag(), QString("   "));
 
         // Dialogs cancelled or answered with nothing new: no change.
-        QSignalSpy changed(&provider, &MainProvider::changed);
+        QSignalSpy changed(&provider.marks(), &MarkStore::tagsChanged);
         page.renameTag("faith", "");
         page.renameTag("faith", " faith ");
         QCOMPARE(changed.count(), 0);
 
         // Onto a name a key carries already: that key keeps one.
-        provider.setVerseTags("Genesis-1-3", {"hope", "faith"});
+        provider.marks().setVerseTags("Genesis-1-3", {"hope", "faith"});
         page.renameTag("faith", "  hope ");
-        QCOMPARE(provider.getVerseTags("Genesis-1-3"), QStringList{"hope"});
+        QCOMPARE(provider.marks().getVerseTags("Genesis-1-3"), QStringList{"hope"});
         QCOMPARE(testsupport::column(page.tags(), "name"), QStringList({"Prayer", "hope"}));
         QCOMPARE(testsupport::column(page.tags(), "countLabel"), QStringList({"0 verses", "4 verses"}));
 
         QCOMPARE(TagManagementPageState::deleteQuestion("hope"), QString("Remove tag \"hope\" from all verses?"));
         page.deleteTag("hope");
         QCOMPARE(testsupport::column(page.tags(), "name"), QStringList{"Prayer"});
-        QVERIFY(provider.markedVerses().contains("Genesis-1-2")); // marks stay
+        QVERIFY(provider.marks().markedVerses().contains("Genesis-1-2")); // marks stay
     }
 
     // ---- tag dialog ----
@@ -459,8 +459,8 @@ private slots:
     void tagDialogSelection()
     {
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.setVerseTags("Genesis-1-1", {"B", "A"});
-        provider.addUserTag("C");
+        provider.marks().setVerseTags("Genesis-1-1", {"B", "A"});
+        provider.marks().addUserTag("C");
         TagSelectorDialogState dialog;
         testsupport::ModelTester chipsTester(dialog.chips());
         dialog.setProvider(&provider);
@@ -490,8 +490,8 @@ private slots:
     {
         QFETCH(QString, change);
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.setVerseTags("Genesis-1-1", {"B", "A"});
-        provider.addUserTag("C");
+        provider.marks().setVerseTags("Genesis-1-1", {"B", "A"});
+        provider.marks().addUserTag("C");
         TagSelectorDialogState dialog;
         dialog.setProvider(&provider);
         dialog.setVerseKey("Genesis-1-1");
@@ -506,7 +506,7 @@ private slots:
         else if (words.first() == "delete")
             manager.deleteTag(words.at(1));
         else if (words.first() == "add")
-            provider.addUserTag(words.at(1));
+            provider.marks().addUserTag(words.at(1));
         dialog.backFromTagManager();
         QTEST(dialog.selectedTags(), "selectedAfter");
         if (words.first() == "add")
@@ -516,12 +516,12 @@ private slots:
     void readerAppliesTheAnswerToEverySelectedVerse()
     {
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.setVerseTags("Genesis-1-2", {"old"});
+        provider.marks().setVerseTags("Genesis-1-2", {"old"});
         provider.toggleVerse(false, Verse("Genesis", 1, 2, "a"));
         provider.toggleVerse(false, Verse("Genesis", 1, 3, "b", 4));
         provider.tagSelectedVerses({"faith", "hope"});
-        QCOMPARE(provider.getVerseTags("Genesis-1-2"), QStringList({"faith", "hope"}));
-        QCOMPARE(provider.getVerseTags("Genesis-1-3-4"), QStringList({"faith", "hope"}));
+        QCOMPARE(provider.marks().getVerseTags("Genesis-1-2"), QStringList({"faith", "hope"}));
+        QCOMPARE(provider.marks().getVerseTags("Genesis-1-3-4"), QStringList({"faith", "hope"}));
         QVERIFY(provider.selectedVerses().isEmpty());
     }
 

@@ -15,9 +15,9 @@ private slots:
     void framedAndEmbeddedPage()
     {
         RecordsViewsWorld world;
-        world.provider->markVerse("Genesis-1-1", recordsViewsBlue);
-        world.provider->markVerse("Genesis-1-2", recordsViewsBlue);
-        world.provider->markVerse("Exodus-1-1", recordsViewsBlue);
+        world.provider->marks().markVerse("Genesis-1-1", recordsViewsBlue);
+        world.provider->marks().markVerse("Genesis-1-2", recordsViewsBlue);
+        world.provider->marks().markVerse("Exodus-1-1", recordsViewsBlue);
         RecordsViewsHarness h;
         QVERIFY(h.exposed);
 
@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(walk(), QString());
 
         // A mark made in the reader shows at once; a filter that leaves nothing says so.
-        world.provider->markVerse("Genesis-1-1", recordsViewsBlue);
+        world.provider->marks().markVerse("Genesis-1-1", recordsViewsBlue);
         QTRY_VERIFY(h.find("markedList"));
         QVERIFY(!h.find("markedEmptyState"));
         QCOMPARE(walk(), QString());
@@ -97,9 +97,9 @@ private slots:
     void tagChipsAndGlassSortButton()
     {
         RecordsViewsWorld world;
-        world.provider->markVerse("Genesis-1-1", recordsViewsBlue);
-        world.provider->markVerse("Exodus-1-1", recordsViewsBlue);
-        world.provider->setVerseTags("Genesis-1-1", {"faith"});
+        world.provider->marks().markVerse("Genesis-1-1", recordsViewsBlue);
+        world.provider->marks().markVerse("Exodus-1-1", recordsViewsBlue);
+        world.provider->marks().setVerseTags("Genesis-1-1", {"faith"});
         RecordsViewsHarness h;
         QVERIFY(h.exposed);
         h.call("openMarked", false);
@@ -133,10 +133,10 @@ private slots:
     void changesShowEverywhere()
     {
         RecordsViewsWorld world;
-        world.provider->markVerse("Genesis-1-1", recordsViewsBlue);
-        world.provider->markVerse("Exodus-1-1", recordsViewsBlue);
-        world.provider->setVerseTags("Genesis-1-1", {"faith"});
-        world.provider->setVerseTags("Exodus-1-1", {"faith"});
+        world.provider->marks().markVerse("Genesis-1-1", recordsViewsBlue);
+        world.provider->marks().markVerse("Exodus-1-1", recordsViewsBlue);
+        world.provider->marks().setVerseTags("Genesis-1-1", {"faith"});
+        world.provider->marks().setVerseTags("Exodus-1-1", {"faith"});
         RecordsViewsHarness h;
         QVERIFY(h.exposed);
         h.call("openBoth");
@@ -180,16 +180,16 @@ private slots:
         QCOMPARE(h.listedEntries(), 1);
 
         // Marked in the reader: one entry more.
-        world.provider->markVerse("Psalms-23-1", recordsViewsBlue);
+        world.provider->marks().markVerse("Psalms-23-1", recordsViewsBlue);
         QTRY_COMPARE(h.listedEntries(), 2);
     }
 
     void tagDialogFromAnEntry()
     {
         RecordsViewsWorld world;
-        world.provider->markVerse("Genesis-1-1", recordsViewsBlue);
-        world.provider->setVerseTags("Genesis-1-1", {"faith"});
-        world.provider->addUserTag("hope");
+        world.provider->marks().markVerse("Genesis-1-1", recordsViewsBlue);
+        world.provider->marks().setVerseTags("Genesis-1-1", {"faith"});
+        world.provider->marks().addUserTag("hope");
         RecordsViewsHarness h;
         QVERIFY(h.exposed);
         h.call("openMarked", false);
@@ -202,7 +202,7 @@ private slots:
         QVERIFY(h.click("tag_hope"));
         QVERIFY(h.click("tagSelectorCancel"));
         QTRY_VERIFY(!h.find("tag_hope"));
-        QCOMPARE(world.provider->getVerseTags("Genesis-1-1"), QStringList{"faith"});
+        QCOMPARE(world.provider->marks().getVerseTags("Genesis-1-1"), QStringList{"faith"});
 
         // Apply stores the chosen tags, the key's own first; the list shows them.
         QVERIFY(h.click("entryTags"));
@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(h.find("tag_hope")->property("selected").toBool(), false);
         QVERIFY(h.click("tag_hope"));
         QVERIFY(h.click("tagSelectorApply"));
-        QTRY_COMPARE(world.provider->getVerseTags("Genesis-1-1"), QStringList({"faith", "hope"}));
+        QTRY_COMPARE(world.provider->marks().getVerseTags("Genesis-1-1"), QStringList({"faith", "hope"}));
         QTRY_VERIFY(h.find("entryTag-hope"));
 
         // "Manage Tags": the dialog steps aside for the manager and comes back with its changes.
@@ -219,21 +219,21 @@ private slots:
         QVERIFY(h.click("tagSelectorManage"));
         QTRY_VERIFY(h.find("tagManagerTitle"));
         QTRY_VERIFY(!h.find("tagSelectorApply"));
-        world.provider->renameTag("hope", "joy");
+        world.provider->marks().renameTag("hope", "joy");
         QTRY_VERIFY(!h.navigator()->property("busy").toBool());
         QVERIFY(h.click("tagManagerBack"));
         QTRY_VERIFY(h.find("tag_joy"));
         QCOMPARE(h.find("tag_joy")->property("selected").toBool(), true);
         QVERIFY(h.click("tagSelectorApply"));
-        QTRY_COMPARE(world.provider->getVerseTags("Genesis-1-1"), QStringList({"faith", "joy"}));
+        QTRY_COMPARE(world.provider->marks().getVerseTags("Genesis-1-1"), QStringList({"faith", "joy"}));
     }
 
     void glassMoreSheetRemovesWithoutAsking()
     {
         RecordsViewsWorld world;
         world.colors.setGlassUiEnabled(true);
-        world.provider->markVerse("Genesis-1-1", recordsViewsBlue);
-        world.provider->markVerse("Exodus-1-1", recordsViewsBlue);
+        world.provider->marks().markVerse("Genesis-1-1", recordsViewsBlue);
+        world.provider->marks().markVerse("Exodus-1-1", recordsViewsBlue);
         RecordsViewsHarness h;
         QVERIFY(h.exposed);
         h.call("openMarked", false);
@@ -247,7 +247,7 @@ private slots:
         QVERIFY(h.click("contextRemove"));
         QTRY_COMPARE(h.listedEntries(), 1);
         QVERIFY(!h.find("markedRemoveDialog"));
-        QVERIFY(!world.provider->markedVerses().contains(first));
+        QVERIFY(!world.provider->marks().markedVerses().contains(first));
         world.colors.setGlassUiEnabled(false);
     }
 
@@ -255,8 +255,8 @@ private slots:
     {
         RecordsViewsWorld world;
         RecordingShareService share;
-        world.provider->markVerse("Genesis-1-1", recordsViewsBlue);
-        world.provider->markVerse("Genesis-1-2", recordsViewsBlue);
+        world.provider->marks().markVerse("Genesis-1-1", recordsViewsBlue);
+        world.provider->marks().markVerse("Genesis-1-2", recordsViewsBlue);
         RecordsViewsHarness h;
         QVERIFY(h.exposed);
         h.call("openMarked", false);

@@ -17,16 +17,16 @@ int markedScene(Stage &stage, MarkedView view)
 {
     RecordsViewsWorld world;
     stage.dress(world.colors);
-    world.provider->markVerse("Genesis-1-1", 0xFF66BB6A);
-    world.provider->markVerse("Genesis-1-2", 0xFF66BB6A);
+    world.provider->marks().markVerse("Genesis-1-1", 0xFF66BB6A);
+    world.provider->marks().markVerse("Genesis-1-2", 0xFF66BB6A);
     Clock::advanceForTests(60'000);
-    world.provider->markVerse("Psalms-23-1", 0xFFFFA726);
-    world.provider->setVerseTags("Psalms-23-1", {"comfort", "trust"});
+    world.provider->marks().markVerse("Psalms-23-1", 0xFFFFA726);
+    world.provider->marks().setVerseTags("Psalms-23-1", {"comfort", "trust"});
     Clock::advanceForTests(60'000);
-    world.provider->markVerse("Exodus-1-1", recordsViewsBlue);
-    world.provider->setVerseTags("Genesis-1-1", {"creation"});
-    world.provider->markVerse("Genesis-2-1", 0xFFAB47BC);
-    world.provider->addUserTag("prayer");
+    world.provider->marks().markVerse("Exodus-1-1", recordsViewsBlue);
+    world.provider->marks().setVerseTags("Genesis-1-1", {"creation"});
+    world.provider->marks().markVerse("Genesis-2-1", 0xFFAB47BC);
+    world.provider->marks().addUserTag("prayer");
     RecordsViewsHarness h;
     if (!h.exposed)
         return Stage::fail(QStringLiteral("the records window was not shown"));

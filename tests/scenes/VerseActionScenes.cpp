@@ -28,7 +28,7 @@ int selectionScene(Stage &stage, SelectionView view)
     h.showChapter(versionId, chapterKey);
     Stage::waitFor([&] { return h.find(QStringLiteral("chapterList")); });
     h.showVerse(world.rowIndex(versionId, chapterKey, 14));
-    world.provider->markVerse("John-3-17", BookmarkManager::markerColors().at(1));
+    world.provider->marks().markVerse("John-3-17", BookmarkManager::markerColors().at(1));
     if (cards) {
         h.handlers()->showCrossReferences(QVariant::fromValue(world.verse(versionId, chapterKey, 16)), 15);
         Stage::waitFor([&] { return h.block(); });

@@ -798,7 +798,7 @@ private slots:
     void historyOpensTheReader()
     {
         MainProvider *reading = m_app->reading();
-        const QStringList history = reading->getRecentHistory(reading->selectedVersion());
+        const QStringList history = reading->history().recent(reading->selectedVersion());
         QVERIFY(!history.isEmpty());
         QVERIFY(m_app->openHub());
         QVERIFY(m_app->clickRow(QStringLiteral("reading_history")));

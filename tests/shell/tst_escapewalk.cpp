@@ -171,7 +171,7 @@ public:
     bool seedRecords()
     {
         MainProvider *reading = ProvidedInstance<MainProvider>::get();
-        reading->addUserTag(QStringLiteral("psalm"));
+        reading->marks().addUserTag(QStringLiteral("psalm"));
         if (!reading->addVerseNote(QStringLiteral("Genesis-1-2"), QStringLiteral("The waters"))
             && !reading->updateVerseNote(QStringLiteral("Genesis-1-2"), QStringLiteral("The waters")))
             return false;

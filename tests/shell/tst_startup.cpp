@@ -224,10 +224,10 @@ private slots:
     void dataAppliedReloadsTheUserData()
     {
         AppRoot root;
-        QVERIFY(!root.mainProvider()->markedVerses().contains(QStringLiteral("Genesis-1-1")));
+        QVERIFY(!root.mainProvider()->marks().markedVerses().contains(QStringLiteral("Genesis-1-1")));
         PreferenceStore::instance().setStringList(QStringLiteral("markedVerses"), {QStringLiteral("Genesis-1-1")});
         testsupport::waitFor(root.sync()->dataApplied());
-        QVERIFY(root.mainProvider()->markedVerses().contains(QStringLiteral("Genesis-1-1")));
+        QVERIFY(root.mainProvider()->marks().markedVerses().contains(QStringLiteral("Genesis-1-1")));
     }
 
     // A stored session syncs once at start-up; every sign-in after it syncs once more; without a

@@ -150,7 +150,7 @@ private slots:
         QVERIFY(h.click("swatch_0"));
         QTRY_COMPARE(world.provider->selectedCount(), 0);
         for (const QString &key : keys)
-            QCOMPARE(world.provider->verseColors().value(key), BookmarkManager::markerColors().at(0));
+            QCOMPARE(world.provider->marks().verseColors().value(key), BookmarkManager::markerColors().at(0));
 
         // Both Blue: the Blue swatch is the selected one; remove unmarks every selected verse.
         selectAll();
@@ -161,7 +161,7 @@ private slots:
         QVERIFY(h.click("removeHighlight"));
         QTRY_COMPARE(world.provider->selectedCount(), 0);
         for (const QString &key : keys)
-            QVERIFY2(!world.provider->verseColors().contains(key), qPrintable(key));
+            QVERIFY2(!world.provider->marks().verseColors().contains(key), qPrintable(key));
     }
 
     void theRailFollowsTheUsersOrder()
@@ -309,8 +309,8 @@ private slots:
         QTRY_VERIFY(h.find("tagSelectorApply"));
         // The dialog's answer lands on every selected verse, the range included.
         h.handlers()->applyTags({"Faith"});
-        QCOMPARE(world.provider->getVerseTags("የዮሐንስ ወንጌል-3-16"), QStringList{"Faith"});
-        QCOMPARE(world.provider->getVerseTags("የዮሐንስ ወንጌል-3-14-15"), QStringList{"Faith"});
+        QCOMPARE(world.provider->marks().getVerseTags("የዮሐንስ ወንጌል-3-16"), QStringList{"Faith"});
+        QCOMPARE(world.provider->marks().getVerseTags("የዮሐንስ ወንጌል-3-14-15"), QStringList{"Faith"});
         QCOMPARE(world.provider->selectedCount(), 0);
     }
 

@@ -285,7 +285,7 @@ private slots:
             provider.toggleVerse(false, verse);
         provider.markSelectedVerses(BookmarkManager::markerColors().at(5));
         QVERIFY(provider.selectedVerses().isEmpty());
-        QCOMPARE(SelectionToolbar::selectedSwatch(selection, provider.verseColors()), std::optional<int>(5));
+        QCOMPARE(SelectionToolbar::selectedSwatch(selection, provider.marks().verseColors()), std::optional<int>(5));
         QCOMPARE(SelectionToolbar::swatchLabel(5), QStringLiteral("Teal highlight"));
     }
 

@@ -26,11 +26,6 @@ void MainProvider::notify()
         m_announced.currentVerse = m_currentVerse;
         emit currentVerseChanged();
     }
-    if (m_announced.marksRevision != m_marksRevision || m_announced.tagsRevision != m_tagsRevision) {
-        m_announced.marksRevision = m_marksRevision;
-        m_announced.tagsRevision = m_tagsRevision;
-        emit marksChanged();
-    }
     emit changed();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The application-wide reading state: the loaded text of every version, the selected version, the
-// current chapter and verse, the verse selection, and the user's marks, tags, notes and reading
-// history. Other code reads the state and changes it only through these operations; every change ends
-// with changed(). Views of many rows (the reader's verses) follow the narrower signals instead:
-// selectionChanged, currentVerseChanged and marksChanged come before changed() when those parts
-// changed, so a list model can update the rows they touch.
+// current chapter and verse and the verse selection; and the user's records (UserRecords: marks and
+// tags, notes, reading history), whose stores announce their own changes. Other code reads the state
+// and changes it only through these operations; every change ends with changed(). Views of many rows
+// (the reader's verses) follow the narrower signals instead: selectionChanged and currentVerseChanged
+// come before changed() when those parts changed, so a list model can update the rows they touch.
 //
 // Exactly one exists while the application runs: the start-up makes it, owns it and hands it to QML.
 // Its constructor starts the initial load without waiting for it (isInitialized tells when it is done):
@@ -13,11 +13,8 @@
 //
 // The implementation is split by concern: MainProvider.cpp (Bible text), MainProviderLoading.cpp (the
 // initial load, initialize and the version switch), MainProviderPosition.cpp (position, split view,
-// scroll controllers, cross references, search flag), MainProviderMarks.cpp (marks, tags, selection),
-// MainProviderNotes.cpp (notes), MainProviderHistory.cpp (reading history and the reload of user data).
-//
-// User data is written to the preference store at once, in call order, so the last change always
-// wins; malformed stored values are handled as UserDataStore describes.
+// scroll controllers, cross references, search flag), MainProviderSelection.cpp (the selection and what
+// it marks), MainProviderNotes.cpp (notes), MainProviderRecords.cpp (the reload of user data).
 
 #include "models/BibleVersion.h"
 #include "models/Book.h"
@@ -26,9 +23,7 @@
 #include "models/Verse.h"
 #include "models/VersionVerses.h"
 #include "platform/ProvidedInstance.h"
-#include "services/NoteService.h"
-#include "services/NoteStore.h"
-#include "services/UserDataStore.h"
+#include "services/UserRecords.h"
 #include "utils/InsertionOrdered.h"
 #include "utils/PageController.h"
 #include "utils/ScrollController.h"
@@ -77,8 +72,6 @@ class MainProvider : public QObject
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
     Q_PROPERTY(bool hasSelectedVerses READ hasSelectedVerses NOTIFY selectionChanged)
     Q_PROPERTY(bool enableFuzzySearch READ enableFuzzySearch NOTIFY changed)
-    Q_PROPERTY(int marksRevision READ marksRevision NOTIFY marksChanged)
-    Q_PROPERTY(int tagsRevision READ tagsRevision NOTIFY marksChanged)
 public:
     // Tests of single operations make a provider without the initial load.
     enum class InitialLoad { Start, Skip };
@@ -228,50 +221,22 @@ public:
     void toggleVerse(bool fromNavigation, const Verse &verse);
     void clearSelectedVerses();
 
-    // ---- marks and tags (keys are the verse keys of BookmarkManager) ----
-    const OrderedStringSet &markedVerses() const { return m_markedVerses; }
-    const OrderedMap<QRgb> &verseColors() const { return m_verseColors; }
-    const OrderedMap<QDateTime> &verseMarkDates() const { return m_verseMarkDates; }
-    const OrderedMap<QStringList> &verseTags() const { return m_verseTags; }
-    const OrderedStringSet &allTags() const;
-    const OrderedStringSet &userTags() const { return m_userTags; }
-    int marksRevision() const { return m_marksRevision; }
-    int tagsRevision() const { return m_tagsRevision; }
-
-    // Marks the key with the colour and the current time; a range key marks each of its verses too.
-    void markVerse(const QString &key, QRgb colour);
-    // Removes the key's mark, colour, date and tags; a range key also unmarks each of its verses (their
-    // tags stay).
-    void unmarkVerse(const QString &key);
-    // Removes an entry of the marked-verses list (a verse, or a run of verses merged): the mark, colour,
-    // date and tags of each of its verses' single keys, of its own key, and of every marked range key of
-    // that chapter lying inside it, so that nothing keeps it listed. A range reaching beyond the entry
-    // stays: removing it would unmark verses nobody chose. One save, one notification.
-    void removeMarkedEntry(const Verse &entry);
+    // ---- marks and tags ----
+    MarkStore &marks() { return m_records.marks(); }
+    const MarkStore &marks() const { return m_records.marks(); }
     // Marks (unmarks) each verse of the selection in its order, then clears the selection.
     void markSelectedVerses(QRgb colour);
     void unmarkSelectedVerses();
     // The tag dialog's answer for the reader's selection: the same list replaces the tags of every
     // selected verse, then the selection is cleared. Nothing when the selection has gone meanwhile.
     void tagSelectedVerses(const QStringList &tags);
-    // An empty list removes the key's tags (and its mark when it has no colour); any other list is kept
-    // without repeats and marks the key.
-    void setVerseTags(const QString &key, const QStringList &tags);
-    QStringList getVerseTags(const QString &key) const;
-    void addUserTag(const QString &tag);
-    // Renames the tag on every key and among the user tags; a key that carried both names keeps one.
-    void renameTag(const QString &oldName, const QString &newName);
-    void deleteTag(const QString &tag);
-    // The marked verses among the given ones, in their order: by their own key, or inside a marked
-    // range. Kept until the marks or the list (the very same list data) change.
-    QList<Verse> getMarkedVerses(const QList<Verse> &verses) const;
 
     // ---- notes ----
-    const OrderedMap<QString> &verseNotes() const { return m_notes.notes(); }
-    const OrderedMap<NoteMetadata> &noteMetadata() const { return m_notes.metadata(); }
+    const OrderedMap<QString> &verseNotes() const { return m_records.notes().notes(); }
+    const OrderedMap<NoteMetadata> &noteMetadata() const { return m_records.notes().metadata(); }
     // The notes themselves, for the services that read them or fill them (which notify nobody).
-    NoteStore &noteStore() { return m_notes; }
-    const NoteStore &noteStore() const { return m_notes; }
+    NoteStore &noteStore() { return m_records.notes(); }
+    const NoteStore &noteStore() const { return m_records.notes(); }
     // Stores a note with new metadata (title and folder trimmed, tags cleaned, created and updated now),
     // replacing any note under the key. True when the note reached the store's file.
     bool addVerseNote(const QString &key, const QString &text, const QString &folder = {},
@@ -283,20 +248,16 @@ public:
     // Removes the note and its metadata. True when the removal reached the store's file.
     bool deleteVerseNote(const QString &key);
     // Tags of all note metadata that are not blank, as stored; folders trimmed, without the empty one.
-    QStringList noteTags() const { return m_notes.tags(); }
-    QStringList noteFolders() const { return m_notes.folders(); }
+    QStringList noteTags() const { return m_records.notes().tags(); }
+    QStringList noteFolders() const { return m_records.notes().folders(); }
     // Replace the notes (values in their text form) and the metadata with the stored entries; entries
     // that cannot be used are skipped, logged and kept in the store.
     void loadVerseNotes(const OJson &entries);
     void loadNoteMetadata(const OJson &entries);
 
-    // ---- reading history (chapter keys per version, newest first, at most 20) ----
-    static constexpr int historyLimit = 20;
-    void addToHistory(const QString &versionId, const QString &chapterKey);
-    QStringList getRecentHistory(const QString &versionId) const { return m_recentHistory.value(versionId); }
-    void loadHistory(const QString &versionId);
-    void loadAllHistory();
-    void clearHistory(const QString &versionId);
+    // ---- reading history ----
+    ReadingHistory &history() { return m_records.history(); }
+    const ReadingHistory &history() const { return m_records.history(); }
 
     // ---- user data ----
     // Re-reads marks, colours, dates, tags, user tags, notes and the history of every listed version
@@ -304,30 +265,12 @@ public:
     // (SyncService::onDataApplied) waits for it once the merged values are in the store; it never
     // throws.
     QCoro::Task<> reloadUserData();
-    UserDataStore &userDataStore() { return m_userData; }
-
-    // The records read from the store anywhere (readRecords: a large store takes a while, so it runs on
-    // a worker) and taken over on the application's thread (takeRecords).
-    struct ReadRecords
-    {
-        std::optional<OrderedStringSet> marked; // the stored list of marked verses, when it is one
-        UserDataStore::Stored markedStored;      // otherwise what is stored under it
-        UserDataStore::Entries<QRgb> colors;
-        UserDataStore::Entries<QDateTime> dates;
-        UserDataStore::Entries<QStringList> tags;
-        NoteService::Read notes;
-    };
-    static ReadRecords readRecords();
-    // readRecords on a worker, again as long as the records changed meanwhile.
-    static QCoro::Task<ReadRecords> readRecordsOnWorker();
 
 signals:
     void changed();
     // The selected verses or the way they were selected changed.
     void selectionChanged();
     void currentVerseChanged();
-    // Marks, colours, dates or tags changed.
-    void marksChanged();
 
 private:
     // Ends every change: the narrower signals of the parts that changed, then changed().
@@ -343,14 +286,10 @@ private:
     void restoreInitialVerse();
     void saveCurrentPosition();
     std::optional<Verse> firstVerseOfChapter(int index) const;
-    // Takes over the records read, with the mark lists and user tags read here.
-    void takeRecords(ReadRecords records);
-    void saveMarks(const QStringList &keys);
-    void saveUserTags();
-    void rebuildAllTags();
     bool setNote(const QString &key, const QString &text, const QString &folder, const QStringList &tags,
                  const QString &title, const QDateTime &createdAt, const QDateTime &updatedAt);
-    static QString historyKey(const QString &versionId);
+    // The ids of the listed versions, in their order.
+    QStringList availableVersionIds() const;
 
     // Stores a version's verses with their rebuilt keys, and the selected version's chapter map.
     void storeVersionText(const QString &versionId, const QList<Verse> &verses);
@@ -396,39 +335,17 @@ private:
     bool m_isNavigationHighlight = true;
     int m_selectionRevision = 0;
 
-    OrderedStringSet m_markedVerses;
-    OrderedMap<QRgb> m_verseColors;
-    OrderedMap<QDateTime> m_verseMarkDates;
-    OrderedMap<QStringList> m_verseTags;
-    mutable OrderedStringSet m_allTags; // made when read after a change of tags
-    mutable bool m_allTagsStale = false;
-    OrderedStringSet m_userTags;
-    int m_marksRevision = 0;
-    int m_tagsRevision = 0;
-    struct MarkedVersesCache
-    {
-        QList<Verse> verses; // the list it was computed for (compared by its data)
-        QList<Verse> result;
-        int marksRevision = -1;
-    };
-    mutable MarkedVersesCache m_markedVersesCache;
-
-    QHash<QString, QStringList> m_recentHistory; // version id -> chapter keys, newest first
-
     // What the narrower signals last announced.
     struct Announced
     {
         int selectionRevision = 0;
         std::optional<Verse> currentVerse;
-        int marksRevision = 0;
-        int tagsRevision = 0;
     };
     Announced m_announced;
 
     // Not writable while the initial load reads the records on a worker: what is held is not yet what
     // is stored (a change made meanwhile would write over the records).
-    UserDataStore m_userData;
-    NoteStore m_notes{m_userData};
+    UserRecords m_records;
 };
 
 // MainProvider in QML: the singleton the start-up provides (ProvidedInstance<MainProvider>::provide).

@@ -7,7 +7,6 @@
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
 #include "services/FetchVerses.h"
-#include "services/NoteService.h"
 #include "services/VersionService.h"
 #include "utils/BookNameMapping.h"
 
@@ -61,18 +60,18 @@ QCoro::Task<> MainProvider::runInitialLoad(QString versionId, QCoro::Task<Versio
     m_selectedVersion = versionId;
     m_enableFuzzySearch = PreferenceStore::instance().getBool(key::enableFuzzySearch).value_or(true);
     // Read on a worker: a large store takes seconds, which the window must not wait for.
-    m_userData.setWritable(false);
-    ReadRecords records = co_await readRecordsOnWorker();
+    m_records.beginRead();
+    UserRecords::Read records = co_await UserRecords::readOnWorker();
     if (!self)
         co_return;
-    self->takeRecords(std::move(records));
+    self->m_records.take(std::move(records));
     BackgroundWorker::giveBackFreedMemory(); // what the read made and dropped
 
     // (No co_await inside a catch handler: the failure is kept and answered after it.)
     std::exception_ptr failure;
     try {
         m_availableVersions = VersionService::getAvailableVersions();
-        loadAllHistory();
+        m_records.history().load(availableVersionIds());
         if (!availableVersion(m_selectedVersion)) {
             if (m_availableVersions.isEmpty())
                 throw AppError(QStringLiteral("The version manifest lists no versions"));
@@ -182,8 +181,8 @@ void MainProvider::initialize()
         if (!first)
             throw AppError(QStringLiteral("No chapters or verses available after initialization"));
         m_currentVerse = first;
-        if (!m_markedVerses.isEmpty())
-            getMarkedVerses(verses()); // warms the cache for the first chapter view
+        if (!marks().markedVerses().isEmpty())
+            marks().getMarkedVerses(verses()); // warms the cache for the first chapter view
         m_isInitialized = true;
         m_isLoading = false;
         notify();
@@ -245,8 +244,8 @@ QCoro::Task<> MainProvider::setSelectedVersion(QString versionId)
         self->m_versionChapterKeys.insert(versionId, self->m_chapterKeys);
         self->m_currentIndex = 0;
         self->m_currentVerse = self->firstVerseOfChapter(0);
-        self->loadHistory(versionId);
-        self->getMarkedVerses(self->verses()); // warms the cache for the first chapter view
+        self->m_records.history().load({versionId});
+        self->marks().getMarkedVerses(self->verses()); // warms the cache for the first chapter view
         self->notify();
     } catch (...) {
         failure = std::current_exception();

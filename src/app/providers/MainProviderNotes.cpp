@@ -7,7 +7,7 @@
 bool MainProvider::setNote(const QString &key, const QString &text, const QString &folder, const QStringList &tags,
                            const QString &title, const QDateTime &createdAt, const QDateTime &updatedAt)
 {
-    const bool written = m_notes.set(key, text, folder, tags, title, createdAt, updatedAt);
+    const bool written = m_records.notes().set(key, text, folder, tags, title, createdAt, updatedAt);
     notify();
     return written && UserDataStore::flushToFile();
 }
@@ -22,28 +22,28 @@ bool MainProvider::addVerseNote(const QString &key, const QString &text, const Q
 bool MainProvider::updateVerseNote(const QString &key, const QString &text, const QString &folder,
                                    const QStringList &tags, const QString &title)
 {
-    if (!m_notes.notes().contains(key))
+    if (!m_records.notes().notes().contains(key))
         return true;
     const QDateTime now = Clock::now();
-    const NoteMetadata *previous = m_notes.metadata().find(key);
+    const NoteMetadata *previous = m_records.notes().metadata().find(key);
     return setNote(key, text, folder, tags, title, previous ? previous->createdAt : now, now);
 }
 
 bool MainProvider::deleteVerseNote(const QString &key)
 {
-    const bool written = m_notes.remove(key);
+    const bool written = m_records.notes().remove(key);
     notify();
     return written && UserDataStore::flushToFile();
 }
 
 void MainProvider::loadVerseNotes(const OJson &entries)
 {
-    m_notes.loadNotes(entries);
+    m_records.notes().loadNotes(entries);
     notify();
 }
 
 void MainProvider::loadNoteMetadata(const OJson &entries)
 {
-    m_notes.loadMetadata(entries);
+    m_records.notes().loadMetadata(entries);
     notify();
 }

@@ -212,7 +212,7 @@ QCoro::Task<> NavigationService::handleNavigation(bool forward, MainProvider &pr
                 co_return;
         }
         provider.setCurrentIndex(int(target));
-        provider.addToHistory(provider.selectedVersion(), targetKey);
+        provider.history().add(provider.selectedVersion(), targetKey);
         animatePageAfterFrame(provider, pageController, int(target));
         updateStreakForReading(); // not waited for
     } catch (const std::exception &e) {

@@ -68,7 +68,7 @@ MarkedVersesPageState::MarkedVersesPageState(QObject *parent)
 
 void MarkedVersesPageState::setProvider(MainProvider *provider)
 {
-    if (!followProvider(m_provider, provider, this, &MarkedVersesPageState::refresh))
+    if (!followProviderAndMarks(m_provider, provider, this, &MarkedVersesPageState::refresh))
         return;
     m_cacheKey.reset();
     emit providerChanged();
@@ -135,17 +135,17 @@ void MarkedVersesPageState::refresh()
     refreshTagChips();
 
     // The provider keeps the marked verses of a list until the marks or the list change.
-    const QList<Verse> source = m_provider->getMarkedVerses(m_provider->verses());
-    const CacheKey key{m_provider->selectedVersion(), m_provider->marksRevision(), m_provider->tagsRevision(),
+    const QList<Verse> source = m_provider->marks().getMarkedVerses(m_provider->verses());
+    const CacheKey key{m_provider->selectedVersion(), m_provider->marks().marksRevision(), m_provider->marks().tagsRevision(),
                        source.size(), source.constData(), m_searchQuery, m_selectedTag, m_sortByNewest};
     if (m_cacheKey == key)
         return;
     m_cacheKey = key;
 
-    const OrderedMap<QStringList> &tags = m_provider->verseTags();
-    const OrderedMap<QRgb> &colours = m_provider->verseColors();
+    const OrderedMap<QStringList> &tags = m_provider->marks().verseTags();
+    const OrderedMap<QRgb> &colours = m_provider->marks().verseColors();
     const QList<Verse> queue = getQueueVerses(filterVerses(source, tags, m_selectedTag, m_searchQuery),
-                                              m_sortByNewest, m_provider->verseMarkDates());
+                                              m_sortByNewest, m_provider->marks().verseMarkDates());
     QList<MarkedEntry> rows;
     rows.reserve(queue.size());
     for (const Verse &verse : queue) {
@@ -171,7 +171,7 @@ void MarkedVersesPageState::refreshTagChips()
 {
     if (!m_provider)
         return;
-    QStringList names = m_provider->allTags().values();
+    QStringList names = m_provider->marks().allTags().values();
     std::sort(names.begin(), names.end());
     QList<Chip> chips;
     chips.reserve(names.size());
@@ -188,13 +188,13 @@ Verse MarkedVersesPageState::entryAt(int row) const
 void MarkedVersesPageState::applyTags(const QString &verseKey, const QStringList &tags)
 {
     if (m_provider)
-        m_provider->setVerseTags(verseKey, tags);
+        m_provider->marks().setVerseTags(verseKey, tags);
 }
 
 void MarkedVersesPageState::removeEntry(const Verse &entry)
 {
     if (m_provider)
-        m_provider->removeMarkedEntry(entry);
+        m_provider->marks().removeMarkedEntry(entry);
 }
 
 void MarkedVersesPageState::shareAsText(const Verse &entry)

@@ -5,8 +5,8 @@
 //
 // The entry list is computed again only when its inputs change: the marked verses of the version, the
 // marks revision (a re-mark changes a date, not the count), the tags, the selected version (KJV and WEB
-// share their keys), the search text, the tag and the sort. It follows MainProvider::changed also while
-// the page is out of sight. Creating the state counts the day for the reading streak.
+// share their keys), the search text, the tag and the sort. It follows MainProvider::changed and the
+// changes of the marks and tags also while the page is out of sight. Creating the state counts the day for the reading streak.
 
 #include "models/Verse.h"
 #include "providers/MainProvider.h"
@@ -91,7 +91,7 @@ public:
     Q_INVOKABLE Verse entryAt(int row) const;
     // The tag dialog's answer for an entry's key (an empty list removes the key's tags).
     Q_INVOKABLE void applyTags(const QString &verseKey, const QStringList &tags);
-    // Unmarks the entry (see MainProvider::removeMarkedEntry).
+    // Unmarks the entry (see MarkStore::removeMarkedEntry).
     Q_INVOKABLE void removeEntry(const Verse &entry);
     // "Share as text": the entry's text, a line break and the reference.
     Q_INVOKABLE void shareAsText(const Verse &entry);

@@ -43,7 +43,7 @@ void HistorySheetContentState::setHistory(const QStringList &history)
 
 void HistorySheetContentState::takeSelectedVersionHistory()
 {
-    setHistory(m_provider ? m_provider->getRecentHistory(m_provider->selectedVersion()) : QStringList());
+    setHistory(m_provider ? m_provider->history().recent(m_provider->selectedVersion()) : QStringList());
 }
 
 QString HistorySheetContentState::resultCountText() const
@@ -134,7 +134,7 @@ void HistorySheetContentState::clearHistory()
 {
     if (!m_provider)
         return;
-    m_provider->clearHistory(m_provider->selectedVersion());
+    m_provider->history().clear(m_provider->selectedVersion());
     emit closeRequested();
     MessageHost::instance().showSnackBar(AppMessages::instance().text(QStringLiteral("history_cleared")),
                                          MessageHost::feedbackDurationMs);

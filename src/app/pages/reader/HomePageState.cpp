@@ -355,7 +355,7 @@ void HomePageState::workOutBody(bool retryFailedLoad)
             m_shownVersion = version;
             m_shownIndex = index;
             if (isNewChapter) {
-                provider.addToHistory(version, key);
+                provider.history().add(version, key);
                 storeScrollPosition();
             }
         } else {
@@ -628,7 +628,7 @@ void HomePageState::showHistorySheet()
     if (!m_provider)
         return;
     m_provider->clearSelectedVerses();
-    emit historySheetRequested(m_provider->getRecentHistory(m_provider->selectedVersion()));
+    emit historySheetRequested(m_provider->history().recent(m_provider->selectedVersion()));
 }
 
 void HomePageState::showVersionSheet()

@@ -116,13 +116,12 @@ void SplitViewWidgetState::refresh()
             if (verse.book() + QLatin1Char(' ') + QString::number(verse.chapter()) == secondaryKey)
                 m_secondaryVerses.append(verse);
     }
-    // The panes shown go first in their versions' histories (the history's notification comes back
-    // here and finds nothing changed).
+    // The panes shown go first in their versions' histories.
     if (current && provider.isSplitView()) {
         if (primaryChanged)
-            provider.addToHistory(provider.selectedVersion(), primaryKey);
+            provider.history().add(provider.selectedVersion(), primaryKey);
         if (secondaryChanged && !secondary.isEmpty())
-            provider.addToHistory(secondary, secondaryKey);
+            provider.history().add(secondary, secondaryKey);
     }
     bindScrollControllers();
     if (primaryChanged || secondaryChanged)

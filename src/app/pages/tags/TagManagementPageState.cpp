@@ -18,7 +18,7 @@ TagManagementPageState::TagManagementPageState(QObject *parent) : QObject(parent
 
 void TagManagementPageState::setProvider(MainProvider *provider)
 {
-    if (!followProvider(m_provider, provider, this, &TagManagementPageState::refresh))
+    if (!followProviderAndMarks(m_provider, provider, this, &TagManagementPageState::refresh))
         return;
     emit providerChanged();
     refresh();
@@ -36,9 +36,9 @@ void TagManagementPageState::refresh()
         m_tags->setRows({});
         return;
     }
-    QStringList names = m_provider->allTags().values();
+    QStringList names = m_provider->marks().allTags().values();
     std::sort(names.begin(), names.end());
-    const QHash<QString, int> counts = usageCounts(m_provider->verseTags());
+    const QHash<QString, int> counts = usageCounts(m_provider->marks().verseTags());
     QList<TagUsage> rows;
     rows.reserve(names.size());
     for (const QString &name : std::as_const(names))
@@ -51,7 +51,7 @@ void TagManagementPageState::addTag()
     const QString tag = m_newTag.trimmed();
     if (tag.isEmpty() || !m_provider)
         return;
-    m_provider->addUserTag(tag);
+    m_provider->marks().addUserTag(tag);
     setNewTag(QString());
 }
 
@@ -60,13 +60,13 @@ void TagManagementPageState::renameTag(const QString &tag, const QString &answer
     const QString renamed = answer.trimmed();
     if (renamed.isEmpty() || renamed == tag || !m_provider)
         return;
-    m_provider->renameTag(tag, renamed);
+    m_provider->marks().renameTag(tag, renamed);
 }
 
 void TagManagementPageState::deleteTag(const QString &tag)
 {
     if (m_provider)
-        m_provider->deleteTag(tag);
+        m_provider->marks().deleteTag(tag);
 }
 
 QString TagManagementPageState::deleteQuestion(const QString &tag)

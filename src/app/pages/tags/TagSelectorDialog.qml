@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Veltrane
 
 // "Add Tags": every tag as a chip, the verse key's tags chosen, and "Manage Tags". "Apply" hands the
-// chosen tags to `applied`; the caller stores them (MainProvider.setVerseTags). It stores nothing.
+// chosen tags to `applied`; the caller stores them (MarkStore::setVerseTags). It stores nothing.
 Dialog {
     id: dialog
 

@@ -9,7 +9,7 @@ TagSelectorDialogState::TagSelectorDialogState(QObject *parent) : QObject(parent
 
 void TagSelectorDialogState::setProvider(MainProvider *provider)
 {
-    if (!followProvider(m_provider, provider, this, &TagSelectorDialogState::refreshChips))
+    if (!followProviderAndMarks(m_provider, provider, this, &TagSelectorDialogState::refreshChips))
         return;
     emit providerChanged();
     reset();
@@ -25,14 +25,14 @@ void TagSelectorDialogState::setVerseKey(const QString &key)
 
 void TagSelectorDialogState::reset()
 {
-    m_selected = m_provider ? m_provider->getVerseTags(m_verseKey) : QStringList();
+    m_selected = m_provider ? m_provider->marks().getVerseTags(m_verseKey) : QStringList();
     emit selectionChanged();
     refreshChips();
 }
 
 void TagSelectorDialogState::refreshChips()
 {
-    QStringList names = m_provider ? m_provider->allTags().values() : QStringList();
+    QStringList names = m_provider ? m_provider->marks().allTags().values() : QStringList();
     std::sort(names.begin(), names.end());
     QList<Chip> chips;
     chips.reserve(names.size());
@@ -51,15 +51,15 @@ void TagSelectorDialogState::toggle(const QString &tag)
 
 void TagSelectorDialogState::openingTagManager()
 {
-    m_keyTagsBeforeManager = m_provider ? m_provider->getVerseTags(m_verseKey) : QStringList();
+    m_keyTagsBeforeManager = m_provider ? m_provider->marks().getVerseTags(m_verseKey) : QStringList();
 }
 
 void TagSelectorDialogState::backFromTagManager()
 {
     if (!m_provider)
         return;
-    const OrderedStringSet &allTags = m_provider->allTags();
-    const QStringList keyTags = m_provider->getVerseTags(m_verseKey);
+    const OrderedStringSet &allTags = m_provider->marks().allTags();
+    const QStringList keyTags = m_provider->marks().getVerseTags(m_verseKey);
     QStringList gained;
     for (const QString &tag : keyTags)
         if (!m_keyTagsBeforeManager.contains(tag) && !m_selected.contains(tag))

@@ -128,11 +128,13 @@ double ChapterModel::pinchFontSize(double startSize, double startDistance, doubl
 
 void ChapterModel::setMainProvider(MainProvider *provider)
 {
-    if (m_provider)
+    if (m_provider) {
         disconnect(m_provider, nullptr, this, nullptr);
+        disconnect(&m_provider->marks(), nullptr, this, nullptr);
+    }
     m_provider = provider;
     if (provider) {
-        connect(provider, &MainProvider::marksChanged, this, &ChapterModel::refreshColours);
+        connect(&provider->marks(), &MarkStore::marksChanged, this, &ChapterModel::refreshColours);
         connect(provider, &MainProvider::selectionChanged, this, &ChapterModel::refreshSelection);
         connect(provider, &MainProvider::changed, this, &ChapterModel::refreshCrossReferenceBlock);
         connect(provider, &MainProvider::changed, this, &ChapterModel::refreshNotes);
@@ -336,12 +338,12 @@ QColor ChapterModel::colourOf(const Verse &verse) const
 {
     if (!m_provider)
         return Qt::transparent;
-    const auto &colours = m_provider->verseColors();
+    const auto &colours = m_provider->marks().verseColors();
     const QString key = BookmarkManager::verseKey(verse);
     if (colours.contains(key))
         return QColor::fromRgba(colours.value(key));
     // A verse marked only as part of a marked range.
-    for (const QString &rangeKey : m_provider->markedVerses().values()) {
+    for (const QString &rangeKey : m_provider->marks().markedVerses().values()) {
         const QStringList parts = rangeKey.split(QLatin1Char('-'));
         if (parts.size() < 4 || parts.at(0) != verse.book() || parts.at(1) != QString::number(verse.chapter()))
             continue;

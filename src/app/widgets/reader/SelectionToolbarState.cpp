@@ -12,12 +12,14 @@ SelectionToolbarState::SelectionToolbarState(QObject *parent) : QObject(parent)
 
 void SelectionToolbarState::setMainProvider(MainProvider *provider)
 {
-    if (m_provider)
+    if (m_provider) {
         disconnect(m_provider, nullptr, this, nullptr);
+        disconnect(&m_provider->marks(), nullptr, this, nullptr);
+    }
     m_provider = provider;
     if (provider) {
         connect(provider, &MainProvider::selectionChanged, this, &SelectionToolbarState::refresh);
-        connect(provider, &MainProvider::marksChanged, this, &SelectionToolbarState::refresh);
+        connect(&provider->marks(), &MarkStore::marksChanged, this, &SelectionToolbarState::refresh);
     }
     refresh();
 }
@@ -52,8 +54,8 @@ void SelectionToolbarState::refresh()
     if (shown) {
         reference = SelectionToolbar::referenceText(selection);
         count = SelectionToolbar::countText(selection.size());
-        swatch = SelectionToolbar::selectedSwatch(selection, m_provider->verseColors()).value_or(-1);
-        canRemove = SelectionToolbar::canRemoveHighlight(selection, m_provider->verseColors());
+        swatch = SelectionToolbar::selectedSwatch(selection, m_provider->marks().verseColors()).value_or(-1);
+        canRemove = SelectionToolbar::canRemoveHighlight(selection, m_provider->marks().verseColors());
     }
     if (shown == m_shown && reference == m_referenceText && count == m_countText && swatch == m_selectedSwatch
         && canRemove == m_canRemoveHighlight)

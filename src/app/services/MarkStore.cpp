@@ -1,12 +1,9 @@
-// MainProvider: marks, tags and the verse selection.
-
-#include "providers/MainProvider.h"
+#include "services/MarkStore.h"
 
 #include "platform/BackgroundWorker.h"
 #include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
 #include "platform/StringPool.h"
-#include "services/NoteService.h"
 #include "services/BookmarkManager.h"
 #include "utils/IsoDateTime.h"
 
@@ -73,28 +70,21 @@ std::optional<QStringList> readTagList(const OJson &value, QString &reason)
 }
 } // namespace
 
-// ---- selection ----
+MarkStore::MarkStore(UserDataStore &records, QObject *parent) : QObject(parent), m_records(records) {}
 
-void MainProvider::toggleVerse(bool fromNavigation, const Verse &verse)
+void MarkStore::notify()
 {
-    m_isNavigationHighlight = fromNavigation;
-    if (!m_selectedVerses.removeOne(verse))
-        m_selectedVerses.append(verse);
-    ++m_selectionRevision;
-    notify();
+    if (m_announcedMarksRevision != m_marksRevision) {
+        m_announcedMarksRevision = m_marksRevision;
+        emit marksChanged();
+    }
+    if (m_announcedTagsRevision != m_tagsRevision) {
+        m_announcedTagsRevision = m_tagsRevision;
+        emit tagsChanged();
+    }
 }
 
-void MainProvider::clearSelectedVerses()
-{
-    m_selectedVerses.clear();
-    m_isNavigationHighlight = false;
-    ++m_selectionRevision;
-    notify();
-}
-
-// ---- marks and tags ----
-
-void MainProvider::markVerse(const QString &key, QRgb colour)
+void MarkStore::markVerse(const QString &key, QRgb colour)
 {
     const QDateTime now = Clock::now();
     QStringList keys = singleKeysOf(key);
@@ -109,7 +99,7 @@ void MainProvider::markVerse(const QString &key, QRgb colour)
     notify();
 }
 
-void MainProvider::unmarkVerse(const QString &key)
+void MarkStore::unmarkVerse(const QString &key)
 {
     QStringList keys = singleKeysOf(key);
     keys.append(key);
@@ -117,18 +107,18 @@ void MainProvider::unmarkVerse(const QString &key)
         m_markedVerses.remove(unmarked);
         m_verseColors.remove(unmarked);
         m_verseMarkDates.remove(unmarked);
-        m_userData.forgetEntry(key::verseColors, unmarked);
-        m_userData.forgetEntry(key::verseMarkDates, unmarked);
+        m_records.forgetEntry(key::verseColors, unmarked);
+        m_records.forgetEntry(key::verseMarkDates, unmarked);
     }
     m_verseTags.remove(key); // the single verses keep their tags
-    m_userData.forgetEntry(key::verseTags, key);
+    m_records.forgetEntry(key::verseTags, key);
     rebuildAllTags();
     saveMarks(keys);
     ++m_marksRevision;
     notify();
 }
 
-void MainProvider::removeMarkedEntry(const Verse &entry)
+void MarkStore::removeMarkedEntry(const Verse &entry)
 {
     const int first = entry.verse();
     const int last = std::max(first, entry.verseEnd().value_or(first));
@@ -149,9 +139,9 @@ void MainProvider::removeMarkedEntry(const Verse &entry)
         m_verseColors.remove(removed);
         m_verseMarkDates.remove(removed);
         m_verseTags.remove(removed);
-        m_userData.forgetEntry(key::verseColors, removed);
-        m_userData.forgetEntry(key::verseMarkDates, removed);
-        m_userData.forgetEntry(key::verseTags, removed);
+        m_records.forgetEntry(key::verseColors, removed);
+        m_records.forgetEntry(key::verseMarkDates, removed);
+        m_records.forgetEntry(key::verseTags, removed);
     }
     rebuildAllTags();
     saveMarks(keys);
@@ -159,37 +149,11 @@ void MainProvider::removeMarkedEntry(const Verse &entry)
     notify();
 }
 
-void MainProvider::markSelectedVerses(QRgb colour)
-{
-    const QList<Verse> selection = m_selectedVerses;
-    for (const Verse &verse : selection)
-        markVerse(BookmarkManager::verseKey(verse), colour);
-    clearSelectedVerses();
-}
-
-void MainProvider::unmarkSelectedVerses()
-{
-    const QList<Verse> selection = m_selectedVerses;
-    for (const Verse &verse : selection)
-        unmarkVerse(BookmarkManager::verseKey(verse));
-    clearSelectedVerses();
-}
-
-void MainProvider::tagSelectedVerses(const QStringList &tags)
-{
-    const QList<Verse> selection = m_selectedVerses;
-    if (selection.isEmpty())
-        return;
-    for (const Verse &verse : selection)
-        setVerseTags(BookmarkManager::verseKey(verse), tags);
-    clearSelectedVerses();
-}
-
-void MainProvider::setVerseTags(const QString &key, const QStringList &tags)
+void MarkStore::setVerseTags(const QString &key, const QStringList &tags)
 {
     if (tags.isEmpty()) {
         m_verseTags.remove(key);
-        m_userData.forgetEntry(key::verseTags, key);
+        m_records.forgetEntry(key::verseTags, key);
         if (!m_verseColors.contains(key))
             m_markedVerses.remove(key);
     } else {
@@ -202,12 +166,7 @@ void MainProvider::setVerseTags(const QString &key, const QStringList &tags)
     notify();
 }
 
-QStringList MainProvider::getVerseTags(const QString &key) const
-{
-    return m_verseTags.value(key);
-}
-
-void MainProvider::addUserTag(const QString &tag)
+void MarkStore::addUserTag(const QString &tag)
 {
     const QString trimmed = tag.trimmed();
     if (trimmed.isEmpty() || allTags().contains(trimmed))
@@ -218,7 +177,7 @@ void MainProvider::addUserTag(const QString &tag)
     notify();
 }
 
-void MainProvider::renameTag(const QString &oldName, const QString &newName)
+void MarkStore::renameTag(const QString &oldName, const QString &newName)
 {
     const QString renamed = newName.trimmed();
     if (renamed.isEmpty() || renamed == oldName)
@@ -241,7 +200,7 @@ void MainProvider::renameTag(const QString &oldName, const QString &newName)
     notify();
 }
 
-void MainProvider::deleteTag(const QString &tag)
+void MarkStore::deleteTag(const QString &tag)
 {
     QStringList changed;
     for (const QString &key : QStringList(m_verseTags.keys())) {
@@ -260,13 +219,13 @@ void MainProvider::deleteTag(const QString &tag)
 }
 
 // The set is made when next read: a change of one key's tags costs nothing more at any number of keys.
-void MainProvider::rebuildAllTags()
+void MarkStore::rebuildAllTags()
 {
     m_allTagsStale = true;
     ++m_tagsRevision;
 }
 
-const OrderedStringSet &MainProvider::allTags() const
+const OrderedStringSet &MarkStore::allTags() const
 {
     if (m_allTagsStale) {
         OrderedStringSet all;
@@ -281,7 +240,7 @@ const OrderedStringSet &MainProvider::allTags() const
     return m_allTags;
 }
 
-QList<Verse> MainProvider::getMarkedVerses(const QList<Verse> &verses) const
+QList<Verse> MarkStore::getMarkedVerses(const QList<Verse> &verses) const
 {
     MarkedVersesCache &cache = m_markedVersesCache;
     if (cache.marksRevision == m_marksRevision && cache.verses.isSharedWith(verses))
@@ -329,13 +288,11 @@ QList<Verse> MainProvider::getMarkedVerses(const QList<Verse> &verses) const
 
 // ---- stored form ----
 
-// The keys are read side by side on the pool's threads: a reader with a hundred thousand marks and
-// notes has them in a fraction of a second more than the largest key takes alone.
-MainProvider::ReadRecords MainProvider::readRecords()
+// The keys are read side by side on the pool's threads: a reader with a hundred thousand marks has
+// them in a fraction of a second more than the largest key takes alone.
+MarkStore::Read MarkStore::read(StringPool &texts)
 {
-    ReadRecords records;
-    // Every key names the same verses, and tags repeat: one copy of each text for all of them.
-    StringPool texts;
+    Read records;
     QThreadPool *pool = QThreadPool::globalInstance();
     QFuture<void> colors = QtConcurrent::run(pool, [&records, &texts] {
         records.colors = UserDataStore::readRecord<QRgb>(key::verseColors, readColour, &texts);
@@ -352,87 +309,71 @@ MainProvider::ReadRecords MainProvider::readRecords()
         };
         records.tags = UserDataStore::readRecord<QStringList>(key::verseTags, read, &texts);
     });
-    QFuture<void> notes = QtConcurrent::run(pool, [&records, &texts] { records.notes = NoteService::read(&texts); });
     UserDataStore::Stored marked = UserDataStore::stored(key::markedVerses, &texts);
     if (const QStringList *list = marked ? std::get_if<QStringList>(&*marked) : nullptr)
         records.marked = OrderedStringSet(*list);
     else
         records.markedStored = std::move(marked);
     // A job not yet started is run here rather than waited for.
-    for (QFuture<void> *job : {&colors, &dates, &tags, &notes})
+    for (QFuture<void> *job : {&colors, &dates, &tags})
         job->waitForFinished();
     return records;
 }
 
-QCoro::Task<MainProvider::ReadRecords> MainProvider::readRecordsOnWorker()
-{
-    // Read again when the records changed during the read (a sync's merge, the reader's own changes):
-    // what is taken is never older than the store.
-    const PreferenceStore &store = PreferenceStore::instance();
-    for (;;) {
-        const quint64 before = store.recordsRevision();
-        auto read = [] { return readRecords(); };
-        ReadRecords records = co_await BackgroundWorker::run(std::move(read));
-        if (store.recordsRevision() == before)
-            co_return records;
-    }
-}
-
-void MainProvider::takeRecords(ReadRecords records)
+void MarkStore::take(Read records)
 {
     // What is replaced goes on a worker to be freed. An unreadable stored value leaves what is held as
     // it is.
-    ReadRecords replaced;
+    Read replaced;
     const UserDataStore::Stored markedList = records.marked ? UserDataStore::Stored(QStringList()) : records.markedStored;
-    if (const std::optional<QStringList> marked = m_userData.takeList(key::markedVerses, markedList)) {
+    if (const std::optional<QStringList> marked = m_records.takeList(key::markedVerses, markedList)) {
         replaced.marked = std::move(m_markedVerses);
         m_markedVerses = records.marked ? std::move(*records.marked) : OrderedStringSet(*marked);
     }
     ++m_marksRevision;
-    if (auto colors = m_userData.take(key::verseColors, std::move(records.colors))) {
+    if (auto colors = m_records.take(key::verseColors, std::move(records.colors))) {
         replaced.colors.values = std::move(m_verseColors);
         m_verseColors = std::move(*colors);
     }
-    if (auto dates = m_userData.take(key::verseMarkDates, std::move(records.dates))) {
+    if (auto dates = m_records.take(key::verseMarkDates, std::move(records.dates))) {
         replaced.dates.values = std::move(m_verseMarkDates);
         m_verseMarkDates = std::move(*dates);
     }
-    if (auto tags = m_userData.take(key::verseTags, std::move(records.tags))) {
+    if (auto tags = m_records.take(key::verseTags, std::move(records.tags))) {
         replaced.tags.values = std::move(m_verseTags);
         m_verseTags = std::move(*tags);
     }
     BackgroundWorker::dispose(std::move(replaced));
-    if (const std::optional<QStringList> tags = m_userData.readList(key::userTags))
+    if (const std::optional<QStringList> tags = m_records.readList(key::userTags))
         m_userTags = OrderedStringSet(*tags);
     rebuildAllTags();
-    m_notes.take(std::move(records.notes.notes), std::move(records.notes.metadata));
-    m_userData.setWritable(true);
+    notify();
 }
 
 // The marks of these verse keys as they now stand: their place among the marked verses, their colour,
 // date and tags. Only what changed is written, whatever the number of marks.
-void MainProvider::saveMarks(const QStringList &keys)
+void MarkStore::saveMarks(const QStringList &keys)
 {
-    if (!m_userData.isWritable())
+    if (!m_records.isWritable())
         return;
-    if (m_userData.needsWholeWrite(key::markedVerses)) {
-        m_userData.writeList(key::markedVerses, m_markedVerses.values());
+    if (m_records.needsWholeWrite(key::markedVerses)) {
+        m_records.writeList(key::markedVerses, m_markedVerses.values());
     } else {
         for (const QString &key : keys) {
             if (m_markedVerses.contains(key))
-                m_userData.addItem(key::markedVerses, key);
+                m_records.addItem(key::markedVerses, key);
             else
-                m_userData.removeItem(key::markedVerses, key);
+                m_records.removeItem(key::markedVerses, key);
         }
     }
-    m_userData.writeMembers(key::verseColors, m_verseColors, keys, [](QRgb colour) { return OJson(colour); });
-    m_userData.writeMembers(key::verseMarkDates, m_verseMarkDates, keys,
+    m_records.writeMembers(key::verseColors, m_verseColors, keys, [](QRgb colour) { return OJson(colour); });
+    m_records.writeMembers(key::verseMarkDates, m_verseMarkDates, keys,
                             [](const QDateTime &date) { return OJson(Json::toStd(IsoDateTime::localText(date))); });
-    m_userData.writeMembers(key::verseTags, m_verseTags, keys, [](const QStringList &tags) { return Json::fromStringList(tags); });
+    m_records.writeMembers(key::verseTags, m_verseTags, keys, [](const QStringList &tags) { return Json::fromStringList(tags); });
 }
 
-void MainProvider::saveUserTags()
+void MarkStore::saveUserTags()
 {
-    if (m_userData.isWritable())
-        m_userData.writeList(key::userTags, m_userTags.values());
+    if (m_records.isWritable())
+        m_records.writeList(key::userTags, m_userTags.values());
 }

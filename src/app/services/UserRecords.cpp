@@ -1,0 +1,37 @@
+#include "services/UserRecords.h"
+
+#include "platform/BackgroundWorker.h"
+#include "platform/PreferenceStore.h"
+#include "platform/StringPool.h"
+
+UserRecords::Read UserRecords::read()
+{
+    Read records;
+    StringPool texts;
+    QFuture<void> notes = QtConcurrent::run(QThreadPool::globalInstance(),
+                                            [&records, &texts] { records.notes = NoteService::read(&texts); });
+    records.marks = MarkStore::read(texts);
+    notes.waitForFinished(); // run here when not yet started
+    return records;
+}
+
+QCoro::Task<UserRecords::Read> UserRecords::readOnWorker()
+{
+    // Read again when the records changed during the read (a sync's merge, the reader's own changes):
+    // what is taken is never older than the store.
+    const PreferenceStore &store = PreferenceStore::instance();
+    for (;;) {
+        const quint64 before = store.recordsRevision();
+        auto reading = [] { return read(); };
+        Read records = co_await BackgroundWorker::run(std::move(reading));
+        if (store.recordsRevision() == before)
+            co_return records;
+    }
+}
+
+void UserRecords::take(Read read)
+{
+    m_marks.take(std::move(read.marks));
+    m_notes.take(std::move(read.notes.notes), std::move(read.notes.metadata));
+    m_userData.setWritable(true);
+}
