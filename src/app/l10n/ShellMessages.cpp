@@ -158,7 +158,6 @@ std::span<const AppMessages::Row> shellMessages()
         {"sidebar_library", "Library", "ማከማቻ"},
         {"sidebar_community", "Community", "ማህበረሰብ"},
         {"sidebar_notes", "Notes", "ማስታወሻዎች"},
-        {"sidebar_saved_verses", "Saved verses", english},
     };
     return table;
 }
