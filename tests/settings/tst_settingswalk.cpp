@@ -675,7 +675,8 @@ private slots:
         QCOMPARE(m_app->text(QStringLiteral("sectionReadingLinkText")), QStringLiteral("See all"));
         QVERIFY(m_app->find(QStringLiteral("settingsRow-downloaded_content")));
         QVERIFY(!m_app->find(QStringLiteral("settingsRow-verse_memorization")));
-        QVERIFY(m_app->click(QStringLiteral("sectionReadingLink")));
+        // The hub may be left scrolled by an earlier walk: the link is scrolled into view first.
+        QVERIFY(m_app->clickShown(QStringLiteral("sectionReadingLink")));
         QTRY_VERIFY(m_app->find(QStringLiteral("settingsRow-reading_streak")));
         QCOMPARE(m_app->text(QStringLiteral("sectionReadingLinkText")), QStringLiteral("Show less"));
         QVERIFY(m_app->click(QStringLiteral("sectionReadingLink")));
