@@ -19,7 +19,7 @@ const QList<Destination> &Destinations::all()
         {Account, "nav_profile", "person_outline", "person", "MoreOptionsPage", "sidebar_your_account",
          "person_outline"},
         {Notes, {}, {}, {}, {}, "sidebar_notes", "edit_note"},
-        {SavedVerses, {}, {}, {}, {}, "marked_title", "bookmark_border"},
+        {SavedVerses, {}, {}, {}, {}, "sidebar_saved_verses", "bookmark_border"},
     };
     return table;
 }
