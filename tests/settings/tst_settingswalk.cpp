@@ -629,6 +629,41 @@ private slots:
         QVERIFY(m_app->find(QStringLiteral("moreOptionsPage")));
     }
 
+    // In Amharic the sheet or page a hub row opens is headed with the name the reader clicked, not with
+    // its English name.
+    void screensAreHeadedAsTheirHubRowsNameThem_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("heading");
+
+        QTest::newRow("font") << "font_settings" << "sheetTitle";
+        QTest::newRow("theme") << "theme_colors" << "sheetTitle";
+        QTest::newRow("keep screen on") << "keep_screen_on" << "sheetTitle";
+        QTest::newRow("privacy") << "privacy_policy" << "sheetTitle";
+        QTest::newRow("reading history") << "reading_history" << "settingsHistoryTitle";
+        QTest::newRow("prayer journal") << "prayer_journal" << "prayerTitle";
+        QTest::newRow("reading plans") << "reading_plans" << "readingPlanTitle";
+    }
+    void screensAreHeadedAsTheirHubRowsNameThem()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, heading);
+        m_app->colors()->setAppLanguage(QStringLiteral("am"));
+        auto english = qScopeGuard([this] {
+            m_app->closeAll();
+            m_app->colors()->setAppLanguage(QStringLiteral("en"));
+        });
+        QVERIFY(m_app->openHub());
+        QQuickItem *rowItem = m_app->findAnywhere(QStringLiteral("settingsRow-") + row);
+        QVERIFY(rowItem);
+        const QString name = rowItem->property("title").toString();
+        QVERIFY(m_app->clickRow(row));
+        QVERIFY(m_app->sheetShown(heading));
+        QCOMPARE(m_app->text(heading), name);
+        m_app->closeAll();
+        QVERIFY(m_app->sheetGone(heading));
+    }
+
     // Glass: the hub's "Reading & Study" shows six rows and "See all"; the link shows all nine, then
     // "Show less" six again. The glass look of the section headings draws without a QML error.
     void glassHubShowsSixReadingRowsAndSeeAll()
@@ -640,7 +675,8 @@ private slots:
         QCOMPARE(m_app->text(QStringLiteral("sectionReadingLinkText")), QStringLiteral("See all"));
         QVERIFY(m_app->find(QStringLiteral("settingsRow-downloaded_content")));
         QVERIFY(!m_app->find(QStringLiteral("settingsRow-verse_memorization")));
-        QVERIFY(m_app->click(QStringLiteral("sectionReadingLink")));
+        // The hub may be left scrolled by an earlier walk: the link is scrolled into view first.
+        QVERIFY(m_app->clickShown(QStringLiteral("sectionReadingLink")));
         QTRY_VERIFY(m_app->find(QStringLiteral("settingsRow-reading_streak")));
         QCOMPARE(m_app->text(QStringLiteral("sectionReadingLinkText")), QStringLiteral("Show less"));
         QVERIFY(m_app->click(QStringLiteral("sectionReadingLink")));

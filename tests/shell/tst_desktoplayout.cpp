@@ -2,6 +2,7 @@
 // bottom bar's measures.
 
 #include "TestSupport.h"
+#include "l10n/AppMessages.h"
 #include "utils/DesktopLayout.h"
 #include "widgets/navigation/Destinations.h"
 #include "widgets/navigation/ResizablePanelState.h"
@@ -177,6 +178,16 @@ private slots:
         QCOMPARE(Destinations::bottomIndexFor(3), 3);
         QCOMPARE(Destinations::sidebarLabel(4), QStringLiteral("Your account"));
         QCOMPARE(Destinations::sidebarLabel(6), QStringLiteral("Saved verses"));
+    }
+
+    // The Amharic sidebar names every destination in Amharic, as the screens it opens do.
+    void sidebarNamesEveryDestinationInAmharic()
+    {
+        for (int index = 0; index < Destinations::count; ++index) {
+            const QString key = Destinations::sidebarLabelKey(index);
+            QVERIFY2(AppMessages::lookup(QStringLiteral("am"), key) != AppMessages::lookup(QStringLiteral("en"), key),
+                     qPrintable(key));
+        }
     }
 };
 

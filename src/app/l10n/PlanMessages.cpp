@@ -19,7 +19,6 @@ std::span<const AppMessages::Row> planMessages()
         {"plan_not_stored", "The plan could not be stored.", english},
 
         // The plan page.
-        {"plan_page_title", "Reading Plans", english},
         {"plan_load_failed", "The reading plans could not be loaded: @error", english},
         {"plan_create_own", "Create your own plan", english},
         {"plan_reminder_title", "Daily reading reminder", english},

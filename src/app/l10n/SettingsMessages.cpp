@@ -98,14 +98,12 @@ std::span<const AppMessages::Row> settingsMessages()
         {"account_reset_invalid", "Enter a valid email address.", english},
 
         // The font, language and keep-screen-on sheets.
-        {"font_sheet_title", "Font Settings", english},
         {"font_sheet_size_spacing", "Size & Spacing", english},
         {"select_language", "Select Language", "ቋንቋ ይምረጡ"},
         {"language_english_name", "English", english},
         {"language_english_badge", "EN", english},
         {"language_amharic_name", "አማርኛ", english},
         {"language_amharic_badge", "አማ", english},
-        {"keep_on_sheet_title", "Keep Screen On", english},
         {"keep_on_display", "Display", english},
         {"keep_on_switch", "Prevent Screen Sleep", english},
         {"keep_on_switch_line", "Keep screen on while reading", english},
@@ -129,7 +127,6 @@ std::span<const AppMessages::Row> settingsMessages()
         {"about_share_app", "Share This App", english},
 
         // The privacy sheet: what leaves the device, said as it is.
-        {"privacy_title", "Privacy Policy", english},
         {"privacy_intro", "The Bible app by Mereshin is a free application offered at no charge.", english},
         {"privacy_data_collection", "Data Collection", english},
         {"privacy_bullet_account",
@@ -149,7 +146,6 @@ std::span<const AppMessages::Row> settingsMessages()
         {"privacy_updates_text", "This policy may be revised. Changes are effective immediately upon posting.", english},
 
         // The theme sheet.
-        {"theme_sheet_title", "Theme & Colors", english},
         {"theme_intro", "Make your reading space feel right. Changes apply immediately.", english},
         {"theme_preview_title", "Your reading preview", english},
         {"theme_preview_verse", "“Your word is a lamp to my feet and a light to my path.”", english},
@@ -179,7 +175,6 @@ std::span<const AppMessages::Row> settingsMessages()
         {"theme_floating_line", "Floating bottom navigation bar", english},
         {"theme_full_screen", "Full Screen Mode", english},
         {"theme_full_screen_line", "Double-tap to enter full screen", english},
-        {"theme_keep_on", "Keep Screen On", english},
         {"theme_keep_on_line", "Prevent screen from sleeping", english},
         {"theme_nav_arrows", "Nav Arrows", english},
         {"theme_nav_arrows_line", "Show prev/next chapter arrows", english},

@@ -158,7 +158,7 @@ std::span<const AppMessages::Row> shellMessages()
         {"sidebar_library", "Library", "ማከማቻ"},
         {"sidebar_community", "Community", "ማህበረሰብ"},
         {"sidebar_notes", "Notes", "ማስታወሻዎች"},
-        {"sidebar_saved_verses", "Saved verses", english},
+        {"sidebar_saved_verses", "Saved verses", "የተቀመጡ ጥቅሶች"},
     };
     return table;
 }

@@ -72,7 +72,7 @@ Item {
                 Label {
                     objectName: "prayerTitle"
                     Layout.fillWidth: true
-                    text: AppMessages.t("prayer_journal_title")
+                    text: AppMessages.t("prayer_journal")
                     font: AppTheme.text.titleLarge.fontWith(0, 700)
                     color: AppTheme.components.appBar.foreground
                 }

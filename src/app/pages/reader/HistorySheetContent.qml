@@ -50,7 +50,7 @@ Popup {
             Layout.fillWidth: true
             Label {
                 Layout.fillWidth: true
-                text: AppMessages.t("history_title")
+                text: AppMessages.t("reading_history")
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
                 color: AppTheme.colors.onSurface

@@ -10,7 +10,7 @@ import Veltrane
 SheetShell {
     id: sheet
     objectName: "fontSettingsSheet"
-    title: AppMessages.t("font_sheet_title")
+    title: AppMessages.t("font_settings")
     icon: "text_fields"
 
     // Whether the sheet is still shown (messages only while it is).

@@ -8,7 +8,7 @@ import Veltrane
 SheetShell {
     id: sheet
     objectName: "keepScreenOnSheet"
-    title: AppMessages.t("keep_on_sheet_title")
+    title: AppMessages.t("keep_screen_on")
     icon: "visibility"
 
     SheetLabel { text: AppMessages.t("keep_on_display") }

@@ -7,7 +7,7 @@ import Veltrane
 SheetShell {
     id: sheet
     objectName: "privacyPolicySheet"
-    title: AppMessages.t("privacy_title")
+    title: AppMessages.t("privacy_policy")
     icon: "privacy_tip"
     scrollable: true
 

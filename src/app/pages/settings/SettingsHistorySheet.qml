@@ -58,8 +58,9 @@ Item {
                 AppIcon { anchors.centerIn: parent; name: "history"; size: 20; color: "white" }
             }
             Label {
+                objectName: "settingsHistoryTitle"
                 Layout.fillWidth: true
-                text: AppMessages.t("history_title")
+                text: AppMessages.t("reading_history")
                 font: AppTheme.text.titleLarge.fontWith(18, 700)
                 color: AppTheme.colors.onSurface
             }

@@ -12,7 +12,7 @@ import Veltrane
 SheetShell {
     id: sheet
     objectName: "themeSettingsSheet"
-    title: AppMessages.t("theme_sheet_title")
+    title: AppMessages.t("theme_colors")
     icon: "palette"
     scrollable: true
 
@@ -389,7 +389,7 @@ SheetShell {
         }
         ExperienceSwitch {
             objectName: "themeSwitch-keepScreenOn"
-            title: AppMessages.t("theme_keep_on"); note: AppMessages.t("theme_keep_on_line")
+            title: AppMessages.t("keep_screen_on"); note: AppMessages.t("theme_keep_on_line")
             checked: ColorProvider.keepScreenOn
             onToggled: on => ColorProvider.setKeepScreenOn(on)
         }

@@ -155,10 +155,10 @@ Item {
             Layout.fillWidth: !toolbar.oneRow
             Layout.preferredWidth: toolbar.oneRow ? rowWidth : -1
             spacing: 8
-            IconButton { objectName: "desktopSearchButton"; TourKeys.key: "searchButton"; iconName: "search"; tip: AppMessages.t("desktop_toolbar_search"); onClicked: toolbar.searchRequested() }
+            IconButton { objectName: "desktopSearchButton"; TourKeys.key: "searchButton"; iconName: "search"; tip: AppMessages.t("sidebar_search"); onClicked: toolbar.searchRequested() }
             IconButton { objectName: "desktopSplitButton"; TourKeys.key: "splitViewButton"; iconName: "view_column"; tip: AppMessages.t("desktop_toolbar_parallel"); onClicked: toolbar.splitViewRequested() }
             IconButton { objectName: "desktopHistoryButton"; TourKeys.key: "historyButton"; iconName: "history"; tip: AppMessages.t("desktop_toolbar_history"); onClicked: toolbar.historyRequested() }
-            IconButton { objectName: "desktopSettingsButton"; iconName: "tune"; tip: AppMessages.t("desktop_toolbar_settings"); onClicked: toolbar.settingsRequested() }
+            IconButton { objectName: "desktopSettingsButton"; iconName: "tune"; tip: AppMessages.t("sidebar_reading_settings"); onClicked: toolbar.settingsRequested() }
             ToolButton {
                 id: studyButton
                 objectName: "desktopStudyToolsButton"
