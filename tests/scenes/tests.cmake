@@ -2,7 +2,7 @@
 # It is not installed; it runs with the environment CTest gives
 # the test programs.
 file(GLOB scene_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/scenes/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/scenes/*.h)
-add_executable(scenes ${scene_sources} account/CloudViewsFixture.h)
+add_executable(scenes ${scene_sources} account/CloudViewsFixture.h plans/PlanFixture.h)
 target_link_libraries(scenes PRIVATE app veltrane_testsupport Qt6::Test)
 target_precompile_headers(scenes REUSE_FROM veltrane_testsupport)
 veltrane_unity_build(scenes 8)
