@@ -451,6 +451,32 @@ private slots:
         QTRY_VERIFY(h.findWithin(workspace, QStringLiteral("discoveryPage")));
     }
 
+    // A narrow window's reader made behind the splash (asynchronously) places the page's own button
+    // in the bar's second row, beside history, as a reader made at once does.
+    void aReaderMadeBehindTheSplashPlacesItsBarsButtons()
+    {
+        Providers providers;
+        providers.views.loadReading();
+        PreferenceStore::instance().setBool(QStringLiteral("has_seen_tutorial"), true);
+        SplashScreenState::setReadiness([] { return true; });
+        const auto restore = qScopeGuard([] { SplashScreenState::setReadiness({}); });
+        Harness h(420, 900);
+        QVERIFY(h.exposed);
+        h.call("openSplash");
+        QTRY_COMPARE_WITH_TIMEOUT(h.routeName(), QStringLiteral("HomePage"), 15000);
+        QQuickItem *settings = nullptr;
+        QQuickItem *history = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((settings = h.findAnywhere(QStringLiteral("readingSettingsButton")))
+                                     && (history = h.findAnywhere(QStringLiteral("historyButton"))),
+                                 15000);
+        QTRY_VERIFY(settings->isVisible() && history->isVisible());
+        const QRectF settingsBox = settings->mapRectToScene(settings->boundingRect());
+        const QRectF historyBox = history->mapRectToScene(history->boundingRect());
+        QVERIFY2(std::abs(settingsBox.center().y() - historyBox.center().y()) <= 2 && settingsBox.left() > historyBox.right(),
+                 qPrintable(QStringLiteral("settings at %1,%2, history at %3,%4")
+                                .arg(settingsBox.x()).arg(settingsBox.y()).arg(historyBox.x()).arg(historyBox.y())));
+    }
+
     // The main screen is asked for only once the splash has been drawn: its making does not hold
     // up the splash's first frame.
     void splashAsksForTheMainScreenAfterItsFirstFrame()

@@ -231,8 +231,14 @@ Item {
                             border.width: 1
                             border.color: bar.glass ? BibleGlass.stroke : BibleGlass.withOpacity(AppTheme.colors.outlineVariant, 0.5)
                         }
-                        Component.onCompleted: {
-                            const action = bar.actions[index]
+                        // Placed whenever the button is there: a bar made while its page is still
+                        // being made (behind the splash) may receive its buttons after this slot.
+                        readonly property Item action: index < bar.actions.length ? bar.actions[index] : null
+                        onActionChanged: placeAction()
+                        Component.onCompleted: placeAction()
+                        function placeAction() {
+                            if (!action || action.parent === actionSlot)
+                                return
                             action.parent = actionSlot
                             action.anchors.centerIn = actionSlot
                         }
