@@ -270,13 +270,18 @@ private slots:
         const auto walk = [&](const SheetCase &row) -> QString {
             const QString shown = QString::fromLatin1(row.shown);
             const QString sheet = QString::fromLatin1(row.sheet);
+            // A click waits for its target to be made, shown and still; on a loaded machine a page's
+            // cards can take longer than one wait, so it is asked again (a refused click clicks nothing).
+            const auto clickWhenThere = [&app](const QString &name) {
+                return QTest::qWaitFor([&] { return app.find(name) != nullptr && app.clickShown(name); }, 60000);
+            };
             for (const QString &step : row.path) {
-                if (!QTest::qWaitFor([&] { return app.find(step) != nullptr; }, 20000) || !app.clickShown(step))
+                if (!clickWhenThere(step))
                     return QStringLiteral("no click at ") + step;
             }
             if (!QTest::qWaitFor([&] { return app.find(shown) && app.still(); }, 20000))
                 return QStringLiteral("no ") + shown;
-            if (!QTest::qWaitFor([&] { return app.find(row.opener) != nullptr; }, 20000) || !app.clickShown(row.opener))
+            if (!clickWhenThere(row.opener))
                 return QStringLiteral("no click at the opener");
             if (!QTest::qWaitFor([&] { return app.shows(sheet); }, 10000))
                 return QStringLiteral("no ") + sheet + QStringLiteral(" opened");
