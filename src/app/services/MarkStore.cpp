@@ -293,14 +293,13 @@ QList<Verse> MarkStore::getMarkedVerses(const QList<Verse> &verses) const
 MarkStore::Read MarkStore::read(StringPool &texts)
 {
     Read records;
-    QThreadPool *pool = QThreadPool::globalInstance();
-    QFuture<void> colors = QtConcurrent::run(pool, [&records, &texts] {
+    QFuture<void> colors = BackgroundWorker::start([&records, &texts] {
         records.colors = UserDataStore::readRecord<QRgb>(key::verseColors, readColour, &texts);
     });
-    QFuture<void> dates = QtConcurrent::run(pool, [&records, &texts] {
+    QFuture<void> dates = BackgroundWorker::start([&records, &texts] {
         records.dates = UserDataStore::readRecord<QDateTime>(key::verseMarkDates, readDate, &texts);
     });
-    QFuture<void> tags = QtConcurrent::run(pool, [&records, &texts] {
+    QFuture<void> tags = BackgroundWorker::start([&records, &texts] {
         const auto read = [&texts](const OJson &value, QString &reason) {
             std::optional<QStringList> list = readTagList(value, reason);
             if (list)

@@ -8,8 +8,7 @@ UserRecords::Read UserRecords::read()
 {
     Read records;
     StringPool texts;
-    QFuture<void> notes = QtConcurrent::run(QThreadPool::globalInstance(),
-                                            [&records, &texts] { records.notes = NoteService::read(&texts); });
+    QFuture<void> notes = BackgroundWorker::start([&records, &texts] { records.notes = NoteService::read(&texts); });
     records.marks = MarkStore::read(texts);
     notes.waitForFinished(); // run here when not yet started
     return records;
