@@ -2,8 +2,9 @@
 // 1280 x 800 (the sidebar beside the workspace): pushed over the reader, Escape goes back from it, and
 // the sidebar then takes a click at its point. The pages are read from the sources, so a new page is
 // walked as soon as it exists. So with every sheet a reader opens from a page, reached from the sidebar
-// and opened by clicks on the buttons a reader clicks: Escape closes it, its page stays, and the sidebar
-// takes the next click (after a second Escape has gone back from a page pushed over the destinations).
+// and opened by clicks on the buttons a reader clicks: Escape closes it, its page stays, the keys
+// still reach the window, and the sidebar takes the next click (after a second Escape has gone back
+// from a page pushed over the destinations); the study sheets over the reader likewise at 420 x 900.
 
 #include "../readerpage/ReaderPageFixture.h"
 #include "AccountTestEnvironment.h"
@@ -71,6 +72,9 @@ struct SheetCase
     const char *shown; // an item of that page
     QString opener;    // the button that opens the sheet
     const char *sheet; // the sheet (a popup of that name), or an item shown while it is
+    // The sheet it opens over, when it does (a confirmation over its sheet): the first Escape closes
+    // the top one only, and the next one this.
+    const char *over = nullptr;
 };
 
 QString sidebarButton(const char *key)
@@ -88,15 +92,28 @@ QList<SheetCase> sheetCases()
     const QString notes = sidebarButton("sidebar_notes");
     const QString hub = QStringLiteral("sidebar-button-Your account");
     QList<SheetCase> cases;
-    const auto add = [&](const QString &area, const QStringList &path, const char *shown, const QString &opener, const char *sheet) {
-        cases.append({area, path, shown, opener, sheet});
-    };
+    const auto add = [&](const QString &area, const QStringList &path, const char *shown, const QString &opener, const char *sheet,
+                         const char *over = nullptr) { cases.append({area, path, shown, opener, sheet, over}); };
     add(QStringLiteral("reader"), {reader}, "chapterView", QStringLiteral("desktop-version-picker"), "versionPickerSurface");
     add(QStringLiteral("reader"), {reader}, "chapterView", sidebarButton("sidebar_reading_settings"), "readingSettingsPopup");
     add(QStringLiteral("reader"), {reader}, "chapterView", QStringLiteral("desktopHistoryButton"), "historySheet");
     add(QStringLiteral("reader"), {reader, QStringLiteral("verseText")}, "chapterView", QStringLiteral("rail_note"), "noteDialog");
     add(QStringLiteral("reader"), {reader, QStringLiteral("verseText"), QStringLiteral("rail_more"), QStringLiteral("more_ask_ai")}, "aiChatPage", QStringLiteral("aiHistoryButton"), "aiHistorySheet");
+    // The Strong's panel beside the text (its file in place as downloaded), and the sources of
+    // a word's entry over it.
+    const QStringList strongs{reader, QStringLiteral("verseText"), QStringLiteral("rail_more")};
+    add(QStringLiteral("reader"), strongs, "chapterView", QStringLiteral("more_strongs"), "desktopStrongsPanel");
+    add(QStringLiteral("reader"), strongs + QStringList{QStringLiteral("more_strongs"), QStringLiteral("strongTile-3")}, "desktopStrongsPanel",
+        QStringLiteral("lexiconCredit"), "dictionarySources");
     add(QStringLiteral("reader"), {reader, QStringLiteral("verseText")}, "chapterView", QStringLiteral("rail_more"), "selectionMoreSheet");
+    // The verse stays selected after the sheet of more actions: the report is one of them.
+    add(QStringLiteral("reader"), {reader, QStringLiteral("rail_more")}, "chapterView", QStringLiteral("more_report"), "reportErrorDialog");
+    // The assistant beside the text: its notice, a question of the reader's own, and clearing its history.
+    const QStringList assistant{reader, QStringLiteral("verseText"), QStringLiteral("rail_more"), QStringLiteral("more_ask_ai")};
+    add(QStringLiteral("assistant"), assistant, "aiChatPage", QStringLiteral("aiAboutButton"), "aiNoticeDialog");
+    add(QStringLiteral("assistant"), assistant, "aiChatPage", QStringLiteral("aiAddQuestionButton"), "aiAddQuestionDialog");
+    add(QStringLiteral("assistant"), assistant + QStringList{QStringLiteral("aiHistoryButton")}, "aiChatPage", QStringLiteral("aiHistoryClearAll"),
+        "aiHistoryClearDialog", "aiHistorySheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-notes"), "settingsNotesSheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-downloaded_content"), "versionPickerSurface");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-reading_history"), "settingsHistorySheet");
@@ -108,6 +125,8 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-app_information"), "aboutSheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-privacy_policy"), "privacyPolicySheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("signOutButton"), "signOutDialog");
+    add(QStringLiteral("hub"), {hub, QStringLiteral("settingsRow-reading_history")}, "moreOptionsPage", QStringLiteral("settingsClearHistory"),
+        "settingsClearHistoryDialog", "settingsHistorySheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("supportCard"), "supportSheet");
     // Left out: the verse card's customise button on Today is never shown still in a clean checkout's
     // run (it is locally), which is still to be found; its sheet closes on Escape in the local walk.
@@ -122,6 +141,7 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("library"), {library, QStringLiteral("libraryTab3")}, "librarySheet", QStringLiteral("tagRename-psalm"), "tagRenameDialog");
     add(QStringLiteral("library"), {library, QStringLiteral("libraryTab3")}, "librarySheet", QStringLiteral("tagDelete-psalm"), "tagDeleteDialog");
     add(QStringLiteral("library"), {notes}, "notesPage", QStringLiteral("noteCard0"), "noteDialog");
+    add(QStringLiteral("library"), {notes, QStringLiteral("noteActions")}, "noteCard0", QStringLiteral("noteDelete"), "noteDeleteDialog");
     // The reader marks a verse first: a tap on it and a colour.
     add(QStringLiteral("saved verses"), {reader, QStringLiteral("verseText"), QStringLiteral("swatch_0"), saved}, "markedVersesPage",
         QStringLiteral("entryTags"), "markedTagDialog");
@@ -130,6 +150,24 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("community"), {community}, "communityPage", QStringLiteral("communityProfileButton"), "profileDialog");
     add(QStringLiteral("community"), {community}, "communityPage", QStringLiteral("communityFab"), "createPostModal");
     add(QStringLiteral("community"), {community, QStringLiteral("communitySeeMore")}, "communityDirectoryPage", QStringLiteral("communityCreateButton"), "createCommunityDialog");
+    add(QStringLiteral("community"), {community}, "communityPage", QStringLiteral("communitySeeMore"), "communityDirectoryPage");
+    add(QStringLiteral("community"), {community}, "communityPage", QStringLiteral("communityVisibilityButton"), "visibilityDialog");
+    add(QStringLiteral("community"), {community, QStringLiteral("communityProfileButton")}, "communityPage", QStringLiteral("profileFollowers"), "userListSheet");
+    // The community the reader owns, picked from the strip: its timeline, members and settings, and
+    // the settings' delete confirmation (the community stays).
+    const QStringList owned{community, QStringLiteral("communityPopularTile0")};
+    add(QStringLiteral("community"), owned, "communityPage", QStringLiteral("communitySelectedTile"), "communityTimelinePage");
+    add(QStringLiteral("community"), owned, "communityPage", QStringLiteral("communityMembersButton"), "communityMembersPage");
+    add(QStringLiteral("community"), owned + QStringList{QStringLiteral("communityMembersButton")}, "communityMembersPage",
+        QStringLiteral("membersCreateInvitation"), "invitationDialog");
+    add(QStringLiteral("community"), owned, "communitySelectedTile", QStringLiteral("communitySettingsButton"), "communitySettingsDialog");
+    add(QStringLiteral("community"), owned + QStringList{QStringLiteral("communitySettingsButton")}, "communitySelectedTile",
+        QStringLiteral("settingsDelete"), "deleteCommunityDialog", "communitySettingsDialog");
+    // The narrow window (420 x 900): the reader's study sheets over the text, and the bottom bar below.
+    // The study center keeps the selection, for the comparison after it.
+    add(QStringLiteral("narrow"), {QStringLiteral("navItem1"), QStringLiteral("verseText"), QStringLiteral("rail_more")}, "chapterView",
+        QStringLiteral("more_study_room"), "studyCenterModal");
+    add(QStringLiteral("narrow"), {QStringLiteral("navItem1"), QStringLiteral("rail_more")}, "chapterView", QStringLiteral("more_compare"), "compareVersionsModal");
     return cases;
 }
 
@@ -181,10 +219,23 @@ public:
             testsupport::waitFor(plans->startPlan(QStringLiteral("gospels")));
         return plans->isPlanActive(QStringLiteral("gospels"));
     }
-    // A destination of the sidebar, clicked at its point, shows its page.
-    bool openDestination(const QString &label, const QString &page)
+    // A destination's button (of the sidebar, or of the narrow window's bottom bar), clicked at its
+    // point, shows its page.
+    bool openDestination(const QString &button, const QString &page)
     {
-        return click(QStringLiteral("sidebar-button-") + label) && QTest::qWaitFor([&] { return find(page) != nullptr && still(); }, 20000);
+        return click(button) && QTest::qWaitFor([&] { return find(page) != nullptr && still(); }, 20000);
+    }
+    // Where the keys go when they do not reach the window's content: to no item, or to a hidden one
+    // (a closed sheet's); empty when an item shown has them.
+    QString keysLost() const
+    {
+        QQuickItem *focused = view.activeFocusItem();
+        if (!focused)
+            return QStringLiteral("the keys went to no item once it closed");
+        if (!focused->isVisible())
+            return QStringLiteral("the keys stayed with the hidden ") + QString::fromLatin1(focused->metaObject()->className()) + QLatin1Char(' ')
+                   + focused->objectName();
+        return QString();
     }
 };
 } // namespace
@@ -206,6 +257,8 @@ private slots:
         m_credentials = std::make_unique<MemoryCredentialStore>();
         CredentialStore::setInstance(m_credentials.get());
         QVERIFY(m_env.seed(QStringLiteral("reader@example.com")));
+        // The Strong's file as downloaded: the reader's Strong's action opens its panel at once.
+        QVERIFY(installDataStepFile(QStringLiteral("strongs.sqlite")));
         // The reader has a community profile and owns a community: its page opens without the first
         // visit's questions, and offers the composer.
         const OJson community = {{"profiles", {{{"email", "reader@example.com"}, {"name", "Reader"}}}},
@@ -236,15 +289,17 @@ private slots:
         QVERIFY(app.push(pages.value(QStringLiteral("CommunityDirectoryPage")), {}));
         QTRY_VERIFY(app.find(QStringLiteral("communityDirectoryPage")));
         QVERIFY(app.find(QStringLiteral("desktopSidebar")));
-        QVERIFY(app.openDestination(AppMessages::instance().text(QStringLiteral("sidebar_today")), QStringLiteral("todayPage")));
+        QVERIFY(app.openDestination(sidebarButton("sidebar_today"), QStringLiteral("todayPage")));
         QCOMPARE(app.depth(), 1);
         QVERIFY(!app.find(QStringLiteral("communityDirectoryPage")));
     }
 
     // Every sheet a reader opens from a page, reached and opened by clicks on its buttons: Escape closes
-    // it, the page stays, and the sidebar then takes a click at its point (once a second Escape has
-    // gone back from a page pushed over the destinations). The reader has a tag, a note and a reading
-    // plan under way, so the sheets of those show. One walk for each area of the window.
+    // it (a confirmation only, which cancels: what it would delete stays, and the sheet under it takes
+    // the next Escape), the page stays, the keys still reach the window, and the sidebar (the bottom bar
+    // of the narrow window) then takes a click at its point (once a second Escape has gone back from a
+    // page pushed over the destinations). The reader has a tag, a note and a reading plan under way, so
+    // the sheets of those show. One walk for each area of the window.
     void escapeClosesEverySheet_data()
     {
         QTest::addColumn<QString>("area");
@@ -263,9 +318,12 @@ private slots:
         QVERIFY(app.exposed);
         QVERIFY(app.mainScreenShown());
         QVERIFY(app.seedRecords());
-        const QString reader = sidebarButton("sidebar_bible");
-        const QString todayLabel = AppMessages::instance().text(QStringLiteral("sidebar_today"));
-        const QString bibleLabel = AppMessages::instance().text(QStringLiteral("sidebar_bible"));
+        // The narrow window has a bottom bar where the wide one has the sidebar.
+        const bool narrow = area == QLatin1String("narrow");
+        if (narrow)
+            app.resize(420, 900);
+        const QString reader = narrow ? QStringLiteral("navItem1") : sidebarButton("sidebar_bible");
+        const QString today = narrow ? QStringLiteral("navItem0") : sidebarButton("sidebar_today");
         // Each sheet's walk, to the first thing that went wrong; the next sheet's walk starts at the
         // sidebar, so that one fault does not hide the others.
         const auto walk = [&](const SheetCase &row) -> QString {
@@ -276,22 +334,40 @@ private slots:
             const auto clickWhenThere = [&app](const QString &name) {
                 return QTest::qWaitFor([&] { return app.find(name) != nullptr && app.clickShown(name); }, 60000);
             };
+            // Whether a target that took no click was there at all.
+            const auto noClick = [&app](const QString &name) {
+                return QStringLiteral("no click at ") + name + (app.findAnywhere(name) ? QStringLiteral(" (made, never shown still)") : QStringLiteral(" (never made)"));
+            };
             for (const QString &step : row.path) {
                 if (!clickWhenThere(step))
-                    return QStringLiteral("no click at ") + step;
+                    return noClick(step);
             }
             if (!QTest::qWaitFor([&] { return app.find(shown) && app.still(); }, 20000))
                 return QStringLiteral("no ") + shown;
             if (!clickWhenThere(row.opener))
-                return QStringLiteral("no click at the opener");
+                return noClick(row.opener);
             if (!QTest::qWaitFor([&] { return app.shows(sheet); }, 10000))
                 return QStringLiteral("no ") + sheet + QStringLiteral(" opened");
             app.settle();
             app.key(Qt::Key_Escape);
             if (!QTest::qWaitFor([&] { return !app.shows(sheet); }, 10000))
                 return QStringLiteral("Escape left it open");
+            if (row.over) {
+                const QString over = QString::fromLatin1(row.over);
+                if (!app.shows(over))
+                    return QStringLiteral("Escape closed ") + over + QStringLiteral(" under it too");
+                app.settle();
+                if (const QString lost = app.keysLost(); !lost.isEmpty())
+                    return lost;
+                app.key(Qt::Key_Escape);
+                if (!QTest::qWaitFor([&] { return !app.shows(over); }, 10000))
+                    return QStringLiteral("the second Escape left ") + over + QStringLiteral(" open");
+            }
             if (!app.find(shown))
                 return QStringLiteral("Escape closed the page under it");
+            app.settle();
+            if (const QString lost = app.keysLost(); !lost.isEmpty())
+                return lost;
             // A page pushed over the destinations (it covers the sidebar) goes back with the next Escape.
             if (app.depth() > 1) {
                 app.key(Qt::Key_Escape);
@@ -301,7 +377,7 @@ private slots:
             // Another destination than the one the page stands on, so that a click caught by a
             // barrier left behind would show.
             const bool onReader = row.path.first() == reader;
-            if (!app.openDestination(onReader ? todayLabel : bibleLabel, onReader ? QStringLiteral("todayPage") : QStringLiteral("chapterView")))
+            if (!app.openDestination(onReader ? today : reader, onReader ? QStringLiteral("todayPage") : QStringLiteral("chapterView")))
                 return QStringLiteral("the sidebar took no click after it");
             return QString();
         };
@@ -314,7 +390,7 @@ private slots:
                 faults.append(row.path.join(QLatin1String(" > ")) + QLatin1String(" > ") + row.opener + QLatin1String(": ") + fault);
                 for (int escapes = 0; escapes < 3 && app.depth() > 1; ++escapes)
                     app.key(Qt::Key_Escape);
-                app.openDestination(todayLabel, QStringLiteral("todayPage"));
+                app.openDestination(today, QStringLiteral("todayPage"));
             }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
@@ -330,8 +406,8 @@ private slots:
         EscapeApp app;
         QVERIFY(app.exposed);
         QVERIFY(app.mainScreenShown());
-        const QString today = AppMessages::instance().text(QStringLiteral("sidebar_today"));
-        const QString bible = AppMessages::instance().text(QStringLiteral("sidebar_bible"));
+        const QString today = sidebarButton("sidebar_today");
+        const QString bible = sidebarButton("sidebar_bible");
         for (auto page = pages.cbegin(); page != pages.cend(); ++page) {
             const QByteArray name = page.key().toUtf8();
             QCOMPARE(app.depth(), 1);
