@@ -169,6 +169,9 @@ Item {
                     objectName: "rail_" + actionId
                     width: 64
                     height: 64
+                    // A click leaves the keys with the reader: the rail goes with the selection, and
+                    // a hidden rail would keep them (and its list would take the arrows).
+                    focusPolicy: Qt.NoFocus
                     Accessible.name: label
                     ToolTip.visible: ButtonTip.shown
                     ToolTip.text: label
