@@ -164,9 +164,11 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("community"), owned + QStringList{QStringLiteral("communitySettingsButton")}, "communitySelectedTile",
         QStringLiteral("settingsDelete"), "deleteCommunityDialog", "communitySettingsDialog");
     // The narrow window (420 x 900): the reader's study sheets over the text, and the bottom bar below.
-    // The study center keeps the selection, for the comparison after it.
-    add(QStringLiteral("narrow"), {QStringLiteral("navItem1"), QStringLiteral("verseText"), QStringLiteral("rail_more")}, "chapterView",
-        QStringLiteral("more_study_room"), "studyCenterModal");
+    // The Strong's panel lies below the text (the selection goes with it); the study center keeps the
+    // selection, for the comparison after it.
+    const QStringList narrowSelection{QStringLiteral("navItem1"), QStringLiteral("verseText"), QStringLiteral("rail_more")};
+    add(QStringLiteral("narrow"), narrowSelection, "chapterView", QStringLiteral("more_strongs"), "desktopStrongsPanel");
+    add(QStringLiteral("narrow"), narrowSelection, "chapterView", QStringLiteral("more_study_room"), "studyCenterModal");
     add(QStringLiteral("narrow"), {QStringLiteral("navItem1"), QStringLiteral("rail_more")}, "chapterView", QStringLiteral("more_compare"), "compareVersionsModal");
     return cases;
 }
