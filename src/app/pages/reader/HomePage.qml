@@ -132,6 +132,8 @@ AppExitScope {
                 panels.close()
             else if (studyRoom.toolPanel)
                 studyRoom.closeToolView()
+            else if (selectionLayer.toolPanel)
+                selectionLayer.closeToolPanel()
             else if (MainProvider.hasSelectedVerses)
                 selectionLayer.handlers.clearSelection()
             else if (studyRoom.sidebarShown)
