@@ -214,33 +214,44 @@ Item {
                     tip: bar.chrome.historyTooltip
                     onPressed: bar.historyRequested()
                 }
-                Repeater {
-                    model: bar.actions.length
-                    Item {
-                        id: actionSlot
-                        required property int index
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        Layout.fillHeight: true
-                        Rectangle {
-                            anchors.centerIn: parent
-                            width: 30
-                            height: 30
-                            radius: 15
-                            color: bar.glass ? BibleGlass.control : AppTheme.colors.surfaceContainerHigh
-                            border.width: 1
-                            border.color: bar.glass ? BibleGlass.stroke : BibleGlass.withOpacity(AppTheme.colors.outlineVariant, 0.5)
-                        }
-                        // Placed whenever the button is there: a bar made while its page is still
-                        // being made (behind the splash) may receive its buttons after this slot.
-                        readonly property Item action: index < bar.actions.length ? bar.actions[index] : null
-                        onActionChanged: placeAction()
-                        Component.onCompleted: placeAction()
-                        function placeAction() {
-                            if (!action || action.parent === actionSlot)
-                                return
-                            action.parent = actionSlot
-                            action.anchors.centerIn = actionSlot
+                // The page's own buttons, one circle each, in a box of the row that is there from the
+                // start: a layout does not always take an item that a repeater adds to it later (a bar
+                // made at zero width, behind the splash, left the button at the row's corner).
+                Item {
+                    id: actionsBox
+                    objectName: "readerBarActions"
+                    visible: bar.actions.length > 0
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: bar.actions.length
+                    Layout.fillHeight: true
+                    Repeater {
+                        model: bar.actions.length
+                        Item {
+                            id: actionSlot
+                            required property int index
+                            x: index * width
+                            width: actionsBox.width / bar.actions.length
+                            height: actionsBox.height
+                            Rectangle {
+                                anchors.centerIn: parent
+                                width: 30
+                                height: 30
+                                radius: 15
+                                color: bar.glass ? BibleGlass.control : AppTheme.colors.surfaceContainerHigh
+                                border.width: 1
+                                border.color: bar.glass ? BibleGlass.stroke : BibleGlass.withOpacity(AppTheme.colors.outlineVariant, 0.5)
+                            }
+                            // Placed whenever the button is there: a bar made while its page is still
+                            // being made (behind the splash) may receive its buttons after this slot.
+                            readonly property Item action: index < bar.actions.length ? bar.actions[index] : null
+                            onActionChanged: placeAction()
+                            Component.onCompleted: placeAction()
+                            function placeAction() {
+                                if (!action || action.parent === actionSlot)
+                                    return
+                                action.parent = actionSlot
+                                action.anchors.centerIn = actionSlot
+                            }
                         }
                     }
                 }
