@@ -368,8 +368,9 @@ private slots:
         QVERIFY(!h.find("streakRestore"));
     }
 
-    // In Amharic the page keeps the texts the design gives in English; the shell's own streak texts
-    // are Amharic. Walked through the page, the restore dialog, the share sheet and the widget, it
+    // In Amharic the page keeps the texts the design gives in English only; the shell's own streak
+    // texts, and the words the interface says in Amharic elsewhere (today's reading done, a count of
+    // days), are Amharic. Walked through the page, the restore dialog, the share sheet and the widget, it
     // shows no key and no English text that has an Amharic one.
     void inAmharic()
     {
@@ -381,8 +382,8 @@ private slots:
         h.call("openStats", {false});
         QTRY_VERIFY(h.find("streakText"));
         QCOMPARE(h.text("streakTitle"), QString("የንባብ ተከታታይነት"));
-        QCOMPARE(h.text("streakText"), QString("1 Day"));
-        QCOMPARE(h.text("streakTodayStatus"), QString("Today’s reading complete"));
+        QCOMPARE(h.text("streakText"), QString("1 ቀን"));
+        QCOMPARE(h.text("streakTodayStatus"), QString("የዛሬን ንባብ አጠናቀዋል"));
         QTRY_VERIFY(h.find("streakRestore"));
         QCOMPARE(h.foreignTexts(), QString());
         h.call("openRestoreDialog");

@@ -6,7 +6,9 @@
 // A row gives a key, its English text and its Amharic text. Where the design gives a text in one
 // form for both languages (English, or a few fixed Amharic lines), its Amharic is
 // `AppMessages::englishByDesign`: both languages show the English column, and a missing translation
-// can still be told from an intended single text.
+// can still be told from an intended single text. Words the table has in Amharic elsewhere (a
+// destination's name, "Cancel", "Retry", a count of days) are Amharic in every row that shows them: the
+// Amharic interface never shows in English what it says in Amharic on another screen.
 
 #include "l10n/AppMessages.h"
 

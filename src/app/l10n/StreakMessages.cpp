@@ -1,5 +1,6 @@
 // The interface strings of the reading streak: its summary card, restore dialog, statistics page and
-// share card. The design gives them in English for both interface languages, but for the page's title.
+// share card. The design gives them in English for both interface languages, but for the page's title
+// and for the words the interface says in Amharic elsewhere (today's reading done, a count of days).
 // The streak texts the shell already has ("@count days", "days") come from the core table; the verse
 // the views quote in Amharic is Scripture, not an interface text (StreakStatsPageState).
 
@@ -22,15 +23,15 @@ std::span<const AppMessages::Row> streakMessages()
         {"streak_restore_lost", "Restore Lost Streak", english},
         {"streak_share_tooltip", "Share streak", english},
         {"streak_refresh_tooltip", "Refresh", english},
-        {"streak_day_count_one", "@count Day", english},
-        {"streak_day_count", "@count Days", english},
-        {"streak_read_today", "Today’s reading complete", english},
+        {"streak_day_count_one", "@count Day", "@count ቀን"},
+        {"streak_day_count", "@count Days", "@count ቀናት"},
+        {"streak_read_today", "Today’s reading complete", "የዛሬን ንባብ አጠናቀዋል"},
         {"streak_not_read_today", "Make time to read today", english},
         {"streak_progress_to", "Progress to @goal", english},
         {"streak_goal_week", "7-Day Streak", english},
         {"streak_goal_month", "30-Day Streak", english},
         {"streak_goal_hundred", "100-Day Streak", english},
-        {"streak_goal_days", "@count Days!", english},
+        {"streak_goal_days", "@count Days!", "@count ቀናት!"},
         {"streak_achievements", "Achievements", english},
         {"streak_achievement_first_day", "First Day", english},
         {"streak_achievement_first_day_desc", "Read for the first time", english},
@@ -60,7 +61,7 @@ std::span<const AppMessages::Row> streakMessages()
         {"streak_restore_chances_label", "Restore Chances:", english},
         {"streak_restore_offer",
          "You can restore your @count-day streak! This will use one of your @chances remaining chances.", english},
-        {"streak_cancel", "Cancel", english},
+        {"streak_cancel", "Cancel", "ሰርዝ"},
         {"streak_restore_confirm", "Restore Streak", english},
         {"streak_restore_unavailable", "Streak Restore Unavailable", english},
         {"streak_restore_expired", "Restore Window Expired", english},
