@@ -400,9 +400,11 @@ private slots:
         QVERIFY(rows.at(2).readings.isEmpty());
         QVERIFY(state->readingVerse(QStringLiteral("gappy")).isNull());
         QCOMPARE(state->readingVerse(QStringLiteral("three")).value<Verse>().book(), QStringLiteral("Genesis"));
-        // In Amharic the badges stay English.
+        // In Amharic the cohort's badge stays in the design's English; friends are named in Amharic, as
+        // the followers sheet names them.
         AppMessages::instance().setLanguage(QStringLiteral("am"));
         QCOMPARE(rows.at(0).badgeText(), QStringLiteral("Community Cohort"));
+        QCOMPARE(rows.at(2).badgeText(), QStringLiteral("ከጓደኛሞች ጋር"));
     }
 
     void planProgressLabel_data()

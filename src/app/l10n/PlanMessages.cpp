@@ -1,5 +1,6 @@
 // The interface strings of the reading plans: the plan page, its cards and sheets, the create page and
-// the start options. The design gives all of them in English alone, shown in both interface languages.
+// the start options. The design gives them in English alone, shown in both interface languages, but
+// for the words the interface says in Amharic elsewhere ("Back", "Close", a count of days, friends).
 
 #include "l10n/MessageTables.h"
 
@@ -28,17 +29,17 @@ std::span<const AppMessages::Row> planMessages()
         {"plan_all_heading", "All Plans", english},
         {"plan_all_hint_more", "Start another plan to read multiple tracks at once.", english},
         {"plan_all_hint_first", "Select a reading plan to start your journey through the Bible.", english},
-        {"plan_days_pill", "@count days", english},
+        {"plan_days_pill", "@count days", "@count ቀናት"},
         {"plan_active_pill", "Active", english},
         {"plan_already_running", "Already Running", english},
         {"plan_start", "Start Plan", english},
-        {"plan_back", "Back", english},
-        {"plan_close", "Close", english},
+        {"plan_back", "Back", "ተመለስ"},
+        {"plan_close", "Close", "ዝጋ"},
 
         // The active plan card.
         {"plan_badge_community", "Community Cohort", english},
-        {"plan_badge_friends_count", "With @count friends", english},
-        {"plan_badge_friends", "With Friends", english},
+        {"plan_badge_friends_count", "With @count friends", "ከ@count ጓደኛሞች ጋር"},
+        {"plan_badge_friends", "With Friends", "ከጓደኛሞች ጋር"},
         {"plan_completed", "Completed", english},
         {"plan_abandon", "Abandon", english},
         {"plan_percent", "@percent%", english},
@@ -61,12 +62,12 @@ std::span<const AppMessages::Row> planMessages()
         {"plan_schedule_title", "Full Plan Schedule", english},
         {"plan_schedule_subtitle", "@title (@count Days)", english},
         {"plan_day_title", "Day @day", english},
-        {"plan_day_of_total", "Day @day of @total", english},
+        {"plan_day_of_total", "Day @day of @total", "ቀን @day ከ @total"},
         {"plan_assigned_readings", "Assigned Scripture Readings:", english},
         {"plan_progress_failed", "Could not save progress: @error", english},
         {"plan_abandon_title", "Abandon plan?", english},
         {"plan_abandon_message", "Your progress in \"@title\" will be lost.", english},
-        {"plan_cancel", "Cancel", english},
+        {"plan_cancel", "Cancel", "ሰርዝ"},
 
         // The create page and its time picker.
         {"plan_create_title", "Create reading plan", english},
