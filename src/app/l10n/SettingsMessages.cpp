@@ -1,7 +1,8 @@
 // The interface strings of the settings hub (the Profile destination) and its sheets: the rows and
 // their descriptions, the account and sync sheets, the font, language and keep-screen-on sheets, the
 // about and privacy sheets, the theme sheet and the hub's reading history. The sheets' texts are given
-// in English alone by the design; the rows, the sections and the language sheet's title in both.
+// in English alone by the design, but for the words the rows and sections say in Amharic (a sheet's
+// title, "Sign out", "Close"); the rows, the sections and the language sheet's title in both.
 
 #include "l10n/MessageTables.h"
 
@@ -67,11 +68,11 @@ std::span<const AppMessages::Row> settingsMessages()
         {"settings_checking_updates", "Checking for updates…", english},
         {"settings_latest_version", "You have the latest version.", english},
         {"settings_update_check_failed", "Could not check for updates. Please try again later.", english},
-        {"settings_sign_out_title", "Sign out?", english},
+        {"settings_sign_out_title", "Sign out?", "ከመለያ ውጣ?"},
         {"settings_sign_out_text", "Your synced data stays in the cloud. Local data remains on this device.", english},
-        {"settings_sign_out_confirm", "Sign out", english},
+        {"settings_sign_out_confirm", "Sign out", "ከመለያ ውጣ"},
         {"settings_signed_out", "Signed out.", english},
-        {"settings_close", "Close", english},
+        {"settings_close", "Close", "ዝጋ"},
 
         // The account sign-in and password-reset sheets.
         {"account_sheet_create_title", "Create account", english},
@@ -79,7 +80,7 @@ std::span<const AppMessages::Row> settingsMessages()
         {"account_sheet_line", "Sync your notes, highlights, plans, and settings.", english},
         {"account_sheet_log_in", "Log in", english},
         {"account_sheet_sign_up", "Sign up", english},
-        {"account_sheet_name", "Name", english},
+        {"account_sheet_name", "Name", "ስም"},
         {"account_sheet_email", "Email", english},
         {"account_sheet_password", "Password", english},
         {"account_sheet_forgot", "Forgot password?", english},
@@ -110,7 +111,7 @@ std::span<const AppMessages::Row> settingsMessages()
         {"keep_on_note", "Keeping the screen on will increase battery usage during long reading sessions.", english},
 
         // The about sheet.
-        {"about_title", "About", english},
+        {"about_title", "About", "ስለ መተግበሪያው"},
         {"about_app_name", "መጽሐፍ ቅዱስ", english},
         {"about_holy_bible", "Holy Bible", english},
         {"about_version", "v@version", english},
@@ -151,7 +152,7 @@ std::span<const AppMessages::Row> settingsMessages()
         {"theme_preview_verse", "“Your word is a lamp to my feet and a light to my path.”", english},
         {"theme_preview_reference", "Psalm 119:105", english},
         {"theme_preview_audio", "Audio", english},
-        {"theme_label_appearance", "Appearance", english},
+        {"theme_label_appearance", "Appearance", "መልክ እና አቀራረብ"},
         {"theme_mode_light", "Light", english},
         {"theme_mode_system", "System", english},
         {"theme_mode_dark", "Dark", english},
