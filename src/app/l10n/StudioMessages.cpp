@@ -1,5 +1,6 @@
 // The interface strings of the verse of the day, its notifications and the verse-card studio. The
-// studio's texts are English in both interface languages by design; the card's heading follows the
+// studio's texts are English in both interface languages by design, but for the words Today says in
+// Amharic (the greetings, the verse of the day, a count of days); the card's heading follows the
 // script of the verse instead.
 
 #include "l10n/MessageTables.h"
@@ -9,27 +10,27 @@ std::span<const AppMessages::Row> studioMessages()
     // key, English, Amharic
     static const AppMessages::Row table[] = {
         // Verse-of-the-day page.
-        {"studio_title_daily", "Verse of the Day", AppMessages::englishByDesign},
+        {"studio_title_daily", "Verse of the Day", "የዕለቱ ጥቅስ"},
         {"studio_title_custom", "Share word of God", AppMessages::englishByDesign},
         {"studio_edit_verse", "Edit verse", AppMessages::englishByDesign},
-        {"studio_save_changes", "Save changes", AppMessages::englishByDesign},
+        {"studio_save_changes", "Save changes", "አስቀምጥ"},
         {"studio_customize", "Customize", AppMessages::englishByDesign},
-        {"studio_good_morning", "Good Morning", AppMessages::englishByDesign},
-        {"studio_good_afternoon", "Good Afternoon", AppMessages::englishByDesign},
-        {"studio_good_evening", "Good Evening", AppMessages::englishByDesign},
+        {"studio_good_morning", "Good Morning", "እንደምን አደሩ"},
+        {"studio_good_afternoon", "Good Afternoon", "እንደምን ዋሉ"},
+        {"studio_good_evening", "Good Evening", "እንደምን አመሹ"},
         {"studio_motto", "Start your day with God's Word.", AppMessages::englishByDesign},
-        {"studio_streak_day", "@count day", AppMessages::englishByDesign},
-        {"studio_streak_days", "@count days", AppMessages::englishByDesign},
+        {"studio_streak_day", "@count day", "@count ቀን"},
+        {"studio_streak_days", "@count days", "@count ቀናት"},
         {"studio_countdown_hours", "New verse in @hoursh @minutesm", AppMessages::englishByDesign},
         {"studio_countdown_minutes", "New verse in @minutesm", AppMessages::englishByDesign},
         {"studio_load_error_title", "Couldn't load today's verse", AppMessages::englishByDesign},
         {"studio_load_error_message", "Please check your connection or try again.", AppMessages::englishByDesign},
-        {"studio_try_again", "Try Again", AppMessages::englishByDesign},
+        {"studio_try_again", "Try Again", "እንደገና ይሞክሩ"},
         {"studio_download", "Download", AppMessages::englishByDesign},
         {"studio_share_image", "Share Image", AppMessages::englishByDesign},
         {"studio_use_this_card", "Use this card", AppMessages::englishByDesign},
         {"studio_customize_card", "Customize Card", AppMessages::englishByDesign},
-        {"studio_reading_streak", "Reading Streak", AppMessages::englishByDesign},
+        {"studio_reading_streak", "Reading Streak", "ተከታታይ ንባብ"},
         {"studio_view_stats", "View stats", AppMessages::englishByDesign},
         {"studio_editor_hint", "Select and delete unwanted text", AppMessages::englishByDesign},
         {"studio_verse_loading", "Loading...", AppMessages::englishByDesign},
@@ -66,9 +67,9 @@ std::span<const AppMessages::Row> studioMessages()
         {"studio_switch_corners", "Square corners", AppMessages::englishByDesign},
         {"studio_switch_corners_hint", "Sharp poster edges instead of rounded", AppMessages::englishByDesign},
         {"studio_copy_verse", "Copy verse text", AppMessages::englishByDesign},
-        {"studio_verse_copied", "Verse copied", AppMessages::englishByDesign},
+        {"studio_verse_copied", "Verse copied", "ጥቅሱ ተቀድቷል"},
         {"studio_select_color", "Select Color", AppMessages::englishByDesign},
-        {"studio_cancel", "Cancel", AppMessages::englishByDesign},
+        {"studio_cancel", "Cancel", "ሰርዝ"},
         {"studio_select", "Select", AppMessages::englishByDesign},
         // Notifications.
         {"notification_daily_verse_title", "📖 @reference", AppMessages::englishByDesign},
