@@ -20,7 +20,7 @@ std::span<const AppMessages::Row> accountMessages()
         {"signin_hide_password", "Hide password", english},
         {"signin_confirm_password", "Confirm password", english},
         {"signin_create_account", "Create account", english},
-        {"signin_sign_in", "Sign in", english},
+        {"signin_sign_in", "Sign in", "ይግቡ"},
         {"signin_or", "or", english},
         {"signin_google", "Continue with Google", english},
         {"signin_have_account", "Already have an account? Sign in", english},
