@@ -19,7 +19,7 @@ std::span<const AppMessages::Row> versionMessages()
         {"version_picker_close", "Close version picker", english},
         {"version_picker_intro", "Choose a translation for your reading.", english},
         {"version_picker_search_hint", "Search name, language or abbreviation", english},
-        {"version_picker_clear_search", "Clear search", english},
+        {"version_picker_clear_search", "Clear search", "ፍለጋውን አጽዳ"},
         {"version_update_badge", "UPDATE", english},
         {"version_selected", "Selected", english},
         {"version_update", "Update", english},
