@@ -34,7 +34,7 @@ std::span<const AppMessages::Row> supportMessages()
         {"rating_not_now", "Not now", english},
         {"rating_rate", "Rate on Google Play", english},
         // The support sheet.
-        {"support_barrier", "Support", english},
+        {"support_barrier", "Support", "ድጋፍ"},
         {"support_title", "Support this App", english},
         {"support_intro", "Bible reading features remain free with no ads. Any additional support helps keep the ministry running.", english},
         {"support_give_ethiopia", "Give from Ethiopia", english},
