@@ -189,7 +189,7 @@ std::span<const AppMessages::Row> settingsMessages()
         {"theme_style_highlighter", "Highlighter", english},
         {"theme_include_number", "Include Verse Number", english},
         {"theme_include_number_line", "Apply the marked style to the verse number too", english},
-        {"theme_reset", "Reset", english},
+        {"theme_reset", "Reset", "ወደ ነባሪ መልስ"},
         {"theme_reset_button", "Reset to Defaults", english},
         {"theme_reset_done", "Theme settings reset to defaults", english},
     };
