@@ -40,6 +40,17 @@ bool hasWords(QString text)
     text.remove(placeholder);
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
 }
+
+// The words of an English text, as a reader tells two texts apart: case, quotes and the marks around
+// the words left out ("Sign out?" says what "Sign out" says).
+QString wordsOf(const QString &text)
+{
+    QString words;
+    for (const QChar c : text.toLower())
+        if (c.isLetterOrNumber() || c == u'@' || c.isSpace())
+            words += c;
+    return words.simplified();
+}
 } // namespace
 
 class TestAppMessages : public QObject
@@ -85,6 +96,49 @@ private slots:
             if (key != QLatin1String("community_sheet_no_match"))
                 QCOMPARE(placeholders(am), placeholders(it.value()));
         }
+    }
+
+    // The Amharic interface never shows in English what it says in Amharic elsewhere: a text the
+    // design gives in one form for both languages has no Amharic in another row (the same words, in
+    // any case and with any marks around them); and the Latin-script words of the Amharic texts are
+    // the reviewed ones below. A row that breaks either is named with the row that says it in Amharic,
+    // or with its Latin word.
+    void amharicShowsNoEnglishItHasWordsFor()
+    {
+        // Texts in one form that stay so although their words are Amharic in another row, and why.
+        static const QSet<QString> keptInOneForm{
+            "studio_card_heading", // the card's heading follows the script of its verse, not the interface
+            "strongs_verse_copied", // says it in both languages at once
+        };
+        // The Latin-script words an Amharic text may carry: the product, units and file types, the
+        // lexicon's name and the design's own words in its Amharic texts.
+        static const QSet<QString> latinWords{"Veltrane", "KB", "MB", "MiB", "JPG", "PNG", "jpg", "jpeg", "png",
+                                              "Strong's", "Greek", "Hebrew", "Roots", "Last", "synced"};
+        const auto english = AppMessages::keys().value(QStringLiteral("en"));
+        const auto amharic = AppMessages::keys().value(QStringLiteral("am"));
+        QHash<QString, QString> saidInAmharic; // the words of an English text -> a key that has them in Amharic
+        for (auto it = english.cbegin(); it != english.cend(); ++it)
+            if (!AppMessages::isEnglishByDesign(it.key()) && hasEthiopic(amharic.value(it.key())) && !hasEthiopic(it.value()))
+                saidInAmharic.insert(wordsOf(it.value()), it.key());
+        static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]+('[A-Za-z]+)?"));
+        static const QRegularExpression placeholder(QStringLiteral("@[a-z]+"));
+        QStringList found;
+        for (auto it = english.cbegin(); it != english.cend(); ++it) {
+            const QString &key = it.key();
+            if (AppMessages::isEnglishByDesign(key)) {
+                const QString other = saidInAmharic.value(wordsOf(it.value()));
+                if (!other.isEmpty() && !keptInOneForm.contains(key) && !hasEthiopic(it.value()))
+                    found << key + QStringLiteral(": \"") + it.value() + QStringLiteral("\" is Amharic in ") + other;
+                continue;
+            }
+            for (const auto &match : latinWord.globalMatch(QString(amharic.value(key)).remove(placeholder)))
+                if (!latinWords.contains(match.captured()))
+                    found << key + QStringLiteral(": ") + match.captured() + QStringLiteral(" in ") + amharic.value(key);
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        // The reviewed lists name what is there.
+        for (const QString &key : keptInOneForm)
+            QVERIFY2(AppMessages::isEnglishByDesign(key), qPrintable(key));
     }
 
     void lookupGivesTheCurrentLanguage_data()
