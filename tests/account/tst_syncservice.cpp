@@ -322,7 +322,7 @@ private slots:
     }
 
     // A value of the server's snapshot that does not fit its kind fails the cycle before anything is
-    // written.
+    // written; the reader is told so in the interface's language, the English cause left to the log.
     void aBadServerSnapshotWritesNothing()
     {
         auto peer = makePeer();
@@ -338,6 +338,9 @@ private slots:
         QCOMPARE(before.newUploads(), 0);
         QVERIFY(log.contains(QStringLiteral("sync failed: the server's snapshot was refused: the value of \"markedVerses\" does not fit its kind \"l\"")));
         QCOMPARE(testsupport::postedNoticeKeys(), QStringList{"sync_snapshot_refused"});
+        const UserNotice notice = UserNotices::postedForTests().constFirst();
+        QCOMPARE(AppMessages::lookup(QStringLiteral("am"), notice.key, notice.params),
+                 QString::fromUtf8("ምንም አልተመሳሰለም፤ በአገልጋዩ ላይ ያለው መረጃ ሊነበብ አልቻለም። በዚህ ኮምፒውተር ላይ ያለው መረጃዎ አልተለወጠም።"));
     }
 
     void aRejectedTokenEndsTheSession()

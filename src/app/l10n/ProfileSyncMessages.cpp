@@ -61,8 +61,8 @@ std::span<const AppMessages::Row> profileSyncMessages()
         {"sync_failed_reply", "Sync failed: the account server's answer could not be read. Please try again later.",
          "ማመሳሰል አልተሳካም፤ የመለያ አገልጋዩን ምላሽ ማንበብ አልተቻለም። እባክዎ ቆይተው እንደገና ይሞክሩ።"},
         // Another account's data on this device
-        {"sync_snapshot_refused", "Nothing was synced: the data on the server could not be read (@reason). Your data on this computer is unchanged.",
-         "ምንም አልተመሳሰለም፤ በአገልጋዩ ላይ ያለው መረጃ ሊነበብ አልቻለም (@reason)። በዚህ ኮምፒውተር ላይ ያለው መረጃዎ አልተለወጠም።"},
+        {"sync_snapshot_refused", "Nothing was synced: the data on the server could not be read. Your data on this computer is unchanged.",
+         "ምንም አልተመሳሰለም፤ በአገልጋዩ ላይ ያለው መረጃ ሊነበብ አልቻለም። በዚህ ኮምፒውተር ላይ ያለው መረጃዎ አልተለወጠም።"},
         {"sync_snapshot_too_large", "Nothing was synced: your data takes @size MiB, and the account server takes at most @limit MiB. Your data on this computer is unchanged.",
          "ምንም አልተመሳሰለም፤ መረጃዎ @size MiB ይይዛል፤ የመለያ አገልጋዩ የሚቀበለው ቢበዛ @limit MiB ነው። በዚህ ኮምፒውተር ላይ ያለው መረጃዎ አልተለወጠም።"},
         {"sync_account_question", "This device holds data of another account.", english},

@@ -425,9 +425,10 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
     } catch (const SyncStepFailure &e) {
         debugLog(QStringLiteral("sync failed: ") + QString::fromUtf8(e.what()));
     } catch (const AppError &e) {
-        // The server's snapshot holds records that cannot be read: nothing of it was written.
+        // The server's snapshot holds records that cannot be read: nothing of it was written. Which
+        // record, and why, is a developer's matter: it goes to the log, not into the reader's language.
         debugLog(QStringLiteral("sync failed: the server's snapshot was refused: ") + e.message());
-        UserNotices::post({QStringLiteral("sync_snapshot_refused"), {{QStringLiteral("reason"), e.message()}}});
+        UserNotices::post({QStringLiteral("sync_snapshot_refused"), {}});
         co_return Outcome::Failed;
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("sync failed: ") + QString::fromUtf8(e.what()));
