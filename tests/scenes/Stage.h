@@ -9,8 +9,10 @@
 //
 // The window is taken once it is still: no frame drawn for a moment (its animations ended, what it
 // loads has come in), or after --wait at most. --check looks at that window instead of writing it
-// (SceneCheck.h) and fails on what it finds and on every QML warning: wide (1280x720), then resized
-// narrow (420x900), unless a size is given. Named more than one scene, or none (then every scene), it
+// (SceneCheck.h) and fails on what it finds, on every QML warning and, in Amharic, on a shown key or
+// English text that the message table has in Amharic (InterfaceTextWalk.h; not where the version read
+// is in another language, which the reader's bar, search and topics speak): wide (1280x720), then
+// resized narrow (420x900), unless a size is given. Named more than one scene, or none (then every scene), it
 // checks each in a process of its own, --jobs at a time; --slice takes every N-th of them and
 // --except leaves a scene out.
 //

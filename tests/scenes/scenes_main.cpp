@@ -2,11 +2,13 @@
 
 #include "Stage.h"
 
+#include "InterfaceTextWalk.h"
 #include "SceneCheck.h"
 #include "QmlWarningGuard.h"
 
 #include "l10n/AppMessages.h"
 #include "providers/ColorProvider.h"
+#include "providers/MainProvider.h"
 #include "services/ProtectedBibleAsset.h"
 #include "styles/AppTheme.h"
 #include "styles/Appearance.h"
@@ -41,6 +43,15 @@ void Stage::dress(testsupport::ViewWorld &world) const
     dress(world.colors());
 }
 
+namespace {
+bool readsAmharic()
+{
+    const MainProvider *reading = ProvidedInstance<MainProvider>::get();
+    return !reading || reading->selectedVersion().isEmpty()
+           || reading->versionLanguage(reading->selectedVersion()) == QLatin1String("am");
+}
+} // namespace
+
 int Stage::show(QQuickWindow &window)
 {
     // The application's window lies on the theme's page background; a harness that paints none would
@@ -61,7 +72,14 @@ int Stage::show(QQuickWindow &window)
                 window.resize(checked);
                 settle(window);
             }
-            for (const QString &finding : checkWindow(window))
+            QStringList found = checkWindow(window);
+            // The Amharic interface shows no text in English that the table has in Amharic, and no key;
+            // unless the version read is not Amharic, whose language the reader's bar, search and
+            // topics speak instead.
+            if (amharic() && readsAmharic())
+                for (const QString &text : testsupport::foreignInterfaceTexts(window.contentItem()))
+                    found << QStringLiteral("a text not in Amharic: ") + text;
+            for (const QString &finding : std::as_const(found))
                 findings << QStringLiteral("%1x%2: %3").arg(checked.width()).arg(checked.height()).arg(finding);
         }
         return 0;
