@@ -110,6 +110,13 @@ private slots:
             "studio_card_heading", // the card's heading follows the script of its verse, not the interface
             "strongs_verse_copied", // says it in both languages at once
         };
+        // Areas whose texts the design gives in English in both languages: most of the community's
+        // views, and the assistant chat, which speaks its own response language, not the interface's.
+        static const QStringList englishAreas{"community_", "ai_"};
+        const auto inEnglishArea = [](const QString &key) {
+            return std::any_of(englishAreas.cbegin(), englishAreas.cend(),
+                               [&key](const QString &prefix) { return key.startsWith(prefix); });
+        };
         // The Latin-script words an Amharic text may carry: the product, units and file types, the
         // lexicon's name and the design's own words in its Amharic texts.
         static const QSet<QString> latinWords{"Veltrane", "KB", "MB", "MiB", "JPG", "PNG", "jpg", "jpeg", "png",
@@ -127,7 +134,7 @@ private slots:
             const QString &key = it.key();
             if (AppMessages::isEnglishByDesign(key)) {
                 const QString other = saidInAmharic.value(wordsOf(it.value()));
-                if (!other.isEmpty() && !keptInOneForm.contains(key) && !hasEthiopic(it.value()))
+                if (!other.isEmpty() && !keptInOneForm.contains(key) && !inEnglishArea(key) && !hasEthiopic(it.value()))
                     found << key + QStringLiteral(": \"") + it.value() + QStringLiteral("\" is Amharic in ") + other;
                 continue;
             }
