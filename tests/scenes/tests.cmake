@@ -22,9 +22,6 @@ set(scenes_left_out
   # The narrow feed is wheeled down until the post's picture shows; where it stops depends on the
   # machine's speed, and at some places the "Publish post" button lies over a verse card's text.
   all:community-feed
-  # The photo scene opens the profile editor by a click that a loaded machine sometimes loses, so the
-  # scene is not built (about one run in six).
-  all:account-editor-photo
 )
 foreach(look light dark glass)
   foreach(language en am)
