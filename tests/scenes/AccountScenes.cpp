@@ -19,12 +19,12 @@
 #include "widgets/navigation/Destinations.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QQuickItem>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest/QtTest>
 
 namespace {
@@ -186,21 +186,24 @@ int accountScene(Stage &stage, AccountView view, const QString &row = {}, const 
         if (!w.click(QStringLiteral("editProfileButton")) || !accountShows(w, "saveProfileButton") || !accountSettled(w))
             return 1;
         if (view == AccountView::EditorPhoto) {
-            const QString path = QDir::temp().filePath(QStringLiteral("veltrane-scene-photo.png"));
+            // In a folder of this run's own: the scene check runs this scene in every look at once, and
+            // a photo at one shared path is overwritten and removed under another run's picker.
+            const QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("photo.png"));
             QFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(accountPhoto(QColor(0xE0, 0x8E, 0x45))) <= 0)
+            if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(accountPhoto(QColor(0xE0, 0x8E, 0x45))) <= 0)
                 return Stage::fail(QStringLiteral("could not write the photo"));
             file.close();
             testsupport::RecordingFilePicker picker;
             picker.answers.append(FilePicker::Result{FilePicker::Result::Picked, {path}});
-            w.click(QStringLiteral("changePhotoButton"));
+            if (!w.click(QStringLiteral("changePhotoButton")))
+                return Stage::fail(QStringLiteral("no click at the change photo button"));
             const bool taken = Stage::waitFor([&] {
                 QQuickItem *avatar = w.find(QStringLiteral("editAvatar"));
                 return avatar && avatar->property("photoUrl").toString().startsWith(QLatin1String("data:"));
             }, 60000);
-            QFile::remove(path);
             if (!taken)
-                return Stage::fail(QStringLiteral("the photo was not taken"));
+                return Stage::fail(QStringLiteral("the photo was not taken") + (picker.requests.isEmpty() ? QStringLiteral(" (no picker asked)") : QString()));
         } else {
             w.type(QStringLiteral("displayNameField"), stage.amharic() ? QStringLiteral(" ዘውዱ") : QStringLiteral(" Zewdu"));
             env.server().inject({{"path", env.actionPath("update_profile")}, {"status", 500}, {"body", "down"}});

@@ -1,6 +1,7 @@
-// The community's scenes against the local server: the feed with a pinned announcement, a verse card
-// and a card picture; the other tabs; the composer with a passage; the comments; the person, members
-// and group-plan pages; the followers sheet of the account header; an empty and a failed feed.
+// The community's scenes against the local server: the end of the feed, a card picture's post last
+// and clear of the floating button; the other tabs; the composer with a passage; the comments; the
+// person, members and group-plan pages; the followers sheet of the account header; an empty and a
+// failed feed.
 
 #include "../community/CommunityWindow.h"
 #include "CommunityPeople.h"
@@ -47,35 +48,34 @@ QByteArray scenePng()
 
 void seedSceneCommunity(testsupport::CommunityPeople &people, CommunityView view)
 {
-    OJson posts = OJson::array();
-    if (view != CommunityView::Empty) {
-        posts.push_back({{"community", 0}, {"email", sceneOwner}, {"pinned", true}, {"category", "announcement"},
-                         {"body", "Choir practice moves to Saturday at 4 pm. Bring your hymn books."}});
-        posts.push_back({{"community", 0}, {"email", sceneMember}, {"body", "Grateful for this morning's reading."},
-                         {"passage", {{"reference", "Psalm 23:1"}, {"text", "The LORD is my shepherd; I shall not want."}}}});
-        posts.push_back({{"community", 0}, {"email", sceneMember}, {"category", "prayer"}, {"body", "Please pray for my mother's recovery."}});
-        posts.push_back({{"community", 0}, {"email", sceneFriend}, {"category", "teaching"},
-                         {"body", "ፍቅር ይታገሣል፥ ቸርነትንም ያደርጋል፤ ፍቅር አይቀናም፤ ፍቅር አይመካም፥ አይታበይም።"}});
-    }
-    OJson comments = OJson::array();
-    if (!posts.empty())
-        for (const char *body : {"Amen!", "Praying with you.", "ተባረክ"})
-            comments.push_back({{"post", 1}, {"email", comments.size() % 2 ? sceneFriend : sceneOwner}, {"body", body}});
     const OJson ids = people.seed({{"communities", {{{"owner", sceneOwner}, {"name", "Choir"}, {"description", "Hymns and prayer"}},
-                                  {{"owner", sceneFriend}, {"name", "Youth fellowship"}}}},
-                 {"members", {{{"community", 0}, {"email", sceneMember}}, {{"community", 0}, {"email", sceneFriend}}}},
-                 {"posts", posts},
-                 {"comments", comments},
-                 {"follows", {{{"from", sceneMember}, {"to", sceneOwner}}, {{"from", sceneOwner}, {"to", sceneMember}},
-                              {{"from", sceneFriend}, {"to", sceneOwner}}}}});
+                                                    {{"owner", sceneFriend}, {"name", "Youth fellowship"}}}},
+                                   {"members", {{{"community", 0}, {"email", sceneMember}}, {{"community", 0}, {"email", sceneFriend}}}},
+                                   {"follows", {{{"from", sceneMember}, {"to", sceneOwner}}, {{"from", sceneOwner}, {"to", sceneMember}},
+                                                {{"from", sceneFriend}, {"to", sceneOwner}}}}});
+    const OJson choir = ids["communities"][0];
     if (view == CommunityView::Feed) {
-        const OJson choir = ids["communities"][0];
+        // The designed card is the oldest post, so that it ends the feed. It goes with the passage it
+        // was made from, as the composer sends it.
         const OJson card = people.call(sceneOwner, "card_upload", {{"community_id", choir}, {"png", scenePng().toBase64().toStdString()}});
-        // A designed card goes with the passage it was made from, as the composer sends it.
         people.call(sceneOwner, "post", {{"community_id", choir}, {"body", "This week's verse card."}, {"category", "card"},
                                          {"passage", {{"reference", "Psalm 23:1"}, {"text", "The LORD is my shepherd; I shall not want."}}},
                                          {"card_path", card["data"].value("path", std::string())}});
     }
+    if (view == CommunityView::Empty)
+        return;
+    OJson posts = OJson::array();
+    posts.push_back({{"community", choir}, {"email", sceneOwner}, {"pinned", true}, {"category", "announcement"},
+                     {"body", "Choir practice moves to Saturday at 4 pm. Bring your hymn books."}});
+    posts.push_back({{"community", choir}, {"email", sceneMember}, {"body", "Grateful for this morning's reading."},
+                     {"passage", {{"reference", "Psalm 23:1"}, {"text", "The LORD is my shepherd; I shall not want."}}}});
+    posts.push_back({{"community", choir}, {"email", sceneMember}, {"category", "prayer"}, {"body", "Please pray for my mother's recovery."}});
+    posts.push_back({{"community", choir}, {"email", sceneFriend}, {"category", "teaching"},
+                     {"body", "ፍቅር ይታገሣል፥ ቸርነትንም ያደርጋል፤ ፍቅር አይቀናም፤ ፍቅር አይመካም፥ አይታበይም።"}});
+    OJson comments = OJson::array();
+    for (const char *body : {"Amen!", "Praying with you.", "ተባረክ"})
+        comments.push_back({{"post", 1}, {"email", comments.size() % 2 ? sceneFriend : sceneOwner}, {"body", body}});
+    people.seed({{"posts", posts}, {"comments", comments}});
 }
 
 // The item of that name is shown within the time, or the scene fails with its name.
@@ -153,12 +153,24 @@ int communityScene(Stage &stage, CommunityView view)
     case CommunityView::Feed: {
         if (!communityShows(w, "postCard"))
             return 1;
-        // In a short window the card lies further down the feed: the reader scrolls to it.
-        const QPointF feed(w.view.width() / 2.0, w.view.height() * 0.6);
-        for (int step = 0; step < 40 && !Stage::waitFor([&] { return w.find(QStringLiteral("postCardImage")); }, 300); ++step)
-            w.wheel(feed, -1);
-        if (!communityShows(w, "postCardImage"))
-            return 1;
+        // In a short window the card lies further down the feed: the reader is at its end, the card's
+        // post last, clear of the floating button. Placed there again until the feed holds still: the
+        // picture grows its post once loaded, and the end of the list asks for more posts.
+        QQuickItem *list = w.find(QStringLiteral("communityFeedList"));
+        if (!list)
+            return Stage::fail(QStringLiteral("no feed"));
+        qreal last = -1;
+        const bool atEnd = Stage::waitFor([&] {
+            QMetaObject::invokeMethod(list, "positionViewAtEnd");
+            w.settle();
+            const qreal now = list->property("contentY").toReal();
+            QQuickItem *picture = w.find(QStringLiteral("postCardImage"));
+            const bool still = now == last && picture && !w.shownArea(picture).isEmpty() && !community.feed()->isLoadingMore();
+            last = now;
+            return still;
+        }, 60000);
+        if (!atEnd)
+            return Stage::fail(QStringLiteral("the feed's end did not show the card's picture"));
         break;
     }
     case CommunityView::People:
@@ -211,7 +223,7 @@ int communityScene(Stage &stage, CommunityView view)
 }
 
 const Scene communitySceneTable[] = {
-    {"community-feed", "the feed: a pinned announcement, a verse card, a card picture", {420, 900},
+    {"community-feed", "the end of the feed: a card picture's post last, clear of the floating button", {420, 900},
      [](Stage &s) { return communityScene(s, CommunityView::Feed); }},
     {"community-people", "the People tab", {420, 900}, [](Stage &s) { return communityScene(s, CommunityView::People); }},
     {"community-plans", "the Reading Plans tab with a shared plan", {420, 900}, [](Stage &s) { return communityScene(s, CommunityView::Plans); }},

@@ -19,12 +19,6 @@ set(scene_slices 3)
 # Scenes left out, as <look>_<language>:<scene> (or all:<scene> in every look and language), each with
 # the reason: every one is a known fault still to mend, listed here so that it is not hidden.
 set(scenes_left_out
-  # The narrow feed is wheeled down until the post's picture shows; where it stops depends on the
-  # machine's speed, and at some places the "Publish post" button lies over a verse card's text.
-  all:community-feed
-  # The photo scene opens the profile editor by a click that a loaded machine sometimes loses, so the
-  # scene is not built (about one run in six).
-  all:account-editor-photo
 )
 foreach(look light dark glass)
   foreach(language en am)

@@ -10,10 +10,12 @@
 #include "AccountTestEnvironment.h"
 #include "ViewFixture.h"
 #include "db/StudyDatabase.h"
+#include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ProvidedInstance.h"
 #include "providers/MainProvider.h"
 #include "providers/ReadingPlanProvider.h"
+#include "services/DailyVerseService.h"
 #include "widgets/common/MessageHost.h"
 
 #include <QDirIterator>
@@ -128,8 +130,7 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("hub"), {hub, QStringLiteral("settingsRow-reading_history")}, "moreOptionsPage", QStringLiteral("settingsClearHistory"),
         "settingsClearHistoryDialog", "settingsHistorySheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("supportCard"), "supportSheet");
-    // Left out: the verse card's customise button on Today is never shown still in a clean checkout's
-    // run (it is locally), which is still to be found; its sheet closes on Escape in the local walk.
+    add(QStringLiteral("today"), {today}, "todayPage", QStringLiteral("quickCustomize"), "verseCardSheet");
     add(QStringLiteral("today"), {today, QStringLiteral("todayPrayerCard")}, "prayerJournalPage", QStringLiteral("prayerAddFab"), "addPrayerSheet");
     add(QStringLiteral("today"), {today, QStringLiteral("todayStreakCard")}, "streakStatsPage", QStringLiteral("streakShare"), "streakShareSheet");
     add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planStartButton"), "startPlanOptionsSheet");
@@ -171,6 +172,22 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("narrow"), narrowSelection, "chapterView", QStringLiteral("more_study_room"), "studyCenterModal");
     add(QStringLiteral("narrow"), {QStringLiteral("navItem1"), QStringLiteral("rail_more")}, "chapterView", QStringLiteral("more_compare"), "compareVersionsModal");
     return cases;
+}
+
+// An installation id whose verse of the day is Genesis 1:1 today, the one verse of the day's table
+// that every build's Amharic text holds: a checkout without the shared data builds a sample of a few
+// chapters, where nearly every day's verse is missing, and Today then shows its error in place of the
+// verse card and its buttons. Empty when none is found.
+QString installationWithGenesisToday()
+{
+    const DailyVerseRef genesis = DailyVerseService::references().first();
+    const QDate today = Clock::now().date();
+    for (int i = 0; i < 100000; ++i) {
+        const QString id = QStringLiteral("walk-%1").arg(i);
+        if (DailyVerseService::refForDate(today, DailyVerseService::seedOfText(id)) == genesis)
+            return id;
+    }
+    return {};
 }
 
 class EscapeApp : public ViewWindow
@@ -316,6 +333,10 @@ private slots:
     void escapeClosesEverySheet()
     {
         QFETCH(QString, area);
+        // Today's verse card shows whichever text the data step built from.
+        const QString installation = installationWithGenesisToday();
+        QVERIFY(!installation.isEmpty());
+        PreferenceStore::instance().setString(QStringLiteral("device_id"), installation);
         EscapeApp app;
         QVERIFY(app.exposed);
         QVERIFY(app.mainScreenShown());
