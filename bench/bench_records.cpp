@@ -144,7 +144,7 @@ void BM_Change(benchmark::State &state)
         report(state, "BM_Change", "unmark_ui_ms", uiMilliseconds([&] { p.marks().unmarkVerse(verseKey(--fresh)); }));
         int noted = 0;
         report(state, "BM_Change", "note_ui_ms", uiMilliseconds([&] {
-                   p.addVerseNote(verseKey(noted++ * 53 % n), QStringLiteral("A new thought"));
+                   p.notes().add(verseKey(noted++ * 53 % n), QStringLiteral("A new thought"));
                }));
         store.flush();
         report(state, "BM_Change", "write_ms", medianNanoseconds([&] {

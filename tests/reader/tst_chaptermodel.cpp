@@ -144,7 +144,7 @@ private slots:
         else if (change == "select")
             provider.toggleVerse(false, verses.at(6));
         else if (change == "note")
-            provider.addVerseNote(BookmarkManager::verseKey(verses.at(5)), QStringLiteral("ማስታወሻ"), QString(), {}, QString());
+            provider.notes().add(BookmarkManager::verseKey(verses.at(5)), QStringLiteral("ማስታወሻ"), QString(), {}, QString());
         else
             provider.clearSelectedVerses();
         QCOMPARE(changedRows(changed), rows);

@@ -151,7 +151,7 @@ private slots:
         ShownChapter shown;
         shown.fonts.setShowBigChapterNumber(true);
         const QString noteKey = BookmarkManager::verseKey(Verse(psalmsInView, 3, verse, QString()));
-        shown.provider->addVerseNote(noteKey, QStringLiteral("ልብ"));
+        shown.provider->notes().add(noteKey, QStringLiteral("ልብ"));
         QVERIFY(shown.show(psalmsInView + QStringLiteral(" 3"), 18));
         QSignalSpy notes(shown.chapterView, SIGNAL(noteTapped(QString)));
         QQuickItem *icon = nullptr;

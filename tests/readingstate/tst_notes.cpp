@@ -116,31 +116,31 @@ private slots:
     void addingUpdatingAndDeleting()
     {
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        QSignalSpy changed(&provider, &MainProvider::changed);
-        provider.addVerseNote("Genesis-1-1", "first", "  Study ", {" faith", "", "hope", "faith "}, " Title ");
-        NoteMetadata metadata = provider.noteMetadata().value("Genesis-1-1");
+        QSignalSpy changed(&provider.notes(), &NoteStore::notesChanged);
+        provider.notes().add("Genesis-1-1", "first", "  Study ", {" faith", "", "hope", "faith "}, " Title ");
+        NoteMetadata metadata = provider.notes().metadata().value("Genesis-1-1");
         QCOMPARE(metadata, (NoteMetadata{"Title", "Study", {"faith", "hope"}, now, now}));
         QCOMPARE(changed.count(), 1);
 
         // Updating keeps the creation time; adding again starts afresh.
         Clock::advanceForTests(60'000);
-        provider.updateVerseNote("Genesis-1-1", "second", "Study", {"faith"}, "Title");
-        metadata = provider.noteMetadata().value("Genesis-1-1");
-        QCOMPARE(provider.verseNotes().value("Genesis-1-1"), QString("second"));
+        provider.notes().update("Genesis-1-1", "second", "Study", {"faith"}, "Title");
+        metadata = provider.notes().metadata().value("Genesis-1-1");
+        QCOMPARE(provider.notes().notes().value("Genesis-1-1"), QString("second"));
         QCOMPARE(metadata.createdAt, now);
         QCOMPARE(metadata.updatedAt, Clock::now());
-        provider.addVerseNote("Genesis-1-1", "third");
-        QCOMPARE(provider.noteMetadata().value("Genesis-1-1").createdAt, Clock::now());
+        provider.notes().add("Genesis-1-1", "third");
+        QCOMPARE(provider.notes().metadata().value("Genesis-1-1").createdAt, Clock::now());
 
         // Updating a key without a note does nothing.
         changed.clear();
-        provider.updateVerseNote("Exodus-1-1", "none");
-        QVERIFY(!provider.verseNotes().contains("Exodus-1-1"));
+        provider.notes().update("Exodus-1-1", "none");
+        QVERIFY(!provider.notes().notes().contains("Exodus-1-1"));
         QCOMPARE(changed.count(), 0);
 
         QCOMPARE(PreferenceStore::instance().getString("verseNotes"), QString(R"({"Genesis-1-1":"third"})"));
-        provider.deleteVerseNote("Genesis-1-1");
-        QVERIFY(provider.verseNotes().isEmpty() && provider.noteMetadata().isEmpty());
+        provider.notes().remove("Genesis-1-1");
+        QVERIFY(provider.notes().notes().isEmpty() && provider.notes().metadata().isEmpty());
         QCOMPARE(PreferenceStore::instance().getString("verseNotes"), QString("{}"));
         QCOMPARE(PreferenceStore::instance().getString("verseNoteMetadata"), QString("{}"));
     }
@@ -148,35 +148,35 @@ private slots:
     void tagsAndFolders()
     {
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.loadNoteMetadata(*Json::parse(R"({
+        provider.notes().loadMetadata(*Json::parse(R"({
             "A-1-1": {"folder": " Sermons ", "tags": ["faith", "  ", "hope"]},
             "A-1-2": {"folder": "Sermons", "tags": ["faith", " love "]},
             "A-1-3": {"folder": "  "}})"));
-        QCOMPARE(provider.noteTags(), QStringList({"faith", "hope", " love "}));
-        QCOMPARE(provider.noteFolders(), QStringList{"Sermons"});
+        QCOMPARE(provider.notes().tags(), QStringList({"faith", "hope", " love "}));
+        QCOMPARE(provider.notes().folders(), QStringList{"Sermons"});
     }
 
     void loadingNotes()
     {
         PreferenceStore &store = PreferenceStore::instance();
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.addVerseNote("Genesis-1-1", "in memory", "F");
+        provider.notes().add("Genesis-1-1", "in memory", "F");
 
         // Nothing stored: the note texts stay, the metadata is emptied.
         store.remove("verseNotes");
         store.remove("verseNoteMetadata");
-        NoteService::loadNotes(provider.noteStore());
-        QCOMPARE(provider.verseNotes().keys(), QStringList{"Genesis-1-1"});
-        QVERIFY(provider.noteMetadata().isEmpty());
+        NoteService::loadNotes(provider.notes());
+        QCOMPARE(provider.notes().notes().keys(), QStringList{"Genesis-1-1"});
+        QVERIFY(provider.notes().metadata().isEmpty());
 
         // Stored: both replace what is held; a value in number form is taken as text, an entry that
         // is not an object is skipped.
         store.setString("verseNotes", R"({"Exodus-1-1":"stored","Exodus-1-2":7})");
         store.setString("verseNoteMetadata", R"({"Exodus-1-1":{"title":"T"},"Exodus-1-2":"text"})");
-        NoteService::loadNotes(provider.noteStore());
-        QCOMPARE(provider.verseNotes().keys(), QStringList({"Exodus-1-1", "Exodus-1-2"}));
-        QCOMPARE(provider.verseNotes().value("Exodus-1-2"), QString("7"));
-        QCOMPARE(provider.noteMetadata().keys(), QStringList{"Exodus-1-1"});
+        NoteService::loadNotes(provider.notes());
+        QCOMPARE(provider.notes().notes().keys(), QStringList({"Exodus-1-1", "Exodus-1-2"}));
+        QCOMPARE(provider.notes().notes().value("Exodus-1-2"), QString("7"));
+        QCOMPARE(provider.notes().metadata().keys(), QStringList{"Exodus-1-1"});
     }
 
     void savingAnEmptyMetadataMap()
@@ -198,35 +198,35 @@ private slots:
         const Verse verse("Genesis", 1, 2, "text", verseEnd ? std::optional<int>(verseEnd) : std::nullopt);
         const QString key = verseEnd ? "Genesis-1-2-4" : "Genesis-1-2";
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.addVerseNote(key, "old text", "Study", {"faith", "hope"}, "My title");
+        provider.notes().add(key, "old text", "Study", {"faith", "hope"}, "My title");
 
         // The reader opens the editor with the note text and no metadata.
-        const NoteDraft draft = NoteService::draftFor(provider.noteStore(), verse, provider.verseNotes().value(key));
+        const NoteDraft draft = NoteService::draftFor(provider.notes(), verse, provider.notes().notes().value(key));
         QVERIFY(draft.editing);
         QCOMPARE(draft.title, QString("My title"));
         QCOMPARE(draft.folder, QString("Study"));
         QCOMPARE(draft.tags, QString("faith, hope"));
 
         Clock::advanceForTests(1000);
-        provider.updateVerseNote(key, "new text", draft.folder, draft.tagList(), draft.title);
-        const NoteMetadata metadata = provider.noteMetadata().value(key);
+        provider.notes().update(key, "new text", draft.folder, draft.tagList(), draft.title);
+        const NoteMetadata metadata = provider.notes().metadata().value(key);
         QCOMPARE(metadata, (NoteMetadata{"My title", "Study", {"faith", "hope"}, now, Clock::now()}));
-        QCOMPARE(provider.verseNotes().value(key), QString("new text"));
+        QCOMPARE(provider.notes().notes().value(key), QString("new text"));
     }
 
     void editorStartingFields()
     {
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.addVerseNote("Genesis-1-2", "text", "Stored folder", {}, "Stored title");
+        provider.notes().add("Genesis-1-2", "text", "Stored folder", {}, "Stored title");
         const Verse verse("Genesis", 1, 2, "v");
 
         // Metadata given (the notes page): it is the one used.
         const NoteMetadata given{"Given", "", {"x"}, now, now};
-        QCOMPARE(NoteService::draftFor(provider.noteStore(), verse, QString("text"), given).title, QString("Given"));
+        QCOMPARE(NoteService::draftFor(provider.notes(), verse, QString("text"), given).title, QString("Given"));
         // A new note starts empty even when metadata without a note is held.
-        provider.deleteVerseNote("Genesis-1-2");
-        provider.loadNoteMetadata(*Json::parse(R"({"Genesis-1-2":{"title":"orphan"}})"));
-        const NoteDraft fresh = NoteService::draftFor(provider.noteStore(), verse, std::nullopt);
+        provider.notes().remove("Genesis-1-2");
+        provider.notes().loadMetadata(*Json::parse(R"({"Genesis-1-2":{"title":"orphan"}})"));
+        const NoteDraft fresh = NoteService::draftFor(provider.notes(), verse, std::nullopt);
         QVERIFY(!fresh.editing);
         QVERIFY(fresh.title.isEmpty() && fresh.text.isEmpty());
     }

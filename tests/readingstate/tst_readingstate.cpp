@@ -86,7 +86,7 @@ private slots:
         const auto provider = loadedProvider();
         QVERIFY(!provider->enableFuzzySearch());
         QCOMPARE(provider->marks().markedVerses().values(), QStringList{"ኦሪት ዘፍጥረት-1-1"});
-        QCOMPARE(provider->verseNotes().value("ኦሪት ዘፍጥረት-1-1"), QString("a note"));
+        QCOMPARE(provider->notes().notes().value("ኦሪት ዘፍጥረት-1-1"), QString("a note"));
         QCOMPARE(provider->history().recent("AMH"), QStringList{"ኦሪት ዘጸአት 1"});
         QCOMPARE(provider->history().recent("ORO"), QStringList{"Seera Uumamaa 1"}); // every listed version
     }
@@ -100,7 +100,7 @@ private slots:
         QVERIFY(provider->isInitialized());
         QCOMPARE(currentKey(*provider), QString("ኦሪት ዘፍጥረት 1"));
         QCOMPARE(provider->marks().verseColors().keys(), QStringList({"Genesis-1-1", "Genesis-1-4"}));
-        QCOMPARE(provider->noteMetadata().keys(), QStringList{"Genesis-1-1"});
+        QCOMPARE(provider->notes().metadata().keys(), QStringList{"Genesis-1-1"});
         QCOMPARE(provider->history().recent("KJV"), QStringList({"Genesis 2", "Genesis 1"}));
     }
 

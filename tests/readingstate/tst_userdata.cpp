@@ -88,11 +88,11 @@ private slots:
         QCOMPARE(provider.marks().verseMarkDates().keys(), QStringList{"Genesis-1-1"});
         QCOMPARE(provider.marks().verseTags().keys(), QStringList({"Genesis-1-1", "Genesis-1-4"}));
         QCOMPARE(provider.marks().userTags().values(), QStringList({"faith", "hope"}));
-        QCOMPARE(provider.noteMetadata().keys(), QStringList{"Genesis-1-1"});
-        QCOMPARE(provider.noteMetadata().value("Genesis-1-1").title, QString("Start"));
+        QCOMPARE(provider.notes().metadata().keys(), QStringList{"Genesis-1-1"});
+        QCOMPARE(provider.notes().metadata().value("Genesis-1-1").title, QString("Start"));
         QCOMPARE(provider.history().recent("KJV"), QStringList({"Genesis 2", "Genesis 1"}));
         QVERIFY(provider.marks().markedVerses().isEmpty());
-        QVERIFY(provider.verseNotes().isEmpty());
+        QVERIFY(provider.notes().notes().isEmpty());
         QVERIFY(provider.history().recent("AMH").isEmpty());
         QVERIFY(log.contains("Stored markedVerses could not be read"));
         QVERIFY(log.contains("Stored verseNotes could not be read"));
@@ -103,7 +103,7 @@ private slots:
         // Changes afterwards: skipped entries are written back, unreadable values are kept aside
         // before their key is written.
         provider.marks().markVerse("Exodus-1-1", markColour);
-        provider.addVerseNote("Exodus-1-1", "a new note");
+        provider.notes().add("Exodus-1-1", "a new note");
         provider.history().add("AMH", "ኦሪት ዘጸአት 1");
 
         for (const QString &key : colorKeys)
@@ -126,8 +126,8 @@ private slots:
         testsupport::waitFor(later.reloadUserData());
         later.history().load({"AMH"});
         QCOMPARE(later.marks().verseColors().keys(), QStringList({"Genesis-1-1", "Genesis-1-4", "Exodus-1-1"}));
-        QCOMPARE(later.verseNotes().keys(), QStringList{"Exodus-1-1"});
-        QCOMPARE(later.noteMetadata().keys(), QStringList({"Genesis-1-1", "Exodus-1-1"}));
+        QCOMPARE(later.notes().notes().keys(), QStringList{"Exodus-1-1"});
+        QCOMPARE(later.notes().metadata().keys(), QStringList({"Genesis-1-1", "Exodus-1-1"}));
         QCOMPARE(later.history().recent("AMH"), QStringList{"ኦሪት ዘጸአት 1"});
         QCOMPARE(memberNames(storedJson("verseNoteMetadata")).size(), 4);
     }
@@ -162,11 +162,11 @@ private slots:
         PreferenceStore::instance().setString("verseColors", R"({"Genesis-1-1": 4282557941})");
         MainProvider provider(MainProvider::InitialLoad::Skip);
         testsupport::waitFor(provider.reloadUserData());
-        QCOMPARE(provider.verseNotes().keys(), inUse);
+        QCOMPARE(provider.notes().notes().keys(), inUse);
         QCOMPARE(provider.marks().verseColors().keys(), QStringList{"Genesis-1-1"});
         QCOMPARE(postedNoticeKeys(), notice.isEmpty() ? QStringList() : QStringList{notice});
 
-        provider.addVerseNote("Exodus-1-1", "a new note");
+        provider.notes().add("Exodus-1-1", "a new note");
         const OJson stored = storedObject("verseNotes");
         QVERIFY(stored.contains("Exodus-1-1"));
         if (notice == "storage_user_data_unreadable") // kept aside whole before the key was written
@@ -210,7 +210,7 @@ private slots:
         MainProvider provider(MainProvider::InitialLoad::Skip);
         testsupport::waitFor(provider.reloadUserData());
         provider.marks().unmarkVerse(entry);
-        provider.deleteVerseNote(entry);
+        provider.notes().remove(entry);
         const QStringList left = memberNames(storedJson(key));
         QCOMPARE(left, QStringList{"Genesis-1-3"});
     }
@@ -222,8 +222,8 @@ private slots:
         provider.marks().markVerse("Genesis-1-2", markColour);
         provider.marks().unmarkVerse("Genesis-1-1");
         provider.marks().setVerseTags("Genesis-1-2", {"faith"});
-        provider.addVerseNote("Genesis-1-2", "one");
-        provider.updateVerseNote("Genesis-1-2", "two");
+        provider.notes().add("Genesis-1-2", "one");
+        provider.notes().update("Genesis-1-2", "two");
 
         // A sync writes merged data underneath and asks for the reload.
         PreferenceStore::instance().setStringList("markedVerses", {"Genesis-1-2", "Exodus-3-3"});
@@ -231,7 +231,7 @@ private slots:
         PreferenceStore::instance().setString("verseNotes", R"({"Genesis-1-2":"two","Exodus-3-3":"from the other device"})");
         testsupport::waitFor(provider.reloadUserData());
         QCOMPARE(provider.marks().markedVerses().values(), QStringList({"Genesis-1-2", "Exodus-3-3"}));
-        QCOMPARE(provider.verseNotes().value("Exodus-3-3"), QString("from the other device"));
+        QCOMPARE(provider.notes().notes().value("Exodus-3-3"), QString("from the other device"));
 
         // Nothing older completes afterwards: the file holds the merged state, then the next change.
         QVERIFY(PreferenceStore::instance().flush());
@@ -248,7 +248,7 @@ private slots:
     {
         MainProvider provider(MainProvider::InitialLoad::Skip);
         provider.marks().markVerse("Genesis-1-1", markColour);
-        provider.addVerseNote("Genesis-1-1", "old");
+        provider.notes().add("Genesis-1-1", "old");
         PreferenceStore::instance().setStringList("markedVerses", {"Exodus-1-1"});
         PreferenceStore::instance().setString("verseColors", R"({"Exodus-1-1":4278190335})");
         PreferenceStore::instance().setString("verseMarkDates", R"({"Exodus-1-1":"2023-12-24T18:00:00.000"})");
@@ -267,8 +267,8 @@ private slots:
         QCOMPARE(provider.marks().verseColors().value("Exodus-1-1"), QRgb(0xFF0000FF));
         QCOMPARE(provider.marks().verseMarkDates().value("Exodus-1-1"), QDateTime(QDate(2023, 12, 24), QTime(18, 0)));
         QCOMPARE(provider.marks().allTags().values(), QStringList({"night", "own"}));
-        QCOMPARE(provider.verseNotes().keys(), QStringList{"Exodus-1-1"});
-        QVERIFY(provider.noteMetadata().isEmpty());
+        QCOMPARE(provider.notes().notes().keys(), QStringList{"Exodus-1-1"});
+        QVERIFY(provider.notes().metadata().isEmpty());
         QCOMPARE(provider.history().recent("KJV"), QStringList{"Exodus 1"});
     }
 
@@ -291,13 +291,13 @@ private slots:
         const QString marked = provider.marks().markedVerses().values().first();
         QCOMPARE(marked, QString("Exodus-1-1"));
         for (const QStringList &keys : {provider.marks().verseColors().keys(), provider.marks().verseMarkDates().keys(),
-                                        provider.marks().verseTags().keys(), provider.verseNotes().keys(),
-                                        provider.noteMetadata().keys()})
+                                        provider.marks().verseTags().keys(), provider.notes().notes().keys(),
+                                        provider.notes().metadata().keys()})
             QCOMPARE(keys.first().constData(), marked.constData());
         const QStringList first = provider.marks().verseTags().value("Exodus-1-1");
         QCOMPARE(provider.marks().verseTags().value("Exodus-1-2").constData(), first.constData());
-        const NoteMetadata *a = provider.noteMetadata().find("Exodus-1-1");
-        const NoteMetadata *b = provider.noteMetadata().find("Exodus-1-2");
+        const NoteMetadata *a = provider.notes().metadata().find("Exodus-1-1");
+        const NoteMetadata *b = provider.notes().metadata().find("Exodus-1-2");
         QVERIFY(a && b);
         QCOMPARE(a->folder.constData(), b->folder.constData());
         QCOMPARE(a->tags.constData(), b->tags.constData());

@@ -39,11 +39,11 @@ struct RecordsViewsWorld
 // tags, John 3:16 bare.
 inline void addSampleNotes(MainProvider &provider)
 {
-    provider.addVerseNote("Genesis-1-1", "God made the light first", "Study", {"faith"}, "Creation");
+    provider.notes().add("Genesis-1-1", "God made the light first", "Study", {"faith"}, "Creation");
     Clock::advanceForTests(60'000);
-    provider.addVerseNote("Psalms-23-1", "The shepherd provides", "Promises", {"comfort", "faith"});
+    provider.notes().add("Psalms-23-1", "The shepherd provides", "Promises", {"comfort", "faith"});
     Clock::advanceForTests(60'000);
-    provider.addVerseNote("John-3-16", "Love given");
+    provider.notes().add("John-3-16", "Love given");
 }
 
 class RecordsViewsHarness : public ViewWindow

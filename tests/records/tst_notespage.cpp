@@ -8,6 +8,7 @@
 #include "pages/notes/NotesPageState.h"
 #include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
+#include "providers/MainProvider.h"
 
 #include <QtTest/QtTest>
 
@@ -29,7 +30,7 @@ struct SampleNote
 void addNotes(MainProvider &provider, const QList<SampleNote> &notes)
 {
     for (const SampleNote &note : notes) {
-        provider.addVerseNote(note.key, note.text, note.folder, note.tags, note.title);
+        provider.notes().add(note.key, note.text, note.folder, note.tags, note.title);
         Clock::advanceForTests(60'000);
     }
 }
@@ -103,12 +104,12 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, tag);
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.loadVerseNotes(OJson::parse(R"({"reflections": "no verse, no metadata"})"));
+        provider.notes().loadNotes(OJson::parse(R"({"reflections": "no verse, no metadata"})"));
         addNotes(provider, sampleNotes);
         NotesPageState page;
         testsupport::ModelTester notesTester(page.notes());
         testsupport::ModelTester chipsTester(page.chips());
-        page.setProvider(&provider);
+        page.setNoteStore(&provider.notes());
         page.setQuery(query);
         if (!folder.isEmpty())
             page.toggleFolder(folder);
@@ -135,11 +136,11 @@ private slots:
     {
         QFETCH(NotesPageState::Sort, sort);
         MainProvider provider(MainProvider::InitialLoad::Skip);
-        provider.loadVerseNotes(OJson::parse(R"({"reflections": "no metadata"})"));
+        provider.notes().loadNotes(OJson::parse(R"({"reflections": "no metadata"})"));
         addNotes(provider, {{"Genesis-1-2", "a", "zeal", "", {}}, {"Genesis-10-1", "b", "", "", {}}, {"Exodus-3-14", "c", "Name", "", {}}});
-        provider.updateVerseNote("Genesis-1-2", "a, edited", "", {}, "zeal");
+        provider.notes().update("Genesis-1-2", "a, edited", "", {}, "zeal");
         NotesPageState page;
-        page.setProvider(&provider);
+        page.setNoteStore(&provider.notes());
         page.setSort(sort);
         QTEST(column(page.notes(), "noteKey"), "keys");
         QCOMPARE(NotesPageState::sortLabels().at(int(sort)),
@@ -153,7 +154,7 @@ private slots:
         NotesPageState page;
         testsupport::ModelTester notesTester(page.notes());
         testsupport::ModelTester chipsTester(page.chips());
-        page.setProvider(&provider);
+        page.setNoteStore(&provider.notes());
         QVERIFY(page.hasNotes());
         QCOMPARE(column(page.chips(), "name"), QStringList({"Sermons", "Study", "faith", "history", "names"}));
         QCOMPARE(column(page.chips(), "kind"), QStringList({"folder", "folder", "tag", "tag", "tag"}));
@@ -176,17 +177,17 @@ private slots:
         QVERIFY(testsupport::value(exodus, "canEdit").toBool());
 
         // A note without metadata or verse: no chips, no editing, the key as its reference.
-        provider.loadVerseNotes(OJson::parse(R"({"reflections": "text"})"));
+        provider.notes().loadNotes(OJson::parse(R"({"reflections": "text"})"));
         const QModelIndex loose = page.notes()->index(0, 0);
         QCOMPARE(testsupport::value(loose, "title").toString(), QString("Untitled note"));
         QCOMPARE(testsupport::value(loose, "reference").toString(), QString("reflections"));
         QVERIFY(!testsupport::value(loose, "hasMetadata").toBool());
         QVERIFY(!testsupport::value(loose, "canEdit").toBool());
         NoteDialogState dialog;
-        dialog.setProvider(&provider);
+        dialog.setNoteStore(&provider.notes());
         QVERIFY(!dialog.startForNote("reflections"));
 
-        provider.loadVerseNotes(OJson::object());
+        provider.notes().loadNotes(OJson::object());
         QVERIFY(!page.hasNotes());
     }
 
@@ -196,9 +197,9 @@ private slots:
         MainProvider provider(MainProvider::InitialLoad::Skip);
         addNotes(provider, {{"Genesis-1-2", "  the spirit moved\n", " Creation ", "Study", {"faith", "hope"}},
                             {"Genesis-2-4-7", "the garden", "", "", {}}});
-        provider.loadVerseNotes(OJson::parse(R"({"Genesis-1-2": "  the spirit moved\n", "Genesis-2-4-7": "the garden", "loose": "x"})"));
+        provider.notes().loadNotes(OJson::parse(R"({"Genesis-1-2": "  the spirit moved\n", "Genesis-2-4-7": "the garden", "loose": "x"})"));
         NotesPageState page;
-        page.setProvider(&provider);
+        page.setNoteStore(&provider.notes());
         page.setSort(NotesPageState::Sort::Scripture);
 
         page.shareNote("Genesis-1-2");
@@ -220,8 +221,8 @@ private slots:
         QCOMPARE(page.deleteQuestion("Genesis-2-4-7"), QString("Delete the note for Genesis 2:4-7?"));
         QCOMPARE(page.deleteQuestion("loose"), QString("Delete the note for loose?"));
         page.deleteNote("Genesis-2-4-7");
-        QVERIFY(!provider.verseNotes().contains("Genesis-2-4-7"));
-        QVERIFY(!provider.noteMetadata().contains("Genesis-2-4-7"));
+        QVERIFY(!provider.notes().notes().contains("Genesis-2-4-7"));
+        QVERIFY(!provider.notes().metadata().contains("Genesis-2-4-7"));
     }
 
     // ---- the note editor ----
@@ -232,7 +233,7 @@ private slots:
         addNotes(provider, {{"Exodus-1-1", "x", "", "Study", {}}, {"Exodus-1-2", "y", "", " Promises ", {}}});
         NoteDialogState dialog;
         testsupport::ModelTester foldersTester(dialog.folders());
-        dialog.setProvider(&provider);
+        dialog.setNoteStore(&provider.notes());
         dialog.startForVerse("Genesis", 1, 2, 4);
         QVERIFY(!dialog.editing());
         QCOMPARE(dialog.heading(), QString("Add note"));
@@ -242,7 +243,7 @@ private slots:
         dialog.setText("  \n ");
         QVERIFY(!dialog.save());
         QCOMPARE(dialog.noteError(), QString("Please enter a note"));
-        QVERIFY(!provider.verseNotes().contains("Genesis-1-2-4"));
+        QVERIFY(!provider.notes().notes().contains("Genesis-1-2-4"));
 
         dialog.setText("  first line\nsecond line  ");
         dialog.chooseFolder("Study");
@@ -250,8 +251,8 @@ private slots:
         dialog.setTitle(" Light ");
         QVERIFY(dialog.save());
         QCOMPARE(dialog.noteError(), QString());
-        QCOMPARE(provider.verseNotes().value("Genesis-1-2-4"), QString("first line\nsecond line"));
-        const NoteMetadata metadata = provider.noteMetadata().value("Genesis-1-2-4");
+        QCOMPARE(provider.notes().notes().value("Genesis-1-2-4"), QString("first line\nsecond line"));
+        const NoteMetadata metadata = provider.notes().metadata().value("Genesis-1-2-4");
         QCOMPARE(metadata.title, QString("Light"));
         QCOMPARE(metadata.folder, QString("Study"));
         QCOMPARE(metadata.tags, QStringList({"faith", "hope", "Faith"}));
@@ -261,11 +262,11 @@ private slots:
     {
         MainProvider provider(MainProvider::InitialLoad::Skip);
         addNotes(provider, {{"Genesis-1-2", "old text", "Title", "Study", {"faith", "hope"}}});
-        const QDateTime created = provider.noteMetadata().value("Genesis-1-2").createdAt;
+        const QDateTime created = provider.notes().metadata().value("Genesis-1-2").createdAt;
 
         // From the reader: the stored title, folder and tags are kept.
         NoteDialogState fromReader;
-        fromReader.setProvider(&provider);
+        fromReader.setNoteStore(&provider.notes());
         fromReader.startForVerse("Genesis", 1, 2);
         QVERIFY(fromReader.editing());
         QCOMPARE(fromReader.heading(), QString("Edit note"));
@@ -275,7 +276,7 @@ private slots:
         QCOMPARE(fromReader.tags(), QString("faith, hope"));
         fromReader.setText("new text");
         QVERIFY(fromReader.save());
-        NoteMetadata metadata = provider.noteMetadata().value("Genesis-1-2");
+        NoteMetadata metadata = provider.notes().metadata().value("Genesis-1-2");
         QCOMPARE(metadata.title, QString("Title"));
         QCOMPARE(metadata.tags, QStringList({"faith", "hope"}));
         QCOMPARE(metadata.createdAt, created);
@@ -283,17 +284,17 @@ private slots:
 
         // From the page.
         NoteDialogState fromPage;
-        fromPage.setProvider(&provider);
+        fromPage.setNoteStore(&provider.notes());
         QVERIFY(fromPage.startForNote("Genesis-1-2"));
         QCOMPARE(fromPage.reference(), QString("Genesis 1:2"));
         QCOMPARE(fromPage.text(), QString("new text"));
         fromPage.setFolder("Sermons");
 
         // Deleted meanwhile (another page, a restore): saving stores it again.
-        provider.deleteVerseNote("Genesis-1-2");
+        provider.notes().remove("Genesis-1-2");
         QVERIFY(fromPage.save());
-        QCOMPARE(provider.verseNotes().value("Genesis-1-2"), QString("new text"));
-        QCOMPARE(provider.noteMetadata().value("Genesis-1-2").folder, QString("Sermons"));
+        QCOMPARE(provider.notes().notes().value("Genesis-1-2"), QString("new text"));
+        QCOMPARE(provider.notes().metadata().value("Genesis-1-2").folder, QString("Sermons"));
     }
 
 private:

@@ -145,14 +145,14 @@ private slots:
         QCOMPARE(h.text("noteDeleteQuestion"), QString("Delete the note for Genesis 1:1?"));
         QVERIFY(h.click("noteDeleteCancel"));
         QTRY_VERIFY(!h.find("noteDeleteQuestion"));
-        QVERIFY(world.provider->verseNotes().contains("Genesis-1-1"));
+        QVERIFY(world.provider->notes().notes().contains("Genesis-1-1"));
         QVERIFY(h.clickWithin(h.find("noteCard0"), "noteActions"));
         QTRY_VERIFY(menuOpen(h, "noteDelete"));
         QVERIFY(h.click("noteDelete"));
         QTRY_VERIFY(h.find("noteDeleteConfirm"));
         QVERIFY(h.click("noteDeleteConfirm"));
         QTRY_COMPARE(listed(), 2);
-        QVERIFY(!world.provider->verseNotes().contains("Genesis-1-1"));
+        QVERIFY(!world.provider->notes().notes().contains("Genesis-1-1"));
     }
 
     void noteDialogFromThePage()
@@ -186,8 +186,8 @@ private slots:
         h.retype("noteTagsField", " hope, , faith,hope");
         QVERIFY(h.click("noteDialogSave"));
         QTRY_VERIFY(!h.find("noteDialogHeading"));
-        QCOMPARE(world.provider->verseNotes().value("Genesis-1-1"), QString("Light before the sun"));
-        const NoteMetadata *metadata = world.provider->noteMetadata().find("Genesis-1-1");
+        QCOMPARE(world.provider->notes().notes().value("Genesis-1-1"), QString("Light before the sun"));
+        const NoteMetadata *metadata = world.provider->notes().metadata().find("Genesis-1-1");
         QVERIFY(metadata);
         QCOMPARE(metadata->folder, QString("Promises"));
         QCOMPARE(metadata->tags, QStringList({"hope", "faith"}));
@@ -200,7 +200,7 @@ private slots:
         h.retype("noteTextField", "changed");
         QVERIFY(h.click("noteDialogCancel"));
         QTRY_VERIFY(!h.find("noteDialogHeading"));
-        QCOMPARE(world.provider->verseNotes().value("Genesis-1-1"), QString("Light before the sun"));
+        QCOMPARE(world.provider->notes().notes().value("Genesis-1-1"), QString("Light before the sun"));
     }
 
     void noteDialogFromTheReader()
@@ -222,8 +222,8 @@ private slots:
         h.typeKeys("noteTagsField", "family");
         QVERIFY(h.click("noteDialogSave"));
         QTRY_VERIFY(!h.find("noteDialogHeading"));
-        QCOMPARE(world.provider->verseNotes().value("Exodus-1-1-2"), QString("names"));
-        QCOMPARE(world.provider->noteMetadata().find("Exodus-1-1-2")->tags, QStringList{"family"});
+        QCOMPARE(world.provider->notes().notes().value("Exodus-1-1-2"), QString("names"));
+        QCOMPARE(world.provider->notes().metadata().find("Exodus-1-1-2")->tags, QStringList{"family"});
 
         // A verse with a note: "Edit note", its title, folder and tags kept.
         QVERIFY(h.callOn("readerRecordsLayer", "openNoteFor", "Psalms-23-1").toBool());
@@ -515,7 +515,7 @@ private slots:
         blocked.reset();
         QVERIFY(h.click("noteDialogSave"));
         QTRY_VERIFY(!h.find("noteDialogHeading"));
-        QCOMPARE(world.provider->verseNotes().value("Genesis-1-1"), QString("A thought"));
+        QCOMPARE(world.provider->notes().notes().value("Genesis-1-1"), QString("A thought"));
     }
 };
 

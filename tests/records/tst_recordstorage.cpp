@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
+#include "providers/MainProvider.h"
 #include "services/MemorizationService.h"
 #include "services/PrayerJournalService.h"
 #include "services/UserDataStore.h"
@@ -216,7 +217,7 @@ private slots:
         // The note editor, from the reader.
         MainProvider provider(MainProvider::InitialLoad::Skip);
         NoteDialogState note;
-        note.setProvider(&provider);
+        note.setNoteStore(&provider.notes());
         note.startForVerse("Genesis", 1, 1);
         note.setText("A thought");
         QVERIFY(!note.save());
@@ -226,7 +227,7 @@ private slots:
         // Deleting a note from the notes page says when the removal could not be written.
         MessageHost::instance().resetForTests();
         NotesPageState notes;
-        notes.setProvider(&provider);
+        notes.setNoteStore(&provider.notes());
         notes.deleteNote("Genesis-1-1");
         QCOMPARE(MessageHost::instance().current().value("text").toString(),
                  AppMessages::instance().text("records_change_not_saved"));

@@ -53,7 +53,7 @@ int chaptersScene(Stage &stage, const QString &style, bool withNumber, bool popu
     reading.marks().markVerse(BookmarkManager::verseKey(Verse(psalms, 3, 1, {})), 0xFFFFEB3B);
     reading.marks().markVerse(BookmarkManager::verseKey(Verse(psalms, 3, 3, {}, 4)), 0xFF81D4FA);
     reading.marks().markVerse(BookmarkManager::verseKey(Verse(matthew, 5, 3, {})), 0xFFA5D6A7);
-    reading.addVerseNote(BookmarkManager::verseKey(Verse(psalms, 3, 2, {})), QStringLiteral("ልብ"));
+    reading.notes().add(BookmarkManager::verseKey(Verse(psalms, 3, 2, {})), QStringLiteral("ልብ"));
     reading.toggleVerse(false, Verse(matthew, 5, 5, {}));
 
     testsupport::ViewWindow w(QStringLiteral("qml/ChapterViewerWindow.qml"), stage.size.width(), stage.size.height());

@@ -46,7 +46,7 @@ int personalScene(Stage &stage, PersonalView view)
     RecordsViewsWorld world;
     stage.dress(world.colors);
     addSampleNotes(*world.provider);
-    world.provider->addVerseNote("Romans-8-28-30", "All things work together for good, for those called.", "Promises", {"hope"},
+    world.provider->notes().add("Romans-8-28-30", "All things work together for good, for those called.", "Promises", {"hope"},
                                  "Called");
     MemorizationService::add("Psalms-23-1", "Psalms 23:1", "The LORD is my shepherd; I shall not want.", "KJV");
     MemorizationService::add("John-3-16", "John 3:16",

@@ -230,8 +230,8 @@ public:
     {
         MainProvider *reading = ProvidedInstance<MainProvider>::get();
         reading->marks().addUserTag(QStringLiteral("psalm"));
-        if (!reading->addVerseNote(QStringLiteral("Genesis-1-2"), QStringLiteral("The waters"))
-            && !reading->updateVerseNote(QStringLiteral("Genesis-1-2"), QStringLiteral("The waters")))
+        if (!reading->notes().add(QStringLiteral("Genesis-1-2"), QStringLiteral("The waters"))
+            && !reading->notes().update(QStringLiteral("Genesis-1-2"), QStringLiteral("The waters")))
             return false;
         ReadingPlanProvider *plans = ProvidedInstance<ReadingPlanProvider>::get();
         if (!plans->isPlanActive(QStringLiteral("gospels")))

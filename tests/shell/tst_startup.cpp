@@ -141,6 +141,7 @@ private slots:
         root.buildRoot();
         QCOMPARE(ProvidedInstance<ColorProvider>::get(), root.colors());
         QCOMPARE(ProvidedInstance<MainProvider>::get(), root.mainProvider());
+        QCOMPARE(ProvidedInstance<NoteStore>::get(), &root.mainProvider()->notes());
         QCOMPARE(ProvidedInstance<FontProvider>::get(), root.fonts());
         QCOMPARE(ProvidedInstance<ReadingPlanProvider>::get(), root.readingPlans());
         QCOMPARE(ProvidedInstance<AuthService>::get(), root.auth());
@@ -177,7 +178,7 @@ private slots:
         const QList<QmlSingleton> singletons = moduleSingletons();
         QVERIFY2(!singletons.isEmpty(), "no QML type description (VELTRANE_QML_TYPES)");
         const QList<const QMetaObject *> provided = ProvidedInstances::providedTypes();
-        QCOMPARE(provided.size(), 11);
+        QCOMPARE(provided.size(), 12);
 
         for (int run = 0; run < 2; ++run) {
             QQmlEngine engine;
@@ -205,7 +206,7 @@ private slots:
             }
         }
         // No engine took an object of the start-up with it.
-        QCOMPARE(ProvidedInstances::providedTypes().size(), 11);
+        QCOMPARE(ProvidedInstances::providedTypes().size(), 12);
         QVERIFY(ProvidedInstance<MainProvider>::get() == root.mainProvider());
     }
 

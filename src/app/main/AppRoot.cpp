@@ -150,6 +150,8 @@ void AppRoot::buildRoot()
 {
     provide(m_colors);
     provide(m_main);
+    // The notes, which the views of notes read.
+    provide(&m_main->notes());
     provide(fonts());
     QPointer<CommunityProvider> community(m_community);
     m_readingPlans = new ReadingPlanProvider(

@@ -14,12 +14,11 @@
 // The implementation is split by concern: MainProvider.cpp (Bible text), MainProviderLoading.cpp (the
 // initial load, initialize and the version switch), MainProviderPosition.cpp (position, split view,
 // scroll controllers, cross references, search flag), MainProviderSelection.cpp (the selection and what
-// it marks), MainProviderNotes.cpp (notes), MainProviderRecords.cpp (the reload of user data).
+// it marks), MainProviderRecords.cpp (the reload of user data).
 
 #include "models/BibleVersion.h"
 #include "models/Book.h"
 #include "models/ChapterMap.h"
-#include "models/NoteMetadata.h"
 #include "models/Verse.h"
 #include "models/VersionVerses.h"
 #include "platform/ProvidedInstance.h"
@@ -232,28 +231,8 @@ public:
     void tagSelectedVerses(const QStringList &tags);
 
     // ---- notes ----
-    const OrderedMap<QString> &verseNotes() const { return m_records.notes().notes(); }
-    const OrderedMap<NoteMetadata> &noteMetadata() const { return m_records.notes().metadata(); }
-    // The notes themselves, for the services that read them or fill them (which notify nobody).
-    NoteStore &noteStore() { return m_records.notes(); }
-    const NoteStore &noteStore() const { return m_records.notes(); }
-    // Stores a note with new metadata (title and folder trimmed, tags cleaned, created and updated now),
-    // replacing any note under the key. True when the note reached the store's file.
-    bool addVerseNote(const QString &key, const QString &text, const QString &folder = {},
-                      const QStringList &tags = {}, const QString &title = {});
-    // Replaces an existing note, keeping its creation time; nothing when the key has no note. True
-    // when the note reached the store's file (or there was nothing to store).
-    bool updateVerseNote(const QString &key, const QString &text, const QString &folder = {},
-                         const QStringList &tags = {}, const QString &title = {});
-    // Removes the note and its metadata. True when the removal reached the store's file.
-    bool deleteVerseNote(const QString &key);
-    // Tags of all note metadata that are not blank, as stored; folders trimmed, without the empty one.
-    QStringList noteTags() const { return m_records.notes().tags(); }
-    QStringList noteFolders() const { return m_records.notes().folders(); }
-    // Replace the notes (values in their text form) and the metadata with the stored entries; entries
-    // that cannot be used are skipped, logged and kept in the store.
-    void loadVerseNotes(const OJson &entries);
-    void loadNoteMetadata(const OJson &entries);
+    NoteStore &notes() { return m_records.notes(); }
+    const NoteStore &notes() const { return m_records.notes(); }
 
     // ---- reading history ----
     ReadingHistory &history() { return m_records.history(); }
@@ -286,8 +265,6 @@ private:
     void restoreInitialVerse();
     void saveCurrentPosition();
     std::optional<Verse> firstVerseOfChapter(int index) const;
-    bool setNote(const QString &key, const QString &text, const QString &folder, const QStringList &tags,
-                 const QString &title, const QDateTime &createdAt, const QDateTime &updatedAt);
     // The ids of the listed versions, in their order.
     QStringList availableVersionIds() const;
 

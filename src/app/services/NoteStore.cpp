@@ -1,7 +1,10 @@
 #include "services/NoteStore.h"
 
 #include "platform/BackgroundWorker.h"
+#include "platform/Clock.h"
 #include "services/NoteService.h"
+
+NoteStore::NoteStore(UserDataStore &records, QObject *parent) : QObject(parent), m_records(records) {}
 
 QStringList NoteStore::cleanTags(const QStringList &tags)
 {
@@ -19,7 +22,26 @@ bool NoteStore::set(const QString &key, const QString &text, const QString &fold
 {
     m_notes.insert(key, text);
     m_metadata.insert(key, NoteMetadata{title.trimmed(), folder.trimmed(), cleanTags(tags), createdAt, updatedAt});
-    return save(key);
+    const bool saved = save(key);
+    emit notesChanged();
+    return saved;
+}
+
+bool NoteStore::add(const QString &key, const QString &text, const QString &folder, const QStringList &tags,
+                    const QString &title)
+{
+    const QDateTime now = Clock::now();
+    return set(key, text, folder, tags, title, now, now);
+}
+
+bool NoteStore::update(const QString &key, const QString &text, const QString &folder, const QStringList &tags,
+                       const QString &title)
+{
+    if (!m_notes.contains(key))
+        return true;
+    const QDateTime now = Clock::now();
+    const NoteMetadata *previous = m_metadata.find(key);
+    return set(key, text, folder, tags, title, previous ? previous->createdAt : now, now);
 }
 
 bool NoteStore::remove(const QString &key)
@@ -28,7 +50,9 @@ bool NoteStore::remove(const QString &key)
     m_metadata.remove(key);
     m_records.forgetEntry(notesKey(), key);
     m_records.forgetEntry(metadataKey(), key);
-    return save(key);
+    const bool saved = save(key);
+    emit notesChanged();
+    return saved;
 }
 
 QStringList NoteStore::tags() const
@@ -55,11 +79,13 @@ QStringList NoteStore::folders() const
 void NoteStore::loadNotes(const OJson &entries)
 {
     replaceNotes(*m_records.take(notesKey(), UserDataStore::readEntries<QString>(entries, NoteService::noteText)));
+    emit notesChanged();
 }
 
 void NoteStore::loadMetadata(const OJson &entries)
 {
     replaceMetadata(*m_records.take(metadataKey(), UserDataStore::readEntries<NoteMetadata>(entries, NoteService::noteMetadata)));
+    emit notesChanged();
 }
 
 void NoteStore::take(std::optional<UserDataStore::Entries<QString>> notes, UserDataStore::Entries<NoteMetadata> metadata)
@@ -70,6 +96,7 @@ void NoteStore::take(std::optional<UserDataStore::Entries<QString>> notes, UserD
     }
     if (std::optional<OrderedMap<NoteMetadata>> taken = m_records.take(metadataKey(), std::move(metadata)))
         replaceMetadata(std::move(*taken));
+    emit notesChanged();
 }
 
 // A large map takes longer than a frame to free.
@@ -91,5 +118,5 @@ bool NoteStore::save(const QString &key)
         return false;
     const bool note = m_records.writeMembers(notesKey(), m_notes, {key}, [](const QString &text) { return OJson(Json::toStd(text)); });
     const bool metadata = m_records.writeMembers(metadataKey(), m_metadata, {key}, [](const NoteMetadata &m) { return m.toJson(); });
-    return note && metadata;
+    return note && metadata && UserDataStore::flushToFile();
 }

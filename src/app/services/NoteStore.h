@@ -1,35 +1,46 @@
 #pragma once
 // The verse notes and their metadata as held while the application runs, written to the user's records
 // at once: "verseNotes" (verse key -> note text) and "verseNoteMetadata" (verse key -> NoteMetadata),
-// member by member. The reading state owns one and announces its changes; NoteService fills it from
-// the store and reads it for the note editor.
+// member by member. Every change of them ends with notesChanged(). NoteService fills it from the store
+// and reads it for the note editor.
 
 #include "models/NoteMetadata.h"
 #include "platform/Json.h"
+#include "platform/ProvidedInstance.h"
 #include "services/UserDataStore.h"
 #include "utils/InsertionOrdered.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
-class NoteStore
+class QJSEngine;
+class QQmlEngine;
+
+class NoteStore : public QObject
 {
+    Q_OBJECT
 public:
     static QString notesKey() { return QStringLiteral("verseNotes"); }
     static QString metadataKey() { return QStringLiteral("verseNoteMetadata"); }
 
-    explicit NoteStore(UserDataStore &records) : m_records(records) {}
+    explicit NoteStore(UserDataStore &records, QObject *parent = nullptr);
 
     const OrderedMap<QString> &notes() const { return m_notes; }
     const OrderedMap<NoteMetadata> &metadata() const { return m_metadata; }
 
-    // Stores a note with its metadata (title and folder trimmed, tags cleaned), replacing any note under
-    // the key. True when it was written to the records (not while they are read anew).
-    bool set(const QString &key, const QString &text, const QString &folder, const QStringList &tags,
-             const QString &title, const QDateTime &createdAt, const QDateTime &updatedAt);
+    // Stores a note with new metadata (title and folder trimmed, tags cleaned, created and updated now),
+    // replacing any note under the key. True when the note reached the store's file (never while the
+    // records are read anew).
+    bool add(const QString &key, const QString &text, const QString &folder = {}, const QStringList &tags = {},
+             const QString &title = {});
+    // Replaces an existing note, keeping its creation time; nothing when the key has no note. True
+    // when the note reached the store's file (or there was nothing to store).
+    bool update(const QString &key, const QString &text, const QString &folder = {}, const QStringList &tags = {},
+                const QString &title = {});
     // Removes the key's note and metadata, also what was kept of them as stored unread. True when the
-    // removal was written to the records.
+    // removal reached the store's file.
     bool remove(const QString &key);
 
     // Tags of all metadata that are not blank, as stored; folders trimmed, without the empty one.
@@ -50,10 +61,28 @@ public:
     // Trimmed, without empty ones and repeats, in order.
     static QStringList cleanTags(const QStringList &tags);
 
+signals:
+    void notesChanged();
+
 private:
+    bool set(const QString &key, const QString &text, const QString &folder, const QStringList &tags,
+             const QString &title, const QDateTime &createdAt, const QDateTime &updatedAt);
+    // Writes the key's note and metadata as they now stand to the records and the records to the file.
     bool save(const QString &key);
 
     UserDataStore &m_records;
     OrderedMap<QString> m_notes;
     OrderedMap<NoteMetadata> m_metadata;
+};
+
+// The NoteStore in QML: the reading state's store, which the start-up provides
+// (ProvidedInstance<NoteStore>::provide).
+struct NoteStoreForQml
+{
+    Q_GADGET
+    QML_FOREIGN(NoteStore)
+    QML_NAMED_ELEMENT(NoteStore)
+    QML_SINGLETON
+public:
+    static NoteStore *create(QQmlEngine *, QJSEngine *) { return ProvidedInstance<NoteStore>::forQml(); }
 };

@@ -5,7 +5,7 @@ import QtQuick.Templates as T
 import Veltrane
 
 // "Add note" / "Edit note": title, note, folder (with the folders in use as chips) and tags of the note
-// on one verse or verse range. "Save" stores it through MainProvider and closes; a blank note says
+// on one verse or verse range. "Save" stores it in the notes (NoteStore) and closes; a blank note says
 // "Please enter a note", and a save that did not reach the store keeps the dialog open with what was
 // typed. Cancel, the close button, Escape or a tap outside close it without saving.
 Dialog {
@@ -41,7 +41,7 @@ Dialog {
 
     NoteDialogState {
         id: noteState
-        provider: MainProvider
+        noteStore: NoteStore
     }
 
     parent: T.Overlay.overlay

@@ -2,9 +2,9 @@
 
 #include "l10n/AppMessages.h"
 #include "platform/SetIfChanged.h"
-#include "providers/FollowProvider.h"
 #include "services/BookmarkManager.h"
 #include "services/NoteService.h"
+#include "utils/FollowedSource.h"
 #include "utils/NoteReference.h"
 #include "utils/ReferenceLabel.h"
 
@@ -12,16 +12,16 @@
 
 NoteDialogState::NoteDialogState(QObject *parent) : QObject(parent), m_folders(this) {}
 
-void NoteDialogState::setProvider(MainProvider *provider)
+void NoteDialogState::setNoteStore(NoteStore *store)
 {
-    if (!followProvider(m_provider, provider, this, &NoteDialogState::refreshFolders))
+    if (!followSource(m_store, store, this, &NoteStore::notesChanged, &NoteDialogState::refreshFolders))
         return;
     refreshFolders();
 }
 
 void NoteDialogState::refreshFolders()
 {
-    QStringList names = m_provider ? m_provider->noteFolders() : QStringList();
+    QStringList names = m_store ? m_store->folders() : QStringList();
     std::sort(names.begin(), names.end());
     QList<Chip> chips;
     for (const QString &name : std::as_const(names))
@@ -35,8 +35,8 @@ void NoteDialogState::start(const Verse &verse, const std::optional<QString> &ex
 {
     m_verse = verse;
     NoteDraft draft;
-    if (m_provider) {
-        draft = NoteService::draftFor(m_provider->noteStore(), verse, existingText, existingMetadata);
+    if (m_store) {
+        draft = NoteService::draftFor(*m_store, verse, existingText, existingMetadata);
     } else {
         draft.editing = existingText.has_value();
         draft.text = existingText.value_or(QString());
@@ -55,8 +55,8 @@ void NoteDialogState::startForVerse(const QString &book, int chapter, int verse,
 {
     const Verse target(book, chapter, verse, QString(), verseEnd > 0 ? std::optional<int>(verseEnd) : std::nullopt);
     std::optional<QString> existing;
-    if (m_provider) {
-        if (const QString *text = m_provider->verseNotes().find(BookmarkManager::verseKey(target)))
+    if (m_store) {
+        if (const QString *text = m_store->notes().find(BookmarkManager::verseKey(target)))
             existing = *text;
     }
     start(target, existing);
@@ -74,12 +74,12 @@ bool NoteDialogState::startForKey(const QString &verseKey)
 bool NoteDialogState::startForNote(const QString &noteKey)
 {
     const std::optional<NoteReference> reference = NoteReference::tryParse(noteKey);
-    if (!reference || !m_provider)
+    if (!reference || !m_store)
         return false;
     std::optional<NoteMetadata> metadata;
-    if (const NoteMetadata *stored = m_provider->noteMetadata().find(noteKey))
+    if (const NoteMetadata *stored = m_store->metadata().find(noteKey))
         metadata = *stored;
-    start(reference->toVerse(), m_provider->verseNotes().value(noteKey), metadata);
+    start(reference->toVerse(), m_store->notes().value(noteKey), metadata);
     return true;
 }
 
@@ -121,7 +121,7 @@ bool NoteDialogState::save()
 {
     m_saveError.clear();
     m_noteError = m_text.trimmed().isEmpty() ? emptyNoteMessage() : QString();
-    if (!m_noteError.isEmpty() || !m_provider) {
+    if (!m_noteError.isEmpty() || !m_store) {
         emit changed();
         return false;
     }
@@ -129,9 +129,8 @@ bool NoteDialogState::save()
     const QStringList tags = NoteDraft{.tags = m_tags}.tagList();
     const QString text = m_text.trimmed();
     // A note deleted meanwhile is added again: updating it would drop what was typed.
-    const bool stored = m_editing && m_provider->verseNotes().contains(key)
-        ? m_provider->updateVerseNote(key, text, m_folder, tags, m_title)
-        : m_provider->addVerseNote(key, text, m_folder, tags, m_title);
+    const bool stored = m_editing && m_store->notes().contains(key) ? m_store->update(key, text, m_folder, tags, m_title)
+                                                                     : m_store->add(key, text, m_folder, tags, m_title);
     if (!stored)
         m_saveError = notSavedMessage();
     emit changed();

@@ -9,7 +9,7 @@
 
 #include "models/NoteMetadata.h"
 #include "models/Verse.h"
-#include "providers/MainProvider.h"
+#include "services/NoteStore.h"
 
 #include "l10n/AppMessages.h"
 #include "widgets/common/ChipListModel.h"
@@ -24,7 +24,7 @@ class NoteDialogState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(MainProvider *provider READ provider WRITE setProvider NOTIFY changed)
+    Q_PROPERTY(NoteStore *noteStore READ noteStore WRITE setNoteStore NOTIFY changed)
     // "Add note" or "Edit note", and the verse's reference ("Genesis 1:2-4").
     Q_PROPERTY(bool editing READ editing NOTIFY changed)
     Q_PROPERTY(QString heading READ heading NOTIFY changed)
@@ -47,8 +47,8 @@ public:
 
     explicit NoteDialogState(QObject *parent = nullptr);
 
-    MainProvider *provider() const { return m_provider; }
-    void setProvider(MainProvider *provider);
+    NoteStore *noteStore() const { return m_store; }
+    void setNoteStore(NoteStore *store);
 
     // Starts the editor on a verse with its note text, if it has one, and the metadata given, else
     // the metadata stored for that note (see NoteService::draftFor).
@@ -88,7 +88,7 @@ signals:
 private:
     void refreshFolders();
 
-    QPointer<MainProvider> m_provider;
+    QPointer<NoteStore> m_store;
     Verse m_verse;
     bool m_editing = false;
     QString m_title;

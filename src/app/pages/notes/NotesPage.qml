@@ -17,7 +17,7 @@ Item {
 
     NotesPageState {
         id: notesState
-        provider: MainProvider
+        noteStore: NoteStore
     }
 
     function editNote(noteKey) {

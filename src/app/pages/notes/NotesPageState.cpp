@@ -4,8 +4,8 @@
 #include "platform/SetIfChanged.h"
 #include "platform/ShareService.h"
 #include "widgets/common/MessageHost.h"
-#include "providers/FollowProvider.h"
 #include "services/StreakService.h"
+#include "utils/FollowedSource.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -49,11 +49,11 @@ NotesPageState::NotesPageState(QObject *parent)
     StreakService::checkAndUpdateStreak(); // a failure is logged, not shown
 }
 
-void NotesPageState::setProvider(MainProvider *provider)
+void NotesPageState::setNoteStore(NoteStore *store)
 {
-    if (!followProvider(m_provider, provider, this, &NotesPageState::refresh))
+    if (!followSource(m_store, store, this, &NoteStore::notesChanged, &NotesPageState::refresh))
         return;
-    emit providerChanged();
+    emit noteStoreChanged();
     refresh();
 }
 
@@ -109,7 +109,7 @@ void NotesPageState::clearFilters()
 
 void NotesPageState::refresh()
 {
-    if (!m_provider) {
+    if (!m_store) {
         m_visible.clear();
         m_notes->setRows({});
         m_chips->setRows({});
@@ -117,13 +117,13 @@ void NotesPageState::refresh()
     }
 
     QList<Chip> chips;
-    for (const QString &folder : sorted(m_provider->noteFolders()))
+    for (const QString &folder : sorted(m_store->folders()))
         chips.append({folder, QStringLiteral("folder"), folder == m_folderFilter});
-    for (const QString &tag : sorted(m_provider->noteTags()))
+    for (const QString &tag : sorted(m_store->tags()))
         chips.append({tag, QStringLiteral("tag"), tag == m_tagFilter});
     m_chips->setRows(std::move(chips));
 
-    m_visible = filteredNotes(m_provider->verseNotes(), m_provider->noteMetadata(),
+    m_visible = filteredNotes(m_store->notes(), m_store->metadata(),
                               {m_query, m_folderFilter, m_tagFilter, m_sort});
     QList<NoteRow> rows;
     rows.reserve(m_visible.size());
@@ -143,7 +143,7 @@ void NotesPageState::refresh()
         rows.append(std::move(row));
     }
     m_notes->setRows(std::move(rows));
-    if (m_hasNotes != !m_provider->verseNotes().isEmpty()) {
+    if (m_hasNotes != !m_store->notes().isEmpty()) {
         m_hasNotes = !m_hasNotes;
         emit listChanged();
     }
@@ -182,7 +182,7 @@ QString NotesPageState::deleteQuestion(const QString &noteKey) const
 
 void NotesPageState::deleteNote(const QString &noteKey)
 {
-    if (m_provider && !m_provider->deleteVerseNote(noteKey))
+    if (m_store && !m_store->remove(noteKey))
         AppFeedback::error(AppMessages::instance().text(QStringLiteral("records_change_not_saved")));
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The state of the notes page: every verse note with a search, one folder or one tag filter (never
 // both) and four orders; a note is shared, deleted or opened in the note editor, and the visible
-// notes are exported together through ShareService. Every change of MainProvider's notes shows at once.
+// notes are exported together through ShareService. Every change of the notes (NoteStore) shows at once.
 // Creating the state counts the day for the reading streak.
 
 #include "models/NoteMetadata.h"
-#include "providers/MainProvider.h"
+#include "services/NoteStore.h"
 #include "utils/NoteReference.h"
 #include "utils/RowListModel.h"
 #include "widgets/common/ChipListModel.h"
@@ -52,7 +52,7 @@ class NotesPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(MainProvider *provider READ provider WRITE setProvider NOTIFY providerChanged)
+    Q_PROPERTY(NoteStore *noteStore READ noteStore WRITE setNoteStore NOTIFY noteStoreChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY filterChanged)
     Q_PROPERTY(QString folderFilter READ folderFilter NOTIFY filterChanged)
     Q_PROPERTY(QString tagFilter READ tagFilter NOTIFY filterChanged)
@@ -73,8 +73,8 @@ public:
 
     explicit NotesPageState(QObject *parent = nullptr);
 
-    MainProvider *provider() const { return m_provider; }
-    void setProvider(MainProvider *provider);
+    NoteStore *noteStore() const { return m_store; }
+    void setNoteStore(NoteStore *store);
     QString query() const { return m_query; }
     void setQuery(const QString &query);
     QString folderFilter() const { return m_folderFilter; }
@@ -122,7 +122,7 @@ public:
     static QString shareSubjectOf(const QList<NoteItem> &items);
 
 signals:
-    void providerChanged();
+    void noteStoreChanged();
     void filterChanged();
     void listChanged();
 
@@ -131,7 +131,7 @@ private:
     std::optional<NoteItem> itemFor(const QString &noteKey) const;
     static void share(const QList<NoteItem> &items);
 
-    QPointer<MainProvider> m_provider;
+    QPointer<NoteStore> m_store;
     QString m_query;
     QString m_folderFilter;
     QString m_tagFilter;

@@ -131,13 +131,14 @@ void ChapterModel::setMainProvider(MainProvider *provider)
     if (m_provider) {
         disconnect(m_provider, nullptr, this, nullptr);
         disconnect(&m_provider->marks(), nullptr, this, nullptr);
+        disconnect(&m_provider->notes(), nullptr, this, nullptr);
     }
     m_provider = provider;
     if (provider) {
         connect(&provider->marks(), &MarkStore::marksChanged, this, &ChapterModel::refreshColours);
         connect(provider, &MainProvider::selectionChanged, this, &ChapterModel::refreshSelection);
         connect(provider, &MainProvider::changed, this, &ChapterModel::refreshCrossReferenceBlock);
-        connect(provider, &MainProvider::changed, this, &ChapterModel::refreshNotes);
+        connect(&provider->notes(), &NoteStore::notesChanged, this, &ChapterModel::refreshNotes);
     }
     reload();
 }
@@ -424,7 +425,7 @@ void ChapterModel::refreshSelection()
 
 bool ChapterModel::hasNote(const Verse &verse) const
 {
-    return m_provider && m_provider->verseNotes().contains(BookmarkManager::verseKey(verse));
+    return m_provider && m_provider->notes().notes().contains(BookmarkManager::verseKey(verse));
 }
 
 // A note saved or deleted shows on its row at once.
