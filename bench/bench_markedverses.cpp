@@ -158,6 +158,7 @@ void BM_WholeList(benchmark::State &state)
     std::unique_ptr<MarkedVersesPageState> page;
     for (auto _ : state) {
         page = std::make_unique<MarkedVersesPageState>();
+        page->setMarkStore(&provider.marks());
         elapsed += nanosecondsPerCall([&] { page->setProvider(&provider); }, 1);
     }
     report(state, elapsed, data, *page);
@@ -171,6 +172,7 @@ void BM_OneSearchLetter(benchmark::State &state)
     MarkedKjv data;
     MarkedVersesPageState page;
     page.setProvider(data.provider.get());
+    page.setMarkStore(&data.provider->marks());
     page.setSearching(true);
     double elapsed = 0;
     for (auto _ : state) {
@@ -189,6 +191,7 @@ void BM_RebuildAfterOneMark(benchmark::State &state)
     MainProvider &provider = *data.provider;
     MarkedVersesPageState page;
     page.setProvider(&provider);
+    page.setMarkStore(&provider.marks());
     double elapsed = 0;
     int n = 0;
     for (auto _ : state) {

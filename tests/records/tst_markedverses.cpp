@@ -205,6 +205,7 @@ private slots:
         testsupport::ModelTester entriesTester(state.entries());
         testsupport::ModelTester chipsTester(state.tagChips());
         state.setProvider(provider.get());
+        state.setMarkStore(&provider.get()->marks());
         QVERIFY(!state.hasMarkedVerses());
 
         provider->marks().markVerse("Genesis-1-1", blue);
@@ -251,6 +252,7 @@ private slots:
         provider->marks().setVerseTags("Genesis-1-1", {"faith"});
         MarkedVersesPageState state;
         state.setProvider(provider.get());
+        state.setMarkStore(&provider.get()->marks());
         QCOMPARE(state.entries()->rowCount(), 1);
         const QModelIndex entry = state.entries()->index(0);
         QCOMPARE(testsupport::value(entry, "verseKey").toString(), QString("Genesis-1-1-2"));
@@ -279,6 +281,7 @@ private slots:
         testsupport::ModelTester chipsTester(state.tagChips());
         state.setSortByNewest(false);
         state.setProvider(provider.get());
+        state.setMarkStore(&provider.get()->marks());
         QSignalSpy reset(state.entries(), &QAbstractItemModel::modelReset);
         QSignalSpy changedRows(state.entries(), &QAbstractItemModel::dataChanged);
         QSignalSpy inserted(state.entries(), &QAbstractItemModel::rowsInserted);
@@ -303,6 +306,7 @@ private slots:
         provider->marks().markVerse("Genesis-1-1", blue);
         MarkedVersesPageState state;
         state.setProvider(provider.get());
+        state.setMarkStore(&provider.get()->marks());
         const auto textOfFirst = [&state] { return testsupport::value(state.entries()->index(0), "text").toString(); };
         QCOMPARE(textOfFirst(), QString("In the beginning God created the heaven and the earth."));
         waitFor(provider->setSelectedVersion("WEB")); // the same keys, the same count
@@ -366,6 +370,7 @@ private slots:
         MarkedVersesPageState state;
         state.setSortByNewest(false);
         state.setProvider(provider.get());
+        state.setMarkStore(&provider.get()->marks());
         state.setSelectedTag(filterTag);
         const int row = int(referencesOf(state).indexOf(removed));
         QVERIFY2(row >= 0, qPrintable(referencesOf(state).join(", ")));
@@ -388,6 +393,7 @@ private slots:
         provider->marks().markVerse("Genesis-1-2", blue);
         MarkedVersesPageState state;
         state.setProvider(provider.get());
+        state.setMarkStore(&provider.get()->marks());
         state.shareAsText(state.entryAt(0));
         QCOMPARE(share.sharedTexts, QStringList{"1 In the beginning God created the heaven and the earth. 2 And the earth "
                                                 "was without form, and void.\nGenesis 1:1-2"});
@@ -399,6 +405,7 @@ private slots:
         provider->marks().markVerse("Genesis-2-1", blue);
         MarkedVersesPageState state;
         state.setProvider(provider.get());
+        state.setMarkStore(&provider.get()->marks());
         const QString key = testsupport::value(state.entries()->index(0), "verseKey").toString();
         state.applyTags(key, {"faith"});
         QCOMPARE(testsupport::value(state.entries()->index(0), "tags").toStringList(), QStringList{"faith"});
@@ -417,7 +424,7 @@ private slots:
             provider.marks().setVerseTags(key, {"hope"});
         TagManagementPageState page;
         testsupport::ModelTester tagsTester(page.tags());
-        page.setProvider(&provider);
+        page.setMarkStore(&provider.marks());
         QCOMPARE(testsupport::column(page.tags(), "countLabel"), QStringList({"1 verse", "3 verses"}));
 
         page.setNewTag("  Prayer ");
@@ -463,7 +470,7 @@ private slots:
         provider.marks().addUserTag("C");
         TagSelectorDialogState dialog;
         testsupport::ModelTester chipsTester(dialog.chips());
-        dialog.setProvider(&provider);
+        dialog.setMarkStore(&provider.marks());
         dialog.setVerseKey("Genesis-1-1");
         QCOMPARE(testsupport::column(dialog.chips(), "name"), QStringList({"A", "B", "C"}));
         QCOMPARE(testsupport::column(dialog.chips(), "selected"), QStringList({"true", "true", "false"}));
@@ -493,13 +500,13 @@ private slots:
         provider.marks().setVerseTags("Genesis-1-1", {"B", "A"});
         provider.marks().addUserTag("C");
         TagSelectorDialogState dialog;
-        dialog.setProvider(&provider);
+        dialog.setMarkStore(&provider.marks());
         dialog.setVerseKey("Genesis-1-1");
         dialog.toggle("C");
 
         dialog.openingTagManager();
         TagManagementPageState manager;
-        manager.setProvider(&provider);
+        manager.setMarkStore(&provider.marks());
         const QStringList words = change.split(' ');
         if (words.first() == "rename")
             manager.renameTag(words.at(1), words.at(2));

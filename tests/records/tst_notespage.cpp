@@ -1,11 +1,15 @@
 // Notes: the notes page (search, folder and tag chips, the four orders, references read from note
 // keys, sharing and export, delete) and the note editor (adding, editing from the page and from the
-// reader, the tags field, the check of the note, a note deleted meanwhile).
+// reader, the tags field, the check of the note, a note deleted meanwhile); and the pages of notes
+// and tags following their stores, whatever page made the change.
 
 #include "RecordingShareService.h"
 #include "TestSupport.h"
 #include "pages/notes/NoteDialogState.h"
 #include "pages/notes/NotesPageState.h"
+#include "pages/marked/MarkedVersesPageState.h"
+#include "pages/tags/TagManagementPageState.h"
+#include "pages/tags/TagSelectorDialogState.h"
 #include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
 #include "providers/MainProvider.h"
@@ -33,6 +37,15 @@ void addNotes(MainProvider &provider, const QList<SampleNote> &notes)
         provider.notes().add(note.key, note.text, note.folder, note.tags, note.title);
         Clock::advanceForTests(60'000);
     }
+}
+
+template<typename Row, typename Name>
+QStringList namesOf(const RowListModel<Row> &model, Name name)
+{
+    QStringList names;
+    for (const Row &row : model.rows())
+        names.append(std::invoke(name, row));
+    return names;
 }
 
 const QList<SampleNote> sampleNotes{
@@ -295,6 +308,80 @@ private slots:
         QVERIFY(fromPage.save());
         QCOMPARE(provider.notes().notes().value("Genesis-1-2"), QString("new text"));
         QCOMPARE(provider.notes().metadata().value("Genesis-1-2").folder, QString("Sermons"));
+    }
+
+    // A change of the notes or the tags, made on one page, shows at once on every other page that
+    // shows them: each follows the store it reads, never a signal of the reading state.
+    void aChangeShowsOnEveryPageAtOnce_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("listed");     // the notes page's notes
+        QTest::addColumn<QStringList>("chips");      // its folder and tag chips
+        QTest::addColumn<QStringList>("folders");    // an open note editor's folder chips
+        QTest::addColumn<QStringList>("tagPage");    // the tags of "Manage Tags" and the tag dialog
+        const QStringList before{"Study", "faith"};
+        QTest::newRow("a note saved from the reader")
+            << "save from the reader" << QStringList{"John-3-16", "Genesis-1-2"}
+            << QStringList{"Gospels", "Study", "faith", "love"} << QStringList{"Gospels", "Study"} << QStringList{"old"};
+        QTest::newRow("a note moved to another folder from the notes page")
+            << "edit from the page" << QStringList{"Genesis-1-2"} << QStringList{"Sermons", "faith"}
+            << QStringList{"Sermons"} << QStringList{"old"};
+        QTest::newRow("a note deleted from the notes page")
+            << "delete from the page" << QStringList{} << QStringList{} << QStringList{} << QStringList{"old"};
+        QTest::newRow("a verse tagged from the saved verses page")
+            << "tag a saved verse" << QStringList{"Genesis-1-2"} << before << QStringList{"Study"}
+            << QStringList{"hope", "old"};
+    }
+    void aChangeShowsOnEveryPageAtOnce()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, chips);
+        QFETCH(QStringList, folders);
+        QFETCH(QStringList, tagPage);
+        MainProvider provider(MainProvider::InitialLoad::Skip);
+        addNotes(provider, {{"Genesis-1-2", "the spirit moved", "Creation", "Study", {"faith"}}});
+        provider.marks().addUserTag("old");
+
+        NotesPageState notesPage;
+        notesPage.setNoteStore(&provider.notes());
+        NoteDialogState openEditor;
+        openEditor.setNoteStore(&provider.notes());
+        TagManagementPageState tagManager;
+        tagManager.setMarkStore(&provider.marks());
+        TagSelectorDialogState tagDialog;
+        tagDialog.setMarkStore(&provider.marks());
+        QSignalSpy readingState(&provider, &MainProvider::changed);
+
+        if (change == "save from the reader") {
+            NoteDialogState reader;
+            reader.setNoteStore(&provider.notes());
+            reader.startForVerse("John", 3, 16);
+            reader.setText("love given");
+            reader.setFolder("Gospels");
+            reader.setTags("love");
+            QVERIFY(reader.save());
+        } else if (change == "edit from the page") {
+            NoteDialogState editor;
+            editor.setNoteStore(&provider.notes());
+            QVERIFY(editor.startForNote("Genesis-1-2"));
+            editor.setFolder("Sermons");
+            QVERIFY(editor.save());
+        } else if (change == "delete from the page") {
+            notesPage.deleteNote("Genesis-1-2");
+        } else {
+            MarkedVersesPageState saved;
+            saved.setMarkStore(&provider.marks());
+            saved.applyTags("Genesis-1-1", {"hope"});
+        }
+
+        QCOMPARE(namesOf(*notesPage.notes(), &NoteRow::noteKey), listed);
+        QCOMPARE(notesPage.hasNotes(), !listed.isEmpty());
+        QCOMPARE(namesOf(*notesPage.chips(), &Chip::name), chips);
+        QCOMPARE(namesOf(*openEditor.folders(), &Chip::name), folders);
+        QCOMPARE(namesOf(*tagManager.tags(), &TagUsage::name), tagPage);
+        QCOMPARE(namesOf(*tagDialog.chips(), &Chip::name), tagPage);
+        QCOMPARE(readingState.count(), 0);
     }
 
 private:

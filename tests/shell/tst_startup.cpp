@@ -141,6 +141,7 @@ private slots:
         root.buildRoot();
         QCOMPARE(ProvidedInstance<ColorProvider>::get(), root.colors());
         QCOMPARE(ProvidedInstance<MainProvider>::get(), root.mainProvider());
+        QCOMPARE(ProvidedInstance<MarkStore>::get(), &root.mainProvider()->marks());
         QCOMPARE(ProvidedInstance<NoteStore>::get(), &root.mainProvider()->notes());
         QCOMPARE(ProvidedInstance<FontProvider>::get(), root.fonts());
         QCOMPARE(ProvidedInstance<ReadingPlanProvider>::get(), root.readingPlans());
@@ -178,7 +179,7 @@ private slots:
         const QList<QmlSingleton> singletons = moduleSingletons();
         QVERIFY2(!singletons.isEmpty(), "no QML type description (VELTRANE_QML_TYPES)");
         const QList<const QMetaObject *> provided = ProvidedInstances::providedTypes();
-        QCOMPARE(provided.size(), 12);
+        QCOMPARE(provided.size(), 13);
 
         for (int run = 0; run < 2; ++run) {
             QQmlEngine engine;
@@ -206,7 +207,7 @@ private slots:
             }
         }
         // No engine took an object of the start-up with it.
-        QCOMPARE(ProvidedInstances::providedTypes().size(), 12);
+        QCOMPARE(ProvidedInstances::providedTypes().size(), 13);
         QVERIFY(ProvidedInstance<MainProvider>::get() == root.mainProvider());
     }
 

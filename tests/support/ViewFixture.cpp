@@ -67,6 +67,7 @@ MainProvider &ViewWorld::loadReading(const QString &version)
     if (!version.isEmpty() && version != m_reading->selectedVersion())
         waitFor(m_reading->setSelectedVersion(version));
     provide(m_reading.get());
+    provide(&m_reading->marks());
     provide(&m_reading->notes());
     return *m_reading;
 }

@@ -57,7 +57,7 @@ public:
     AppTheme &theme() { return *m_theme; }
 
     // Makes the reading state, waits for its initial load (then switches to `version` when given) and
-    // provides it with its notes.
+    // provides it with its records' stores.
     MainProvider &loadReading(const QString &version = QString());
     MainProvider &reading() { return *m_reading; }
 

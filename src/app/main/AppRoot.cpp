@@ -150,7 +150,8 @@ void AppRoot::buildRoot()
 {
     provide(m_colors);
     provide(m_main);
-    // The notes, which the views of notes read.
+    // The records' stores, which the views of marks, tags and notes read.
+    provide(&m_main->marks());
     provide(&m_main->notes());
     provide(fonts());
     QPointer<CommunityProvider> community(m_community);

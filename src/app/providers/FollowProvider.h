@@ -1,9 +1,10 @@
 #pragma once
 // Points a screen's state at the reading state: the provider it held no longer calls it, and the new
 // one calls onChange at every change. False when it is the provider held already.
-// followProviderAndMarks: the same, and onChange at every change of the provider's marks and tags too.
+// followMarks: the same for the marks and tags (MarkStore): onChange at every change of either.
 
 #include "providers/MainProvider.h"
+#include "utils/FollowedSource.h"
 
 #include <QPointer>
 
@@ -21,17 +22,11 @@ bool followProvider(QPointer<MainProvider> &held, MainProvider *provider, Receiv
 }
 
 template<typename Receiver>
-bool followProviderAndMarks(QPointer<MainProvider> &held, MainProvider *provider, Receiver *receiver,
-                            void (Receiver::*onChange)())
+bool followMarks(QPointer<MarkStore> &held, MarkStore *marks, Receiver *receiver, void (Receiver::*onChange)())
 {
-    if (held == provider)
+    if (!followSource(held, marks, receiver, &MarkStore::marksChanged, onChange))
         return false;
     if (held)
-        QObject::disconnect(&held->marks(), nullptr, receiver, nullptr);
-    followProvider(held, provider, receiver, onChange);
-    if (held) {
-        QObject::connect(&held->marks(), &MarkStore::marksChanged, receiver, onChange);
-        QObject::connect(&held->marks(), &MarkStore::tagsChanged, receiver, onChange);
-    }
+        QObject::connect(held, &MarkStore::tagsChanged, receiver, onChange);
     return true;
 }

@@ -5,7 +5,7 @@
 // "-" and the verse end appended for a range ("Genesis-1-3", "Genesis-1-3-5", "1 Samuel-3-4"). It keys
 // marks, colours, mark dates, tags and notes. A range key has four or more "-"-separated parts whose
 // last three are whole numbers: the book is everything before them, then chapter, first and last verse.
-// The marks themselves are held, stored and announced by MainProvider.
+// The marks themselves are held, stored and announced by MarkStore.
 
 #include "models/Verse.h"
 #include "models/VerseRange.h"

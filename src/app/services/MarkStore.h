@@ -6,6 +6,7 @@
 // the tags with tagsChanged() (a change of a key's tags is both).
 
 #include "models/Verse.h"
+#include "platform/ProvidedInstance.h"
 #include "services/UserDataStore.h"
 #include "utils/InsertionOrdered.h"
 
@@ -18,6 +19,9 @@
 #include <optional>
 
 class StringPool;
+
+class QJSEngine;
+class QQmlEngine;
 
 class MarkStore : public QObject
 {
@@ -104,4 +108,16 @@ private:
         int marksRevision = -1;
     };
     mutable MarkedVersesCache m_markedVersesCache;
+};
+
+// The MarkStore in QML: the reading state's store, which the start-up provides
+// (ProvidedInstance<MarkStore>::provide).
+struct MarkStoreForQml
+{
+    Q_GADGET
+    QML_FOREIGN(MarkStore)
+    QML_NAMED_ELEMENT(MarkStore)
+    QML_SINGLETON
+public:
+    static MarkStore *create(QQmlEngine *, QJSEngine *) { return ProvidedInstance<MarkStore>::forQml(); }
 };

@@ -24,6 +24,7 @@ Item {
     MarkedVersesPageState {
         id: markedState
         provider: MainProvider
+        markStore: MarkStore
     }
 
     // ---- entry actions, by the row of the list ----
@@ -315,7 +316,6 @@ Item {
     TagSelectorDialog {
         id: tagDialog
         objectName: "markedTagDialog"
-        provider: MainProvider
         onOpenTagManagerRequested: page.openTagManagerFromDialog()
         onApplied: tags => markedState.applyTags(verseKey, tags)
     }

@@ -68,10 +68,20 @@ MarkedVersesPageState::MarkedVersesPageState(QObject *parent)
 
 void MarkedVersesPageState::setProvider(MainProvider *provider)
 {
-    if (!followProviderAndMarks(m_provider, provider, this, &MarkedVersesPageState::refresh))
-        return;
+    if (followProvider(m_provider, provider, this, &MarkedVersesPageState::refresh))
+        sourceChanged(&MarkedVersesPageState::providerChanged);
+}
+
+void MarkedVersesPageState::setMarkStore(MarkStore *marks)
+{
+    if (followMarks(m_marks, marks, this, &MarkedVersesPageState::refresh))
+        sourceChanged(&MarkedVersesPageState::markStoreChanged);
+}
+
+void MarkedVersesPageState::sourceChanged(void (MarkedVersesPageState::*announce)())
+{
     m_cacheKey.reset();
-    emit providerChanged();
+    emit (this->*announce)();
     refresh();
 }
 
@@ -127,25 +137,25 @@ QVariantList MarkedVersesPageState::cardStylePresets()
 
 void MarkedVersesPageState::refresh()
 {
-    if (!m_provider) {
+    if (!m_provider || !m_marks) {
         m_entries->setRows({});
         m_tagChips->setRows({});
         return;
     }
     refreshTagChips();
 
-    // The provider keeps the marked verses of a list until the marks or the list change.
-    const QList<Verse> source = m_provider->marks().getMarkedVerses(m_provider->verses());
-    const CacheKey key{m_provider->selectedVersion(), m_provider->marks().marksRevision(), m_provider->marks().tagsRevision(),
+    // The store keeps the marked verses of a list until the marks or the list change.
+    const QList<Verse> source = m_marks->getMarkedVerses(m_provider->verses());
+    const CacheKey key{m_provider->selectedVersion(), m_marks->marksRevision(), m_marks->tagsRevision(),
                        source.size(), source.constData(), m_searchQuery, m_selectedTag, m_sortByNewest};
     if (m_cacheKey == key)
         return;
     m_cacheKey = key;
 
-    const OrderedMap<QStringList> &tags = m_provider->marks().verseTags();
-    const OrderedMap<QRgb> &colours = m_provider->marks().verseColors();
+    const OrderedMap<QStringList> &tags = m_marks->verseTags();
+    const OrderedMap<QRgb> &colours = m_marks->verseColors();
     const QList<Verse> queue = getQueueVerses(filterVerses(source, tags, m_selectedTag, m_searchQuery),
-                                              m_sortByNewest, m_provider->marks().verseMarkDates());
+                                              m_sortByNewest, m_marks->verseMarkDates());
     QList<MarkedEntry> rows;
     rows.reserve(queue.size());
     for (const Verse &verse : queue) {
@@ -169,9 +179,9 @@ void MarkedVersesPageState::refresh()
 
 void MarkedVersesPageState::refreshTagChips()
 {
-    if (!m_provider)
+    if (!m_marks)
         return;
-    QStringList names = m_provider->marks().allTags().values();
+    QStringList names = m_marks->allTags().values();
     std::sort(names.begin(), names.end());
     QList<Chip> chips;
     chips.reserve(names.size());
@@ -187,14 +197,14 @@ Verse MarkedVersesPageState::entryAt(int row) const
 
 void MarkedVersesPageState::applyTags(const QString &verseKey, const QStringList &tags)
 {
-    if (m_provider)
-        m_provider->marks().setVerseTags(verseKey, tags);
+    if (m_marks)
+        m_marks->setVerseTags(verseKey, tags);
 }
 
 void MarkedVersesPageState::removeEntry(const Verse &entry)
 {
-    if (m_provider)
-        m_provider->marks().removeMarkedEntry(entry);
+    if (m_marks)
+        m_marks->removeMarkedEntry(entry);
 }
 
 void MarkedVersesPageState::shareAsText(const Verse &entry)

@@ -5,11 +5,12 @@
 //
 // The entry list is computed again only when its inputs change: the marked verses of the version, the
 // marks revision (a re-mark changes a date, not the count), the tags, the selected version (KJV and WEB
-// share their keys), the search text, the tag and the sort. It follows MainProvider::changed and the
-// changes of the marks and tags also while the page is out of sight. Creating the state counts the day for the reading streak.
+// share their keys), the search text, the tag and the sort. It follows MainProvider::changed (the text)
+// and the changes of the marks and tags (MarkStore) also while the page is out of sight. Creating the state counts the day for the reading streak.
 
 #include "models/Verse.h"
 #include "providers/MainProvider.h"
+#include "services/MarkStore.h"
 #include "utils/RowListModel.h"
 #include "widgets/common/ChipListModel.h"
 
@@ -51,6 +52,7 @@ class MarkedVersesPageState : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(MainProvider *provider READ provider WRITE setProvider NOTIFY providerChanged)
+    Q_PROPERTY(MarkStore *markStore READ markStore WRITE setMarkStore NOTIFY markStoreChanged)
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY filterChanged)
     Q_PROPERTY(bool isSearching READ isSearching WRITE setSearching NOTIFY filterChanged)
     Q_PROPERTY(QString selectedTag READ selectedTag WRITE setSelectedTag NOTIFY filterChanged)
@@ -68,6 +70,8 @@ public:
 
     MainProvider *provider() const { return m_provider; }
     void setProvider(MainProvider *provider);
+    MarkStore *markStore() const { return m_marks; }
+    void setMarkStore(MarkStore *marks);
     QString searchQuery() const { return m_searchQuery; }
     void setSearchQuery(const QString &query);
     bool isSearching() const { return m_isSearching; }
@@ -120,6 +124,7 @@ public:
 
 signals:
     void providerChanged();
+    void markStoreChanged();
     void filterChanged();
     void listChanged();
 
@@ -138,9 +143,12 @@ private:
     };
 
     void refresh();
+    // The text or the marks it reads were replaced: announced, and the list made anew.
+    void sourceChanged(void (MarkedVersesPageState::*announce)());
     void refreshTagChips();
 
     QPointer<MainProvider> m_provider;
+    QPointer<MarkStore> m_marks;
     QString m_searchQuery;
     bool m_isSearching = false;
     QString m_selectedTag;

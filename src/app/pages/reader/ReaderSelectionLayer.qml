@@ -376,7 +376,6 @@ Item {
         onLoaded: {
             const dialog = item
             dialog.parent = Qt.binding(() => selectionLayer.windowOverlay)
-            dialog.provider = MainProvider
             dialog.applied.connect(tags => handlers.applyTags(tags))
             dialog.openTagManagerRequested.connect(() => {
                 if (!selectionLayer.navigator)

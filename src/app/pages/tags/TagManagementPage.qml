@@ -20,7 +20,7 @@ Item {
 
     TagManagementPageState {
         id: tagState
-        provider: MainProvider
+        markStore: MarkStore
     }
 
     Component.onDestruction: {

@@ -16,11 +16,11 @@ TagUsageModel::TagUsageModel(QObject *parent)
 
 TagManagementPageState::TagManagementPageState(QObject *parent) : QObject(parent), m_tags(new TagUsageModel(this)) {}
 
-void TagManagementPageState::setProvider(MainProvider *provider)
+void TagManagementPageState::setMarkStore(MarkStore *marks)
 {
-    if (!followProviderAndMarks(m_provider, provider, this, &TagManagementPageState::refresh))
+    if (!followMarks(m_marks, marks, this, &TagManagementPageState::refresh))
         return;
-    emit providerChanged();
+    emit markStoreChanged();
     refresh();
 }
 
@@ -32,13 +32,13 @@ void TagManagementPageState::setNewTag(const QString &text)
 
 void TagManagementPageState::refresh()
 {
-    if (!m_provider) {
+    if (!m_marks) {
         m_tags->setRows({});
         return;
     }
-    QStringList names = m_provider->marks().allTags().values();
+    QStringList names = m_marks->allTags().values();
     std::sort(names.begin(), names.end());
-    const QHash<QString, int> counts = usageCounts(m_provider->marks().verseTags());
+    const QHash<QString, int> counts = usageCounts(m_marks->verseTags());
     QList<TagUsage> rows;
     rows.reserve(names.size());
     for (const QString &name : std::as_const(names))
@@ -49,24 +49,24 @@ void TagManagementPageState::refresh()
 void TagManagementPageState::addTag()
 {
     const QString tag = m_newTag.trimmed();
-    if (tag.isEmpty() || !m_provider)
+    if (tag.isEmpty() || !m_marks)
         return;
-    m_provider->marks().addUserTag(tag);
+    m_marks->addUserTag(tag);
     setNewTag(QString());
 }
 
 void TagManagementPageState::renameTag(const QString &tag, const QString &answer)
 {
     const QString renamed = answer.trimmed();
-    if (renamed.isEmpty() || renamed == tag || !m_provider)
+    if (renamed.isEmpty() || renamed == tag || !m_marks)
         return;
-    m_provider->marks().renameTag(tag, renamed);
+    m_marks->renameTag(tag, renamed);
 }
 
 void TagManagementPageState::deleteTag(const QString &tag)
 {
-    if (m_provider)
-        m_provider->marks().deleteTag(tag);
+    if (m_marks)
+        m_marks->deleteTag(tag);
 }
 
 QString TagManagementPageState::deleteQuestion(const QString &tag)

@@ -1,9 +1,9 @@
 #pragma once
 // The state of the "Manage Tags" page: every tag with the number of verse keys that carry it, the
 // "Add tag..." field, and rename and delete (their dialogs are the view's; the view hands over the
-// answer). Tags live in MainProvider; every change of them, here or elsewhere, shows at once.
+// answer). Tags live in the marks (MarkStore); every change of them, here or elsewhere, shows at once.
 
-#include "providers/MainProvider.h"
+#include "services/MarkStore.h"
 #include "utils/RowListModel.h"
 
 #include <QHash>
@@ -31,7 +31,7 @@ class TagManagementPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(MainProvider *provider READ provider WRITE setProvider NOTIFY providerChanged)
+    Q_PROPERTY(MarkStore *markStore READ markStore WRITE setMarkStore NOTIFY markStoreChanged)
     // The text of the "Add tag..." field.
     Q_PROPERTY(QString newTag READ newTag WRITE setNewTag NOTIFY newTagChanged)
     // All tags sorted by character code, with their counts.
@@ -40,8 +40,8 @@ class TagManagementPageState : public QObject
 public:
     explicit TagManagementPageState(QObject *parent = nullptr);
 
-    MainProvider *provider() const { return m_provider; }
-    void setProvider(MainProvider *provider);
+    MarkStore *markStore() const { return m_marks; }
+    void setMarkStore(MarkStore *marks);
     QString newTag() const { return m_newTag; }
     void setNewTag(const QString &text);
     TagUsageModel *tags() const { return m_tags; }
@@ -63,13 +63,13 @@ public:
     static QString countLabel(int count);
 
 signals:
-    void providerChanged();
+    void markStoreChanged();
     void newTagChanged();
 
 private:
     void refresh();
 
-    QPointer<MainProvider> m_provider;
+    QPointer<MarkStore> m_marks;
     QString m_newTag;
     TagUsageModel *m_tags;
 };

@@ -8,7 +8,6 @@ import Veltrane
 Dialog {
     id: dialog
 
-    property alias provider: selectorState.provider
     property alias verseKey: selectorState.verseKey
     readonly property alias dialogState: selectorState
 
@@ -25,7 +24,10 @@ Dialog {
         color: AppTheme.colors.surfaceContainerHigh
     }
 
-    TagSelectorDialogState { id: selectorState }
+    TagSelectorDialogState {
+        id: selectorState
+        markStore: MarkStore
+    }
 
     // Fresh from the key's tags each time it opens, except on the way back from the tag manager.
     property bool returning: false

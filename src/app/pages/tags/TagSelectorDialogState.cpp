@@ -7,11 +7,11 @@
 
 TagSelectorDialogState::TagSelectorDialogState(QObject *parent) : QObject(parent), m_chips(new ChipListModel(this)) {}
 
-void TagSelectorDialogState::setProvider(MainProvider *provider)
+void TagSelectorDialogState::setMarkStore(MarkStore *marks)
 {
-    if (!followProviderAndMarks(m_provider, provider, this, &TagSelectorDialogState::refreshChips))
+    if (!followMarks(m_marks, marks, this, &TagSelectorDialogState::refreshChips))
         return;
-    emit providerChanged();
+    emit markStoreChanged();
     reset();
 }
 
@@ -25,14 +25,14 @@ void TagSelectorDialogState::setVerseKey(const QString &key)
 
 void TagSelectorDialogState::reset()
 {
-    m_selected = m_provider ? m_provider->marks().getVerseTags(m_verseKey) : QStringList();
+    m_selected = m_marks ? m_marks->getVerseTags(m_verseKey) : QStringList();
     emit selectionChanged();
     refreshChips();
 }
 
 void TagSelectorDialogState::refreshChips()
 {
-    QStringList names = m_provider ? m_provider->marks().allTags().values() : QStringList();
+    QStringList names = m_marks ? m_marks->allTags().values() : QStringList();
     std::sort(names.begin(), names.end());
     QList<Chip> chips;
     chips.reserve(names.size());
@@ -51,15 +51,15 @@ void TagSelectorDialogState::toggle(const QString &tag)
 
 void TagSelectorDialogState::openingTagManager()
 {
-    m_keyTagsBeforeManager = m_provider ? m_provider->marks().getVerseTags(m_verseKey) : QStringList();
+    m_keyTagsBeforeManager = m_marks ? m_marks->getVerseTags(m_verseKey) : QStringList();
 }
 
 void TagSelectorDialogState::backFromTagManager()
 {
-    if (!m_provider)
+    if (!m_marks)
         return;
-    const OrderedStringSet &allTags = m_provider->marks().allTags();
-    const QStringList keyTags = m_provider->marks().getVerseTags(m_verseKey);
+    const OrderedStringSet &allTags = m_marks->allTags();
+    const QStringList keyTags = m_marks->getVerseTags(m_verseKey);
     QStringList gained;
     for (const QString &tag : keyTags)
         if (!m_keyTagsBeforeManager.contains(tag) && !m_selected.contains(tag))

@@ -2,13 +2,13 @@
 // The state of the "Add Tags" dialog for one verse key: every tag as a chip, the chosen tags as an
 // ordered selection (the key's own tags first, in their stored order, then those chosen here in the
 // order they were chosen), and the answer of "Apply". It stores nothing; the caller stores the answer
-// with MainProvider::setVerseTags.
+// with MarkStore::setVerseTags.
 //
 // Back from "Manage Tags", names no longer among all tags leave the selection and names the key gained
 // there (a rename) join it, in the place of a name the key lost; otherwise "Apply" would bring a
 // deleted tag back or undo a rename.
 
-#include "providers/MainProvider.h"
+#include "services/MarkStore.h"
 #include "widgets/common/ChipListModel.h"
 
 #include <QObject>
@@ -20,7 +20,7 @@ class TagSelectorDialogState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(MainProvider *provider READ provider WRITE setProvider NOTIFY providerChanged)
+    Q_PROPERTY(MarkStore *markStore READ markStore WRITE setMarkStore NOTIFY markStoreChanged)
     // Setting the key fills the selection with its tags.
     Q_PROPERTY(QString verseKey READ verseKey WRITE setVerseKey NOTIFY verseKeyChanged)
     // All tags sorted by character code, each selected when chosen.
@@ -30,8 +30,8 @@ class TagSelectorDialogState : public QObject
 public:
     explicit TagSelectorDialogState(QObject *parent = nullptr);
 
-    MainProvider *provider() const { return m_provider; }
-    void setProvider(MainProvider *provider);
+    MarkStore *markStore() const { return m_marks; }
+    void setMarkStore(MarkStore *marks);
     QString verseKey() const { return m_verseKey; }
     void setVerseKey(const QString &key);
     ChipListModel *chips() const { return m_chips; }
@@ -44,7 +44,7 @@ public:
     Q_INVOKABLE void backFromTagManager();
 
 signals:
-    void providerChanged();
+    void markStoreChanged();
     void verseKeyChanged();
     void selectionChanged();
 
@@ -52,7 +52,7 @@ private:
     void reset();
     void refreshChips();
 
-    QPointer<MainProvider> m_provider;
+    QPointer<MarkStore> m_marks;
     QString m_verseKey;
     QStringList m_selected;
     QStringList m_keyTagsBeforeManager;
