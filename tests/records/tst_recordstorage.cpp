@@ -15,11 +15,11 @@
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
+#include "platform/UserNotices.h"
 #include "providers/MainProvider.h"
 #include "services/MemorizationService.h"
 #include "services/PrayerJournalService.h"
 #include "services/UserDataStore.h"
-#include "widgets/common/MessageHost.h"
 
 #include <QDir>
 #include <QtTest/QtTest>
@@ -224,13 +224,18 @@ private slots:
         QCOMPARE(note.saveError(), NoteDialogState::notSavedMessage());
         QCOMPARE(note.text(), QString("A thought"));
 
-        // Deleting a note from the notes page says when the removal could not be written.
-        MessageHost::instance().resetForTests();
+        // Deleting a note from the notes page tells the reader, in the interface's language, that the
+        // removal could not be written.
+        UserNotices::resetForTests();
         NotesPageState notes;
         notes.setNoteStore(&provider.notes());
         notes.deleteNote("Genesis-1-1");
-        QCOMPARE(MessageHost::instance().current().value("text").toString(),
-                 AppMessages::instance().text("records_change_not_saved"));
+        const UserNotice notDeleted{"note_not_deleted", {{"reference", "Genesis 1:1"}}};
+        QVERIFY(UserNotices::postedForTests().contains(notDeleted));
+        QCOMPARE(AppMessages::lookup("en", notDeleted.key, notDeleted.params),
+                 QString("The note for Genesis 1:1 could not be deleted. Please try again."));
+        QCOMPARE(AppMessages::lookup("am", notDeleted.key, notDeleted.params),
+                 QString("የGenesis 1:1 ማስታወሻ ሊሰረዝ አልቻለም። እባክዎ እንደገና ይሞክሩ።"));
 
         QCOMPARE(MemorizationService::add("Genesis-1-1", "Genesis 1:1", "t", "KJV"), MemorizationService::AddResult::NotStored);
 

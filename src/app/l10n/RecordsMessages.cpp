@@ -122,6 +122,8 @@ std::span<const AppMessages::Row> recordsMessages()
         {"note_heading_add", "Add note", english},
         {"note_empty", "Please enter a note", english},
         {"note_not_saved", "Your note could not be saved. Please try again.", english},
+        {"note_not_deleted", "The note for @reference could not be deleted. Please try again.",
+         "የ@reference ማስታወሻ ሊሰረዝ አልቻለም። እባክዎ እንደገና ይሞክሩ።"},
         {"notes_sort_edited", "Recently edited", english},
         {"notes_sort_created", "Recently created", english},
         {"notes_sort_reference", "Scripture reference", english},

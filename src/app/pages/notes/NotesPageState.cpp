@@ -3,7 +3,6 @@
 #include "l10n/AppMessages.h"
 #include "platform/SetIfChanged.h"
 #include "platform/ShareService.h"
-#include "widgets/common/MessageHost.h"
 #include "services/StreakService.h"
 #include "utils/FollowedSource.h"
 
@@ -182,8 +181,8 @@ QString NotesPageState::deleteQuestion(const QString &noteKey) const
 
 void NotesPageState::deleteNote(const QString &noteKey)
 {
-    if (m_store && !m_store->remove(noteKey))
-        AppFeedback::error(AppMessages::instance().text(QStringLiteral("records_change_not_saved")));
+    if (m_store)
+        m_store->remove(noteKey);
 }
 
 // ---- the list's rules ----

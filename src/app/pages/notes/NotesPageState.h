@@ -96,7 +96,7 @@ public:
     Q_INVOKABLE void exportVisible();
     // "Delete the note for Genesis 1:2?"
     Q_INVOKABLE QString deleteQuestion(const QString &noteKey) const;
-    // The delete dialog's yes; a removal the store could not write is said in a message.
+    // The delete dialog's yes (a removal the store could not write is told by the store).
     Q_INVOKABLE void deleteNote(const QString &noteKey);
 
     // ---- the list's rules ----
