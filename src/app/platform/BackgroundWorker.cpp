@@ -3,22 +3,12 @@
 #include <QByteArray>
 #include <algorithm>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #if defined(Q_OS_UNIX)
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
 
 namespace BackgroundWorker {
-void giveBackFreedMemory()
-{
-#if defined(__GLIBC__)
-    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
-#endif
-}
-
 void freeInSteps(QByteArray bytes)
 {
 #if defined(Q_OS_UNIX)

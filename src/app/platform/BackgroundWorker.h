@@ -92,11 +92,6 @@ QFuture<std::invoke_result_t<F, Args...>> start(F fn, Args... args)
     return QtConcurrent::run(QThreadPool::globalInstance(), std::move(fn), std::move(args)...);
 }
 
-// Gives the memory freed in every heap back to the system, on a pool thread. After work that made and
-// freed many small blocks at once (a large store read, merged or written), freed pages lie scattered
-// through the heaps of the threads that did it and would stay resident.
-void giveBackFreedMemory();
-
 // Frees a block of bytes here, its pages given back a megabyte at a time first. Freeing tens of
 // megabytes in one piece (a sync snapshot's text) holds the process's address space while every page
 // is unmapped, and the window's thread waits for it at its next allocation or page fault. Call it
