@@ -11,6 +11,9 @@
 //              records read again after it;
 //   Read       the records read as at a start (on a worker).
 //
+// Memory: "held_MiB" is resident memory a step leaves held (what it let go freed), "x_store" that
+// against the store file's size, and "trimmable_MiB" what a trim of the heaps would still give back.
+//
 // "ms" is the whole time; "stall_ms" the longest the window's event loop went without a turn meanwhile
 // (a frame is 16.7 ms); "x_1k" each figure against the same figure at 1,000 records in this run, and
 // for the backup "x_baseline" against a raw simdjson parse of the backup file plus a plain write of its
@@ -37,6 +40,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <map>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 using namespace benchsupport;
@@ -166,6 +173,20 @@ double residentMiB()
     return statm.readAll().split(' ').value(1).toDouble() * 4096 / 1048576;
 }
 
+// What a trim of every heap gives back, MiB: memory freed but still resident, scattered through the
+// heaps. The program itself does not trim (a trim holds each heap's lock while it walks it, and the
+// window's thread would wait for it).
+double trimmableMiB()
+{
+#if defined(__GLIBC__)
+    const double before = residentMiB();
+    malloc_trim(0);
+    return before - residentMiB();
+#else
+    return 0;
+#endif
+}
+
 // The records read by a new reading state, as at a start: the time, the longest wait of the event
 // loop, and the memory they take (resident memory after less before) beside the store file's size.
 void BM_ReadRecords(benchmark::State &state)
@@ -188,6 +209,7 @@ void BM_ReadRecords(benchmark::State &state)
         state.counters["held_MiB"] = residentMiB() - before;
         state.counters["store_MiB"] = storeMiB;
         state.counters["x_store"] = (residentMiB() - before) / storeMiB;
+        state.counters["trimmable_MiB"] = trimmableMiB();
     }
 }
 BENCHMARK(BM_ReadRecords)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -254,7 +276,8 @@ void BM_Backup(benchmark::State &state)
 BENCHMARK(BM_Backup)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Two computers of one account: the other has uploaded n records; this one holds n of its own, half of
-// them the same verses.
+// them the same verses. "held_MiB": the resident memory each cycle leaves beside what the process held
+// before the first, against the store file's size after the merge ("x_store").
 void BM_Sync(benchmark::State &state)
 {
     const int n = int(state.range(0));
@@ -289,6 +312,16 @@ void BM_Sync(benchmark::State &state)
     MainProvider *provider = reader.provider.get();
     sync.setOnDataApplied([provider] { return provider->reloadUserData(); });
     signIn(auth);
+    const QString file = PreferenceStore::instance().filePath();
+    auto storeMiB = [&file] {
+        return (QFileInfo(file).size() + QFileInfo(file + QStringLiteral("-wal")).size()) / 1048576.0;
+    };
+    // The memory a cycle leaves held (resident after it, what it let go freed, less before it).
+    const double residentBefore = residentMiB();
+    auto held = [residentBefore] {
+        QThreadPool::globalInstance()->waitForDone();
+        return residentMiB() - residentBefore;
+    };
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -302,6 +335,9 @@ void BM_Sync(benchmark::State &state)
         report(state, "BM_Sync", "merge_ms", clock.nsecsElapsed() / 1e6);
         report(state, "BM_Sync", "merge_stall_ms", stall);
         state.counters["marks_after"] = double(provider->marks().markedVerses().size());
+        state.counters["merge_held_MiB"] = held();
+        state.counters["store_MiB"] = storeMiB();
+        state.counters["merge_held_x_store"] = held() / storeMiB();
 
         clock.restart();
         StallProbe probe;
@@ -309,6 +345,8 @@ void BM_Sync(benchmark::State &state)
             state.SkipWithError("the second sync failed");
         report(state, "BM_Sync", "unchanged_ms", clock.nsecsElapsed() / 1e6);
         report(state, "BM_Sync", "unchanged_stall_ms", probe.longestMs());
+        state.counters["unchanged_held_MiB"] = held();
+        state.counters["trimmable_MiB"] = trimmableMiB();
     }
     env.endTest();
 }

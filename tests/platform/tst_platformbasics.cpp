@@ -294,6 +294,32 @@ private slots:
         }
     }
 
+    // A block freed in steps gives back its own pages only: the blocks beside it in the heap keep their
+    // bytes, and a block another holder shares is left whole to it.
+    void bytesFreedInStepsTouchNothingElse_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("a few bytes") << qsizetype(16) << false;
+        QTest::newRow("a few pages among others in the heap") << qsizetype(40 * 1024 + 7) << false;
+        QTest::newRow("megabytes, not on a page boundary") << qsizetype(9 * 1024 * 1024 + 123) << false;
+        QTest::newRow("megabytes another holder shares") << qsizetype(9 * 1024 * 1024 + 123) << true;
+    }
+    void bytesFreedInStepsTouchNothingElse()
+    {
+        QFETCH(qsizetype, size);
+        QFETCH(bool, shared);
+        const QByteArray before(size, 'b');
+        QByteArray block(size, 'x');
+        const QByteArray after(size, 'a');
+        const QByteArray other = shared ? block : QByteArray();
+        BackgroundWorker::freeInSteps(std::move(block));
+        QCOMPARE(before.count('b'), size);
+        QCOMPARE(after.count('a'), size);
+        if (shared)
+            QCOMPARE(other.count('x'), size);
+    }
+
     // A downloaded file, or the study database made from one, is read on a worker; no query of it may
     // keep that worker for ever. Running past the limit shows the file was made to hang: damage.
     void boundedQueriesEndAtTheirLimitOrOnClosing_data()

@@ -8,6 +8,7 @@
 // Inside a coroutine, hand it a named lambda (std::move(fn)), not a temporary written in the co_await
 // expression: g++ 12 destroys such a temporary's captures twice.
 
+#include <QByteArray>
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QException>
@@ -91,17 +92,23 @@ QFuture<std::invoke_result_t<F, Args...>> start(F fn, Args... args)
     return QtConcurrent::run(QThreadPool::globalInstance(), std::move(fn), std::move(args)...);
 }
 
-// Gives the memory freed in every heap back to the system, on a pool thread. After work that made and
-// freed many small blocks at once (a large store read, merged or written), freed pages lie scattered
-// through the heaps of the threads that did it and would stay resident.
-void giveBackFreedMemory();
+// Frees a block of bytes here, its pages given back a megabyte at a time first. Freeing tens of
+// megabytes in one piece (a sync snapshot's text) holds the process's address space while every page
+// is unmapped, and the window's thread waits for it at its next allocation or page fault. Call it
+// where the block would otherwise be freed whole: on a worker. A block shared with another holder is
+// only let go, as by its destructor.
+void freeInSteps(QByteArray bytes);
 
 // Destroys the value on a pool thread: freeing a large structure (a hundred thousand records) takes
-// longer than a frame.
+// longer than a frame. A block of bytes is freed there in steps (freeInSteps).
 template<typename T>
 void dispose(T value)
 {
     auto held = std::make_shared<T>(std::move(value));
-    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
+    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable {
+        if constexpr (std::is_same_v<T, QByteArray>)
+            freeInSteps(std::move(*held));
+        held.reset();
+    });
 }
 } // namespace BackgroundWorker

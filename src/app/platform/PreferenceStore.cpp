@@ -1105,7 +1105,8 @@ std::optional<PreferenceStore::Members> PreferenceStore::members(const QString &
     return members;
 }
 
-bool PreferenceStore::readMembers(const QString &key, const MemberReader &fn, StringPool *names) const
+bool PreferenceStore::readMembers(const QString &key, const MemberReader &fn, StringPool *names,
+                                  const std::function<void(qsizetype count)> &expect) const
 {
     const std::optional<Records> records = storedRecords(key);
     if (!records)
@@ -1114,6 +1115,8 @@ bool PreferenceStore::readMembers(const QString &key, const MemberReader &fn, St
     Json::Parser parser;
     const OJson none;
     RecordText text(*records, state.base, std::move(state.log));
+    if (expect)
+        expect(text.sizeHint());
     text.forEach([&](const QString &read, const simdjson::dom::element *value, const QByteArray *json) {
         const QString name = names ? names->intern(read) : read;
         if (json && !json->isEmpty())

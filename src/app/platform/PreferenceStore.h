@@ -93,9 +93,11 @@ public:
     std::optional<QByteArray> recordText(const QString &key) const;
     // The same handed one by one to fn(name, value) (null for an item), read on a connection of the
     // caller's own, so that readers of several keys read side by side and beside the writer. False
-    // when the key is not kept in rows. names: a pool the names are interned in.
+    // when the key is not kept in rows. names: a pool the names are interned in. expect, when given,
+    // hears first at most how many members come: room a reader makes once instead of growing.
     using MemberReader = std::function<void(const QString &name, const OJson &value)>;
-    bool readMembers(const QString &key, const MemberReader &fn, StringPool *names = nullptr) const;
+    bool readMembers(const QString &key, const MemberReader &fn, StringPool *names = nullptr,
+                     const std::function<void(qsizetype count)> &expect = {}) const;
 
     // Each getter gives a value only when the stored one has that type.
     std::optional<QString> getString(const QString &key) const;

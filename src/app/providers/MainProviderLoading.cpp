@@ -65,7 +65,6 @@ QCoro::Task<> MainProvider::runInitialLoad(QString versionId, QCoro::Task<Versio
     if (!self)
         co_return;
     self->m_records.take(std::move(records));
-    BackgroundWorker::giveBackFreedMemory(); // what the read made and dropped
 
     // (No co_await inside a catch handler: the failure is kept and answered after it.)
     std::exception_ptr failure;

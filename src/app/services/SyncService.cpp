@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QCoro/QCoroFuture>
 
 namespace {
@@ -149,8 +150,12 @@ public:
             co_await authed("download", std::nullopt, SyncConfig::maxSnapshotBytes + SyncConfig::maxReplyBytes);
         if (!response || response->status != 200)
             throw SyncStepFailure("download failed");
-        // The body goes with the job (moved, not shared): it is freed where it is read, not here.
-        auto read = [body = std::move(response->body)] { return readDownload(body); };
+        // The body goes with the job (moved, not shared): it is freed where it is read, not here, and
+        // in steps (tens of megabytes).
+        auto read = [body = std::move(response->body)]() mutable {
+            const auto freed = qScopeGuard([&body] { BackgroundWorker::freeInSteps(std::move(body)); });
+            return readDownload(body);
+        };
         co_return co_await onWorker(std::move(read));
     }
 

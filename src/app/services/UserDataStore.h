@@ -80,7 +80,8 @@ public:
             else
                 entries.unusable.push_back({Json::toStd(name), value, reason});
         };
-        const bool inRows = store.readMembers(key, take, names);
+        const auto expect = [&entries](qsizetype count) { entries.values->reserve(count); };
+        const bool inRows = store.readMembers(key, take, names, expect);
         if (!inRows)
             return readEntries<V>(store.value(key), read);
         return entries;
