@@ -400,11 +400,10 @@ private slots:
         QVERIFY(rows.at(2).readings.isEmpty());
         QVERIFY(state->readingVerse(QStringLiteral("gappy")).isNull());
         QCOMPARE(state->readingVerse(QStringLiteral("three")).value<Verse>().book(), QStringLiteral("Genesis"));
-        // In Amharic the cohort's badge stays in the design's English; friends are named in Amharic, as
-        // the followers sheet names them.
+        // In Amharic the group badges stay as the design gives them, the same in both languages.
         AppMessages::instance().setLanguage(QStringLiteral("am"));
         QCOMPARE(rows.at(0).badgeText(), QStringLiteral("Community Cohort"));
-        QCOMPARE(rows.at(2).badgeText(), QStringLiteral("ከጓደኛሞች ጋር"));
+        QCOMPARE(rows.at(2).badgeText(), QStringLiteral("With Friends"));
     }
 
     void planProgressLabel_data()

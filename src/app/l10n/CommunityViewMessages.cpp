@@ -54,7 +54,7 @@ std::span<const AppMessages::Row> communityViewMessages()
         {"community_plans_empty_title", "Your next chapter starts here", english},
         {"community_plans_empty_message", "Choose a reading plan above to begin a shared journey through Scripture.", english},
         {"community_plan_cohort", "Community Cohort", english},
-        {"community_plan_friends", "With Friends", "ከጓደኛሞች ጋር"},
+        {"community_plan_friends", "With Friends", english},
         {"community_plan_progress", "Organized by @name · @done of @total days completed", english},
         {"community_plan_open", "Open reading plan", english},
         // Prayer wall.

@@ -1,6 +1,7 @@
 // The interface strings of the reading plans: the plan page, its cards and sheets, the create page and
 // the start options. The design gives them in English alone, shown in both interface languages, but
-// for the words the interface says in Amharic elsewhere ("Back", "Close", a count of days, friends).
+// for the words the interface says in Amharic elsewhere ("Back", "Close", a count of days); the group
+// badges stay the same in both languages.
 
 #include "l10n/MessageTables.h"
 
@@ -38,8 +39,8 @@ std::span<const AppMessages::Row> planMessages()
 
         // The active plan card.
         {"plan_badge_community", "Community Cohort", english},
-        {"plan_badge_friends_count", "With @count friends", "ከ@count ጓደኛሞች ጋር"},
-        {"plan_badge_friends", "With Friends", "ከጓደኛሞች ጋር"},
+        {"plan_badge_friends_count", "With @count friends", english},
+        {"plan_badge_friends", "With Friends", english},
         {"plan_completed", "Completed", english},
         {"plan_abandon", "Abandon", english},
         {"plan_percent", "@percent%", english},
