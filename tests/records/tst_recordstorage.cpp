@@ -15,7 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
-#include "platform/UserNotices.h"
+#include "widgets/common/MessageHost.h"
 #include "providers/MainProvider.h"
 #include "services/MemorizationService.h"
 #include "services/PrayerJournalService.h"
@@ -225,17 +225,18 @@ private slots:
         QCOMPARE(note.text(), QString("A thought"));
 
         // Deleting a note from the notes page tells the reader, in the interface's language, that the
-        // removal could not be written.
-        UserNotices::resetForTests();
+        // removal could not be written: every time, a second try too.
         NotesPageState notes;
         notes.setNoteStore(&provider.notes());
-        notes.deleteNote("Genesis-1-1");
-        const UserNotice notDeleted{"note_not_deleted", {{"reference", "Genesis 1:1"}}};
-        QVERIFY(UserNotices::postedForTests().contains(notDeleted));
-        QCOMPARE(AppMessages::lookup("en", notDeleted.key, notDeleted.params),
-                 QString("The note for Genesis 1:1 could not be deleted. Please try again."));
-        QCOMPARE(AppMessages::lookup("am", notDeleted.key, notDeleted.params),
-                 QString("የGenesis 1:1 ማስታወሻ ሊሰረዝ አልቻለም። እባክዎ እንደገና ይሞክሩ።"));
+        const QString notDeleted[] = {"The note for Genesis 1:1 could not be deleted. Please try again.",
+                                      "የGenesis 1:1 ማስታወሻ ሊሰረዝ አልቻለም። እባክዎ እንደገና ይሞክሩ።"};
+        for (const QString &language : {QString("en"), QString("am")}) {
+            AppMessages::instance().setLanguage(language);
+            MessageHost::instance().resetForTests();
+            notes.deleteNote("Genesis-1-1");
+            QTRY_COMPARE(MessageHost::instance().current().value("text").toString(), notDeleted[language == "am"]);
+        }
+        AppMessages::instance().setLanguage("en");
 
         QCOMPARE(MemorizationService::add("Genesis-1-1", "Genesis 1:1", "t", "KJV"), MemorizationService::AddResult::NotStored);
 

@@ -2,9 +2,7 @@
 
 #include "platform/BackgroundWorker.h"
 #include "platform/Clock.h"
-#include "platform/UserNotices.h"
 #include "services/NoteService.h"
-#include "utils/NoteReference.h"
 
 NoteStore::NoteStore(UserDataStore &records, QObject *parent) : QObject(parent), m_records(records) {}
 
@@ -54,10 +52,6 @@ bool NoteStore::remove(const QString &key)
     m_records.forgetEntry(metadataKey(), key);
     const bool saved = save(key);
     emit notesChanged();
-    if (!saved) {
-        const std::optional<NoteReference> reference = NoteReference::tryParse(key);
-        UserNotices::post({QStringLiteral("note_not_deleted"), {{QStringLiteral("reference"), reference ? reference->label() : key}}});
-    }
     return saved;
 }
 

@@ -40,8 +40,7 @@ public:
     bool update(const QString &key, const QString &text, const QString &folder = {}, const QStringList &tags = {},
                 const QString &title = {});
     // Removes the key's note and metadata, also what was kept of them as stored unread. True when the
-    // removal reached the store's file; otherwise the reader is told that the note could not be
-    // deleted (a user notice naming its reference).
+    // removal reached the store's file.
     bool remove(const QString &key);
 
     // Tags of all metadata that are not blank, as stored; folders trimmed, without the empty one.

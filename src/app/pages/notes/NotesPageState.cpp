@@ -3,6 +3,7 @@
 #include "l10n/AppMessages.h"
 #include "platform/SetIfChanged.h"
 #include "platform/ShareService.h"
+#include "widgets/common/MessageHost.h"
 #include "services/StreakService.h"
 #include "utils/FollowedSource.h"
 
@@ -173,16 +174,23 @@ void NotesPageState::share(const QList<NoteItem> &items)
         ShareService::instance().shareText(shareTextOf(items), shareSubjectOf(items));
 }
 
-QString NotesPageState::deleteQuestion(const QString &noteKey) const
+// A message that names the note's verse (or its key, when it names none).
+static QString aboutNote(const QString &messageKey, const QString &noteKey)
 {
     const std::optional<NoteReference> reference = NoteReference::tryParse(noteKey);
-    return AppMessages::instance().text(QStringLiteral("notes_delete_question"), {{QStringLiteral("reference"), reference ? reference->label() : noteKey}});
+    return AppMessages::instance().text(messageKey, {{QStringLiteral("reference"), reference ? reference->label() : noteKey}});
 }
 
+QString NotesPageState::deleteQuestion(const QString &noteKey) const
+{
+    return aboutNote(QStringLiteral("notes_delete_question"), noteKey);
+}
+
+// A removal that could not be written is told every time, so the reader knows the next try failed too.
 void NotesPageState::deleteNote(const QString &noteKey)
 {
-    if (m_store)
-        m_store->remove(noteKey);
+    if (m_store && !m_store->remove(noteKey))
+        AppFeedback::error(aboutNote(QStringLiteral("note_not_deleted"), noteKey));
 }
 
 // ---- the list's rules ----
