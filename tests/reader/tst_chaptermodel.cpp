@@ -1,12 +1,14 @@
 // The chapter list's rows: headings above the rows they open, verse 1 without its heading, the block
 // of cross references under its own verse only, and row updates limited to the rows a mark, a
-// selection, a note or the audio verse touches.
+// selection, a note or the audio verse touches; the audio verse's scroll after the frame run once.
 
 #include "TestSupport.h"
 #include "providers/MainProvider.h"
 #include "services/BookmarkManager.h"
+#include "utils/FrameScheduler.h"
 #include "widgets/reader/ChapterModel.h"
 
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -198,6 +200,23 @@ private slots:
         QFETCH(double, current);
         QFETCH(double, size);
         QCOMPARE(ChapterModel::pinchFontSize(18, startDistance, distance, current), size);
+    }
+
+    // The scroll that follows the audio verse waits for the next frame. The render thread may report
+    // two frames before this thread turns: the work runs once.
+    void workAfterAFrameRunsOnce()
+    {
+        QQuickWindow window;
+        FrameScheduler::setManualForTests(false);
+        FrameScheduler::setWindow(&window);
+        const auto restore = qScopeGuard([] { FrameScheduler::setWindow(nullptr); });
+        int runs = 0;
+        FrameScheduler::afterFrame(nullptr, [&runs] { ++runs; });
+        emit window.frameSwapped();
+        emit window.frameSwapped();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(runs, 1);
     }
 };
 

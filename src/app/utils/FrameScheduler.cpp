@@ -45,14 +45,14 @@ void schedule(qint64 delayMs, QObject *context, std::function<void()> work)
     }
     PendingWork item{0, context, context != nullptr, std::move(work)};
     if (delayMs < 0 && state.window) {
-        // frameSwapped comes from the render thread: run the work on this thread, once.
-        auto connection = std::make_shared<QMetaObject::Connection>();
+        // frameSwapped comes from the render thread, at times twice before this thread takes the
+        // first: the connection ends at the first emission, so that the work (a coroutine's resumption)
+        // runs once, on this thread. A disconnection in the slot would leave the second call queued.
         auto guard = new QObject;
-        *connection = QObject::connect(state.window, &QQuickWindow::frameSwapped, guard, [connection, guard, item] {
-            QObject::disconnect(*connection);
+        QObject::connect(state.window, &QQuickWindow::frameSwapped, guard, [guard, item] {
             guard->deleteLater();
             runIfContextLives(item);
-        }, Qt::QueuedConnection);
+        }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
         state.window->update();
         return;
     }
