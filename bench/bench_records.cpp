@@ -37,8 +37,11 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdio>
+#include <cstring>
 #include <map>
 
 #if defined(__GLIBC__)
@@ -187,29 +190,87 @@ double trimmableMiB()
 #endif
 }
 
-// The records read by a new reading state, as at a start: the time, the longest wait of the event
-// loop, and the memory they take (resident memory after less before) beside the store file's size.
+// The records of the store under root read by a new reading state, as at a start, in a process of
+// its own (the bench's own writes would otherwise leave freed memory for the read to reuse), with the
+// host's heap settings. Prints the time and the resident memory before and after, in MiB.
+const char *const readOption = "--read-records";
+
+int readRecordsHere(const QString &root)
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024); // as the host's main
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024);
+#endif
+    Folders::useRoot(root);
+    PreferenceStore::instance();
+    // Kept to the end (never freed), so that what a heap profile finds left is what the records hold.
+    MainProvider &provider = *new MainProvider(MainProvider::InitialLoad::Skip);
+    const double before = residentMiB();
+    QElapsedTimer clock;
+    clock.start();
+    StallProbe probe;
+    finish(provider.reloadUserData());
+    const double ms = clock.nsecsElapsed() / 1e6;
+    QThreadPool::globalInstance()->waitForDone(); // what was let go is freed
+    std::printf("%f %f %f %f %f\n", ms, probe.longestMs(), before, residentMiB(), trimmableMiB());
+    return 0;
+}
+
+struct ReadFigures
+{
+    double ms = 0, stallMs = 0, before = 0, after = 0, trimmable = 0;
+};
+
+// readRecordsHere in a child process, on the store under root.
+std::optional<ReadFigures> readInChild(const QString &root)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(readOption), root});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
+    if (fields.size() != 5)
+        return std::nullopt;
+    return ReadFigures{fields[0].toDouble(), fields[1].toDouble(), fields[2].toDouble(), fields[3].toDouble(),
+                       fields[4].toDouble()};
+}
+
+// The records read by a new reading state, as at a start (in a fresh process): the time, the longest
+// wait of the event loop, and the memory they take (resident memory after the read, less that of a read
+// of an empty store) beside the store file's size.
 void BM_ReadRecords(benchmark::State &state)
 {
     const int n = int(state.range(0));
-    Reader reader(n);
-    reader.provider.reset();
+    static const std::optional<ReadFigures> empty = [] {
+        QTemporaryDir root;
+        Folders::useRoot(root.path());
+        PreferenceStore::resetInstanceForTests();
+        writeRecords(PreferenceStore::instance(), 0, 0);
+        PreferenceStore::resetInstanceForTests();
+        Folders::useRoot(QString());
+        return readInChild(root.path());
+    }();
+    QTemporaryDir root;
+    Folders::useRoot(root.path());
+    PreferenceStore::resetInstanceForTests();
+    writeRecords(PreferenceStore::instance(), n, 0);
     const QString file = PreferenceStore::instance().filePath();
+    PreferenceStore::resetInstanceForTests(); // written and closed
+    Folders::useRoot(QString());
     const double storeMiB = (QFileInfo(file).size() + QFileInfo(file + QStringLiteral("-wal")).size()) / 1048576.0;
     for (auto _ : state) {
-        reader.provider = std::make_unique<MainProvider>(MainProvider::InitialLoad::Skip);
-        const double before = residentMiB();
-        QElapsedTimer clock;
-        clock.start();
-        StallProbe probe;
-        finish(reader.provider->reloadUserData());
-        report(state, "BM_ReadRecords", "ms", clock.nsecsElapsed() / 1e6);
-        report(state, "BM_ReadRecords", "stall_ms", probe.longestMs());
-        QThreadPool::globalInstance()->waitForDone(); // what was let go is freed
-        state.counters["held_MiB"] = residentMiB() - before;
+        const std::optional<ReadFigures> read = readInChild(root.path());
+        if (!read || !empty) {
+            state.SkipWithError("the reading process failed");
+            return;
+        }
+        report(state, "BM_ReadRecords", "ms", read->ms);
+        report(state, "BM_ReadRecords", "stall_ms", read->stallMs);
+        state.counters["held_MiB"] = read->after - empty->after;
         state.counters["store_MiB"] = storeMiB;
-        state.counters["x_store"] = (residentMiB() - before) / storeMiB;
-        state.counters["trimmable_MiB"] = trimmableMiB();
+        state.counters["x_store"] = (read->after - empty->after) / storeMiB;
+        state.counters["trimmable_MiB"] = read->trimmable;
     }
 }
 BENCHMARK(BM_ReadRecords)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -355,5 +416,11 @@ BENCHMARK(BM_Sync)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benc
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], readOption) == 0) {
+        qputenv("TZ", ":/etc/localtime"); // as the host does
+        QCoreApplication app(argc, argv);
+        DebugLog::setSilenced(true);
+        return readRecordsHere(QString::fromLocal8Bit(argv[2]));
+    }
     return benchsupport::runBenchmarks(argc, argv);
 }

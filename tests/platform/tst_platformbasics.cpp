@@ -206,6 +206,25 @@ private slots:
         QCOMPARE(QByteArray::fromStdString((*read)[1].get<std::string>()), text);
     }
 
+    // Text read from UTF-8 is kept for the run (a hundred thousand verse keys and notes): it holds
+    // about the room it needs, not a unit per byte (three per Ethiopic letter).
+    void utf8TextIsHeldInTheRoomItNeeds_data()
+    {
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("ASCII") << QByteArray("A reflection on this verse, as notes go");
+        QTest::newRow("verse key") << QByteArray("ኦሪት ዘፍጥረት-12-3");
+        QTest::newRow("Amharic note") << QByteArray("በመጀመሪያ እግዚአብሔር ሰማይንና ምድርን ፈጠረ። ምድርም ባዶ ነበረች፤").repeated(20);
+        QTest::newRow("mixed") << QByteArray("Note ሰላም 12");
+    }
+    void utf8TextIsHeldInTheRoomItNeeds()
+    {
+        QFETCH(QByteArray, utf8);
+        const QString text = Json::toQ(std::string_view(utf8.constData(), size_t(utf8.size())));
+        QCOMPARE(text, QString::fromUtf8(utf8));
+        QVERIFY2(text.capacity() <= text.size() + 8 + text.size() / 4, qPrintable(QString::number(text.capacity())));
+    }
+
     void userNoticesAreDeliveredOnceAndWaitForTheirReceiver()
     {
         UserNotices::resetForTests();

@@ -273,27 +273,36 @@ private slots:
     }
 
     // A large store names each verse in every record key and repeats its tags and folders: what is read
-    // holds one copy of each text, not one per key and record.
+    // holds one copy of each text, not one per key and record, also where a key names the verses in
+    // another order, skips some or names one that is not marked.
     void recordsReadTogetherShareTheirTexts()
     {
         PreferenceStore &store = PreferenceStore::instance();
-        store.setStringList("markedVerses", {"Exodus-1-1", "Exodus-1-2"});
-        store.setString("verseColors", R"({"Exodus-1-1":4278190335,"Exodus-1-2":4278190335})");
-        store.setString("verseMarkDates", R"({"Exodus-1-1":"2023-12-24T18:00:00.000"})");
+        store.setStringList("markedVerses", {"Exodus-1-1", "Exodus-1-2", "Exodus-1-3"});
+        store.setString("verseColors", R"({"Exodus-1-1":4278190335,"Exodus-1-2":4278190335,"Exodus-1-3":1})");
+        store.setString("verseMarkDates", R"({"Exodus-1-2":"2023-12-24T18:00:00.000"})");
         store.setString("verseTags", R"({"Exodus-1-1":["night","hope"],"Exodus-1-2":["night","hope"]})");
-        store.setString("verseNotes", R"({"Exodus-1-1":"a","Exodus-1-2":"b"})");
+        store.setString("verseNotes", R"({"Exodus-1-3":"c","Exodus-9-9":"loose","Exodus-1-1":"a","Exodus-1-2":"b"})");
         store.setString("verseNoteMetadata",
                         R"({"Exodus-1-1":{"title":"A","folder":"Study","tags":["hope"]},)"
+                        R"("Exodus-9-9":{"title":"L","folder":"Study","tags":["hope"]},)"
                         R"("Exodus-1-2":{"title":"B","folder":"Study","tags":["hope"]}})");
         MainProvider provider(MainProvider::InitialLoad::Skip);
         testsupport::waitFor(provider.reloadUserData());
 
-        const QString marked = provider.marks().markedVerses().values().first();
-        QCOMPARE(marked, QString("Exodus-1-1"));
+        QHash<QString, const QChar *> copies; // the one copy of each verse key
+        for (const QString &key : provider.marks().markedVerses().values())
+            copies.insert(key, key.constData());
+        QCOMPARE(copies.size(), 3);
+        copies.insert("Exodus-9-9", provider.notes().notes().keys().at(1).constData());
         for (const QStringList &keys : {provider.marks().verseColors().keys(), provider.marks().verseMarkDates().keys(),
                                         provider.marks().verseTags().keys(), provider.notes().notes().keys(),
-                                        provider.notes().metadata().keys()})
-            QCOMPARE(keys.first().constData(), marked.constData());
+                                        provider.notes().metadata().keys()}) {
+            QVERIFY(!keys.isEmpty());
+            for (const QString &key : keys)
+                QVERIFY2(key.constData() == copies.value(key), qPrintable(key));
+        }
+        QCOMPARE(provider.notes().notes().keys(), QStringList({"Exodus-1-3", "Exodus-9-9", "Exodus-1-1", "Exodus-1-2"}));
         const QStringList first = provider.marks().verseTags().value("Exodus-1-1");
         QCOMPARE(provider.marks().verseTags().value("Exodus-1-2").constData(), first.constData());
         const NoteMetadata *a = provider.notes().metadata().find("Exodus-1-1");

@@ -24,8 +24,17 @@ class element;
 
 namespace Json {
 inline std::string toStd(const QString &s) { return s.toStdString(); }
-// UTF-8 text, from nlohmann (std::string) or simdjson (std::string_view).
-inline QString toQ(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+// UTF-8 text, from nlohmann (std::string) or simdjson (std::string_view). A QString read from UTF-8
+// has room for as many UTF-16 units as the text has bytes, three times what Amharic needs; room a
+// text leaves largely unused is given back, or the records read at a start would hold it. (Copied to a
+// block of its size: shrunk in place, each would leave a small hole that nothing fills.)
+inline QString toQ(std::string_view s)
+{
+    const QString text = QString::fromUtf8(s.data(), qsizetype(s.size()));
+    if (text.capacity() - text.size() > 8 + text.size() / 4)
+        return QString(text.constData(), text.size());
+    return text;
+}
 
 inline constexpr int maxDepth = 256;
 

@@ -1066,8 +1066,9 @@ std::optional<PreferenceStore::Value> PreferenceStore::value(const QString &key,
     RecordText text(records, state.base, std::move(state.log));
     QStringList items;
     items.reserve(text.sizeHint());
-    text.forEach([&items, names](const QString &name, const simdjson::dom::element *, const QByteArray *) {
-        items.append(names ? names->intern(name) : name);
+    StringPool::Cursor interned(names);
+    text.forEach([&items, &interned](const QString &name, const simdjson::dom::element *, const QByteArray *) {
+        items.append(interned.intern(name));
     });
     return items;
 }
@@ -1117,8 +1118,9 @@ bool PreferenceStore::readMembers(const QString &key, const MemberReader &fn, St
     RecordText text(*records, state.base, std::move(state.log));
     if (expect)
         expect(text.sizeHint());
+    StringPool::Cursor interned(names);
     text.forEach([&](const QString &read, const simdjson::dom::element *value, const QByteArray *json) {
-        const QString name = names ? names->intern(read) : read;
+        const QString name = interned.intern(read);
         if (json && !json->isEmpty())
             fn(name, parser.parse(*json).value_or(OJson()));
         else

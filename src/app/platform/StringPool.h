@@ -4,6 +4,12 @@
 // records. Handing each reader the pool's copy keeps one allocation per distinct text instead of one
 // per occurrence. Safe to use from several threads at once; the pool only lives for the read: what it
 // handed out stays shared after it is gone.
+//
+// The verse keys come in one order in every key (the order they were marked in), and readers on
+// several threads walk them at the same time: looked up in a shared table, each took a few cache
+// misses and a lock the others wanted, and the read grew faster than the records. So a list read
+// first leads (lead): a reader walking its names through a Cursor compares each with the next text
+// of that list and takes it, and looks up only a name the list has elsewhere or not at all.
 
 #include <QHash>
 #include <QMutex>
@@ -12,6 +18,7 @@
 #include <QStringList>
 
 #include <array>
+#include <mutex>
 
 class StringPool
 {
@@ -36,7 +43,49 @@ public:
         return *shard.lists.insert(interned);
     }
 
+    // The texts most readers name, in the order they name them; set before any reader starts.
+    void lead(const QStringList &order) { m_order = order; }
+
+    // One reader's walk through the leading list.
+    class Cursor
+    {
+    public:
+        explicit Cursor(StringPool *pool) : m_pool(pool) {}
+        // The pool's copy of text (text itself without a pool).
+        QString intern(const QString &text)
+        {
+            if (!m_pool)
+                return text;
+            const QStringList &order = m_pool->m_order;
+            if (m_next < order.size() && order.at(m_next) == text)
+                return order.at(m_next++);
+            // Elsewhere in the list (a reader that names fewer of them, or in another order): the walk
+            // goes on from there.
+            if (const qsizetype at = m_pool->placeInOrder(text); at >= 0) {
+                m_next = at + 1;
+                return order.at(at);
+            }
+            return m_pool->intern(text);
+        }
+
+    private:
+        StringPool *m_pool;
+        qsizetype m_next = 0;
+    };
+
 private:
+    // Where the text stands in the leading list, or -1; its table is made by the first reader that
+    // needs it.
+    qsizetype placeInOrder(const QString &text)
+    {
+        std::call_once(m_placesMade, [this] {
+            m_places.reserve(m_order.size());
+            for (qsizetype i = 0; i < m_order.size(); ++i)
+                m_places.insert(m_order.at(i), i); // a repeated text keeps its last place
+        });
+        return m_places.value(text, -1);
+    }
+
     // A text with its hash: a lookup compares the hashes of the entries it passes and reads the text
     // of the one that matches only. (Comparing the texts themselves would read every verse key it
     // passes, all of about one length, from all over the memory of a large store.)
@@ -58,6 +107,9 @@ private:
         QSet<QStringList> lists;
     };
     std::array<Shard, 16> m_shards; // shardOf
+    QStringList m_order;                  // lead
+    std::once_flag m_placesMade;
+    QHash<QString, qsizetype> m_places;   // m_order's texts -> their place
 };
 
 // Interns in place through an optional pool.

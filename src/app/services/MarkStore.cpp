@@ -290,33 +290,37 @@ QList<Verse> MarkStore::getMarkedVerses(const QList<Verse> &verses) const
 
 // The keys are read side by side on the pool's threads: a reader with a hundred thousand marks has
 // them in a fraction of a second more than the largest key takes alone.
-MarkStore::Read MarkStore::read(StringPool &texts)
+MarkStore::Read MarkStore::readMarked(StringPool &texts)
 {
     Read records;
+    UserDataStore::Stored marked = UserDataStore::stored(key::markedVerses);
+    if (const QStringList *list = marked ? std::get_if<QStringList>(&*marked) : nullptr) {
+        texts.lead(*list);
+        records.marked = OrderedStringSet(*list);
+    } else {
+        records.markedStored = std::move(marked);
+    }
+    return records;
+}
+
+void MarkStore::read(Read &records, StringPool &texts)
+{
     QFuture<void> colors = BackgroundWorker::start([&records, &texts] {
         records.colors = UserDataStore::readRecord<QRgb>(key::verseColors, readColour, &texts);
     });
     QFuture<void> dates = BackgroundWorker::start([&records, &texts] {
         records.dates = UserDataStore::readRecord<QDateTime>(key::verseMarkDates, readDate, &texts);
     });
-    QFuture<void> tags = BackgroundWorker::start([&records, &texts] {
-        const auto read = [&texts](const OJson &value, QString &reason) {
-            std::optional<QStringList> list = readTagList(value, reason);
-            if (list)
-                *list = texts.intern(*list);
-            return list;
-        };
-        records.tags = UserDataStore::readRecord<QStringList>(key::verseTags, read, &texts);
-    });
-    UserDataStore::Stored marked = UserDataStore::stored(key::markedVerses, &texts);
-    if (const QStringList *list = marked ? std::get_if<QStringList>(&*marked) : nullptr)
-        records.marked = OrderedStringSet(*list);
-    else
-        records.markedStored = std::move(marked);
+    const auto readTags = [&texts](const OJson &value, QString &reason) {
+        std::optional<QStringList> list = readTagList(value, reason);
+        if (list)
+            *list = texts.intern(*list);
+        return list;
+    };
+    records.tags = UserDataStore::readRecord<QStringList>(key::verseTags, readTags, &texts);
     // A job not yet started is run here rather than waited for.
-    for (QFuture<void> *job : {&colors, &dates, &tags})
+    for (QFuture<void> *job : {&colors, &dates})
         job->waitForFinished();
-    return records;
 }
 
 void MarkStore::take(Read records)

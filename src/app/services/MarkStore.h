@@ -75,7 +75,10 @@ public:
         UserDataStore::Entries<QDateTime> dates;
         UserDataStore::Entries<QStringList> tags;
     };
-    static Read read(StringPool &texts);
+    // The marked verses come first, alone: the other keys name the same verses and take the list's
+    // texts (StringPool::lead). Then read fills in the rest.
+    static Read readMarked(StringPool &texts);
+    static void read(Read &records, StringPool &texts);
     void take(Read read);
 
 signals:

@@ -402,11 +402,16 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
             BackgroundWorker::dispose(std::move(server));
             m_store.apply(std::move(merged.changes));
             rememberHash(m_store.revision(), merged.hash);
+            hash = merged.hash;
+            // When the server holds the merge already there is nothing to upload: the merged snapshot,
+            // as large as the store, goes before the records are read again rather than after.
+            if (remote->hash == hash)
+                BackgroundWorker::dispose(std::move(merged.snapshot));
+            else
+                current = std::make_shared<const PreferenceSnapshot>(std::move(merged.snapshot));
             co_await dataApplied();
             if (!self)
                 co_return Outcome::Failed;
-            current = std::make_shared<const PreferenceSnapshot>(std::move(merged.snapshot));
-            hash = merged.hash;
         } else {
             Collected local = co_await collectNow();
             if (!self)
@@ -415,7 +420,6 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
             hash = local.hash;
         }
         if (remote && remote->hash == hash) {
-            BackgroundWorker::dispose(std::move(current));
             saveAgreement(remote->updatedAt, hash);
             co_return Outcome::Succeeded;
         }

@@ -8,8 +8,9 @@ UserRecords::Read UserRecords::read()
 {
     Read records;
     StringPool texts;
+    records.marks = MarkStore::readMarked(texts);
     QFuture<void> notes = BackgroundWorker::start([&records, &texts] { records.notes = NoteService::read(&texts); });
-    records.marks = MarkStore::read(texts);
+    MarkStore::read(records.marks, texts);
     notes.waitForFinished(); // run here when not yet started
     return records;
 }
