@@ -16,6 +16,8 @@
 #include "providers/MainProvider.h"
 #include "providers/ReadingPlanProvider.h"
 #include "services/DailyVerseService.h"
+#include "services/PrayerJournalService.h"
+#include "services/StreakService.h"
 #include "widgets/common/MessageHost.h"
 
 #include <QDirIterator>
@@ -133,12 +135,22 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("today"), {today}, "todayPage", QStringLiteral("quickCustomize"), "verseCardSheet");
     add(QStringLiteral("today"), {today, QStringLiteral("todayPrayerCard")}, "prayerJournalPage", QStringLiteral("prayerAddFab"), "addPrayerSheet");
     add(QStringLiteral("today"), {today, QStringLiteral("todayStreakCard")}, "streakStatsPage", QStringLiteral("streakShare"), "streakShareSheet");
+    add(QStringLiteral("today"), {today, QStringLiteral("todayStreakCard")}, "streakStatsPage", QStringLiteral("streakRestore"), "streakRestoreDialog");
+    // The prayer's own menu, on the journal pushed from Today and in the library's tab.
+    add(QStringLiteral("today"), {today, QStringLiteral("todayPrayerCard"), QStringLiteral("prayerMenu")}, "prayerJournalPage",
+        QStringLiteral("prayerEdit"), "addPrayerSheet");
+    add(QStringLiteral("today"), {today, QStringLiteral("todayPrayerCard"), QStringLiteral("prayerMenu")}, "prayerJournalPage",
+        QStringLiteral("prayerDelete"), "prayerDeleteDialog");
     add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planStartButton"), "startPlanOptionsSheet");
     add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planReminderChange"), "planTimePicker");
     add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planDayChip-1"), "planDaySheet");
     add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planViewAllDays"), "planScheduleSheet");
     add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planAbandon"), "planAbandonDialog");
     add(QStringLiteral("library"), {library, QStringLiteral("libraryTab2")}, "librarySheet", QStringLiteral("prayerAdd"), "addPrayerSheet");
+    add(QStringLiteral("library"), {library, QStringLiteral("libraryTab2"), QStringLiteral("prayerMenu")}, "librarySheet",
+        QStringLiteral("prayerEdit"), "addPrayerSheet");
+    add(QStringLiteral("library"), {library, QStringLiteral("libraryTab2"), QStringLiteral("prayerMenu")}, "librarySheet",
+        QStringLiteral("prayerDelete"), "prayerDeleteDialog");
     add(QStringLiteral("library"), {library, QStringLiteral("libraryTab3")}, "librarySheet", QStringLiteral("tagRename-psalm"), "tagRenameDialog");
     add(QStringLiteral("library"), {library, QStringLiteral("libraryTab3")}, "librarySheet", QStringLiteral("tagDelete-psalm"), "tagDeleteDialog");
     add(QStringLiteral("library"), {notes}, "notesPage", QStringLiteral("noteCard0"), "noteDialog");
@@ -225,9 +237,18 @@ public:
         const QList<QQuickItem *> items = from->childItems();
         return open || std::any_of(items.begin(), items.end(), [&](QQuickItem *item) { return openPopup(item, name); });
     }
-    // What the reader keeps, for the sheets that show it: a tag, a note, a plan under way.
+    // What the reader keeps, for the sheets that show it: a tag, a note, a prayer, a plan under way,
+    // and a streak lost two days ago that may still be restored.
     bool seedRecords()
     {
+        if (PrayerJournalService::load().entries.isEmpty() && !PrayerJournalService::add(QStringLiteral("Peace"), QString(), {}).stored)
+            return false;
+        PreferenceStore &store = PreferenceStore::instance();
+        store.setInt(StreakService::currentStreakKey, 1);
+        store.setString(StreakService::lastReadDateKey, Clock::dayText(Clock::today()));
+        store.setInt(StreakService::streakBeforeLossKey, 5);
+        store.setString(StreakService::lastStreakLostDateKey, Clock::dayText(Clock::today().addDays(-2)));
+        store.setInt(StreakService::streakRestoreChancesKey, 3);
         MainProvider *reading = ProvidedInstance<MainProvider>::get();
         reading->marks().addUserTag(QStringLiteral("psalm"));
         if (!reading->notes().add(QStringLiteral("Genesis-1-2"), QStringLiteral("The waters"))
@@ -352,10 +373,11 @@ private slots:
         const auto walk = [&](const SheetCase &row) -> QString {
             const QString shown = QString::fromLatin1(row.shown);
             const QString sheet = QString::fromLatin1(row.sheet);
-            // A click waits for its target to be made, shown and still; on a loaded machine a page's
-            // cards can take longer than one wait, so it is asked again (a refused click clicks nothing).
+            // A click waits for its target to be made, shown and still, and for no page to be sliding
+            // in (the navigator drops the presses meanwhile); on a loaded machine a page's cards can
+            // take longer than one wait, so it is asked again (a refused click clicks nothing).
             const auto clickWhenThere = [&app](const QString &name) {
-                return QTest::qWaitFor([&] { return app.find(name) != nullptr && app.clickShown(name); }, 60000);
+                return QTest::qWaitFor([&] { return app.find(name) != nullptr && app.still() && app.clickShown(name); }, 60000);
             };
             // Whether a target that took no click was there at all.
             const auto noClick = [&app](const QString &name) {
