@@ -116,6 +116,10 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("reader"), {reader, QStringLiteral("verseText")}, "chapterView", QStringLiteral("rail_more"), "selectionMoreSheet");
     // The verse stays selected after the sheet of more actions: the report is one of them.
     add(QStringLiteral("reader"), {reader, QStringLiteral("rail_more")}, "chapterView", QStringLiteral("more_report"), "reportErrorDialog");
+    // The verse actions' customizer, from the sheet of more actions, and its reset confirmation.
+    add(QStringLiteral("reader"), {reader, QStringLiteral("rail_more")}, "chapterView", QStringLiteral("customizeActionsRow"), "verseActionCustomizer");
+    add(QStringLiteral("reader"), {reader, QStringLiteral("rail_more"), QStringLiteral("customizeActionsRow")}, "chapterView",
+        QStringLiteral("resetActions"), "resetActionsDialog", "verseActionCustomizer");
     // The assistant beside the text: its notice, a question of the reader's own, and clearing its history.
     const QStringList assistant{reader, QStringLiteral("verseText"), QStringLiteral("rail_more"), QStringLiteral("more_ask_ai")};
     add(QStringLiteral("assistant"), assistant, "aiChatPage", QStringLiteral("aiAboutButton"), "aiNoticeDialog");
