@@ -10,19 +10,25 @@
 #include "AccountTestEnvironment.h"
 #include "ViewFixture.h"
 #include "db/StudyDatabase.h"
+#include "pages/tutorial/TutorialPageState.h"
 #include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ProvidedInstance.h"
 #include "providers/MainProvider.h"
 #include "providers/ReadingPlanProvider.h"
+#include "services/AiHistoryService.h"
 #include "services/DailyVerseService.h"
+#include "services/PrayerJournalService.h"
+#include "services/StreakService.h"
 #include "widgets/common/MessageHost.h"
 
 #include <QDirIterator>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QStyleHints>
 #include <QtTest/QtTest>
 
 using namespace testsupport;
@@ -110,10 +116,16 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("reader"), {reader, QStringLiteral("verseText")}, "chapterView", QStringLiteral("rail_more"), "selectionMoreSheet");
     // The verse stays selected after the sheet of more actions: the report is one of them.
     add(QStringLiteral("reader"), {reader, QStringLiteral("rail_more")}, "chapterView", QStringLiteral("more_report"), "reportErrorDialog");
+    // The verse actions' customizer, from the sheet of more actions, and its reset confirmation.
+    add(QStringLiteral("reader"), {reader, QStringLiteral("rail_more")}, "chapterView", QStringLiteral("customizeActionsRow"), "verseActionCustomizer");
+    add(QStringLiteral("reader"), {reader, QStringLiteral("rail_more"), QStringLiteral("customizeActionsRow")}, "chapterView",
+        QStringLiteral("resetActions"), "resetActionsDialog", "verseActionCustomizer");
     // The assistant beside the text: its notice, a question of the reader's own, and clearing its history.
     const QStringList assistant{reader, QStringLiteral("verseText"), QStringLiteral("rail_more"), QStringLiteral("more_ask_ai")};
     add(QStringLiteral("assistant"), assistant, "aiChatPage", QStringLiteral("aiAboutButton"), "aiNoticeDialog");
     add(QStringLiteral("assistant"), assistant, "aiChatPage", QStringLiteral("aiAddQuestionButton"), "aiAddQuestionDialog");
+    add(QStringLiteral("assistant"), assistant + QStringList{QStringLiteral("aiHistoryButton")}, "aiChatPage", QStringLiteral("aiHistoryCard_0"),
+        "aiHistoryDetails", "aiHistorySheet");
     add(QStringLiteral("assistant"), assistant + QStringList{QStringLiteral("aiHistoryButton")}, "aiChatPage", QStringLiteral("aiHistoryClearAll"),
         "aiHistoryClearDialog", "aiHistorySheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-notes"), "settingsNotesSheet");
@@ -130,16 +142,31 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("hub"), {hub, QStringLiteral("settingsRow-reading_history")}, "moreOptionsPage", QStringLiteral("settingsClearHistory"),
         "settingsClearHistoryDialog", "settingsHistorySheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("supportCard"), "supportSheet");
+    add(QStringLiteral("hub"), {hub, QStringLiteral("supportCard")}, "moreOptionsPage", QStringLiteral("supportPrayTile"), "supportPrayerDialog",
+        "supportSheet");
+    add(QStringLiteral("hub"), {hub, QStringLiteral("settingsRow-how_to_use_app")}, "tutorialPage", QStringLiteral("guideResetButton"),
+        "guideResetDialog");
     add(QStringLiteral("today"), {today}, "todayPage", QStringLiteral("quickCustomize"), "verseCardSheet");
     add(QStringLiteral("today"), {today, QStringLiteral("todayPrayerCard")}, "prayerJournalPage", QStringLiteral("prayerAddFab"), "addPrayerSheet");
     add(QStringLiteral("today"), {today, QStringLiteral("todayStreakCard")}, "streakStatsPage", QStringLiteral("streakShare"), "streakShareSheet");
+    add(QStringLiteral("today"), {today, QStringLiteral("todayStreakCard")}, "streakStatsPage", QStringLiteral("streakRestore"), "streakRestoreDialog");
+    // The prayer's own menu, on the journal pushed from Today and in the library's tab.
+    add(QStringLiteral("today"), {today, QStringLiteral("todayPrayerCard"), QStringLiteral("prayerMenu")}, "prayerJournalPage",
+        QStringLiteral("prayerEdit"), "addPrayerSheet");
+    add(QStringLiteral("today"), {today, QStringLiteral("todayPrayerCard"), QStringLiteral("prayerMenu")}, "prayerJournalPage",
+        QStringLiteral("prayerDelete"), "prayerDeleteDialog");
     add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planStartButton"), "startPlanOptionsSheet");
     add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planReminderChange"), "planTimePicker");
     add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planDayChip-1"), "planDaySheet");
     add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planViewAllDays"), "planScheduleSheet");
     add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planAbandon"), "planAbandonDialog");
     add(QStringLiteral("library"), {library, QStringLiteral("libraryTab2")}, "librarySheet", QStringLiteral("prayerAdd"), "addPrayerSheet");
+    add(QStringLiteral("library"), {library, QStringLiteral("libraryTab2"), QStringLiteral("prayerMenu")}, "librarySheet",
+        QStringLiteral("prayerEdit"), "addPrayerSheet");
+    add(QStringLiteral("library"), {library, QStringLiteral("libraryTab2"), QStringLiteral("prayerMenu")}, "librarySheet",
+        QStringLiteral("prayerDelete"), "prayerDeleteDialog");
     add(QStringLiteral("library"), {library, QStringLiteral("libraryTab3")}, "librarySheet", QStringLiteral("tagRename-psalm"), "tagRenameDialog");
+    add(QStringLiteral("library"), {library, QStringLiteral("libraryTab4")}, "librarySheet", QStringLiteral("streakRestore"), "streakRestoreDialog");
     add(QStringLiteral("library"), {library, QStringLiteral("libraryTab3")}, "librarySheet", QStringLiteral("tagDelete-psalm"), "tagDeleteDialog");
     add(QStringLiteral("library"), {notes}, "notesPage", QStringLiteral("noteCard0"), "noteDialog");
     add(QStringLiteral("library"), {notes, QStringLiteral("noteActions")}, "noteCard0", QStringLiteral("noteDelete"), "noteDeleteDialog");
@@ -162,6 +189,8 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("community"), owned + QStringList{QStringLiteral("communityMembersButton")}, "communityMembersPage",
         QStringLiteral("membersCreateInvitation"), "invitationDialog");
     add(QStringLiteral("community"), owned, "communitySelectedTile", QStringLiteral("communitySettingsButton"), "communitySettingsDialog");
+    // A hold on the selected community manages it.
+    add(QStringLiteral("community"), owned, "communityPage", QStringLiteral("hold:communitySelectedTile"), "communityManagementSheet");
     add(QStringLiteral("community"), owned + QStringList{QStringLiteral("communitySettingsButton")}, "communitySelectedTile",
         QStringLiteral("settingsDelete"), "deleteCommunityDialog", "communitySettingsDialog");
     // The narrow window (420 x 900): the reader's study sheets over the text, and the bottom bar below.
@@ -225,9 +254,20 @@ public:
         const QList<QQuickItem *> items = from->childItems();
         return open || std::any_of(items.begin(), items.end(), [&](QQuickItem *item) { return openPopup(item, name); });
     }
-    // What the reader keeps, for the sheets that show it: a tag, a note, a plan under way.
+    // What the reader keeps, for the sheets that show it: a tag, a note, a prayer, a plan under way, a
+    // question put to the assistant, a step of the guide done, and a streak lost two days ago that may
+    // still be restored.
     bool seedRecords()
     {
+        if (PrayerJournalService::load().entries.isEmpty() && !PrayerJournalService::add(QStringLiteral("Peace"), QString(), {}).stored)
+            return false;
+        PreferenceStore &store = PreferenceStore::instance();
+        store.setInt(StreakService::currentStreakKey, 1);
+        store.setString(StreakService::lastReadDateKey, Clock::dayText(Clock::today()));
+        store.setInt(StreakService::streakBeforeLossKey, 5);
+        store.setString(StreakService::lastStreakLostDateKey, Clock::dayText(Clock::today().addDays(-2)));
+        store.setInt(StreakService::streakRestoreChancesKey, 3);
+        store.setStringList(TutorialPageState::storeKey, {QStringLiteral("prayer_add")});
         MainProvider *reading = ProvidedInstance<MainProvider>::get();
         reading->marks().addUserTag(QStringLiteral("psalm"));
         if (!reading->notes().add(QStringLiteral("Genesis-1-2"), QStringLiteral("The waters"))
@@ -236,7 +276,29 @@ public:
         ReadingPlanProvider *plans = ProvidedInstance<ReadingPlanProvider>::get();
         if (!plans->isPlanActive(QStringLiteral("gospels")))
             testsupport::waitFor(plans->startPlan(QStringLiteral("gospels")));
-        return plans->isPlanActive(QStringLiteral("gospels"));
+        if (!plans->isPlanActive(QStringLiteral("gospels")))
+            return false;
+        if (AiHistoryService::loadNow().isEmpty())
+            AiHistoryService::addNow(QStringLiteral("Light came first."), QStringLiteral("AMH"), QStringLiteral("English"),
+                                     QStringLiteral("What came first?"), QStringLiteral("Genesis 1:3"));
+        return !AiHistoryService::loadNow().isEmpty();
+    }
+    // A press held on the item, as clickShown clicks it: at its centre once it lies still where it is
+    // shown, released when a press turns into a hold.
+    bool holdShown(const QString &name)
+    {
+        QQuickItem *item = find(name);
+        if (!item)
+            return false;
+        scrollIntoView(item);
+        settle();
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        if (!shownArea(item).contains(centre))
+            return false;
+        QTest::mousePress(&view, Qt::LeftButton, {}, centre.toPoint());
+        QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 200);
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, centre.toPoint());
+        return true;
     }
     // A destination's button (of the sidebar, or of the narrow window's bottom bar), clicked at its
     // point, shows its page.
@@ -352,13 +414,18 @@ private slots:
         const auto walk = [&](const SheetCase &row) -> QString {
             const QString shown = QString::fromLatin1(row.shown);
             const QString sheet = QString::fromLatin1(row.sheet);
-            // A click waits for its target to be made, shown and still; on a loaded machine a page's
-            // cards can take longer than one wait, so it is asked again (a refused click clicks nothing).
-            const auto clickWhenThere = [&app](const QString &name) {
-                return QTest::qWaitFor([&] { return app.find(name) != nullptr && app.clickShown(name); }, 60000);
+            // A click waits for its target to be made, shown and still, and for no page to be sliding
+            // in (the navigator drops the presses meanwhile); on a loaded machine a page's cards can
+            // take longer than one wait, so it is asked again (a refused click clicks nothing).
+            // "hold:" before a name holds the press on it instead.
+            const auto clickWhenThere = [&app](const QString &step) {
+                const bool hold = step.startsWith(QLatin1String("hold:"));
+                const QString name = hold ? step.mid(5) : step;
+                return QTest::qWaitFor([&] { return app.find(name) != nullptr && app.still() && (hold ? app.holdShown(name) : app.clickShown(name)); }, 60000);
             };
             // Whether a target that took no click was there at all.
-            const auto noClick = [&app](const QString &name) {
+            const auto noClick = [&app](const QString &step) {
+                const QString name = step.mid(step.indexOf(QLatin1Char(':')) + 1);
                 return QStringLiteral("no click at ") + name + (app.findAnywhere(name) ? QStringLiteral(" (made, never shown still)") : QStringLiteral(" (never made)"));
             };
             for (const QString &step : row.path) {

@@ -184,7 +184,9 @@ bool ViewWindow::clickWhenStill(const std::function<QQuickItem *()> &current, Sc
             return false;
         const bool scrolled = scroll == Scroll::IntoView && scrollIntoView(item);
         const QPointF now = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        const bool rest = !scrolled && item == seen && now == last && shownArea(item).contains(now);
+        // A centre on the far edge of the shown area lies on the first pixel outside it.
+        const QRectF area = shownArea(item);
+        const bool rest = !scrolled && item == seen && now == last && area.contains(now) && now.x() < area.right() && now.y() < area.bottom();
         seen = item;
         last = now;
         if (!rest)
@@ -205,7 +207,7 @@ bool ViewWindow::scrollIntoView(QQuickItem *item)
             continue;
         const qreal height = up->height();
         const qreal centre = item->mapToItem(up, QPointF(item->width() / 2, item->height() / 2)).y();
-        if (centre >= 0 && centre <= height)
+        if (centre >= 0 && centre < height)
             continue;
         const qreal top = up->property("originY").toReal();
         const qreal bottom = std::max(top, top + up->property("contentHeight").toReal() - height);

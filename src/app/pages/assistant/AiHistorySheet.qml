@@ -295,6 +295,9 @@ Item {
             color: AppTheme.colors.surface
             Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 20; color: parent.color }
         }
+
+        EscapeCloses { sheet: details }
+
         ColumnLayout {
             anchors.fill: parent
             spacing: 0

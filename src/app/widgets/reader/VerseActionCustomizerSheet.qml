@@ -17,6 +17,7 @@ Popup {
 
     parent: T.Overlay.overlay
     modal: true
+    focus: true // Escape closes it
     padding: 0
     width: Math.min(parent ? parent.width : 640, 640)
     height: Math.min(body.implicitHeight + 12, (parent ? parent.height : 800) * 0.86)

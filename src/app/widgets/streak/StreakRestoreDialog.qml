@@ -22,6 +22,8 @@ Popup {
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 360, 360)
     modal: true
+    // It takes the keys: Escape closes it and does not also go back from the page under it.
+    focus: true
     closePolicy: Popup.CloseOnEscape
     padding: 24
     background: Rectangle {
