@@ -1,6 +1,7 @@
 // The user's records in the preference store as a whole: malformed stored values (from a sync, a backup
 // or an older program) never stop a load and are never lost; the last change always wins, also against
-// a sync that writes merged data underneath; the reload after such a write; the reading history.
+// a sync that writes merged data underneath; the reload after such a write; the reading history; a
+// read that outlives its store.
 
 #include "TestSupport.h"
 #include "platform/Clock.h"
@@ -10,6 +11,7 @@
 #include "providers/MainProvider.h"
 #include "services/ReadingHistory.h"
 #include "services/UserDataStore.h"
+#include "services/UserRecords.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -353,6 +355,19 @@ private slots:
         history.clear("KJV");
         QVERIFY(history.recent("KJV").isEmpty());
         QVERIFY(!PreferenceStore::instance().contains("recentHistory_KJV"));
+    }
+
+    // A read that comes back after its store has gone (each test ends with its own) ends with what
+    // it read, without asking the store that is gone whether the records changed meanwhile.
+    void aReadOutlivingItsStoreEnds()
+    {
+        PreferenceStore::instance().setStringList("markedVerses", {"Genesis-1-1"});
+        QVERIFY(PreferenceStore::instance().flush());
+        QCoro::Task<UserRecords::Read> reading = UserRecords::readOnWorker();
+        PreferenceStore::resetInstanceForTests(); // waits for the read's job, then drops the store
+        const UserRecords::Read records = testsupport::waitFor(std::move(reading));
+        QVERIFY(records.marks.marked);
+        QCOMPARE(records.marks.marked->values(), QStringList{"Genesis-1-1"});
     }
 
 private:

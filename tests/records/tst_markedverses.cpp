@@ -1,6 +1,6 @@
 // Marked verses and tags: the entry list of the saved-verses page (filter, merge, sort, its cache),
 // the entry actions on a real reading state (remove, tags, share, open), the tag manager and the tag
-// dialog, and the row-level updates of their lists.
+// dialog, and the row-level updates of their lists; the keys of a map handed out by value.
 
 #include "../readingstate/ReadingStateFixture.h"
 #include "RecordingShareService.h"
@@ -80,6 +80,23 @@ class TestMarkedVerses : public QObject
 {
     Q_OBJECT
 private slots:
+    // The keys of a map and the values of a set handed out by value are a list of their own: a loop
+    // over them (the reading plans page looped over its provider's active plans so) reads no
+    // destroyed list.
+    void keysOfAReturnedMapOutliveIt()
+    {
+        static_assert(std::is_same_v<decltype(tagMap({}).keys()), QStringList>);
+        static_assert(std::is_same_v<decltype(OrderedStringSet().values()), QStringList>);
+        QStringList keys;
+        for (const QString &key : tagMap({{"b", QStringList{"x"}}, {"a", QStringList{"y"}}}).keys())
+            keys << key;
+        QCOMPARE(keys, QStringList({"a", "b"}));
+        QStringList values;
+        for (const QString &value : OrderedStringSet({"c", "a"}).values())
+            values << value;
+        QCOMPARE(values, QStringList({"c", "a"}));
+    }
+
     void init()
     {
         m_fixture = std::make_unique<readingstate::Fixture>();

@@ -126,8 +126,10 @@ QCoro::Task<bool> CommunityFeed::runSync()
         if (m_session->isSignedIn())
             me = co_await service->call(QStringLiteral("social_me"));
         const QList<OJson> rows = co_await CommunityCalls::readWholeList(service, QStringLiteral("list"), OJson::object());
-        if (!self || !m_session->isCurrent(g))
-            co_return endDroppedSync(self);
+        if (!self)
+            co_return false; // the feed went with its session: no member of it is read any more
+        if (!m_session->isCurrent(g))
+            co_return endDroppedSync();
         QList<CommunityCircle> circles;
         circles.reserve(rows.size());
         for (const OJson &row : rows)
@@ -157,8 +159,10 @@ QCoro::Task<bool> CommunityFeed::runSync()
     } catch (const std::exception &e) {
         failure = AppMessages::instance().failureText(e);
     }
-    if (!self || !m_session->isCurrent(g))
-        co_return endDroppedSync(self);
+    if (!self)
+        co_return false;
+    if (!m_session->isCurrent(g))
+        co_return endDroppedSync();
     if (failure) {
         m_session->setError(failure);
         m_posts.clear();
@@ -170,9 +174,9 @@ QCoro::Task<bool> CommunityFeed::runSync()
 
 // A run dropped by a change of account leaves no one to end the progress it showed, unless a newer
 // run has started.
-bool CommunityFeed::endDroppedSync(const QPointer<CommunityFeed> &self)
+bool CommunityFeed::endDroppedSync()
 {
-    if (self && m_isSyncing && !m_syncFlight.running()) {
+    if (m_isSyncing && !m_syncFlight.running()) {
         m_isSyncing = false;
         notify();
     }

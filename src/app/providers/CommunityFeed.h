@@ -129,7 +129,7 @@ private:
     void notify();
     // True when the run succeeded for the current session.
     QCoro::Task<bool> runSync();
-    bool endDroppedSync(const QPointer<CommunityFeed> &self);
+    bool endDroppedSync(); // on a feed still there
     // The community id of an operation on a post: the one given, else the loaded post's, else the
     // selected one; fails with "Choose or join a community first.".
     QString communityIdFor(const QString &postId, const std::optional<QString> &given = std::nullopt) const;

@@ -4,6 +4,8 @@
 #include "platform/PreferenceStore.h"
 #include "platform/StringPool.h"
 
+#include <QPointer>
+
 UserRecords::Read UserRecords::read()
 {
     Read records;
@@ -19,12 +21,13 @@ QCoro::Task<UserRecords::Read> UserRecords::readOnWorker()
 {
     // Read again when the records changed during the read (a sync's merge, the reader's own changes):
     // what is taken is never older than the store.
-    const PreferenceStore &store = PreferenceStore::instance();
+    // The store may be gone when the read comes back (a test ends with its own): nothing newer then.
+    const QPointer<const PreferenceStore> store(&PreferenceStore::instance());
     for (;;) {
-        const quint64 before = store.recordsRevision();
+        const quint64 before = store->recordsRevision();
         auto reading = [] { return read(); };
         Read records = co_await BackgroundWorker::run(std::move(reading));
-        if (store.recordsRevision() == before)
+        if (!store || store->recordsRevision() == before)
             co_return records;
     }
 }

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 namespace insertionordered {
 // The keys in order with the places left by removed keys taken out; place(key) is where a key that is
@@ -67,10 +68,17 @@ public:
         m_order.clear();
         m_stale = 0;
     }
-    const QStringList &values() const
+    const QStringList &values() const &
     {
         tidy();
         return m_order;
+    }
+    // A set about to go (one handed out by value) gives its list away: a reference would outlive it,
+    // and a loop over the values of a returned set would read a destroyed list.
+    QStringList values() &&
+    {
+        tidy();
+        return std::move(m_order);
     }
     qsizetype size() const { return m_places.size(); }
     bool isEmpty() const { return m_places.isEmpty(); }
@@ -145,10 +153,16 @@ public:
         m_values.reserve(size);
         m_keys.reserve(size);
     }
-    const QStringList &keys() const
+    const QStringList &keys() const &
     {
         tidy();
         return m_keys;
+    }
+    // A map about to go gives its keys away, as OrderedStringSet::values() does.
+    QStringList keys() &&
+    {
+        tidy();
+        return std::move(m_keys);
     }
     qsizetype size() const { return m_values.size(); }
     bool isEmpty() const { return m_values.isEmpty(); }
