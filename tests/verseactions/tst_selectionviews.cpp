@@ -208,6 +208,57 @@ private slots:
         QTRY_COMPARE(h.railIds(), (QStringList{"share", "copy", "more"}));
     }
 
+    // The study tiles of the More sheet share its width in columns (four when wide, two when narrow),
+    // also after the window was narrowed: every tile whole inside the sheet, beside its neighbours.
+    void theMoreSheetsStudyGridFitsTheWindow_data()
+    {
+        QTest::addColumn<int>("firstWidth");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("wide") << 1000 << 1000 << 4;
+        QTest::newRow("narrow") << 420 << 420 << 2;
+        QTest::newRow("narrowed after opening wide") << 1000 << 420 << 2;
+        QTest::newRow("widened after opening narrow") << 420 << 1000 << 4;
+    }
+    void theMoreSheetsStudyGridFitsTheWindow()
+    {
+        QFETCH(int, firstWidth);
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        SelectionWorld world;
+        SelectionHarness h;
+        QVERIFY(h.exposed);
+        h.resize(firstWidth, 800);
+        world.provider->toggleVerse(false, world.verse("AMH", amharicJohn3, 16));
+        QTRY_VERIFY(h.find("rail_more"));
+        QVERIFY(h.click("rail_more"));
+        QTRY_VERIFY(h.find("more_study_room"));
+        if (width != firstWidth) {
+            h.key(Qt::Key_Escape);
+            QTRY_VERIFY(!h.find("selectionMoreSheet"));
+            h.resize(width, 800);
+            QTRY_VERIFY(h.find("rail_more"));
+            QVERIFY(h.click("rail_more"));
+            QTRY_VERIFY(h.find("more_study_room"));
+        }
+        h.settle();
+        QQuickItem *grid = h.find("studyGrid");
+        QVERIFY(grid);
+        QCOMPARE(grid->property("columns").toInt(), columns);
+        const QRectF gridBox = grid->mapRectToScene(QRectF(0, 0, grid->width(), grid->height()));
+        const QStringList ids{"study_room", "commentary", "strongs", "compare", "ask_ai"};
+        for (int i = 0; i < ids.size(); ++i) {
+            QQuickItem *tile = h.find("more_" + ids.at(i));
+            QVERIFY2(tile, qPrintable(ids.at(i)));
+            const QRectF box = tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height()));
+            const QString where = QStringLiteral("%1 at %2,%3 %4x%5 in %6 wide").arg(ids.at(i)).arg(box.x()).arg(box.y())
+                                      .arg(box.width()).arg(box.height()).arg(gridBox.width());
+            QVERIFY2(box.left() >= gridBox.left() - 0.5 && box.right() <= gridBox.right() + 0.5, qPrintable(where));
+            QVERIFY2(std::abs(box.width() - gridBox.width() / columns) < 1, qPrintable(where));
+            QVERIFY2(std::abs(box.left() - (gridBox.left() + (i % columns) * gridBox.width() / columns)) < 1, qPrintable(where));
+        }
+    }
+
     // Without tool panels the passage chat opens in a sheet of 88 % of the window, with the selection
     // cleared; its Close closes the sheet, and a new opening starts a new conversation.
     void theAssistantOpensInASheetWithoutToolPanels()
