@@ -328,6 +328,34 @@ private slots:
         QTRY_VERIFY(!h.find("desktopToolPanel"));
     }
 
+    // In a narrow window the passage chat keeps to its panel once a conversation has begun (its
+    // header then shows Clear too): the question field and Send stay whole inside the panel.
+    void theNarrowChatPanelHoldsItsConversation()
+    {
+        SelectionWorld world;
+        SelectionHarness h;
+        QVERIFY(h.exposed);
+        h.resize(420, 900);
+        world.provider->toggleVerse(false, world.verse("AMH", amharicJohn3, 16));
+        QTRY_VERIFY(h.find("rail_more"));
+        QMetaObject::invokeMethod(h.layer(), "openToolPanel", Q_ARG(QVariant, "ask_ai"), Q_ARG(QVariant, "Explain"),
+                                  Q_ARG(QVariant, "የዮሐንስ ወንጌል 3:16"), Q_ARG(QVariant, "auto_awesome"),
+                                  Q_ARG(QVariant, QVariantMap()));
+        QTRY_VERIFY(h.find("aiSuggestedQuestion_0"));
+        QVERIFY(h.click("aiSuggestedQuestion_0"));
+        QTRY_VERIFY(h.find("aiClearButton"));
+        h.settle();
+        QQuickItem *page = h.find("aiChatPage");
+        const QRectF pageBox = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
+        for (const char *name : {"aiQuestionField", "aiSendButton", "aiCloseButton", "aiLanguage_en"}) {
+            QQuickItem *item = h.find(name);
+            QVERIFY2(item, name);
+            const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            QVERIFY2(box.right() <= pageBox.right() + 0.5,
+                     qPrintable(QStringLiteral("%1 ends at %2, the panel at %3").arg(name).arg(box.right()).arg(pageBox.right())));
+        }
+    }
+
     // "Share as image" opens the card studio on the selected verses.
     void shareAsImageOpensTheStudio()
     {
