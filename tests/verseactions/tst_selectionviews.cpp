@@ -296,9 +296,7 @@ private slots:
         world.provider->toggleVerse(false, world.verse("AMH", amharicJohn3, 16));
         QTRY_VERIFY(h.find("rail_strongs"));
         // The assistant's panel holds the passage chat (the chat itself is tested on its own).
-        QMetaObject::invokeMethod(h.layer(), "openToolPanel", Q_ARG(QVariant, "ask_ai"), Q_ARG(QVariant, "Explain"),
-                                  Q_ARG(QVariant, "የዮሐንስ ወንጌል 3:16"), Q_ARG(QVariant, "auto_awesome"),
-                                  Q_ARG(QVariant, QVariantMap()));
+        h.openAssistantPanel();
         QTRY_VERIFY(h.find("desktopToolPanel"));
         QCOMPARE(world.provider->selectedCount(), 0);
         QCOMPARE(h.find("toolPanelTitle")->property("text").toString(), QString("Explain"));
@@ -338,9 +336,7 @@ private slots:
         h.resize(420, 900);
         world.provider->toggleVerse(false, world.verse("AMH", amharicJohn3, 16));
         QTRY_VERIFY(h.find("rail_more"));
-        QMetaObject::invokeMethod(h.layer(), "openToolPanel", Q_ARG(QVariant, "ask_ai"), Q_ARG(QVariant, "Explain"),
-                                  Q_ARG(QVariant, "የዮሐንስ ወንጌል 3:16"), Q_ARG(QVariant, "auto_awesome"),
-                                  Q_ARG(QVariant, QVariantMap()));
+        h.openAssistantPanel();
         QTRY_VERIFY(h.find("aiSuggestedQuestion_0"));
         QVERIFY(h.click("aiSuggestedQuestion_0"));
         QTRY_VERIFY(h.find("aiClearButton"));
