@@ -15,10 +15,13 @@
 #include "platform/PreferenceStore.h"
 #include "services/MemorizationService.h"
 #include "services/PrayerJournalService.h"
+#include "styles/AppTheme.h"
 #include "styles/Appearance.h"
 #include "widgets/common/MessageHost.h"
 
 #include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 
 using namespace recordsviews;
@@ -272,6 +275,57 @@ private slots:
         QTRY_VERIFY(h.inside("cardEntry2"));
         QCOMPARE(h.findWithin(h.find("cardEntry0"), "cardReviews")->property("label").toString(), QString("1 reviews"));
         QCOMPARE(h.findWithin(h.find("cardEntry0"), "cardDue")->property("label").toString(), QString("In 1 d"));
+    }
+
+    // The grades' labels read on their buttons whatever lies behind them: in glass the backdrop's light
+    // bleeds show through the page, in the dark theme lighter than the page.
+    void gradeLabelsReadOnTheirButtons_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("glass");
+        QTest::addColumn<QColor>("bleed"); // laid over the backdrop; invalid: none
+        QTest::newRow("light") << false << false << QColor();
+        QTest::newRow("dark") << true << false << QColor();
+        QTest::newRow("dark glass") << true << true << QColor();
+        QTest::newRow("light glass") << false << true << QColor();
+        QTest::newRow("dark glass over a warm bleed") << true << true << QColor(56, 45, 37);
+    }
+    void gradeLabelsReadOnTheirButtons()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, glass);
+        QFETCH(QColor, bleed);
+        RecordsViewsWorld world;
+        world.colors.setThemeMode(dark ? Appearance::ThemeMode::Dark : Appearance::ThemeMode::Light);
+        world.colors.setGlassUiEnabled(glass);
+        MemorizationService::add("Genesis-1-1", "Genesis 1:1", "In the beginning", "KJV");
+        RecordsViewsHarness h;
+        QVERIFY(h.exposed);
+        h.call("openMemorization");
+        QTRY_VERIFY(h.find("reviewPass"));
+        QVERIFY(h.click("reviewCard"));
+        QTRY_VERIFY(h.find("gradeGood"));
+        QTRY_VERIFY(!h.find("reviewHidden"));
+        if (bleed.isValid()) {
+            // The bleed as the backdrop shows it there, under the page's content.
+            QQuickItem *page = h.find("memorizationPage");
+            QQuickItem *content = h.find("reviewPass");
+            while (content && content->parentItem() != page)
+                content = content->parentItem();
+            QVERIFY(content);
+            QQmlComponent paint(qmlEngine(page));
+            paint.setData("import QtQuick\nRectangle { anchors.fill: parent }", QUrl());
+            auto *light = qobject_cast<QQuickItem *>(paint.createWithInitialProperties({{"color", bleed}}));
+            QVERIFY(light);
+            light->setParentItem(page);
+            light->stackBefore(content);
+            h.settle();
+        }
+        const QImage shot = h.view.grabWindow();
+        for (const char *grade : {"gradeMissed", "gradeHard", "gradeGood", "gradeEasy"}) {
+            const double contrast = labelContrast(shot, h.find(grade));
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(grade).arg(contrast, 0, 'f', 2)));
+        }
     }
 
     void removalDuringAPass()

@@ -8,6 +8,8 @@
 #include "pages/streak/StreakStatsPageState.h"
 #include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
+#include "providers/ColorProvider.h"
+#include "styles/Appearance.h"
 #include "l10n/AppMessages.h"
 #include "services/StreakService.h"
 #include "widgets/common/MessageHost.h"
@@ -332,6 +334,49 @@ private slots:
         QCOMPARE(h.text("streakPanelText"),
                  QString(current > 0 ? "Great job! You read today. Keep the momentum going!\n  የእግዚአብሔር ቃል በሙላት ይኑርባችሁ \n ቆላ 3:16"
                                      : "Don't break your streak! Take a moment to read today."));
+    }
+
+    // The percentage reads on the bar wherever the fill ends: over the track, and over the fill past half way.
+    void theProgressPercentageReads_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("percent");
+        for (const bool dark : {false, true}) {
+            const char *look = dark ? "dark, " : "light, ";
+            QTest::newRow(qPrintable(look + QString("on the track"))) << dark << 1 << "14%";
+            QTest::newRow(qPrintable(look + QString("on the fill"))) << dark << 5 << "71%";
+            QTest::newRow(qPrintable(look + QString("nearly full"))) << dark << 150 << "99%";
+        }
+    }
+    void theProgressPercentageReads()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, current);
+        QFETCH(QString, percent);
+        StreakViewsWorld world;
+        world.view.colors().setThemeMode(dark ? Appearance::ThemeMode::Dark : Appearance::ThemeMode::Light);
+        storeStreak(current, current, current);
+        StreakHarness h;
+        QVERIFY(h.exposed);
+        h.call("openStats", {false});
+        QTRY_COMPARE(h.text("streakProgressPercent"), percent);
+        // The page has slid and faded in.
+        QTRY_COMPARE(h.find("streakStatsContent")->property("slide").toDouble(), 0.0);
+        h.settle();
+        // Its glyphs against the colour most of its box shows (the bar under it).
+        const QImage shot = h.view.grabWindow();
+        QQuickItem *label = h.find("streakProgressPercent");
+        const QRect box = label->mapRectToScene(label->boundingRect()).toAlignedRect().intersected(shot.rect());
+        QHash<QRgb, int> counts;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                ++counts[shot.pixel(x, y)];
+        const QRgb under = std::max_element(counts.cbegin(), counts.cend()).key();
+        double contrast = 1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            contrast = std::max(contrast, contrastRatio(QColor(under), QColor(it.key())));
+        QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1:1 on %2").arg(contrast, 0, 'f', 2).arg(QColor(under).name())));
     }
 
     // As a page: refresh reads the store again, the share button waits for it, and the restore

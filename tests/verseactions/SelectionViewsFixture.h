@@ -115,6 +115,13 @@ public:
         QQuickItem *item = find(QStringLiteral("crossReferenceBlock"));
         return item ? item->property("blockModel").value<CrossReferenceBlockModel *>() : nullptr;
     }
+    // The assistant's tool panel on John 3:16, as the rail's "Explain" opens it.
+    void openAssistantPanel()
+    {
+        QMetaObject::invokeMethod(layer(), "openToolPanel", Q_ARG(QVariant, "ask_ai"), Q_ARG(QVariant, "Explain"),
+                                  Q_ARG(QVariant, amharicJohn3 + ":16"), Q_ARG(QVariant, "auto_awesome"),
+                                  Q_ARG(QVariant, QVariantMap()));
+    }
     void showVerse(int verseIndex) { QMetaObject::invokeMethod(view.rootObject(), "showVerse", Q_ARG(QVariant, verseIndex)); }
     // An action as the rail or the More sheet runs it (tiles beyond the rail's width are off screen).
     void runAction(const QString &id) { QMetaObject::invokeMethod(layer(), "runAction", Q_ARG(QVariant, id)); }

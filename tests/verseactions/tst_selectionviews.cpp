@@ -208,6 +208,57 @@ private slots:
         QTRY_COMPARE(h.railIds(), (QStringList{"share", "copy", "more"}));
     }
 
+    // The study tiles of the More sheet share its width in columns (four when wide, two when narrow),
+    // also after the window was narrowed: every tile whole inside the sheet, beside its neighbours.
+    void theMoreSheetsStudyGridFitsTheWindow_data()
+    {
+        QTest::addColumn<int>("firstWidth");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("wide") << 1000 << 1000 << 4;
+        QTest::newRow("narrow") << 420 << 420 << 2;
+        QTest::newRow("narrowed after opening wide") << 1000 << 420 << 2;
+        QTest::newRow("widened after opening narrow") << 420 << 1000 << 4;
+    }
+    void theMoreSheetsStudyGridFitsTheWindow()
+    {
+        QFETCH(int, firstWidth);
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        SelectionWorld world;
+        SelectionHarness h;
+        QVERIFY(h.exposed);
+        h.resize(firstWidth, 800);
+        world.provider->toggleVerse(false, world.verse("AMH", amharicJohn3, 16));
+        QTRY_VERIFY(h.find("rail_more"));
+        QVERIFY(h.click("rail_more"));
+        QTRY_VERIFY(h.find("more_study_room"));
+        if (width != firstWidth) {
+            h.key(Qt::Key_Escape);
+            QTRY_VERIFY(!h.find("selectionMoreSheet"));
+            h.resize(width, 800);
+            QTRY_VERIFY(h.find("rail_more"));
+            QVERIFY(h.click("rail_more"));
+            QTRY_VERIFY(h.find("more_study_room"));
+        }
+        h.settle();
+        QQuickItem *grid = h.find("studyGrid");
+        QVERIFY(grid);
+        QCOMPARE(grid->property("columns").toInt(), columns);
+        const QRectF gridBox = grid->mapRectToScene(QRectF(0, 0, grid->width(), grid->height()));
+        const QStringList ids{"study_room", "commentary", "strongs", "compare", "ask_ai"};
+        for (int i = 0; i < ids.size(); ++i) {
+            QQuickItem *tile = h.find("more_" + ids.at(i));
+            QVERIFY2(tile, qPrintable(ids.at(i)));
+            const QRectF box = tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height()));
+            const QString where = QStringLiteral("%1 at %2,%3 %4x%5 in %6 wide").arg(ids.at(i)).arg(box.x()).arg(box.y())
+                                      .arg(box.width()).arg(box.height()).arg(gridBox.width());
+            QVERIFY2(box.left() >= gridBox.left() - 0.5 && box.right() <= gridBox.right() + 0.5, qPrintable(where));
+            QVERIFY2(std::abs(box.width() - gridBox.width() / columns) < 1, qPrintable(where));
+            QVERIFY2(std::abs(box.left() - (gridBox.left() + (i % columns) * gridBox.width() / columns)) < 1, qPrintable(where));
+        }
+    }
+
     // Without tool panels the passage chat opens in a sheet of 88 % of the window, with the selection
     // cleared; its Close closes the sheet, and a new opening starts a new conversation.
     void theAssistantOpensInASheetWithoutToolPanels()
@@ -245,9 +296,7 @@ private slots:
         world.provider->toggleVerse(false, world.verse("AMH", amharicJohn3, 16));
         QTRY_VERIFY(h.find("rail_strongs"));
         // The assistant's panel holds the passage chat (the chat itself is tested on its own).
-        QMetaObject::invokeMethod(h.layer(), "openToolPanel", Q_ARG(QVariant, "ask_ai"), Q_ARG(QVariant, "Explain"),
-                                  Q_ARG(QVariant, "የዮሐንስ ወንጌል 3:16"), Q_ARG(QVariant, "auto_awesome"),
-                                  Q_ARG(QVariant, QVariantMap()));
+        h.openAssistantPanel();
         QTRY_VERIFY(h.find("desktopToolPanel"));
         QCOMPARE(world.provider->selectedCount(), 0);
         QCOMPARE(h.find("toolPanelTitle")->property("text").toString(), QString("Explain"));
@@ -275,6 +324,32 @@ private slots:
 
         QVERIFY(h.click("closeToolPanel"));
         QTRY_VERIFY(!h.find("desktopToolPanel"));
+    }
+
+    // In a narrow window the passage chat keeps to its panel once a conversation has begun (its
+    // header then shows Clear too): the question field and Send stay whole inside the panel.
+    void theNarrowChatPanelHoldsItsConversation()
+    {
+        SelectionWorld world;
+        SelectionHarness h;
+        QVERIFY(h.exposed);
+        h.resize(420, 900);
+        world.provider->toggleVerse(false, world.verse("AMH", amharicJohn3, 16));
+        QTRY_VERIFY(h.find("rail_more"));
+        h.openAssistantPanel();
+        QTRY_VERIFY(h.find("aiSuggestedQuestion_0"));
+        QVERIFY(h.click("aiSuggestedQuestion_0"));
+        QTRY_VERIFY(h.find("aiClearButton"));
+        h.settle();
+        QQuickItem *page = h.find("aiChatPage");
+        const QRectF pageBox = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
+        for (const char *name : {"aiQuestionField", "aiSendButton", "aiCloseButton", "aiLanguage_en"}) {
+            QQuickItem *item = h.find(name);
+            QVERIFY2(item, name);
+            const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            QVERIFY2(box.right() <= pageBox.right() + 0.5,
+                     qPrintable(QStringLiteral("%1 ends at %2, the panel at %3").arg(name).arg(box.right()).arg(pageBox.right())));
+        }
     }
 
     // "Share as image" opens the card studio on the selected verses.

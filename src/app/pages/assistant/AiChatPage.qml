@@ -77,8 +77,12 @@ Item {
                 Layout.fillWidth: true
                 // Clear of the title's descenders.
                 spacing: 4
+                // Cut rather than widening the page: a narrow tool panel holds the header's four buttons.
                 Label {
+                    Layout.fillWidth: true
                     text: page.t("ai_chat_title")
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                     font.pixelSize: 17
                     font.weight: Font.DemiBold
                     color: AppTheme.colors.onSurface

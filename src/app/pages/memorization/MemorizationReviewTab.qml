@@ -213,12 +213,15 @@ Item {
                         text: modelData.label
                         Accessible.name: text
                         onClicked: tab.pageState.grade(index)
-                        readonly property color fill: Qt.rgba(modelData.tint.r, modelData.tint.g, modelData.tint.b, down ? 0.28 : 0.15)
+                        // The grade's tint on the surface, opaque: under glass the backdrop's light bleeds
+                        // would show through a see-through face and wash out the label.
+                        readonly property color face: Qt.tint(AppTheme.colors.surface,
+                                                              Qt.rgba(modelData.tint.r, modelData.tint.g, modelData.tint.b, down ? 0.28 : 0.15))
                         // The grade's colour, in the shade of it that reads on the button.
-                        readonly property color ink: AppTheme.legibleAccent(modelData.tint, Qt.tint(AppTheme.colors.surface, fill))
+                        readonly property color ink: AppTheme.legibleAccent(modelData.tint, face)
                         background: Rectangle {
                             radius: 12
-                            color: gradeButton.fill
+                            color: gradeButton.face
                         }
                         contentItem: Column {
                             spacing: 4

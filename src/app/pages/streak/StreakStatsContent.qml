@@ -171,24 +171,50 @@ Flickable {
                 color: AppTheme.colors.onSurface
             }
             Rectangle {
+                id: progressBar
                 objectName: "streakProgressBar"
                 Layout.fillWidth: true
                 implicitHeight: 18
                 radius: 9
                 color: BibleGlass.withOpacity(AppTheme.colors.onSurface, 0.1)
                 Rectangle {
+                    id: progressFill
                     objectName: "streakProgressFill"
                     width: parent.width * (flick.pageState ? flick.pageState.progress : 0)
                     height: parent.height
                     radius: 9
                     color: flick.accent
                 }
-                Label {
-                    objectName: "streakProgressPercent"
-                    anchors.centerIn: parent
-                    text: flick.pageState ? flick.pageState.percentText : ""
-                    font: AppTheme.text.labelSmall.fontWith(11, 800)
-                    color: AppTheme.colors.onSurface
+                // The percentage, centred: its part over the fill in the fill's own text colour, the rest
+                // in the page's, so that past half way it still reads.
+                Item {
+                    x: fillPart.width
+                    width: parent.width - fillPart.width
+                    height: parent.height
+                    clip: true
+                    Label {
+                        id: percent
+                        objectName: "streakProgressPercent"
+                        x: (progressBar.width - width) / 2 - parent.x
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: flick.pageState ? flick.pageState.percentText : ""
+                        font: AppTheme.text.labelSmall.fontWith(11, 800)
+                        color: AppTheme.colors.onSurface
+                    }
+                }
+                Item {
+                    id: fillPart
+                    width: progressFill.width
+                    height: parent.height
+                    clip: true
+                    Label {
+                        objectName: "streakProgressPercentOnFill"
+                        x: (progressBar.width - width) / 2
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: percent.text
+                        font: percent.font
+                        color: AppTheme.onColor(flick.accent)
+                    }
                 }
             }
         }

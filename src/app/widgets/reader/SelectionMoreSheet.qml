@@ -106,15 +106,15 @@ Popup {
                 spacing: 0
 
                 SectionLabel { text: AppMessages.t("selection_study") }
-                GridLayout {
+                // A positioner with tiles of a set width: a GridLayout whose columns follow its own width
+                // kept the cells of its first pass when the window had narrowed, one tile squeezed out.
+                Grid {
                     id: grid
                     objectName: "studyGrid"
                     Layout.fillWidth: true
                     Layout.leftMargin: 12
                     Layout.rightMargin: 12
                     columns: width >= 480 && Destinations.textScale <= 1.3 ? 4 : 2
-                    columnSpacing: 0
-                    rowSpacing: 0
                     Repeater {
                         model: VerseActionModel {
                             kind: VerseActionModel.Fixed
@@ -127,8 +127,7 @@ Popup {
                             required property string label
                             required property bool inFront
                             objectName: "more_" + actionId
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: grid.width / grid.columns
+                            width: grid.width / grid.columns
                             implicitHeight: 76
                             Accessible.name: label
                             contentItem: ColumnLayout {
