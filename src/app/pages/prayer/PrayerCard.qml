@@ -206,7 +206,6 @@ Rectangle {
             text: AppMessages.t("common_delete")
             onTriggered: card.deleteRequested()
             contentItem: Label {
-                leftPadding: 8
                 text: AppMessages.t("common_delete")
                 verticalAlignment: Text.AlignVCenter
                 color: AppTheme.colors.error
