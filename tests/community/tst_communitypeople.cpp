@@ -369,6 +369,27 @@ private slots:
         }
     }
 
+    // While another action is under way "Leave community" is off: a click on it does nothing, and does
+    // not fall through to the community's tile behind it (which opens its timeline).
+    void leaveWhileBusy()
+    {
+        QVERIFY(provideWorld(hannaEmail));
+        CommunityWindow w;
+        w.open();
+        QTRY_VERIFY(enabledIn(w, "communityLeaveButton"));
+        QTRY_VERIFY(w.find("postLike"));
+        QVERIFY(m_env.server().inject({{"path", "/biblesync/sync.php?action=community"}, {"op", "react"}, {"delayMs", 3000}}));
+        QVERIFY(w.click("postLike"));
+        QTRY_VERIFY(!enabledIn(w, "communityLeaveButton"));
+        QVERIFY(w.click("communityLeaveButton"));
+        w.rest();
+        QVERIFY(!w.find("communityTimelinePage"));
+        QVERIFY(!w.find("leaveCancel"));
+        QTRY_VERIFY_WITH_TIMEOUT(enabledIn(w, "communityLeaveButton"), 10000);
+        QVERIFY(w.click("communityLeaveButton"));
+        QTRY_VERIFY(w.find("leaveCancel"));
+    }
+
     // A person's followers or following that fail to load show the failure and "Try again", with no
     // count line; trying again loads them.
     void personListFailure_data()

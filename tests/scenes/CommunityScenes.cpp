@@ -75,6 +75,12 @@ void seedSceneCommunity(testsupport::CommunityPeople &people, CommunityView view
     OJson comments = OJson::array();
     for (const char *body : {"Amen!", "Praying with you.", "ተባረክ"})
         comments.push_back({{"post", 1}, {"email", comments.size() % 2 ? sceneFriend : sceneOwner}, {"body", body}});
+    // Posts made within one millisecond follow their ids, the card's first: a comment on each other
+    // post keeps the card, with none, last in the feed's order whatever the clock gave them.
+    if (view == CommunityView::Feed) {
+        comments.push_back({{"post", 2}, {"email", sceneOwner}, {"body", "Amen."}});
+        comments.push_back({{"post", 3}, {"email", sceneMember}, {"body", "አሜን"}});
+    }
     people.seed({{"posts", posts}, {"comments", comments}});
 }
 
@@ -169,8 +175,13 @@ int communityScene(Stage &stage, CommunityView view)
             last = now;
             return still;
         }, 60000);
-        if (!atEnd)
-            return Stage::fail(QStringLiteral("the feed's end did not show the card's picture"));
+        if (!atEnd) {
+            QQuickItem *picture = w.find(QStringLiteral("postCardImage"));
+            return Stage::fail(QStringLiteral("the feed's end did not show the card's picture (its status %1, the feed at %2, more posts %3)")
+                                   .arg(picture ? picture->property("status").toInt() : -1)
+                                   .arg(list->property("contentY").toReal())
+                                   .arg(community.feed()->isLoadingMore() ? QStringLiteral("loading") : QStringLiteral("not loading")));
+        }
         break;
     }
     case CommunityView::People:

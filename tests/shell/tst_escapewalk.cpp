@@ -177,13 +177,15 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("saved verses"), {saved}, "markedVersesPage", QStringLiteral("entryRemove"), "markedRemoveDialog");
     add(QStringLiteral("community"), {community}, "communityPage", QStringLiteral("communityProfileButton"), "profileDialog");
     add(QStringLiteral("community"), {community}, "communityPage", QStringLiteral("communityFab"), "createPostModal");
+    add(QStringLiteral("community"), {community}, "communityPage", QStringLiteral("postComment"), "commentsModal");
     add(QStringLiteral("community"), {community, QStringLiteral("communitySeeMore")}, "communityDirectoryPage", QStringLiteral("communityCreateButton"), "createCommunityDialog");
     add(QStringLiteral("community"), {community}, "communityPage", QStringLiteral("communitySeeMore"), "communityDirectoryPage");
     add(QStringLiteral("community"), {community}, "communityPage", QStringLiteral("communityVisibilityButton"), "visibilityDialog");
     add(QStringLiteral("community"), {community, QStringLiteral("communityProfileButton")}, "communityPage", QStringLiteral("profileFollowers"), "userListSheet");
-    // The community the reader owns, picked from the strip: its timeline, members and settings, and
-    // the settings' delete confirmation (the community stays).
-    const QStringList owned{community, QStringLiteral("communityPopularTile0")};
+    // The community the reader owns, picked from the strip (second, after the larger one it belongs
+    // to): its timeline, members and settings, and the settings' delete confirmation (the community
+    // stays); from its management sheet, joining by code.
+    const QStringList owned{community, QStringLiteral("communityPopularTile1")};
     add(QStringLiteral("community"), owned, "communityPage", QStringLiteral("communitySelectedTile"), "communityTimelinePage");
     add(QStringLiteral("community"), owned, "communityPage", QStringLiteral("communityMembersButton"), "communityMembersPage");
     add(QStringLiteral("community"), owned + QStringList{QStringLiteral("communityMembersButton")}, "communityMembersPage",
@@ -193,6 +195,11 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("community"), owned, "communityPage", QStringLiteral("hold:communitySelectedTile"), "communityManagementSheet");
     add(QStringLiteral("community"), owned + QStringList{QStringLiteral("communitySettingsButton")}, "communitySelectedTile",
         QStringLiteral("settingsDelete"), "deleteCommunityDialog", "communitySettingsDialog");
+    add(QStringLiteral("community"), owned + QStringList{QStringLiteral("hold:communitySelectedTile")}, "communityPage",
+        QStringLiteral("manageInviteCode"), "joinByCodeDialog");
+    // The community it belongs to: leaving it.
+    add(QStringLiteral("community"), {community, QStringLiteral("communityPopularTile0")}, "communitySelectedTile",
+        QStringLiteral("communityLeaveButton"), "leaveDialog");
     // The narrow window (420 x 900): the reader's study sheets over the text, and the bottom bar below.
     // The Strong's panel lies below the text (the selection goes with it); the study center keeps the
     // selection, for the comparison after it.
@@ -338,12 +345,16 @@ private slots:
         m_credentials = std::make_unique<MemoryCredentialStore>();
         CredentialStore::setInstance(m_credentials.get());
         QVERIFY(m_env.seed(QStringLiteral("reader@example.com")));
+        QVERIFY(m_env.seed(QStringLiteral("elder@example.com")));
         // The Strong's file as downloaded: the reader's Strong's action opens its panel at once.
         QVERIFY(installDataStepFile(QStringLiteral("strongs.sqlite")));
         // The reader has a community profile and owns a community: its page opens without the first
         // visit's questions, and offers the composer.
-        const OJson community = {{"profiles", {{{"email", "reader@example.com"}, {"name", "Reader"}}}},
-                                 {"communities", {{{"owner", "reader@example.com"}, {"name", "Choir"}}}}};
+        // It is also a member of an older community, which it may leave, and has posted in its own.
+        const OJson community = {{"profiles", {{{"email", "reader@example.com"}, {"name", "Reader"}}, {{"email", "elder@example.com"}, {"name", "Elder"}}}},
+                                 {"communities", {{{"owner", "elder@example.com"}, {"name", "Elders"}}, {{"owner", "reader@example.com"}, {"name", "Choir"}}}},
+                                 {"members", {{{"community", 0}, {"email", "reader@example.com"}}}},
+                                 {"posts", {{{"community", 1}, {"email", "reader@example.com"}, {"body", "Sing to the Lord"}}}}};
         QVERIFY(!m_env.server().control("POST", QStringLiteral("/control/community/seed"), community).is_null());
         const QString token = m_env.newSession(QStringLiteral("reader@example.com"));
         QVERIFY(!token.isEmpty());
@@ -414,14 +425,17 @@ private slots:
         const auto walk = [&](const SheetCase &row) -> QString {
             const QString shown = QString::fromLatin1(row.shown);
             const QString sheet = QString::fromLatin1(row.sheet);
-            // A click waits for its target to be made, shown and still, and for no page to be sliding
+            // A click waits for its target to be made, shown, on and still, and for no page to be sliding
             // in (the navigator drops the presses meanwhile); on a loaded machine a page's cards can
             // take longer than one wait, so it is asked again (a refused click clicks nothing).
             // "hold:" before a name holds the press on it instead.
             const auto clickWhenThere = [&app](const QString &step) {
                 const bool hold = step.startsWith(QLatin1String("hold:"));
                 const QString name = hold ? step.mid(5) : step;
-                return QTest::qWaitFor([&] { return app.find(name) != nullptr && app.still() && (hold ? app.holdShown(name) : app.clickShown(name)); }, 60000);
+                return QTest::qWaitFor([&] {
+                    QQuickItem *target = app.find(name);
+                    return target && target->isEnabled() && app.still() && (hold ? app.holdShown(name) : app.clickShown(name));
+                }, 60000);
             };
             // Whether a target that took no click was there at all.
             const auto noClick = [&app](const QString &step) {

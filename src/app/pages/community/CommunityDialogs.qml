@@ -63,6 +63,19 @@ Item {
     Drawer {
         id: managementSheet
         objectName: "communityManagementSheet"
+        // What a button of the sheet opens, once the sheet has slid away: a dialog opened while the
+        // sheet still slides out leaves the window deaf to the next click once the dialog is gone.
+        property var afterClose: null
+        function closeThen(action) {
+            afterClose = action
+            close()
+        }
+        onClosed: {
+            const action = afterClose
+            afterClose = null
+            if (action)
+                action()
+        }
         edge: Qt.BottomEdge
         width: dialogs.page.width
         modal: true
@@ -85,13 +98,13 @@ Item {
                             Button {
                                 objectName: "manageBrowseAll"
                                 text: AppMessages.t("community_browse_all")
-                                onClicked: { managementSheet.close(); dialogs.page.openDirectory() }
+                                onClicked: managementSheet.closeThen(() => dialogs.page.openDirectory())
                             }
                             Button {
                                 objectName: "manageCreate"
                                 visible: CommunityProvider.isSignedIn
                                 text: AppMessages.t("community_create")
-                                onClicked: { managementSheet.close(); dialogs.showCreateCommunity() }
+                                onClicked: managementSheet.closeThen(() => dialogs.showCreateCommunity())
                             }
                         }
                     }
@@ -147,7 +160,7 @@ Item {
                                 visible: CommunityProvider.isSignedIn
                                 iconName: "key"
                                 tip: AppMessages.t("community_invite_code_tip")
-                                onClicked: { managementSheet.close(); dialogs.showJoinByCode() }
+                                onClicked: managementSheet.closeThen(() => dialogs.showJoinByCode())
                             }
                         }
                         Label {
@@ -173,7 +186,7 @@ Item {
                                 objectName: "manageSettings"
                                 visible: dialogs.manages
                                 text: AppMessages.t("community_settings")
-                                onClicked: { managementSheet.close(); dialogs.showSettingsDialog() }
+                                onClicked: managementSheet.closeThen(() => dialogs.showSettingsDialog())
                             }
                             Label {
                                 visible: !dialogs.manages && dialogs.selected.isMember === true
@@ -194,20 +207,20 @@ Item {
                                 objectName: "manageSignInToJoin"
                                 visible: !CommunityProvider.isSignedIn
                                 text: AppMessages.t("community_sign_in_to_join")
-                                onClicked: { managementSheet.close(); dialogs.page.promptSignIn() }
+                                onClicked: managementSheet.closeThen(() => dialogs.page.promptSignIn())
                             }
                             Button {
                                 objectName: "manageLeave"
                                 visible: dialogs.selected.isMember === true && dialogs.selected.isOwner !== true
                                 enabled: !dialogs.pageState.actionBusy
                                 text: AppMessages.t("community_leave_community")
-                                onClicked: { managementSheet.close(); dialogs.confirmLeave(dialogs.selected.id, dialogs.selected.name) }
+                                onClicked: { const circle = dialogs.selected; managementSheet.closeThen(() => dialogs.confirmLeave(circle.id, circle.name)) }
                             }
                             Button {
                                 objectName: "manageCreateAnother"
                                 visible: CommunityProvider.isSignedIn
                                 text: AppMessages.t("community_create")
-                                onClicked: { managementSheet.close(); dialogs.showCreateCommunity() }
+                                onClicked: managementSheet.closeThen(() => dialogs.showCreateCommunity())
                             }
                         }
                     }

@@ -196,14 +196,23 @@ ListView {
                     tip: AppMessages.t("community_settings_tip")
                     onClicked: list.page.showSettingsDialog()
                 }
-                Button {
-                    objectName: "communityLeaveButton"
+                // While the button is off (another action under way) a press on it stays here: it would
+                // otherwise fall through to the tile and open the community's timeline.
+                Item {
                     visible: list.hasSelection && !(list.selected.isOwner || CommunityProvider.feed.myRole === "admin")
                              && list.selected.isMember === true
-                    flat: true
-                    enabled: !list.pageState.actionBusy
-                    text: AppMessages.t("community_leave_community")
-                    onClicked: list.page.confirmLeave(list.selected.id, list.selected.name)
+                    implicitWidth: leaveButton.implicitWidth
+                    implicitHeight: leaveButton.implicitHeight
+                    MouseArea { anchors.fill: parent }
+                    Button {
+                        id: leaveButton
+                        objectName: "communityLeaveButton"
+                        anchors.fill: parent
+                        flat: true
+                        enabled: !list.pageState.actionBusy
+                        text: AppMessages.t("community_leave_community")
+                        onClicked: list.page.confirmLeave(list.selected.id, list.selected.name)
+                    }
                 }
                 AppIcon {
                     visible: list.hasSelection && !(list.selected.isOwner || CommunityProvider.feed.myRole === "admin")
