@@ -3,8 +3,10 @@
 // them. For each size:
 //
 //   Change     a mark made, a colour changed and a note saved: the time each costs the window's thread
-//              ("ui_ms", with the queued write handed to the writer), and the writer's time for one
-//              change ("write_ms": one flush after it);
+//              ("ui_ms", with the queued write handed to the writer), a note saved while the writer
+//              writes every colour at once ("note_busy_ui_ms", and "x_idle_note_busy" against the note
+//              saved with the writer idle), and the writer's time for one change ("write_ms": one
+//              flush after it);
 //   Sync       against the local server: a cycle that brings another computer's snapshot (download,
 //              merge, apply, the records read again, upload) and one with nothing changed;
 //   Backup     the export, the import (the file read, checked and written into the store) and the
@@ -39,6 +41,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -140,6 +143,28 @@ double uiMilliseconds(const std::function<void()> &fn)
         / 1e6;
 }
 
+// Time of a note saved (fn) on this thread while the writer writes a large change handed to it just
+// before: every colour of the n marks at once, as a sync or a restore writes them.
+double noteWhileWriterBusy(PreferenceStore &store, int n, const std::function<void()> &fn)
+{
+    PreferenceStore::Members colours;
+    for (int i = 0; i < n; ++i)
+        colours.push_back({verseKey(i), QByteArray::number(4293467747LL + i % 5)});
+    std::vector<double> times;
+    for (int i = 0; i < 15; ++i) {
+        store.replaceMembers(QStringLiteral("verseColors"), colours);
+        QCoreApplication::processEvents(); // the large write goes to the writer
+        QThread::msleep(1);                // which begins it
+        times.push_back(nanosecondsPerCall([&fn] {
+            fn();
+            QCoreApplication::processEvents();
+        }, 1));
+        store.flush();
+    }
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2] / 1e6;
+}
+
 void BM_Change(benchmark::State &state)
 {
     const int n = int(state.range(0));
@@ -153,10 +178,14 @@ void BM_Change(benchmark::State &state)
         report(state, "BM_Change", "colour_ui_ms", uiMilliseconds([&] { p.marks().markVerse(verseKey(existing++ * 37 % n), 0xFF00FF00); }));
         report(state, "BM_Change", "unmark_ui_ms", uiMilliseconds([&] { p.marks().unmarkVerse(verseKey(--fresh)); }));
         int noted = 0;
-        report(state, "BM_Change", "note_ui_ms", uiMilliseconds([&] {
-                   p.notes().add(verseKey(noted++ * 53 % n), QStringLiteral("A new thought"));
-               }));
+        const double noteIdle = uiMilliseconds([&] { p.notes().add(verseKey(noted++ * 53 % n), QStringLiteral("A new thought")); });
+        report(state, "BM_Change", "note_ui_ms", noteIdle);
         store.flush();
+        const double noteBusy = noteWhileWriterBusy(store, n, [&] {
+            p.notes().add(verseKey(noted++ * 53 % n), QStringLiteral("A thought while the writer writes"));
+        });
+        report(state, "BM_Change", "note_busy_ui_ms", noteBusy);
+        state.counters["x_idle_note_busy"] = noteBusy / noteIdle;
         report(state, "BM_Change", "write_ms", medianNanoseconds([&] {
                    p.marks().markVerse(verseKey(existing++ * 37 % n), 0xFF0000FF);
                    store.flush();

@@ -528,8 +528,8 @@ private slots:
         QCOMPARE(h.findWithin(h.find("activeCard0"), "prayerCardTitle")->property("text").toString(), QString("Healing"));
     }
 
-    // A store that cannot write: the note dialog and the prayer sheet stay open with what was typed
-    // and say so; once the store writes again, the same save goes through, once.
+    // A store that cannot write: the prayer sheet stays open with what was typed and says so; once the
+    // store writes again, the same save goes through, once. A note does not wait for its write.
     void storeThatCannotWrite()
     {
         RecordsViewsWorld world;
@@ -554,22 +554,23 @@ private slots:
         QTRY_COMPARE(h.text("prayerActivePill"), QString("Active (1)"));
         QCOMPARE(PrayerJournalService::load().entries.size(), 1);
 
+        // A note is handed to the writer and the dialog closes; the failed write is told afterwards,
+        // and the note is written once the store writes again.
         blocked = blockStoreWrites();
-        MessageHost::instance().resetForTests();
+        QSignalSpy notWritten(&world.provider->notes(), &NoteStore::notWritten);
         h.call("openReaderRecords");
         QTRY_VERIFY(h.find("readerRecordsLayer"));
         QVERIFY(h.callOn("readerRecordsLayer", "openNoteFor", "Genesis-1-1").toBool());
         QTRY_VERIFY(h.find("noteTextField"));
         h.typeKeys("noteTextField", "A thought");
         QVERIFY(h.click("noteDialogSave"));
-        QTRY_COMPARE(shownMessage(), NoteDialogState::notSavedMessage());
-        QVERIFY(h.find("noteDialogHeading"));
-        QCOMPARE(h.text("noteTextField"), QString("A thought"));
+        QTRY_VERIFY(!h.find("noteDialogHeading"));
+        QTRY_COMPARE(notWritten.size(), 1);
+        QCOMPARE(world.provider->notes().notes().value("Genesis-1-1"), QString("A thought"));
 
         blocked.reset();
-        QVERIFY(h.click("noteDialogSave"));
-        QTRY_VERIFY(!h.find("noteDialogHeading"));
-        QCOMPARE(world.provider->notes().notes().value("Genesis-1-1"), QString("A thought"));
+        QVERIFY(PreferenceStore::instance().flush());
+        QCOMPARE(PreferenceStore::instance().members("verseNotes")->size(), size_t(1));
     }
 };
 

@@ -1,7 +1,8 @@
 // Memorization cards and prayers stored by others (a sync, a backup, an older program): elements that
 // cannot be read are skipped and kept in their place, a value that is not a list is kept aside before
 // it is written over, and the pages still load. And a store that cannot write: the note editor and the
-// prayer sheet keep what was typed and say so, and saving again stores one prayer, not two.
+// prayer sheet keep what was typed and say so (a note's write that fails later is told when it fails),
+// and saving again stores one prayer, not two.
 
 #include "FullDisk.h"
 #include "TestSupport.h"
@@ -15,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Sqlite.h"
 #include "widgets/common/MessageHost.h"
 #include "providers/MainProvider.h"
 #include "services/MemorizationService.h"
@@ -22,6 +24,7 @@
 #include "services/UserDataStore.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QtTest/QtTest>
 
 using namespace testsupport;
@@ -214,27 +217,42 @@ private slots:
         QVERIFY(!sheet.save());
         QCOMPARE(PrayerJournalService::load().entries.size(), 1);
 
-        // The note editor, from the reader.
+        // The note editor, from the reader. A store kept in memory cannot take the note: the editor
+        // stays open and says so. A write that fails takes it, to be written later, and tells that it
+        // did not reach the file once the writer has failed.
         MainProvider provider(MainProvider::InitialLoad::Skip);
+        QSignalSpy notWritten(&provider.notes(), &NoteStore::notWritten);
         NoteDialogState note;
         note.setNoteStore(&provider.notes());
         note.startForVerse("Genesis", 1, 1);
         note.setText("A thought");
-        QVERIFY(!note.save());
-        QCOMPARE(note.saveError(), NoteDialogState::notSavedMessage());
+        QCOMPARE(note.save(), !readOnly);
+        QCOMPARE(note.saveError(), readOnly ? NoteDialogState::notSavedMessage() : QString());
         QCOMPARE(note.text(), QString("A thought"));
+        if (!readOnly) {
+            QTRY_COMPARE(notWritten.size(), 1);
+            QCOMPARE(notWritten.takeFirst(), QVariantList({"Genesis-1-1", false}));
+        }
 
         // Deleting a note from the notes page tells the reader, in the interface's language, that the
-        // removal could not be written: every time, a second try too.
+        // removal could not be written: every time, a second try too (at once, or once the writer failed).
         NotesPageState notes;
         notes.setNoteStore(&provider.notes());
         const QString notDeleted[] = {"The note for Genesis 1:1 could not be deleted. Please try again.",
                                       "የGenesis 1:1 ማስታወሻ ሊሰረዝ አልቻለም። እባክዎ እንደገና ይሞክሩ።"};
         for (const QString &language : {QString("en"), QString("am")}) {
             AppMessages::instance().setLanguage(language);
+            QCOMPARE(NotesPageState::notDeletedMessage("Genesis-1-1"), notDeleted[language == "am"]);
             MessageHost::instance().resetForTests();
+            if (!readOnly)
+                provider.notes().add("Genesis-1-1", "Typed again"); // a note the page lists again
             notes.deleteNote("Genesis-1-1");
-            QTRY_COMPARE(MessageHost::instance().current().value("text").toString(), notDeleted[language == "am"]);
+            if (readOnly) {
+                QTRY_COMPARE(MessageHost::instance().current().value("text").toString(), notDeleted[language == "am"]);
+            } else {
+                QTRY_COMPARE(notWritten.size(), 1);
+                QCOMPARE(notWritten.takeFirst(), QVariantList({"Genesis-1-1", true}));
+            }
         }
         AppMessages::instance().setLanguage("en");
 
@@ -245,11 +263,32 @@ private slots:
             full.reset();
             QVERIFY(sheet.save());
             QVERIFY(note.save());
+            QVERIFY(prefs().flush());
             QCOMPARE(PrayerJournalService::load().entries.size(), 1);
             PreferenceStore file(preferencesPath());
             QVERIFY(file.getString(PrayerJournalService::storeKey()).value_or(QString()).contains("Peace"));
             QVERIFY(file.getString("verseNotes").value_or(QString()).contains("A thought"));
         }
+    }
+
+    // A note's save hands the note to the store's writer and does not wait for it: here the writer is
+    // held up by another program holding the file's write lock, and the save returns meanwhile. The
+    // note reaches the file once the lock is let go.
+    void aNoteSaveDoesNotWaitForTheWriter()
+    {
+        MainProvider provider(MainProvider::InitialLoad::Skip);
+        prefs().setBool("touched", true);
+        QVERIFY(prefs().flush());
+        SqliteConnection other(preferencesPath());
+        other.run("BEGIN IMMEDIATE");
+        prefs().setMember("verseColors", "Genesis-1-2", "4293467747");
+        QCoreApplication::processEvents(); // the writer takes the colour and waits for the lock
+        QVERIFY(provider.notes().add("Genesis-1-1", "While the writer waits"));
+        QVERIFY(prefs().writtenRevision() < prefs().revision());
+        other.run("ROLLBACK");
+        QVERIFY(prefs().flush());
+        PreferenceStore file(preferencesPath());
+        QCOMPARE(file.getString("verseNotes"), std::optional<QString>(R"({"Genesis-1-1":"While the writer waits"})"));
     }
 
 private:

@@ -324,6 +324,25 @@ private slots:
         MessageHost::instance().resetForTests();
     }
 
+    // A note's write that fails after its save is told in words: a note, and a removal.
+    void aNoteNotWrittenIsTold_data()
+    {
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a note saved") << false << "Your note could not be saved. Please try again.";
+        QTest::newRow("a note deleted") << true << "The note for Genesis 1:1 could not be deleted. Please try again.";
+    }
+    void aNoteNotWrittenIsTold()
+    {
+        QFETCH(bool, removed);
+        QFETCH(QString, told);
+        MessageHost::instance().resetForTests();
+        AppRoot root;
+        emit root.mainProvider()->notes().notWritten(QStringLiteral("Genesis-1-1"), removed);
+        QCOMPARE(MessageHost::instance().current().value("text").toString(), told);
+        MessageHost::instance().resetForTests();
+    }
+
     void withoutASessionStartUpEndsNormally()
     {
         // The update feed names no build for this platform: the check ends without a newer build.

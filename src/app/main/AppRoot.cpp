@@ -1,6 +1,8 @@
 #include "main/AppRoot.h"
 
 #include "main/DailyVerseRescheduler.h"
+#include "pages/notes/NoteDialogState.h"
+#include "pages/notes/NotesPageState.h"
 #include "pages/splash/SplashScreenState.h"
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
@@ -118,6 +120,10 @@ AppRoot::AppRoot(QObject *parent) : QObject(parent)
     });
     m_colors = new ColorProvider(this);
     m_main = new MainProvider(MainProvider::InitialLoad::Start, this);
+    // A note's save does not wait for its write: a write that fails is told when the writer fails.
+    connect(&m_main->notes(), &NoteStore::notWritten, this, [](const QString &key, bool removed) {
+        AppFeedback::error(removed ? NotesPageState::notDeletedMessage(key) : NoteDialogState::notSavedMessage());
+    });
     m_auth = new AuthService(this);
     m_sync = new SyncService(m_auth, PreferenceStore::instance(), this);
     m_reports = std::make_unique<ReportService>(m_auth);

@@ -249,6 +249,7 @@ struct PreferenceStore::Change
     Records records = Records::Members;  // the member changes
     QString member;                      // SetMember, RemoveMember
     QByteArray json;                     // SetMember; ReplaceMembers: the base text
+    quint64 revision = 0;                // the store's revision the change raised it to
 
     // A value set under its key: a record key's object text (or list) is kept as its base text.
     static Change set(const QString &key, const Value &value)
@@ -1340,7 +1341,8 @@ void PreferenceStore::enqueueLocked(Change change)
     }
     if (recordsOf(change.key))
         ++m_recordsRevision;
-    m_changedAt.insert(change.key, ++m_revision);
+    change.revision = ++m_revision;
+    m_changedAt.insert(change.key, change.revision);
     m_pending.push_back(std::move(change));
     if (m_inMemory)
         m_changedInMemory = true;
@@ -1398,6 +1400,8 @@ bool PreferenceStore::writePendingLocked()
         reportFailure(e.code(), e.message());
         return false;
     }
+    if (!m_inMemory)
+        m_writtenRevision = changes.back().revision;
     return true;
 }
 

@@ -155,11 +155,17 @@ public:
     };
     void apply(Batch batch);
 
-    // Writes pending changes now, on the calling thread. False when they could not be written (they
-    // stay pending) or when the store keeps its changes in memory for this run.
+    // Writes pending changes now, on the calling thread, which waits for a write the writer has begun.
+    // False when they could not be written (they stay pending) or when the store keeps its changes in
+    // memory for this run.
     bool flush();
     // Raised by every change; a reader compares it to tell whether the store changed meanwhile.
     quint64 revision() const { return m_revision.load(); }
+    // The revision up to which the changes reached the file (none while the store works in memory): a
+    // change that does not wait for its write learns from it, after writeFailed, whether it got there.
+    quint64 writtenRevision() const { return m_writtenRevision.load(); }
+    // False when the store works in memory for this run: no change reaches the file.
+    bool writesToFile() const { return !m_inMemory; }
     // The keys changed after the revision given (a removed key too).
     QStringList keysChangedSince(quint64 revision) const;
     // Raised by every change of a record key (recordsOf).
@@ -212,6 +218,7 @@ private:
     QHash<QString, quint64> m_changedAt; // key -> the revision of its last change
     std::atomic<quint64> m_revision{0};
     std::atomic<quint64> m_recordsRevision{0};
+    std::atomic<quint64> m_writtenRevision{0};
 
     mutable QMutex m_dbMutex; // the database; taken before m_mutex, never after it
     std::unique_ptr<Database> m_database;

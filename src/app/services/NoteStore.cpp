@@ -4,7 +4,12 @@
 #include "platform/Clock.h"
 #include "services/NoteService.h"
 
-NoteStore::NoteStore(UserDataStore &records, QObject *parent) : QObject(parent), m_records(records) {}
+#include <utility>
+
+NoteStore::NoteStore(UserDataStore &records, QObject *parent) : QObject(parent), m_records(records)
+{
+    connect(&PreferenceStore::instance(), &PreferenceStore::writeFailed, this, &NoteStore::tellNotWritten);
+}
 
 QStringList NoteStore::cleanTags(const QStringList &tags)
 {
@@ -118,5 +123,20 @@ bool NoteStore::save(const QString &key)
         return false;
     const bool note = m_records.writeMembers(notesKey(), m_notes, {key}, [](const QString &text) { return OJson(Json::toStd(text)); });
     const bool metadata = m_records.writeMembers(metadataKey(), m_metadata, {key}, [](const NoteMetadata &m) { return m.toJson(); });
-    return note && metadata && UserDataStore::flushToFile();
+    PreferenceStore &store = PreferenceStore::instance();
+    if (!note || !metadata || !store.writesToFile())
+        return false;
+    const quint64 written = store.writtenRevision();
+    m_unwritten.removeIf([written](const auto &entry) { return entry.value().revision <= written; });
+    m_unwritten.insert(key, {store.revision(), !m_notes.contains(key)});
+    return true;
+}
+
+void NoteStore::tellNotWritten()
+{
+    const quint64 written = PreferenceStore::instance().writtenRevision();
+    const QHash<QString, Unwritten> unwritten = std::exchange(m_unwritten, {});
+    for (auto it = unwritten.cbegin(); it != unwritten.cend(); ++it)
+        if (it->revision > written)
+            emit notWritten(it.key(), it->removed);
 }

@@ -3,6 +3,10 @@
 // at once: "verseNotes" (verse key -> note text) and "verseNoteMetadata" (verse key -> NoteMetadata),
 // member by member. Every change of them ends with notesChanged(). NoteService fills it from the store
 // and reads it for the note editor.
+//
+// A change is handed to the store's writer and not waited for: a large write under way (a sync, a
+// restore) never holds up the window. A write that then fails keeps the change pending in the store
+// (written with a later one) and is told with notWritten, once for each change.
 
 #include "models/NoteMetadata.h"
 #include "platform/Json.h"
@@ -11,6 +15,7 @@
 #include "utils/InsertionOrdered.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -31,16 +36,16 @@ public:
     const OrderedMap<NoteMetadata> &metadata() const { return m_metadata; }
 
     // Stores a note with new metadata (title and folder trimmed, tags cleaned, created and updated now),
-    // replacing any note under the key. True when the note reached the store's file (never while the
-    // records are read anew).
+    // replacing any note under the key. True when the note was handed to the store's writer; false
+    // when it cannot reach the file (while the records are read anew, a store kept in memory, a stored
+    // value that could not be kept aside).
     bool add(const QString &key, const QString &text, const QString &folder = {}, const QStringList &tags = {},
              const QString &title = {});
     // Replaces an existing note, keeping its creation time; nothing when the key has no note. True
-    // when the note reached the store's file (or there was nothing to store).
+    // as add (or when there was nothing to store).
     bool update(const QString &key, const QString &text, const QString &folder = {}, const QStringList &tags = {},
                 const QString &title = {});
-    // Removes the key's note and metadata, also what was kept of them as stored unread. True when the
-    // removal reached the store's file.
+    // Removes the key's note and metadata, also what was kept of them as stored unread. True as add.
     bool remove(const QString &key);
 
     // Tags of all metadata that are not blank, as stored; folders trimmed, without the empty one.
@@ -63,14 +68,27 @@ public:
 
 signals:
     void notesChanged();
+    // The store's writer failed to write the last change of the key's note (removed: its removal),
+    // handed to it earlier; the change stays pending in the store.
+    void notWritten(const QString &key, bool removed);
 
 private:
     bool set(const QString &key, const QString &text, const QString &folder, const QStringList &tags,
              const QString &title, const QDateTime &createdAt, const QDateTime &updatedAt);
-    // Writes the key's note and metadata as they now stand to the records and the records to the file.
+    // Hands the key's note and metadata as they now stand to the store's writer.
     bool save(const QString &key);
+    // After a failed write: tells which changes handed over have not reached the file.
+    void tellNotWritten();
+
+    // A change handed to the writer that may not have reached the file yet.
+    struct Unwritten
+    {
+        quint64 revision = 0; // the store's revision after it
+        bool removed = false;
+    };
 
     UserDataStore &m_records;
+    QHash<QString, Unwritten> m_unwritten;
     OrderedMap<QString> m_notes;
     OrderedMap<NoteMetadata> m_metadata;
 };

@@ -4,8 +4,9 @@
 // note, if any, with its title, folder and tags kept) or from the notes page (a listed note).
 //
 // No typed text is lost: a note deleted meanwhile (by a restore, another page) is stored again rather
-// than dropped, and a save that did not reach the store keeps the editor open with its fields and
-// says so in saveError.
+// than dropped, and a save that cannot reach the store's file keeps the editor open with its fields
+// and says so in saveError. The save does not wait for the write: one that fails afterwards is told
+// with notSavedMessage (NoteStore::notWritten), the note kept in the store to be written later.
 
 #include "models/NoteMetadata.h"
 #include "models/Verse.h"
@@ -38,7 +39,7 @@ class NoteDialogState : public QObject
     Q_PROPERTY(CountedListModel *folders READ folders CONSTANT)
     // "Please enter a note" after a save with a blank note, until the next save.
     Q_PROPERTY(QString noteError READ noteError NOTIFY changed)
-    // Set when the last save did not reach the store.
+    // Set when the last save could not be handed to the store.
     Q_PROPERTY(QString saveError READ saveError NOTIFY changed)
 
 public:

@@ -186,11 +186,16 @@ QString NotesPageState::deleteQuestion(const QString &noteKey) const
     return aboutNote(QStringLiteral("notes_delete_question"), noteKey);
 }
 
+QString NotesPageState::notDeletedMessage(const QString &noteKey)
+{
+    return aboutNote(QStringLiteral("note_not_deleted"), noteKey);
+}
+
 // A removal that could not be written is told every time, so the reader knows the next try failed too.
 void NotesPageState::deleteNote(const QString &noteKey)
 {
     if (m_store && !m_store->remove(noteKey))
-        AppFeedback::error(aboutNote(QStringLiteral("note_not_deleted"), noteKey));
+        AppFeedback::error(notDeletedMessage(noteKey));
 }
 
 // ---- the list's rules ----

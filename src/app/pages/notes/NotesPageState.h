@@ -96,8 +96,11 @@ public:
     Q_INVOKABLE void exportVisible();
     // "Delete the note for Genesis 1:2?"
     Q_INVOKABLE QString deleteQuestion(const QString &noteKey) const;
-    // The delete dialog's yes (a removal the store could not write is told by the store).
+    // The delete dialog's yes; a removal that cannot reach the store's file is told at once (a write
+    // that fails later: NoteStore::notWritten, told with notDeletedMessage).
     Q_INVOKABLE void deleteNote(const QString &noteKey);
+    // "The note for Genesis 1:2 could not be deleted. Please try again."
+    static QString notDeletedMessage(const QString &noteKey);
 
     // ---- the list's rules ----
     struct Filter
