@@ -18,7 +18,6 @@
 #include <sqlite3.h>
 #include <cmath>
 #include <string_view>
-#include <unordered_set>
 
 namespace {
 // PRAGMA user_version of the database this build writes.
@@ -303,11 +302,15 @@ struct PreferenceStore::Change
 
     static bool namesRepeat(const simdjson::dom::object &object)
     {
-        std::unordered_set<std::string_view> names;
-        names.reserve(object.size());
-        for (const auto field : object)
-            if (!names.insert(field.key).second)
+        // A set without a node for each name: a record text holds hundreds of thousands.
+        QSet<QByteArrayView> names;
+        names.reserve(qsizetype(object.size()));
+        for (const auto field : object) {
+            const qsizetype before = names.size();
+            names.insert(QByteArrayView(field.key.data(), qsizetype(field.key.size())));
+            if (names.size() == before)
                 return true;
+        }
         return false;
     }
 
