@@ -42,9 +42,18 @@ void tellUser(const char *key, const QString &name, const QString &value)
     UserNotices::post({QString::fromLatin1(key), {{name, QDir::toNativeSeparators(value)}}});
 }
 
+// The list as compact JSON, written straight: the marked verses are hundreds of thousands of texts.
 QByteArray listText(const QStringList &list)
 {
-    return Json::dump(Json::fromStringList(list));
+    QByteArray text("[");
+    for (const QString &item : list) {
+        if (text.size() > 1)
+            text.append(',');
+        const QByteArray utf8 = item.toUtf8();
+        Json::appendQuoted(text, std::string_view(utf8.constData(), size_t(utf8.size())));
+    }
+    text.append(']');
+    return text;
 }
 
 // Reads one entry {"t": letter, "v": value} of the earlier file format; nothing when it is malformed.
@@ -268,7 +277,7 @@ struct PreferenceStore::Change
             }
         } else if (records == Records::Items) {
             if (const QStringList *list = std::get_if<QStringList>(&value))
-                return replace(key, *records, Json::dump(Json::fromStringList(*list)));
+                return replace(key, *records, listText(*list));
         }
         Change change;
         change.key = key;
