@@ -9,6 +9,8 @@
 //              flush after it);
 //   Sync       against the local server: a cycle that brings another computer's snapshot (download,
 //              merge, apply, the records read again, upload) and one with nothing changed;
+//   SyncSteps  the steps of that cycle on this thread one by one, each alone: which of them grows
+//              faster than the records;
 //   Backup     the export, the import (the file read, checked and written into the store) and the
 //              records read again after it;
 //   Read       the records read as at a start (on a worker).
@@ -441,6 +443,57 @@ void BM_Sync(benchmark::State &state)
     env.endTest();
 }
 BENCHMARK(BM_Sync)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The steps of a sync cycle that takes another computer's snapshot, each alone on this thread (the
+// median of three), as the sync makes them: the download read and checked, the store collected, the
+// merge, the keys it changed found, split into changes and hashed, the changes applied and written,
+// the records read again, and the upload's text.
+void BM_SyncSteps(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    QByteArray download;
+    {
+        QTemporaryDir other;
+        PreferenceStore store(QDir(other.path()).filePath(PreferenceStore::defaultFileName()));
+        writeRecords(store, n, n / 2);
+        download = "{\"ok\":true,\"data\":" + BackupService::collect(store, true).toJsonText() + ",\"updatedAt\":5}";
+    }
+    Reader reader(n);
+    PreferenceStore &store = PreferenceStore::instance();
+    auto ms = [](const std::function<void()> &fn) { return medianNanoseconds(fn, 3) / 1e6; };
+    for (auto _ : state) {
+        PreferenceSnapshot remote;
+        report(state, "BM_SyncSteps", "read_ms", ms([&] {
+                   CarriedSnapshot carried(download);
+                   remote = carried.read();
+                   BackupService::checkRecords(remote);
+               }));
+        report(state, "BM_SyncSteps", "remote_hash_ms", ms([&] { benchmark::DoNotOptimize(remote.hash()); }));
+        PreferenceSnapshot local;
+        report(state, "BM_SyncSteps", "collect_ms", ms([&] { local = BackupService::collect(store, true); }));
+        PreferenceSnapshot merged;
+        report(state, "BM_SyncSteps", "merge_ms", ms([&] { merged = BackupService::merge(local, remote, true); }));
+        PreferenceSnapshot changed;
+        report(state, "BM_SyncSteps", "compare_ms", ms([&] {
+                   changed = PreferenceSnapshot();
+                   for (const PreferenceSnapshot::Entry &entry : merged.entries()) {
+                       const PreferenceSnapshot::Value *before = local.find(entry.key);
+                       if (!before || !(*before == entry.value))
+                           changed.set(entry.key, entry.value);
+                   }
+               }));
+        PreferenceStore::Batch changes;
+        report(state, "BM_SyncSteps", "changes_ms", ms([&] { changes = BackupService::changesFor(changed); }));
+        report(state, "BM_SyncSteps", "hash_ms", ms([&] { benchmark::DoNotOptimize(merged.hash()); }));
+        report(state, "BM_SyncSteps", "apply_ms", ms([&] {
+                   store.apply(changes);
+                   store.flush();
+               }));
+        report(state, "BM_SyncSteps", "reread_ms", ms([&] { finish(reader.provider->reloadUserData()); }));
+        report(state, "BM_SyncSteps", "upload_text_ms", ms([&] { benchmark::DoNotOptimize(merged.toJsonText()); }));
+    }
+}
+BENCHMARK(BM_SyncSteps)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv)

@@ -18,7 +18,6 @@
 #include <sqlite3.h>
 #include <cmath>
 #include <string_view>
-#include <unordered_set>
 
 namespace {
 // PRAGMA user_version of the database this build writes.
@@ -43,9 +42,18 @@ void tellUser(const char *key, const QString &name, const QString &value)
     UserNotices::post({QString::fromLatin1(key), {{name, QDir::toNativeSeparators(value)}}});
 }
 
+// The list as compact JSON, written straight: the marked verses are hundreds of thousands of texts.
 QByteArray listText(const QStringList &list)
 {
-    return Json::dump(Json::fromStringList(list));
+    QByteArray text("[");
+    for (const QString &item : list) {
+        if (text.size() > 1)
+            text.append(',');
+        const QByteArray utf8 = item.toUtf8();
+        Json::appendQuoted(text, std::string_view(utf8.constData(), size_t(utf8.size())));
+    }
+    text.append(']');
+    return text;
 }
 
 // Reads one entry {"t": letter, "v": value} of the earlier file format; nothing when it is malformed.
@@ -270,7 +278,7 @@ struct PreferenceStore::Change
             }
         } else if (records == Records::Items) {
             if (const QStringList *list = std::get_if<QStringList>(&value))
-                return replace(key, *records, Json::dump(Json::fromStringList(*list)));
+                return replace(key, *records, listText(*list));
         }
         Change change;
         change.key = key;
@@ -304,11 +312,15 @@ struct PreferenceStore::Change
 
     static bool namesRepeat(const simdjson::dom::object &object)
     {
-        std::unordered_set<std::string_view> names;
-        names.reserve(object.size());
-        for (const auto field : object)
-            if (!names.insert(field.key).second)
+        // A set without a node for each name: a record text holds hundreds of thousands.
+        QSet<QByteArrayView> names;
+        names.reserve(qsizetype(object.size()));
+        for (const auto field : object) {
+            const qsizetype before = names.size();
+            names.insert(QByteArrayView(field.key.data(), qsizetype(field.key.size())));
+            if (names.size() == before)
                 return true;
+        }
         return false;
     }
 

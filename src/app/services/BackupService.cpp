@@ -19,7 +19,8 @@
 #include <QSet>
 #include <simdjson.h>
 #include <cmath>
-#include <unordered_map>
+#include <deque>
+#include <unordered_set>
 
 namespace {
 
@@ -100,70 +101,6 @@ QStringList unionItems(const PreferenceSnapshot::Value &value)
     return {};
 }
 
-// Members (key, compact JSON of the value) or elements (id, compact JSON) in a stable order; a later
-// one under a key already filed replaces it in its place.
-class FiledJson
-{
-public:
-    void file(std::string key, std::string json)
-    {
-        const auto [found, added] = m_index.try_emplace(key, m_items.size());
-        if (added)
-            m_items.emplace_back(std::move(key), std::move(json));
-        else
-            m_items[found->second].second = std::move(json);
-    }
-
-    QString objectText() const
-    {
-        QByteArray out("{");
-        for (const auto &[key, json] : m_items) {
-            if (out.size() > 1)
-                out.append(',');
-            Json::appendQuoted(out, key);
-            out.append(':');
-            out.append(json.data(), qsizetype(json.size()));
-        }
-        out.append('}');
-        return QString::fromUtf8(out);
-    }
-
-    void fileAll(const FiledJson &other)
-    {
-        for (const auto &[key, json] : other.m_items)
-            file(key, json);
-    }
-
-    // The same keys with the same JSON, in any order.
-    bool sameContentAs(const FiledJson &other) const
-    {
-        if (other.m_items.size() != m_items.size())
-            return false;
-        for (const auto &[key, json] : m_items) {
-            const auto found = other.m_index.find(key);
-            if (found == other.m_index.end() || other.m_items[found->second].second != json)
-                return false;
-        }
-        return true;
-    }
-
-    QString arrayText() const
-    {
-        QByteArray out("[");
-        for (const auto &item : m_items) {
-            if (out.size() > 1)
-                out.append(',');
-            out.append(item.second.data(), qsizetype(item.second.size()));
-        }
-        out.append(']');
-        return QString::fromUtf8(out);
-    }
-
-private:
-    std::vector<std::pair<std::string, std::string>> m_items;
-    std::unordered_map<std::string, size_t> m_index;
-};
-
 // The JSON text a side holds for a JSON-map or JSON-list key: the text value, parsed; anything else,
 // text that is not JSON and text nested too deep, is nothing. simdjson keeps the members' order and
 // reads thousands of members in linear time.
@@ -181,33 +118,123 @@ struct ParsedText
         const QByteArray utf8 = text->toUtf8();
         ok = Json::parseWithin(parser, utf8, root);
     }
+
+    // How many members (or elements) the text holds at the top.
+    qsizetype count() const
+    {
+        simdjson::dom::object object;
+        simdjson::dom::array array;
+        if (ok && root.get_object().get(object) == simdjson::SUCCESS)
+            return qsizetype(object.size());
+        if (ok && root.get_array().get(array) == simdjson::SUCCESS)
+            return qsizetype(array.size());
+        return 0;
+    }
 };
 
-void fileMembers(FiledJson &filed, const PreferenceSnapshot::Value *value)
+// Members (name, value) or elements (id, element) in a stable order; a later one under a key already
+// filed replaces it in its place. Keys and values are read where the parses hold them (which outlive
+// the filing), not copied: a merge files hundreds of thousands of them.
+class FiledJson
 {
-    ParsedText parsed(value);
+public:
+    explicit FiledJson(qsizetype room)
+    {
+        m_items.reserve(size_t(room));
+        m_index.reserve(room);
+    }
+
+    void file(std::string_view key, simdjson::dom::element value)
+    {
+        const qsizetype before = m_index.size();
+        qsizetype &place = m_index[QByteArrayView(key.data(), qsizetype(key.size()))];
+        if (m_index.size() != before) {
+            place = qsizetype(m_items.size());
+            m_items.push_back({key, value});
+        } else {
+            m_items[size_t(place)].value = value;
+        }
+    }
+
+    // Where keys that are not in a parse as they are (an id that is no text) are kept.
+    std::deque<std::string> &keptKeys() { return m_keptKeys; }
+
+    QString objectText() const
+    {
+        QByteArray out("{");
+        for (const Item &item : m_items) {
+            if (out.size() > 1)
+                out.append(',');
+            Json::appendQuoted(out, item.key);
+            out.append(':');
+            appendCompact(out, item.value);
+        }
+        out.append('}');
+        return QString::fromUtf8(out);
+    }
+
+    void fileAll(const FiledJson &other)
+    {
+        for (const Item &item : other.m_items)
+            file(item.key, item.value);
+    }
+
+    qsizetype size() const { return qsizetype(m_items.size()); }
+
+    QString arrayText() const
+    {
+        QByteArray out("[");
+        for (const Item &item : m_items) {
+            if (out.size() > 1)
+                out.append(',');
+            appendCompact(out, item.value);
+        }
+        out.append(']');
+        return QString::fromUtf8(out);
+    }
+
+private:
+    struct Item
+    {
+        std::string_view key;
+        simdjson::dom::element value;
+    };
+
+    static void appendCompact(QByteArray &out, simdjson::dom::element value)
+    {
+        const std::string json = simdjson::minify(value);
+        out.append(json.data(), qsizetype(json.size()));
+    }
+
+    std::vector<Item> m_items;
+    QHash<QByteArrayView, qsizetype> m_index;
+    std::deque<std::string> m_keptKeys;
+};
+
+void fileMembers(FiledJson &filed, const ParsedText &parsed)
+{
     simdjson::dom::object object;
     if (!parsed.ok || parsed.root.get_object().get(object) != simdjson::SUCCESS)
         return;
     for (const auto field : object)
-        filed.file(std::string(field.key), simdjson::minify(field.value));
+        filed.file(field.key, field.value);
 }
 
-// An element's id as text: a string as it is, any other value as its JSON text; null is none.
-std::optional<std::string> elementId(simdjson::dom::object element)
+// An element's id as text: a string as it lies in the parse, any other value as its JSON text, kept
+// in `kept`; null is none.
+std::optional<std::string_view> elementId(simdjson::dom::object element, std::deque<std::string> &kept)
 {
     simdjson::dom::element id;
     if (element["id"].get(id) != simdjson::SUCCESS || id.is_null())
         return std::nullopt;
     std::string_view text;
     if (id.get_string().get(text) == simdjson::SUCCESS)
-        return std::string(text);
-    return simdjson::minify(id);
+        return text;
+    return kept.emplace_back(simdjson::minify(id));
 }
 
-void fileElements(FiledJson &filed, const PreferenceSnapshot::Value *value)
+void fileElements(FiledJson &filed, const ParsedText &parsed)
 {
-    ParsedText parsed(value);
     simdjson::dom::array array;
     if (!parsed.ok || parsed.root.get_array().get(array) != simdjson::SUCCESS)
         return;
@@ -215,8 +242,8 @@ void fileElements(FiledJson &filed, const PreferenceSnapshot::Value *value)
         simdjson::dom::object object;
         if (element.get_object().get(object) != simdjson::SUCCESS)
             continue;
-        if (std::optional<std::string> id = elementId(object))
-            filed.file(std::move(*id), simdjson::minify(element));
+        if (std::optional<std::string_view> id = elementId(object, filed.keptKeys()))
+            filed.file(*id, element);
     }
 }
 
@@ -242,13 +269,16 @@ PreferenceSnapshot::Value mergeValues(const QString &key, const PreferenceSnapsh
     const bool map = isJsonMapKey(key);
     if (map || isJsonObjectListKey(key)) {
         const auto file = map ? &fileMembers : &fileElements;
-        FiledJson preferredSide;
-        file(preferredSide, &preferred);
-        FiledJson merged;
-        file(merged, &other);
+        const ParsedText preferredText(&preferred);
+        const ParsedText otherText(&other);
+        FiledJson preferredSide(preferredText.count());
+        file(preferredSide, preferredText);
+        FiledJson merged(preferredText.count() + otherText.count());
+        file(merged, otherText);
         merged.fileAll(preferredSide);
-        // With the remote side preferred, preferredSide is the remote side alone.
-        const FiledJson &result = preferRemote && preferredSide.sameContentAs(merged) ? preferredSide : merged;
+        // With the remote side preferred, preferredSide is the remote side alone. The merge holds each of
+        // its members with its value: the two hold the same when they hold as many.
+        const FiledJson &result = preferRemote && preferredSide.size() == merged.size() ? preferredSide : merged;
         return map ? result.objectText() : result.arrayText();
     }
     return preferred; // streak keys and plain keys
@@ -338,12 +368,14 @@ void checkRecord(const QString &key, const PreferenceSnapshot::Value &value)
     simdjson::dom::array array;
     if (!parsed.ok || parsed.root.get_array().get(array) != simdjson::SUCCESS)
         unreadableRecords(key, QStringLiteral("not a JSON array"));
-    std::unordered_map<std::string, bool> ids;
+    std::deque<std::string> keptIds;
+    std::unordered_set<std::string_view> ids;
     for (const auto element : array) {
         simdjson::dom::object object;
         if (element.get_object().get(object) != simdjson::SUCCESS)
             unreadableRecords(key, QStringLiteral("an element is not an object"));
-        if (std::optional<std::string> id = elementId(object); id && !ids.emplace(*id, true).second)
+        const std::optional<std::string_view> id = elementId(object, keptIds);
+        if (id && !ids.insert(*id).second)
             unreadableRecords(key, QStringLiteral("two records have the id %1").arg(Json::toQ(*id)));
     }
 }
