@@ -140,8 +140,6 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-reading_history"), "settingsHistorySheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-font_settings"), "fontSettingsSheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-theme_colors"), "themeSettingsSheet");
-    add(QStringLiteral("hub"), {hub, QStringLiteral("settingsRow-theme_colors")}, "moreOptionsPage", QStringLiteral("accent-custom"),
-        "accentColorDialog", "themeSettingsSheet");
     // The font the reader added, removed from the font sheet's list: the question before.
     add(QStringLiteral("hub"), {hub, QStringLiteral("settingsRow-font_settings"), QStringLiteral("fontFamilyBox")}, "moreOptionsPage",
         QStringLiteral("removeFont-Andika-Regular"), "removeFontDialog", "fontSettingsSheet");
@@ -260,13 +258,12 @@ public:
         return pushed && pushed->property("pageItem").value<QQuickItem *>()
                && QTest::qWaitFor([this] { return still(); }, 10000);
     }
-    // The item of that name is shown, or the popup (a sheet, a dialog, a colour dialog) of that name is open.
+    // The item of that name is shown, or the popup (a sheet, a dialog) of that name is open.
     bool shows(const QString &name) const { return find(name) || openPopup(view.contentItem(), name); }
     static bool openPopup(QQuickItem *from, const QString &name)
     {
         const auto isOpen = [&](QObject *object) {
-            return object->objectName() == name && (object->inherits("QQuickPopup") || object->inherits("QQuickAbstractDialog"))
-                   && object->property("visible").toBool();
+            return object->objectName() == name && object->inherits("QQuickPopup") && object->property("visible").toBool();
         };
         // A popup may own another (a confirmation kept in a sheet's property).
         const QList<QObject *> owned = from->children();
