@@ -14,6 +14,8 @@
 #include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ProvidedInstance.h"
+#include "providers/ColorProvider.h"
+#include "providers/FontProvider.h"
 #include "providers/MainProvider.h"
 #include "providers/ReadingPlanProvider.h"
 #include "services/AiHistoryService.h"
@@ -105,6 +107,8 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("reader"), {reader}, "chapterView", QStringLiteral("desktop-version-picker"), "versionPickerSurface");
     add(QStringLiteral("reader"), {reader}, "chapterView", sidebarButton("sidebar_reading_settings"), "readingSettingsPopup");
     add(QStringLiteral("reader"), {reader}, "chapterView", QStringLiteral("desktopHistoryButton"), "historySheet");
+    add(QStringLiteral("reader"), {reader, QStringLiteral("desktopHistoryButton")}, "chapterView", QStringLiteral("clearHistoryButton"),
+        "clearHistoryDialog", "historySheet");
     add(QStringLiteral("reader"), {reader, QStringLiteral("verseText")}, "chapterView", QStringLiteral("rail_note"), "noteDialog");
     add(QStringLiteral("reader"), {reader, QStringLiteral("verseText"), QStringLiteral("rail_more"), QStringLiteral("more_ask_ai")}, "aiChatPage", QStringLiteral("aiHistoryButton"), "aiHistorySheet");
     // The Strong's panel beside the text (its file in place as downloaded), and the sources of
@@ -120,6 +124,9 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("reader"), {reader, QStringLiteral("rail_more")}, "chapterView", QStringLiteral("customizeActionsRow"), "verseActionCustomizer");
     add(QStringLiteral("reader"), {reader, QStringLiteral("rail_more"), QStringLiteral("customizeActionsRow")}, "chapterView",
         QStringLiteral("resetActions"), "resetActionsDialog", "verseActionCustomizer");
+    // A hold on a verse styles the marks. Last of its walk: after the hold, a tap on a verse selects none
+    // in this window (one on screen does).
+    add(QStringLiteral("reader"), {reader}, "chapterView", QStringLiteral("hold:verseText"), "markedVerseStylePopup");
     // The assistant beside the text: its notice, a question of the reader's own, and clearing its history.
     const QStringList assistant{reader, QStringLiteral("verseText"), QStringLiteral("rail_more"), QStringLiteral("more_ask_ai")};
     add(QStringLiteral("assistant"), assistant, "aiChatPage", QStringLiteral("aiAboutButton"), "aiNoticeDialog");
@@ -133,6 +140,9 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-reading_history"), "settingsHistorySheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-font_settings"), "fontSettingsSheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-theme_colors"), "themeSettingsSheet");
+    // The font the reader added, removed from the font sheet's list: the question before.
+    add(QStringLiteral("hub"), {hub, QStringLiteral("settingsRow-font_settings"), QStringLiteral("fontFamilyBox")}, "moreOptionsPage",
+        QStringLiteral("removeFont-Andika-Regular"), "removeFontDialog", "fontSettingsSheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-language"), "languageSettingsSheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-keep_screen_on"), "keepScreenOnSheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-backup_restore"), "backupTitle");
@@ -147,6 +157,8 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("hub"), {hub, QStringLiteral("settingsRow-how_to_use_app")}, "tutorialPage", QStringLiteral("guideResetButton"),
         "guideResetDialog");
     add(QStringLiteral("today"), {today}, "todayPage", QStringLiteral("quickCustomize"), "verseCardSheet");
+    add(QStringLiteral("today"), {today, QStringLiteral("quickCustomize")}, "todayPage", QStringLiteral("customTile"), "verseCardColorPicker",
+        "verseCardSheet");
     add(QStringLiteral("today"), {today, QStringLiteral("todayPrayerCard")}, "prayerJournalPage", QStringLiteral("prayerAddFab"), "addPrayerSheet");
     add(QStringLiteral("today"), {today, QStringLiteral("todayStreakCard")}, "streakStatsPage", QStringLiteral("streakShare"), "streakShareSheet");
     add(QStringLiteral("today"), {today, QStringLiteral("todayStreakCard")}, "streakStatsPage", QStringLiteral("streakRestore"), "streakRestoreDialog");
@@ -169,12 +181,15 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("library"), {library, QStringLiteral("libraryTab4")}, "librarySheet", QStringLiteral("streakRestore"), "streakRestoreDialog");
     add(QStringLiteral("library"), {library, QStringLiteral("libraryTab3")}, "librarySheet", QStringLiteral("tagDelete-psalm"), "tagDeleteDialog");
     add(QStringLiteral("library"), {notes}, "notesPage", QStringLiteral("noteCard0"), "noteDialog");
+    add(QStringLiteral("library"), {notes}, "notesPage", QStringLiteral("notesSortButton"), "notesSortMenu");
     add(QStringLiteral("library"), {notes, QStringLiteral("noteActions")}, "noteCard0", QStringLiteral("noteDelete"), "noteDeleteDialog");
     // The reader marks a verse first: a tap on it and a colour.
     add(QStringLiteral("saved verses"), {reader, QStringLiteral("verseText"), QStringLiteral("swatch_0"), saved}, "markedVersesPage",
         QStringLiteral("entryTags"), "markedTagDialog");
     add(QStringLiteral("saved verses"), {saved}, "markedVersesPage", QStringLiteral("entryShare"), "markedShareSheet");
     add(QStringLiteral("saved verses"), {saved}, "markedVersesPage", QStringLiteral("entryRemove"), "markedRemoveDialog");
+    // The glass look: a saved verse's card offers its actions in a sheet.
+    add(QStringLiteral("glass"), {saved}, "markedVersesPage", QStringLiteral("entryMore"), "markedContextSheet");
     add(QStringLiteral("community"), {community}, "communityPage", QStringLiteral("communityProfileButton"), "profileDialog");
     add(QStringLiteral("community"), {community}, "communityPage", QStringLiteral("communityFab"), "createPostModal");
     add(QStringLiteral("community"), {community}, "communityPage", QStringLiteral("postComment"), "commentsModal");
@@ -254,16 +269,21 @@ public:
     bool shows(const QString &name) const { return find(name) || openPopup(view.contentItem(), name); }
     static bool openPopup(QQuickItem *from, const QString &name)
     {
+        const auto isOpen = [&](QObject *object) {
+            return object->objectName() == name && object->inherits("QQuickPopup") && object->property("visible").toBool();
+        };
+        // A popup may own another (a confirmation kept in a sheet's property).
         const QList<QObject *> owned = from->children();
         const bool open = std::any_of(owned.begin(), owned.end(), [&](QObject *child) {
-            return child->objectName() == name && child->inherits("QQuickPopup") && child->property("visible").toBool();
+            const QList<QObject *> inner = child->inherits("QQuickPopup") ? child->findChildren<QObject *>(name) : QList<QObject *>{};
+            return isOpen(child) || std::any_of(inner.begin(), inner.end(), isOpen);
         });
         const QList<QQuickItem *> items = from->childItems();
         return open || std::any_of(items.begin(), items.end(), [&](QQuickItem *item) { return openPopup(item, name); });
     }
     // What the reader keeps, for the sheets that show it: a tag, a note, a prayer, a plan under way, a
-    // question put to the assistant, a step of the guide done, and a streak lost two days ago that may
-    // still be restored.
+    // question put to the assistant, a step of the guide done, a saved verse, a font of their own, and a
+    // streak lost two days ago that may still be restored.
     bool seedRecords()
     {
         if (PrayerJournalService::load().entries.isEmpty() && !PrayerJournalService::add(QStringLiteral("Peace"), QString(), {}).stored)
@@ -277,6 +297,11 @@ public:
         store.setStringList(TutorialPageState::storeKey, {QStringLiteral("prayer_add")});
         MainProvider *reading = ProvidedInstance<MainProvider>::get();
         reading->marks().addUserTag(QStringLiteral("psalm"));
+        if (reading->marks().markedVerses().isEmpty())
+            reading->marks().markVerse(QStringLiteral("Genesis-1-3"), qRgb(0xFF, 0xEB, 0x3B));
+        FontProvider *fonts = ProvidedInstance<FontProvider>::get();
+        if (fonts->customFonts().isEmpty() && !fonts->addCustomFont(QStringLiteral("/usr/share/fonts/truetype/andika/Andika-Regular.ttf")).ok())
+            return false;
         if (!reading->notes().add(QStringLiteral("Genesis-1-2"), QStringLiteral("The waters"))
             && !reading->notes().update(QStringLiteral("Genesis-1-2"), QStringLiteral("The waters")))
             return false;
@@ -418,6 +443,10 @@ private slots:
         const bool narrow = area == QLatin1String("narrow");
         if (narrow)
             app.resize(420, 900);
+        // The glass look is the reader's choice, kept: the next walks have the plain one.
+        ColorProvider *colors = ProvidedInstance<ColorProvider>::get();
+        colors->setGlassUiEnabled(area == QLatin1String("glass"));
+        const auto plain = qScopeGuard([colors] { colors->setGlassUiEnabled(false); });
         const QString reader = narrow ? QStringLiteral("navItem1") : sidebarButton("sidebar_bible");
         const QString today = narrow ? QStringLiteral("navItem0") : sidebarButton("sidebar_today");
         // Each sheet's walk, to the first thing that went wrong; the next sheet's walk starts at the

@@ -126,7 +126,8 @@ Popup {
     readonly property Dialog confirm: Dialog {
         id: confirm
         objectName: "clearHistoryDialog"
-        parent: T.Overlay.overlay
+        // The overlay the sheet lies in: outside any item, the dialog would find no window of its own.
+        parent: sheet.parent
         anchors.centerIn: parent
         modal: true
         width: Math.min(parent ? parent.width - 48 : 360, 360)
