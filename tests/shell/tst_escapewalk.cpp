@@ -135,6 +135,9 @@ QList<SheetCase> sheetCases()
         "aiHistoryDetails", "aiHistorySheet");
     add(QStringLiteral("assistant"), assistant + QStringList{QStringLiteral("aiHistoryButton")}, "aiChatPage", QStringLiteral("aiHistoryClearAll"),
         "aiHistoryClearDialog", "aiHistorySheet");
+    // A saved question's menu over the history (its Copy shows while it is open).
+    add(QStringLiteral("assistant"), assistant + QStringList{QStringLiteral("aiHistoryButton")}, "aiChatPage", QStringLiteral("aiHistoryMenuButton"),
+        "aiHistoryCopy", "aiHistorySheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-notes"), "settingsNotesSheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-downloaded_content"), "versionPickerSurface");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-reading_history"), "settingsHistorySheet");
@@ -183,6 +186,8 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("library"), {notes}, "notesPage", QStringLiteral("noteCard0"), "noteDialog");
     add(QStringLiteral("library"), {notes}, "notesPage", QStringLiteral("notesSortButton"), "notesSortMenu");
     add(QStringLiteral("library"), {notes, QStringLiteral("noteActions")}, "noteCard0", QStringLiteral("noteDelete"), "noteDeleteDialog");
+    // A note card's menu (its Delete shows while it is open).
+    add(QStringLiteral("library"), {notes}, "noteCard0", QStringLiteral("noteActions"), "noteDelete");
     // The reader marks a verse first: a tap on it and a colour.
     add(QStringLiteral("saved verses"), {reader, QStringLiteral("verseText"), QStringLiteral("swatch_0"), saved}, "markedVersesPage",
         QStringLiteral("entryTags"), "markedTagDialog");
