@@ -30,7 +30,7 @@
 namespace {
 using namespace scenes;
 
-enum class AccountView { Header, EditorPhoto, EditorError, Backup, Question, Sheet, ThemePreset };
+enum class AccountView { Header, EditorPhoto, EditorError, Backup, Question, Sheet, ThemePreset, AccentPicker };
 
 const char *const accountReader = "abebe@example.com";
 const char *const accountFriend = "hanna@example.com";
@@ -181,6 +181,16 @@ int accountScene(Stage &stage, AccountView view, const QString &row = {}, const 
         QTest::qWait(400); // the new colours have faded in
         break;
     }
+    case AccountView::AccentPicker: {
+        if (!openHubSheet(w, QStringLiteral("theme_colors"), "themeSettingsSheet"))
+            return 1;
+        QQuickItem *custom = w.findAnywhere(QStringLiteral("accent-custom"));
+        if (!custom || !testsupport::wheelIntoView(&w.view, custom, testsupport::WheelPace::StepAtRest) || !w.click(custom)
+            || !accountShows(w, "accentColorSwatch"))
+            return Stage::fail(QStringLiteral("the accent picker did not open"));
+        QTest::qWait(400); // the dialog has faded in
+        break;
+    }
     case AccountView::EditorPhoto:
     case AccountView::EditorError: {
         if (!w.click(QStringLiteral("editProfileButton")) || !accountShows(w, "saveProfileButton") || !accountSettled(w))
@@ -250,6 +260,8 @@ const Scene accountSceneTable[] = {
      [](Stage &s) { return accountScene(s, AccountView::Sheet, QStringLiteral("reading_history"), "settingsHistorySheet"); }},
     {"hub-downloads", "the hub's downloaded content sheet", {1280, 720},
      [](Stage &s) { return accountScene(s, AccountView::Sheet, QStringLiteral("downloaded_content"), "versionPickerSurface"); }},
+    {"hub-accent-picker", "the theme sheet's picker of a custom accent colour", {1280, 720},
+     [](Stage &s) { return accountScene(s, AccountView::AccentPicker); }},
     {"hub-theme-preset", "the theme sheet just after the reading theme \"Midnight OLED\" was picked", {1280, 720},
      [](Stage &s) { return accountScene(s, AccountView::ThemePreset, QStringLiteral("6")); }},
 };

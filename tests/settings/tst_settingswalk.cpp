@@ -464,6 +464,45 @@ private slots:
         QVERIFY(m_app->closeSheet(QStringLiteral("themeSettingsSheet")));
     }
 
+    // "Custom" accent: the picker starts at the accent in force; a colour pressed in its field and
+    // cancelled changes nothing, one selected becomes the accent. The window then closes and starts
+    // again cleanly (a dialog left behind in the window must not outlive what it points to).
+    void customAccentIsPicked()
+    {
+        ColorProvider *colors = m_app->colors();
+        const QColor before = colors->colorSchemeSeed();
+        QVERIFY(m_app->openHub());
+        QVERIFY(m_app->clickRow(QStringLiteral("theme_colors")));
+        QVERIFY(m_app->sheetShown(QStringLiteral("themeSettingsSheet")));
+        const auto pickAt = [this](QPointF fraction, const QString &button) -> QColor {
+            if (!m_app->wheelAndClick(QStringLiteral("accent-custom")) || !m_app->sheetShown(QStringLiteral("accentColorSwatch")))
+                return {};
+            QQuickItem *field = m_app->find(QStringLiteral("colorPalette"));
+            QQuickItem *swatch = m_app->find(QStringLiteral("accentColorSwatch"));
+            if (!field || !swatch || !m_app->navigatorAtRest())
+                return {};
+            const QPointF at = field->mapToScene({field->width() * fraction.x(), field->height() * fraction.y()});
+            QTest::mouseClick(&m_app->view, Qt::LeftButton, {}, at.toPoint());
+            m_app->settle();
+            const QColor shown = swatch->property("color").value<QColor>();
+            return m_app->click(button) && m_app->sheetGone(QStringLiteral("accentColorSwatch")) ? shown : QColor();
+        };
+        const QColor cancelled = pickAt({0.9, 0.1}, QStringLiteral("accentColorCancel"));
+        QVERIFY(cancelled.isValid());
+        QVERIFY(cancelled != before);
+        QCOMPARE(colors->colorSchemeSeed(), before);
+        const QColor chosen = pickAt({0.8, 0.3}, QStringLiteral("accentColorSelect"));
+        QVERIFY(chosen.isValid());
+        QTRY_COMPARE(colors->colorSchemeSeed().rgb(), chosen.rgb());
+        QVERIFY(m_app->sheetShown(QStringLiteral("themeSettingsSheet")));
+        QVERIFY(m_app->closeSheet(QStringLiteral("themeSettingsSheet")));
+
+        colors->setColor(before);
+        m_app.reset();
+        forgetTheSettingsRun();
+        QVERIFY(start(1280, 800));
+    }
+
     // A reading theme picked in the theme sheet dresses the sidebar too: once the sheet is closed, the
     // sidebar's selected destination (the hub) reads on its fill, in the window's pixels (pure black
     // under glass as well).

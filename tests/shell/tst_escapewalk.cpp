@@ -143,6 +143,8 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-reading_history"), "settingsHistorySheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-font_settings"), "fontSettingsSheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-theme_colors"), "themeSettingsSheet");
+    add(QStringLiteral("hub"), {hub, QStringLiteral("settingsRow-theme_colors")}, "moreOptionsPage", QStringLiteral("accent-custom"),
+        "accentColorDialog", "themeSettingsSheet");
     // The font the reader added, removed from the font sheet's list: the question before.
     add(QStringLiteral("hub"), {hub, QStringLiteral("settingsRow-font_settings"), QStringLiteral("fontFamilyBox")}, "moreOptionsPage",
         QStringLiteral("removeFont-Andika-Regular"), "removeFontDialog", "fontSettingsSheet");

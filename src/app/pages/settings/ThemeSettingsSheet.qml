@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Veltrane
 
@@ -321,10 +320,7 @@ SheetShell {
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
-                onClicked: {
-                    colorDialog.selectedColor = ColorProvider.colorSchemeSeed
-                    colorDialog.open()
-                }
+                onClicked: colorDialog.openWith(ColorProvider.colorSchemeSeed)
             }
         }
     }
@@ -475,11 +471,9 @@ SheetShell {
         }
     }
 
-    ColorDialog {
+    AccentColorDialog {
         id: colorDialog
-        objectName: "accentColorDialog"
-        title: AppMessages.t("theme_pick_color")
-        onAccepted: ColorProvider.setColor(selectedColor)
+        onPicked: color => ColorProvider.setColor(color)
     }
 
     // A rounded bar of equal segments; the current one filled with the primary colour.

@@ -92,95 +92,13 @@ Drawer {
 
             Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.colors.outlineVariant }
 
-            // The saturation-value square of the hue, 260 wide and 60 % as high.
-            Item {
-                id: palette
-                objectName: "colorPalette"
+            HsvColorField {
+                id: colorField
                 Layout.alignment: Qt.AlignHCenter
-                implicitWidth: 260
-                implicitHeight: 156
-                Rectangle {
-                    anchors.fill: parent
-                    radius: 10
-                    color: Qt.hsva(picker.hue, 1, 1, 1)
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    radius: 10
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: "white" }
-                        GradientStop { position: 1; color: "#00FFFFFF" }
-                    }
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    radius: 10
-                    gradient: Gradient {
-                        GradientStop { position: 0; color: "#00000000" }
-                        GradientStop { position: 1; color: "black" }
-                    }
-                }
-                Rectangle {
-                    x: picker.saturation * palette.width - width / 2
-                    y: (1 - picker.value) * palette.height - height / 2
-                    width: 20
-                    height: 20
-                    radius: 10
-                    color: Qt.hsva(picker.hue, picker.saturation, picker.value, 1)
-                    border.width: 3
-                    border.color: "white"
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    function follow(mouse) {
-                        picker.pick(picker.hue, Math.max(0, Math.min(1, mouse.x / width)),
-                                    1 - Math.max(0, Math.min(1, mouse.y / height)))
-                    }
-                    onPressed: mouse => follow(mouse)
-                    onPositionChanged: mouse => follow(mouse)
-                }
-            }
-
-            // The hue strip.
-            Item {
-                id: hueStrip
-                objectName: "colorHueStrip"
-                Layout.alignment: Qt.AlignHCenter
-                implicitWidth: 260
-                implicitHeight: 18
-                Rectangle {
-                    anchors.fill: parent
-                    radius: 9
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0 / 6; color: "#FF0000" }
-                        GradientStop { position: 1 / 6; color: "#FFFF00" }
-                        GradientStop { position: 2 / 6; color: "#00FF00" }
-                        GradientStop { position: 3 / 6; color: "#00FFFF" }
-                        GradientStop { position: 4 / 6; color: "#0000FF" }
-                        GradientStop { position: 5 / 6; color: "#FF00FF" }
-                        GradientStop { position: 6 / 6; color: "#FF0000" }
-                    }
-                }
-                Rectangle {
-                    x: picker.hue * hueStrip.width - width / 2
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 22
-                    height: 22
-                    radius: 11
-                    color: Qt.hsva(picker.hue, 1, 1, 1)
-                    border.width: 3
-                    border.color: "white"
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    function follow(mouse) {
-                        picker.pick(Math.max(0, Math.min(0.9999, mouse.x / width)), picker.saturation, picker.value)
-                    }
-                    onPressed: mouse => follow(mouse)
-                    onPositionChanged: mouse => follow(mouse)
-                }
+                hue: picker.hue
+                saturation: picker.saturation
+                value: picker.value
+                onMoved: (h, s, v) => picker.pick(h, s, v)
             }
 
             RowLayout {
