@@ -29,6 +29,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QtTest/QtTest>
 
 using namespace testsupport;
@@ -312,6 +313,38 @@ private slots:
         QTRY_COMPARE(h.root()->property("navigated").toStringList(), QStringList{"Gen.1.1-Gen.1.2"});
         QTRY_VERIFY(!sheet);
         Q_UNUSED(modal);
+    }
+
+    // A change of the interface language renames the tabs and keeps the one shown.
+    void theTabStaysAcrossALanguageChange_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("amharic");
+        QTest::newRow("Strong's") << 1 << "Strong's";
+        QTest::newRow("Compare") << 4 << "አወዳድር";
+    }
+    void theTabStaysAcrossALanguageChange()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, amharic);
+        StudyViewsWorld world;
+        QVERIFY(installCrossReferences()); // no download offer over the tabs
+        AppMessages::instance().setLanguage(QStringLiteral("en"));
+        const auto english = qScopeGuard([] { AppMessages::instance().setLanguage(QStringLiteral("en")); });
+        StudyViewsHarness h;
+        QVERIFY(h.exposed);
+        QQuickItem *center = h.call("openCenter", {QVariant::fromValue(world.john316()), 2, QVariantList(), true});
+        StudyCenterSheetState *state = stateOf(center);
+        QVERIFY(state);
+        const QString name = QStringLiteral("studyTab%1").arg(tab);
+        QVERIFY(h.click(name));
+        QTRY_COMPARE(state->currentTab(), tab);
+        AppMessages::instance().setLanguage(QStringLiteral("am"));
+        QTRY_COMPARE(h.text("studyTab2"), QStringLiteral("ተዛማጅ"));
+        QCOMPARE(h.text(name), amharic);
+        QCOMPARE(state->currentTab(), tab);
+        QCOMPARE(h.find("studyCenterTabs")->property("currentIndex").toInt(), tab);
+        QCOMPARE(h.find("studyCenterPages")->property("currentIndex").toInt(), tab);
     }
 
     void studyToolsFollowTheVerse()
