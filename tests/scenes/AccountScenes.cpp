@@ -30,7 +30,7 @@
 namespace {
 using namespace scenes;
 
-enum class AccountView { Header, EditorPhoto, EditorError, Backup, Question, Sheet, ThemePreset, AccentPicker };
+enum class AccountView { Header, EditorPhoto, EditorError, Backup, Question, Sheet, ThemePreset, AccentPicker, SecondStart };
 
 const char *const accountReader = "abebe@example.com";
 const char *const accountFriend = "hanna@example.com";
@@ -146,9 +146,18 @@ int accountScene(Stage &stage, AccountView view, const QString &row = {}, const 
         store.setString(SyncService::accountKey, SyncService::accountKeyOf(QStringLiteral("someone.else@example.com")));
     }
 
+    if (view == AccountView::SecondStart) {
+        // The first start lays out and stores what the next one restores.
+        testsupport::ViewWindow first(testsupport::ViewWindow::WholeApplication{}, stage.size.width(), stage.size.height());
+        if (!first.exposed || !first.mainScreenShown())
+            return Stage::fail(QStringLiteral("the first start did not reach the reader"));
+        QTest::qWait(500);
+    }
     testsupport::ViewWindow w(testsupport::ViewWindow::WholeApplication{}, stage.size.width(), stage.size.height());
     if (!w.exposed)
         return Stage::fail(QStringLiteral("the window was not shown"));
+    if (view == AccountView::SecondStart)
+        return w.mainScreenShown() ? stage.show(w) : Stage::fail(QStringLiteral("the second start did not reach the reader"));
 
     if (view == AccountView::Question)
         return accountShows(w, "keepApartButton") && w.mainScreenShown() ? stage.show(w) : 1; // over the reader
@@ -166,6 +175,7 @@ int accountScene(Stage &stage, AccountView view, const QString &row = {}, const 
     switch (view) {
     case AccountView::Header:
     case AccountView::Question:
+    case AccountView::SecondStart:
         break;
     case AccountView::Sheet:
         if (!openHubSheet(w, row, sheet))
@@ -260,6 +270,8 @@ const Scene accountSceneTable[] = {
      [](Stage &s) { return accountScene(s, AccountView::Sheet, QStringLiteral("reading_history"), "settingsHistorySheet"); }},
     {"hub-downloads", "the hub's downloaded content sheet", {1280, 720},
      [](Stage &s) { return accountScene(s, AccountView::Sheet, QStringLiteral("downloaded_content"), "versionPickerSurface"); }},
+    {"reader-second-start", "the reader at the application's second start, signed in", {1280, 720},
+     [](Stage &s) { return accountScene(s, AccountView::SecondStart); }},
     {"hub-accent-picker", "the theme sheet's picker of a custom accent colour", {1280, 720},
      [](Stage &s) { return accountScene(s, AccountView::AccentPicker); }},
     {"hub-theme-preset", "the theme sheet just after the reading theme \"Midnight OLED\" was picked", {1280, 720},
