@@ -55,6 +55,7 @@ Dialog {
         Item { Layout.fillWidth: true }
         AppDialogButton {
             objectName: "accentColorCancel"
+            Layout.bottomMargin: 20
             text: AppMessages.t("theme_pick_color_cancel")
             onClicked: dialog.reject()
         }
