@@ -5,8 +5,9 @@
 //   Change     a mark made, a colour changed and a note saved: the time each costs the window's thread
 //              ("ui_ms", with the queued write handed to the writer), a note saved while the writer
 //              writes every colour at once ("note_busy_ui_ms", and "x_idle_note_busy" against the note
-//              saved with the writer idle), and the writer's time for one change ("write_ms": one
-//              flush after it);
+//              saved with the writer idle), a prayer saved likewise ("prayer_ui_ms" idle,
+//              "prayer_busy_ui_ms" while the writer writes, "x_idle_prayer_busy" the one against the
+//              other), and the writer's time for one change ("write_ms": one flush after it);
 //   Sync       against the local server: a cycle that brings another computer's snapshot (download,
 //              merge, apply, the records read again, upload) and one with nothing changed;
 //   SyncSteps  the steps of that cycle on this thread one by one, each alone: which of them grows
@@ -36,6 +37,7 @@
 #include "providers/MainProvider.h"
 #include "services/AuthService.h"
 #include "services/BackupService.h"
+#include "services/PrayerJournalService.h"
 #include "services/SyncService.h"
 #include "utils/IsoDateTime.h"
 
@@ -145,9 +147,9 @@ double uiMilliseconds(const std::function<void()> &fn)
         / 1e6;
 }
 
-// Time of a note saved (fn) on this thread while the writer writes a large change handed to it just
+// Time of a record saved (fn) on this thread while the writer writes a large change handed to it just
 // before: every colour of the n marks at once, as a sync or a restore writes them.
-double noteWhileWriterBusy(PreferenceStore &store, int n, const std::function<void()> &fn)
+double whileWriterBusy(PreferenceStore &store, int n, const std::function<void()> &fn)
 {
     PreferenceStore::Members colours;
     for (int i = 0; i < n; ++i)
@@ -183,11 +185,20 @@ void BM_Change(benchmark::State &state)
         const double noteIdle = uiMilliseconds([&] { p.notes().add(verseKey(noted++ * 53 % n), QStringLiteral("A new thought")); });
         report(state, "BM_Change", "note_ui_ms", noteIdle);
         store.flush();
-        const double noteBusy = noteWhileWriterBusy(store, n, [&] {
+        const double noteBusy = whileWriterBusy(store, n, [&] {
             p.notes().add(verseKey(noted++ * 53 % n), QStringLiteral("A thought while the writer writes"));
         });
         report(state, "BM_Change", "note_busy_ui_ms", noteBusy);
         state.counters["x_idle_note_busy"] = noteBusy / noteIdle;
+        store.flush();
+        const double prayerIdle = uiMilliseconds([] { PrayerJournalService::add(QStringLiteral("Peace"), QStringLiteral("For the family"), {}); });
+        report(state, "BM_Change", "prayer_ui_ms", prayerIdle);
+        store.flush();
+        const double prayerBusy = whileWriterBusy(store, n, [] {
+            PrayerJournalService::add(QStringLiteral("Peace"), QStringLiteral("Prayed while the writer writes"), {});
+        });
+        report(state, "BM_Change", "prayer_busy_ui_ms", prayerBusy);
+        state.counters["x_idle_prayer_busy"] = prayerBusy / prayerIdle;
         report(state, "BM_Change", "write_ms", medianNanoseconds([&] {
                    p.marks().markVerse(verseKey(existing++ * 37 % n), 0xFF0000FF);
                    store.flush();

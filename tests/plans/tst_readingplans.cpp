@@ -1,6 +1,7 @@
 // Reading plans: the plan records and their JSON, the stored state (restore, migration), the day
 // arithmetic on a set clock and zone, and the provider's commands with their failures.
 
+#include "FullDisk.h"
 #include "PlanFixture.h"
 #include "TestSupport.h"
 #include "platform/Folders.h"
@@ -8,6 +9,7 @@
 #include "providers/CommunityProvider.h"
 #include "RecordingNotificationLayer.h"
 #include "services/ProtectedBibleAsset.h"
+#include "services/UnwrittenRecords.h"
 #include "utils/PlanReadingText.h"
 
 #include <QDir>
@@ -318,6 +320,26 @@ private slots:
         QCOMPARE(kept.size(), 1);
         QVERIFY(readFile(aside.filePath(kept.first())).contains("{not json"));
         QCOMPARE(OJson::parse(m_world->store().getString("rp_custom_plans")->toStdString()).size(), size_t(1));
+    }
+
+    // A custom plan does not wait for its write: one that fails afterwards is told, the plan stays in
+    // the catalogue, and it reaches the file once the store writes again.
+    void aCustomPlanNotWrittenIsTold()
+    {
+        ReadingPlanProvider &provider = m_world->start();
+        m_world->store().setBool("touched", true);
+        QVERIFY(m_world->store().flush());
+        QSignalSpy notWritten(&UnwrittenRecords::instance(), &UnwrittenRecords::notWritten);
+        auto full = std::make_unique<testsupport::FullDisk>(1, testsupport::FullDisk::Way::FileSizeLimit);
+        const ReadingPlan created = testsupport::waitFor(provider.createPlan({"Ruth 1"}, 1, "Ruth"));
+        QTRY_COMPARE(notWritten.size(), 1);
+        QCOMPARE(notWritten.takeFirst().value(0).toString(), QString("The plan could not be stored."));
+        QVERIFY(provider.plan(created.id));
+
+        full.reset();
+        QVERIFY(m_world->store().flush());
+        PreferenceStore file(m_world->store().filePath());
+        QVERIFY(file.getString("rp_custom_plans").value_or(QString()).contains(created.id));
     }
 
     void unreadableCatalogueStopsTheLoad_data()

@@ -1,7 +1,8 @@
 // The notes page and note dialog, the memorization page and the prayer journal, offscreen on a real
 // reading state: what a user does in them by clicking and typing, the reader's way in (the note of a
 // verse key, "Memorize" and "Review"), stored records of which some cannot be read, and a store that
-// cannot write (the dialog and the sheet keep what was typed).
+// cannot write (the dialog and the sheet close, the failed write is told, and the store keeps what was
+// typed to write it later).
 
 #include "FullDisk.h"
 #include "RecordingShareService.h"
@@ -15,6 +16,7 @@
 #include "platform/PreferenceStore.h"
 #include "services/MemorizationService.h"
 #include "services/PrayerJournalService.h"
+#include "services/UnwrittenRecords.h"
 #include "styles/AppTheme.h"
 #include "styles/Appearance.h"
 #include "widgets/common/MessageHost.h"
@@ -528,8 +530,9 @@ private slots:
         QCOMPARE(h.findWithin(h.find("activeCard0"), "prayerCardTitle")->property("text").toString(), QString("Healing"));
     }
 
-    // A store that cannot write: the prayer sheet stays open with what was typed and says so; once the
-    // store writes again, the same save goes through, once. A note does not wait for its write.
+    // A store whose writes fail: neither the prayer sheet nor the note dialog waits for the write. The
+    // sheet closes with the prayer listed, the failed write is told afterwards, and the prayer is
+    // written, once, when the store writes again; the same for a note.
     void storeThatCannotWrite()
     {
         RecordsViewsWorld world;
@@ -537,22 +540,26 @@ private slots:
         QVERIFY(h.exposed);
         auto blocked = blockStoreWrites();
 
+        QSignalSpy prayerNotWritten(&UnwrittenRecords::instance(), &UnwrittenRecords::notWritten);
         h.call("openPrayer", true);
         QTRY_VERIFY(h.find("prayerAdd"));
         QVERIFY(h.click("prayerAdd"));
         QTRY_VERIFY(prayerSheetOpen(h));
         h.typeKeys("prayerTitleField", "Peace");
         QVERIFY(h.click("prayerSheetSave"));
-        QTRY_COMPARE(shownMessage(), AddPrayerSheetState::notSavedMessage());
-        QVERIFY(h.find("prayerSheetSave"));
-        QCOMPARE(h.text("prayerTitleField"), QString("Peace"));
-        QCOMPARE(h.text("prayerActivePill"), QString("Active (0)"));
-
-        blocked.reset();
-        QVERIFY(h.click("prayerSheetSave"));
         QTRY_VERIFY(!h.find("prayerSheetSave"));
         QTRY_COMPARE(h.text("prayerActivePill"), QString("Active (1)"));
-        QCOMPARE(PrayerJournalService::load().entries.size(), 1);
+        QTRY_COMPARE(prayerNotWritten.size(), 1);
+        QCOMPARE(prayerNotWritten.takeFirst().value(0).toString(), AddPrayerSheetState::notSavedMessage());
+
+        blocked.reset();
+        QVERIFY(PreferenceStore::instance().flush());
+        {
+            PreferenceStore file(PreferenceStore::instance().filePath());
+            const std::optional<OJson> prayers = Json::parse(file.getString(PrayerJournalService::storeKey()).value_or(QString()).toUtf8());
+            QVERIFY(prayers && prayers->is_array());
+            QCOMPARE(prayers->size(), size_t(1));
+        }
 
         // A note is handed to the writer and the dialog closes; the failed write is told afterwards,
         // and the note is written once the store writes again.

@@ -1,8 +1,8 @@
 // Memorization cards and prayers stored by others (a sync, a backup, an older program): elements that
 // cannot be read are skipped and kept in their place, a value that is not a list is kept aside before
 // it is written over, and the pages still load. And a store that cannot write: the note editor and the
-// prayer sheet keep what was typed and say so (a note's write that fails later is told when it fails),
-// and saving again stores one prayer, not two.
+// prayer sheet keep what was typed and say so, and saving again stores one prayer, not two; a change
+// handed to the writer does not wait for it, and a write that fails later is told when it fails.
 
 #include "FullDisk.h"
 #include "TestSupport.h"
@@ -21,11 +21,14 @@
 #include "providers/MainProvider.h"
 #include "services/MemorizationService.h"
 #include "services/PrayerJournalService.h"
+#include "services/UnwrittenRecords.h"
 #include "services/UserDataStore.h"
 
 #include <QDir>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
+#include <functional>
+#include <vector>
 
 using namespace testsupport;
 
@@ -63,6 +66,35 @@ QStringList keptAsideFiles()
 QString preferencesPath()
 {
     return QDir(Folders::appSupport()).filePath(PreferenceStore::defaultFileName());
+}
+
+// A change of a record list as its screen makes it, and the words that tell it did not reach the file.
+struct RecordChange
+{
+    const char *name;
+    QString key;
+    std::function<bool()> make; // true when the store took it
+    QString (*told)();
+};
+const std::vector<RecordChange> &recordChanges()
+{
+    static const std::vector<RecordChange> changes = {
+        {"a memorization card", MemorizationService::storeKey(),
+         [] { return MemorizationService::add("Genesis-1-1", "Genesis 1:1", "t", "KJV") == MemorizationService::AddResult::Added; },
+         &MemorizationPageState::notSavedMessage},
+        {"a prayer", PrayerJournalService::storeKey(), [] { return PrayerJournalService::add("Peace", "", {}).stored; },
+         &AddPrayerSheetState::notSavedMessage},
+        {"a prayer answered", PrayerJournalService::storeKey(),
+         [] { return PrayerJournalService::markAnswered(PrayerJournalService::load().entries.value(0).id); },
+         &PrayerJournalPageState::notSavedMessage},
+    };
+    return changes;
+}
+void addRecordChangeRows()
+{
+    QTest::addColumn<int>("change");
+    for (size_t i = 0; i < recordChanges().size(); ++i)
+        QTest::newRow(recordChanges()[i].name) << int(i);
 }
 
 // Where a preferences file of the earlier format is put before the store is first used.
@@ -205,16 +237,24 @@ private slots:
             full = std::make_unique<FullDisk>(1, FullDisk::Way::FileSizeLimit); // every write of the store fails
         }
 
-        // The prayer sheet stays open with its text; saving again adds no second prayer.
+        // A store kept in memory cannot take the prayer: the sheet stays open with its text, and
+        // saving again adds no second prayer. A write that fails takes it, to be written later, and
+        // tells that it did not reach the file once the writer has failed.
+        QSignalSpy recordsNotWritten(&UnwrittenRecords::instance(), &UnwrittenRecords::notWritten);
         AddPrayerSheetState sheet;
         sheet.startAdding({"John 3:16"});
         sheet.setTitle("Peace");
         sheet.setBody("for the family");
-        QVERIFY(!sheet.save());
-        QCOMPARE(sheet.saveError(), AddPrayerSheetState::notSavedMessage());
+        QCOMPARE(sheet.save(), !readOnly);
+        QCOMPARE(sheet.saveError(), readOnly ? AddPrayerSheetState::notSavedMessage() : QString());
         QCOMPARE(sheet.title(), QString("Peace"));
         QCOMPARE(sheet.body(), QString("for the family"));
-        QVERIFY(!sheet.save());
+        if (readOnly) {
+            QVERIFY(!sheet.save());
+        } else {
+            QTRY_COMPARE(recordsNotWritten.size(), 1);
+            QCOMPARE(recordsNotWritten.takeFirst().value(0).toString(), AddPrayerSheetState::notSavedMessage());
+        }
         QCOMPARE(PrayerJournalService::load().entries.size(), 1);
 
         // The note editor, from the reader. A store kept in memory cannot take the note: the editor
@@ -256,12 +296,13 @@ private slots:
         }
         AppMessages::instance().setLanguage("en");
 
-        QCOMPARE(MemorizationService::add("Genesis-1-1", "Genesis 1:1", "t", "KJV"), MemorizationService::AddResult::NotStored);
+        QCOMPARE(MemorizationService::add("Genesis-1-1", "Genesis 1:1", "t", "KJV"),
+                 readOnly ? MemorizationService::AddResult::NotStored : MemorizationService::AddResult::Added);
 
-        // Once the store can write again, the same save goes through.
+        // Once the store can write again, what it took reaches the file, and the note's save again
+        // goes through.
         if (!readOnly) {
             full.reset();
-            QVERIFY(sheet.save());
             QVERIFY(note.save());
             QVERIFY(prefs().flush());
             QCOMPARE(PrayerJournalService::load().entries.size(), 1);
@@ -289,6 +330,50 @@ private slots:
         QVERIFY(prefs().flush());
         PreferenceStore file(preferencesPath());
         QCOMPARE(file.getString("verseNotes"), std::optional<QString>(R"({"Genesis-1-1":"While the writer waits"})"));
+    }
+
+    // The same for a change of a record list, each kind.
+    void aRecordSaveDoesNotWaitForTheWriter_data() { addRecordChangeRows(); }
+    void aRecordSaveDoesNotWaitForTheWriter()
+    {
+        QFETCH(int, change);
+        const RecordChange &records = recordChanges()[size_t(change)];
+        QVERIFY(PrayerJournalService::add("Before", "", {}).stored);
+        QVERIFY(prefs().flush());
+        SqliteConnection other(preferencesPath());
+        other.run("BEGIN IMMEDIATE");
+        prefs().setMember("verseColors", "Genesis-1-2", "4293467747");
+        QCoreApplication::processEvents(); // the writer takes the colour and waits for the lock
+        QVERIFY(records.make());
+        QVERIFY(prefs().writtenRevision() < prefs().revision());
+        const std::optional<QString> taken = prefs().getString(records.key);
+        other.run("ROLLBACK");
+        QVERIFY(prefs().flush());
+        PreferenceStore file(preferencesPath());
+        QCOMPARE(file.getString(records.key), taken);
+    }
+
+    // A write of a record list that fails after the change was handed over is told in the words of
+    // the change's screen; the change stays in the store and reaches the file once there is room.
+    void aRecordNotWrittenIsTold_data() { addRecordChangeRows(); }
+    void aRecordNotWrittenIsTold()
+    {
+        QFETCH(int, change);
+        const RecordChange &records = recordChanges()[size_t(change)];
+        QVERIFY(PrayerJournalService::add("Before", "", {}).stored);
+        QVERIFY(prefs().flush());
+        QSignalSpy notWritten(&UnwrittenRecords::instance(), &UnwrittenRecords::notWritten);
+        auto full = std::make_unique<FullDisk>(1, FullDisk::Way::FileSizeLimit); // every write of the store fails
+        QVERIFY(records.make());
+        QTRY_COMPARE(notWritten.size(), 1);
+        QCOMPARE(notWritten.takeFirst().value(0).toString(), records.told());
+        const std::optional<QString> taken = prefs().getString(records.key);
+
+        full.reset();
+        QVERIFY(prefs().flush());
+        PreferenceStore file(preferencesPath());
+        QCOMPARE(file.getString(records.key), taken);
+        QVERIFY(notWritten.isEmpty());
     }
 
 private:

@@ -26,6 +26,7 @@
 #include "services/ReportService.h"
 #include "services/StreakService.h"
 #include "services/SyncService.h"
+#include "services/UnwrittenRecords.h"
 #include "styles/AppTheme.h"
 #include "widgets/common/MessageHost.h"
 
@@ -339,6 +340,16 @@ private slots:
         MessageHost::instance().resetForTests();
         AppRoot root;
         emit root.mainProvider()->notes().notWritten(QStringLiteral("Genesis-1-1"), removed);
+        QCOMPARE(MessageHost::instance().current().value("text").toString(), told);
+        MessageHost::instance().resetForTests();
+    }
+    // So is one of a card, a prayer or a custom plan, in the words of the screen that made it.
+    void aRecordNotWrittenIsTold()
+    {
+        MessageHost::instance().resetForTests();
+        AppRoot root;
+        const QString told = QStringLiteral("Your prayer could not be saved. Please try again.");
+        emit UnwrittenRecords::instance().notWritten(told);
         QCOMPARE(MessageHost::instance().current().value("text").toString(), told);
         MessageHost::instance().resetForTests();
     }

@@ -23,6 +23,7 @@
 #include "services/ReportService.h"
 #include "services/StreakService.h"
 #include "services/SyncService.h"
+#include "services/UnwrittenRecords.h"
 #include "styles/AppTheme.h"
 #include "widgets/common/MessageHost.h"
 #include "widgets/updates/UpdateSheetState.h"
@@ -123,6 +124,10 @@ AppRoot::AppRoot(QObject *parent) : QObject(parent)
     // A note's save does not wait for its write: a write that fails is told when the writer fails.
     connect(&m_main->notes(), &NoteStore::notWritten, this, [](const QString &key, bool removed) {
         AppFeedback::error(removed ? NotesPageState::notDeletedMessage(key) : NoteDialogState::notSavedMessage());
+    });
+    // Nor does a change of the cards, the prayers or the custom plans.
+    connect(&UnwrittenRecords::instance(), &UnwrittenRecords::notWritten, this, [](const QString &message) {
+        AppFeedback::error(message);
     });
     m_auth = new AuthService(this);
     m_sync = new SyncService(m_auth, PreferenceStore::instance(), this);

@@ -455,7 +455,7 @@ QCoro::Task<> ReadingPlanProvider::syncReminder()
 void ReadingPlanProvider::addCustomPlan(const ReadingPlan &plan)
 {
     m_storedCustomPlans.append(plan);
-    if (!m_storedCustomPlans.write()) {
+    if (!m_storedCustomPlans.write(QStringLiteral("plan_not_stored"))) {
         m_storedCustomPlans.removeAll(plan.id);
         throw AppError(planText("plan_not_stored"));
     }

@@ -120,7 +120,8 @@ private:
     void restoreActivePlans();
     QCoro::Task<> changeDay(QString id, int day, DayChange change);
     QCoro::Task<> syncReminder();
-    // Adds a custom plan to the catalogue and the stored list; fails when the list was not stored.
+    // Adds a custom plan to the catalogue and the stored list; fails when the list cannot reach the
+    // store's file (a write that fails later is told by UnwrittenRecords).
     void addCustomPlan(const ReadingPlan &plan);
     QString newCustomId() const;
     // The last day a plan's progress may name: its length, or for a plan the catalogue lacks (a custom

@@ -13,6 +13,9 @@
 namespace {
 using Cards = StoredRecords<MemorizationCard>;
 
+// The memorization page's words for a change that did not reach the file.
+const QString notWrittenKey = QStringLiteral("records_change_not_saved");
+
 Cards readCards()
 {
     return Cards::read(MemorizationService::storeKey());
@@ -38,7 +41,7 @@ MemorizationService::AddResult MemorizationService::add(const QString &id, const
     card.version = version;
     card.addedAt = Clock::now();
     stored.prepend(card);
-    return stored.write() ? AddResult::Added : AddResult::NotStored;
+    return stored.write(notWrittenKey) ? AddResult::Added : AddResult::NotStored;
 }
 
 QString MemorizationService::cardId(const Verse &verse)
@@ -80,7 +83,7 @@ bool MemorizationService::remove(const QString &id)
 {
     Cards stored = readCards();
     stored.removeAll(id);
-    return stored.write();
+    return stored.write(notWrittenKey);
 }
 
 bool MemorizationService::recordReview(const QString &id, ReviewGrade grade)
@@ -90,7 +93,7 @@ bool MemorizationService::recordReview(const QString &id, ReviewGrade grade)
     if (!card)
         return true;
     stored.replace(card->review(grade));
-    return stored.write();
+    return stored.write(notWrittenKey);
 }
 
 QList<MemorizationCard> MemorizationService::dueToday()

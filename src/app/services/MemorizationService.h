@@ -5,8 +5,9 @@
 //
 // Stored elements that cannot be read are skipped, logged and written back unchanged in their place;
 // a stored value that is not an array reads as an empty list and is kept aside before the key is
-// written again (see StoredRecords). Nothing here throws. A change answers whether it reached the
-// store's file, so that the screens can tell the user when it did not.
+// written again (see StoredRecords). Nothing here throws. A change is handed to the store's writer
+// and not waited for: it answers whether it can reach the store's file, so that the screens can tell
+// the user at once when it cannot; a write that fails later is told by UnwrittenRecords.
 
 #include "models/MemorizationCard.h"
 #include "models/Verse.h"

@@ -7,6 +7,11 @@
 namespace {
 using Prayers = StoredRecords<PrayerEntry>;
 
+// The words for a change that did not reach the file: the sheet's for a prayer saved, the page's for
+// the page's own changes.
+const QString prayerNotWrittenKey = QStringLiteral("prayer_not_saved");
+const QString changeNotWrittenKey = QStringLiteral("records_change_not_saved");
+
 Prayers readPrayers()
 {
     return Prayers::read(PrayerJournalService::storeKey());
@@ -33,7 +38,7 @@ PrayerJournalService::Added PrayerJournalService::add(const QString &title, cons
     entry.linkedVerses = linkedVerses;
     entry.createdAt = Clock::now();
     stored.prepend(entry);
-    const bool written = stored.write();
+    const bool written = stored.write(prayerNotWrittenKey);
     return {entry, written};
 }
 
@@ -42,7 +47,7 @@ bool PrayerJournalService::update(const PrayerEntry &entry)
     Prayers stored = readPrayers();
     if (!stored.replace(entry))
         stored.prepend(entry);
-    return stored.write();
+    return stored.write(prayerNotWrittenKey);
 }
 
 bool PrayerJournalService::markAnswered(const QString &id)
@@ -52,14 +57,14 @@ bool PrayerJournalService::markAnswered(const QString &id)
     if (!entry)
         return true;
     stored.replace(entry->copyWith(PrayerStatus::Answered, Clock::now()));
-    return stored.write();
+    return stored.write(changeNotWrittenKey);
 }
 
 bool PrayerJournalService::remove(const QString &id)
 {
     Prayers stored = readPrayers();
     stored.removeAll(id);
-    return stored.write();
+    return stored.write(changeNotWrittenKey);
 }
 
 int PrayerJournalService::countActive()

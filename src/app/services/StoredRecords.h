@@ -1,15 +1,16 @@
 #pragma once
-// One list of records kept as a JSON array under one preference key (memorization cards, prayers),
-// read, changed and written back whole by one operation, by the rule of UserDataStore: an element
-// its reader cannot use is skipped, logged and written back unchanged in its place; a stored value
-// that is not an array reads as empty and is kept aside before the key is written again (and the key
-// is not written when that fails).
+// One list of records kept as a JSON array under one preference key (memorization cards, prayers,
+// custom reading plans), read, changed and handed back whole to the store's writer by one operation,
+// by the rule of UserDataStore: an element its reader cannot use is skipped, logged and written back
+// unchanged in its place; a stored value that is not an array reads as empty and is kept aside before
+// the key is written again (and the key is not written when that fails).
 //
 // Record: a value with a text `id`, `static Record fromJson(const OJson &)` throwing AppError for an
 // element it cannot use, and `OJson toJson() const`.
 
 #include "platform/AppError.h"
 #include "platform/Json.h"
+#include "services/UnwrittenRecords.h"
 #include "services/UserDataStore.h"
 
 #include <QList>
@@ -92,14 +93,19 @@ public:
         m_slots.removeIf([&id](const Slot &slot) { return slot.record && slot.record->id == id; });
     }
 
-    // Writes the records and the unreadable elements in their places; false when the list did not
-    // reach the store's file.
-    bool write()
+    // Hands the records and the unreadable elements in their places to the store's writer, without
+    // waiting for the write; false when the list cannot reach the store's file (a stored value that
+    // could not be kept aside, a store kept in memory). A write that fails later is told in the words
+    // of notWrittenKey, a message key (UnwrittenRecords).
+    bool write(const QString &notWrittenKey)
     {
         OJson array = OJson::array();
         for (const Slot &slot : m_slots)
             array.push_back(slot.record ? slot.record->toJson() : slot.kept);
-        return m_store.writeArray(m_key, array) && UserDataStore::flushToFile();
+        if (!m_store.writeArray(m_key, array) || !PreferenceStore::instance().writesToFile())
+            return false;
+        UnwrittenRecords::instance().handedOver(notWrittenKey);
+        return true;
     }
 
 private:

@@ -234,8 +234,3 @@ void UserDataStore::remove(const QString &key)
         PreferenceStore::instance().remove(key);
     m_keptEntries.remove(key);
 }
-
-bool UserDataStore::flushToFile()
-{
-    return PreferenceStore::instance().flush();
-}

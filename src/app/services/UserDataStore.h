@@ -173,10 +173,6 @@ public:
     bool writeArray(const QString &key, const OJson &array);
     void remove(const QString &key);
 
-    // Writes what the preference store holds to its file now: false when it did not get there (a
-    // read-only store, a failed write). For saves that must tell the user when they failed.
-    static bool flushToFile();
-
     // False while the records are read anew (what a reader holds is not yet what is stored): readers
     // write nothing meanwhile, or they would write over the records.
     bool isWritable() const { return m_writable; }

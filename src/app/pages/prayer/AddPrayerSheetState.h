@@ -1,9 +1,11 @@
 #pragma once
 // The state of the add and edit sheet of the prayer journal: title, prayer and (for an answered
-// prayer) answer-note fields, the linked verses, and the save. The save stores the prayer itself, so
-// the sheet closes only once the prayer is in the store; when it did not get there, the sheet stays
-// open with its fields, saveError says so, and saving again stores the same prayer rather than a
-// second one. A prayer deleted meanwhile is stored again rather than dropped.
+// prayer) answer-note fields, the linked verses, and the save. The save hands the prayer to the
+// store's writer, so the sheet closes once the store has it; when it cannot reach the store's file,
+// the sheet stays open with its fields, saveError says so, and saving again stores the same prayer
+// rather than a second one. A write that fails after the sheet closed is told with notSavedMessage
+// (UnwrittenRecords), the prayer kept in the store to be written later. A prayer deleted meanwhile is
+// stored again rather than dropped.
 
 #include "l10n/AppMessages.h"
 #include "models/PrayerEntry.h"
