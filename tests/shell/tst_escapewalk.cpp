@@ -8,6 +8,7 @@
 
 #include "../readerpage/ReaderPageFixture.h"
 #include "AccountTestEnvironment.h"
+#include "RecordingNotificationLayer.h"
 #include "ViewFixture.h"
 #include "db/StudyDatabase.h"
 #include "pages/tutorial/TutorialPageState.h"
@@ -25,7 +26,9 @@
 #include "services/DesktopUpdateService.h"
 #include "services/PrayerJournalService.h"
 #include "services/StreakService.h"
+#include "services/SupportPromptService.h"
 #include "widgets/common/MessageHost.h"
+#include "widgets/support/ReaderPrompts.h"
 
 #include <QDirIterator>
 #include <QGuiApplication>
@@ -83,7 +86,7 @@ struct SheetCase
     QString area;      // the walk it belongs to
     QStringList path;  // clicked in turn: a destination of the sidebar, then what leads to the page
     const char *shown; // an item of that page
-    QString opener;    // the button that opens the sheet
+    QString opener;    // the button that opens the sheet; none for a prompt that comes by itself
     const char *sheet; // the sheet (a popup of that name), or an item shown while it is
     // The sheet it opens over, when it does (a confirmation over its sheet): the first Escape closes
     // the top one only, and the next one this.
@@ -254,6 +257,13 @@ QList<SheetCase> sheetCases()
     // The community it belongs to: leaving it.
     add(QStringLiteral("community"), {community, QStringLiteral("communityPopularTile0")}, "communitySelectedTile",
         QStringLiteral("communityLeaveButton"), "leaveDialog");
+    // The reader's prompts after its start, in walks of their own: the supporter invitation on the third
+    // visit, else the rating prompt.
+    add(QStringLiteral("invitation"), {reader}, "chapterView", QString(), "supportInvitationDialog");
+    add(QStringLiteral("rating"), {reader}, "chapterView", QString(), "appRatingDialog");
+    // The verse of a notification the reader asked for from the hub, tapped over the reader.
+    add(QStringLiteral("daily verse"), {reader, hub, QStringLiteral("settingsRow-a_verse_for_me"), reader}, "chapterView",
+        QStringLiteral("notification"), "dailyVerseSheet");
     // The narrow window (420 x 900): the reader's study sheets over the text, and the bottom bar below.
     // The Strong's panel lies below the text (the selection goes with it); the study center keeps the
     // selection, for the comparison after it.
@@ -489,6 +499,20 @@ private slots:
         const QString installation = installationWithGenesisToday();
         QVERIFY(!installation.isEmpty());
         PreferenceStore::instance().setString(QStringLiteral("device_id"), installation);
+        // The reader's prompts come up in their own walks only, soon after the start.
+        const bool prompts = area == QLatin1String("invitation") || area == QLatin1String("rating");
+        if (prompts)
+            PreferenceStore::instance().setInt(SupportPromptService::visitsKey, area == QLatin1String("invitation") ? 2 : 0);
+        ReaderPrompts::setEnabled(prompts);
+        ReaderPrompts::setPauseForTests(std::chrono::milliseconds(50));
+        const auto quiet = qScopeGuard([] {
+            ReaderPrompts::setEnabled(false);
+            ReaderPrompts::setPauseForTests(std::nullopt);
+        });
+        // The system's notifications, in the walk that taps one.
+        std::optional<RecordingNotificationLayer> notices;
+        if (area == QLatin1String("daily verse"))
+            notices.emplace();
         EscapeApp app;
         QVERIFY(app.exposed);
         QVERIFY(app.mainScreenShown());
@@ -511,8 +535,11 @@ private slots:
             // A click waits for its target to be made, shown, on and still, and for no page to be sliding
             // in (the navigator drops the presses meanwhile); on a loaded machine a page's cards can
             // take longer than one wait, so it is asked again (a refused click clicks nothing).
-            // "hold:" before a name holds the press on it instead; "key:" before keys presses them.
-            const auto clickWhenThere = [&app](const QString &step) {
+            // "hold:" before a name holds the press on it instead; "key:" before keys presses them;
+            // "notification" taps the notification shown last.
+            const auto clickWhenThere = [&app, &notices](const QString &step) {
+                if (step == QLatin1String("notification"))
+                    return notices && QTest::qWaitFor([&] { return !notices->shown.isEmpty(); }, 10000) && notices->tap(notices->shown.last().payload);
                 if (step.startsWith(QLatin1String("key:"))) {
                     const QKeyCombination keys = QKeySequence(step.mid(4))[0];
                     if (!QTest::qWaitFor([&] { return app.still(); }, 60000))
@@ -538,7 +565,7 @@ private slots:
             }
             if (!QTest::qWaitFor([&] { return app.find(shown) && app.still(); }, 20000))
                 return QStringLiteral("no ") + shown;
-            if (!clickWhenThere(row.opener))
+            if (!row.opener.isEmpty() && !clickWhenThere(row.opener))
                 return noClick(row.opener);
             if (!QTest::qWaitFor([&] { return app.shows(sheet); }, 10000))
                 return QStringLiteral("no ") + sheet + QStringLiteral(" opened");
