@@ -2,9 +2,10 @@
 // 1280 x 800 (the sidebar beside the workspace): pushed over the reader, Escape goes back from it, and
 // the sidebar then takes a click at its point. The pages are read from the sources, so a new page is
 // walked as soon as it exists. So with every sheet a reader opens from a page, reached from the sidebar
-// and opened by clicks on the buttons a reader clicks: Escape closes it, its page stays, the keys
-// still reach the window, and the sidebar takes the next click (after a second Escape has gone back
-// from a page pushed over the destinations); the study sheets over the reader likewise at 420 x 900.
+// and opened by clicks on the buttons a reader clicks (or the keys a reader presses, a notification
+// tapped, a prompt that comes by itself): Escape closes it, its page stays, the keys still reach the
+// window, and the sidebar takes the next click (after Escape has gone back from the pages pushed over
+// the destinations); the study sheets over the reader likewise at 420 x 900.
 
 #include "../readerpage/ReaderPageFixture.h"
 #include "AccountTestEnvironment.h"
@@ -198,8 +199,7 @@ QList<SheetCase> sheetCases()
     const QStringList create{today, QStringLiteral("todayBrowsePlans"), QStringLiteral("planCreateOwn")};
     add(QStringLiteral("plans"), create, "createReadingPlanPage", QStringLiteral("createPlanReminder"), "planTimePicker");
     add(QStringLiteral("plans"), create + QStringList{QStringLiteral("createPlanName"), QStringLiteral("key:R"), QStringLiteral("createPlanBook-Genesis")},
-        "createReadingPlanPage",
-        QStringLiteral("createPlanButton"), "startPlanOptionsSheet", nullptr, "readingPlanPage");
+        "createReadingPlanPage", QStringLiteral("createPlanButton"), "startPlanOptionsSheet", nullptr, "readingPlanPage");
     add(QStringLiteral("library"), {library, QStringLiteral("libraryTab2")}, "librarySheet", QStringLiteral("prayerAdd"), "addPrayerSheet");
     add(QStringLiteral("library"), {library, QStringLiteral("libraryTab2"), QStringLiteral("prayerMenu")}, "librarySheet",
         QStringLiteral("prayerEdit"), "addPrayerSheet");
@@ -501,10 +501,11 @@ private slots:
         PreferenceStore::instance().setString(QStringLiteral("device_id"), installation);
         // The reader's prompts come up in their own walks only, soon after the start.
         const bool prompts = area == QLatin1String("invitation") || area == QLatin1String("rating");
-        if (prompts)
+        if (prompts) {
             PreferenceStore::instance().setInt(SupportPromptService::visitsKey, area == QLatin1String("invitation") ? 2 : 0);
+            ReaderPrompts::setPauseForTests(std::chrono::milliseconds(50));
+        }
         ReaderPrompts::setEnabled(prompts);
-        ReaderPrompts::setPauseForTests(std::chrono::milliseconds(50));
         const auto quiet = qScopeGuard([] {
             ReaderPrompts::setEnabled(false);
             ReaderPrompts::setPauseForTests(std::nullopt);
