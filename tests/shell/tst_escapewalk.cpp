@@ -2,16 +2,19 @@
 // 1280 x 800 (the sidebar beside the workspace): pushed over the reader, Escape goes back from it, and
 // the sidebar then takes a click at its point. The pages are read from the sources, so a new page is
 // walked as soon as it exists. So with every sheet a reader opens from a page, reached from the sidebar
-// and opened by clicks on the buttons a reader clicks: Escape closes it, its page stays, the keys
-// still reach the window, and the sidebar takes the next click (after a second Escape has gone back
-// from a page pushed over the destinations); the study sheets over the reader likewise at 420 x 900.
+// and opened by clicks on the buttons a reader clicks (or the keys a reader presses, a notification
+// tapped, a prompt that comes by itself): Escape closes it, its page stays, the keys still reach the
+// window, and the sidebar takes the next click (after Escape has gone back from the pages pushed over
+// the destinations); the study sheets over the reader likewise at 420 x 900.
 
 #include "../readerpage/ReaderPageFixture.h"
 #include "AccountTestEnvironment.h"
+#include "RecordingNotificationLayer.h"
 #include "ViewFixture.h"
 #include "db/StudyDatabase.h"
 #include "pages/tutorial/TutorialPageState.h"
 #include "platform/Clock.h"
+#include "platform/Json.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ProvidedInstance.h"
 #include "providers/ColorProvider.h"
@@ -19,10 +22,14 @@
 #include "providers/MainProvider.h"
 #include "providers/ReadingPlanProvider.h"
 #include "services/AiHistoryService.h"
+#include "services/BookmarkManager.h"
 #include "services/DailyVerseService.h"
+#include "services/DesktopUpdateService.h"
 #include "services/PrayerJournalService.h"
 #include "services/StreakService.h"
+#include "services/SupportPromptService.h"
 #include "widgets/common/MessageHost.h"
+#include "widgets/support/ReaderPrompts.h"
 
 #include <QDirIterator>
 #include <QGuiApplication>
@@ -80,11 +87,13 @@ struct SheetCase
     QString area;      // the walk it belongs to
     QStringList path;  // clicked in turn: a destination of the sidebar, then what leads to the page
     const char *shown; // an item of that page
-    QString opener;    // the button that opens the sheet
+    QString opener;    // the button that opens the sheet; none for a prompt that comes by itself
     const char *sheet; // the sheet (a popup of that name), or an item shown while it is
     // The sheet it opens over, when it does (a confirmation over its sheet): the first Escape closes
     // the top one only, and the next one this.
     const char *over = nullptr;
+    // An item of the page under it, when its page stands only for the sheet and closes with it.
+    const char *back = nullptr;
 };
 
 QString sidebarButton(const char *key)
@@ -103,7 +112,7 @@ QList<SheetCase> sheetCases()
     const QString hub = QStringLiteral("sidebar-button-Your account");
     QList<SheetCase> cases;
     const auto add = [&](const QString &area, const QStringList &path, const char *shown, const QString &opener, const char *sheet,
-                         const char *over = nullptr) { cases.append({area, path, shown, opener, sheet, over}); };
+                         const char *over = nullptr, const char *back = nullptr) { cases.append({area, path, shown, opener, sheet, over, back}); };
     add(QStringLiteral("reader"), {reader}, "chapterView", QStringLiteral("desktop-version-picker"), "versionPickerSurface");
     add(QStringLiteral("reader"), {reader}, "chapterView", sidebarButton("sidebar_reading_settings"), "readingSettingsPopup");
     add(QStringLiteral("reader"), {reader}, "chapterView", QStringLiteral("desktopHistoryButton"), "historySheet");
@@ -117,6 +126,12 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("reader"), strongs, "chapterView", QStringLiteral("more_strongs"), "desktopStrongsPanel");
     add(QStringLiteral("reader"), strongs + QStringList{QStringLiteral("more_strongs"), QStringLiteral("strongTile-3")}, "desktopStrongsPanel",
         QStringLiteral("lexiconCredit"), "dictionarySources");
+    // An entry related to that word's ("God", the plural of H433), over the window.
+    add(QStringLiteral("reader"), strongs + QStringList{QStringLiteral("more_strongs"), QStringLiteral("strongTile-3")}, "desktopStrongsPanel",
+        QStringLiteral("related-H433"), "strongsEntryDialog");
+    // A hold on a downloaded version manages it, over the version sheet.
+    add(QStringLiteral("reader"), {reader, QStringLiteral("desktop-version-picker")}, "chapterView", QStringLiteral("hold:versionRow_KJV"),
+        "versionManageSheet", "versionSelectorSheet");
     add(QStringLiteral("reader"), {reader, QStringLiteral("verseText")}, "chapterView", QStringLiteral("rail_more"), "selectionMoreSheet");
     // The verse stays selected after the sheet of more actions: the report is one of them.
     add(QStringLiteral("reader"), {reader, QStringLiteral("rail_more")}, "chapterView", QStringLiteral("more_report"), "reportErrorDialog");
@@ -157,11 +172,15 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("hub"), {hub, QStringLiteral("settingsRow-reading_history")}, "moreOptionsPage", QStringLiteral("settingsClearHistory"),
         "settingsClearHistoryDialog", "settingsHistorySheet");
     add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("supportCard"), "supportSheet");
+    // The server offers a newer build.
+    add(QStringLiteral("hub"), {hub}, "moreOptionsPage", QStringLiteral("settingsRow-check_updates"), "updateSheet");
     add(QStringLiteral("hub"), {hub, QStringLiteral("supportCard")}, "moreOptionsPage", QStringLiteral("supportPrayTile"), "supportPrayerDialog",
         "supportSheet");
     add(QStringLiteral("hub"), {hub, QStringLiteral("settingsRow-how_to_use_app")}, "tutorialPage", QStringLiteral("guideResetButton"),
         "guideResetDialog");
     add(QStringLiteral("today"), {today}, "todayPage", QStringLiteral("quickCustomize"), "verseCardSheet");
+    // Back on a destination asks whether to close the application.
+    add(QStringLiteral("today"), {today}, "todayPage", QStringLiteral("key:Alt+Left"), "exitDialog");
     add(QStringLiteral("today"), {today, QStringLiteral("quickCustomize")}, "todayPage", QStringLiteral("customTile"), "verseCardColorPicker",
         "verseCardSheet");
     add(QStringLiteral("today"), {today, QStringLiteral("todayPrayerCard")}, "prayerJournalPage", QStringLiteral("prayerAddFab"), "addPrayerSheet");
@@ -177,6 +196,12 @@ QList<SheetCase> sheetCases()
     add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planDayChip-1"), "planDaySheet");
     add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planViewAllDays"), "planScheduleSheet");
     add(QStringLiteral("plans"), {today, QStringLiteral("todayBrowsePlans")}, "readingPlanPage", QStringLiteral("planAbandon"), "planAbandonDialog");
+    // A plan of the reader's own: the reminder's time, and the start options of the plan made (named
+    // "r", of Genesis; its page closes with them).
+    const QStringList create{today, QStringLiteral("todayBrowsePlans"), QStringLiteral("planCreateOwn")};
+    add(QStringLiteral("plans"), create, "createReadingPlanPage", QStringLiteral("createPlanReminder"), "planTimePicker");
+    add(QStringLiteral("plans"), create + QStringList{QStringLiteral("createPlanName"), QStringLiteral("key:R"), QStringLiteral("createPlanBook-Genesis")},
+        "createReadingPlanPage", QStringLiteral("createPlanButton"), "startPlanOptionsSheet", nullptr, "readingPlanPage");
     add(QStringLiteral("library"), {library, QStringLiteral("libraryTab2")}, "librarySheet", QStringLiteral("prayerAdd"), "addPrayerSheet");
     add(QStringLiteral("library"), {library, QStringLiteral("libraryTab2"), QStringLiteral("prayerMenu")}, "librarySheet",
         QStringLiteral("prayerEdit"), "addPrayerSheet");
@@ -195,8 +220,20 @@ QList<SheetCase> sheetCases()
         QStringLiteral("entryTags"), "markedTagDialog");
     add(QStringLiteral("saved verses"), {saved}, "markedVersesPage", QStringLiteral("entryShare"), "markedShareSheet");
     add(QStringLiteral("saved verses"), {saved}, "markedVersesPage", QStringLiteral("entryRemove"), "markedRemoveDialog");
+    // The card studio pushed for a style of the share sheet: its customizer, and the custom colour over it.
+    const QStringList studio{saved, QStringLiteral("entryShare"), QStringLiteral("cardStyle0")};
+    add(QStringLiteral("studio"), studio, "verseOfTheDayPage", QStringLiteral("verseCardCustomize"), "verseCardSheet");
+    add(QStringLiteral("studio"), studio + QStringList{QStringLiteral("verseCardCustomize")}, "verseOfTheDayPage", QStringLiteral("customTile"),
+        "verseCardColorPicker", "verseCardSheet");
+    // The topics of the search page: the language's menu (its Amharic shows while it is open) and the
+    // letter's list.
+    const QStringList topics{library, QStringLiteral("librarySearchButton"), QStringLiteral("searchTopicsButton")};
+    add(QStringLiteral("topics"), topics, "topicsPage", QStringLiteral("topicsLanguageButton"), "topicsLanguage_am");
+    add(QStringLiteral("topics"), topics, "topicsPage", QStringLiteral("topicsLetterMenu"), "topicsLetterList");
     // The glass look: a saved verse's card offers its actions in a sheet.
     add(QStringLiteral("glass"), {saved}, "markedVersesPage", QStringLiteral("entryMore"), "markedContextSheet");
+    // Its share action hands over to the share sheet as it closes.
+    add(QStringLiteral("glass"), {saved, QStringLiteral("entryMore")}, "markedVersesPage", QStringLiteral("contextShare"), "markedShareSheet");
     add(QStringLiteral("community"), {community}, "communityPage", QStringLiteral("communityProfileButton"), "profileDialog");
     add(QStringLiteral("community"), {community}, "communityPage", QStringLiteral("communityFab"), "createPostModal");
     add(QStringLiteral("community"), {community}, "communityPage", QStringLiteral("postComment"), "commentsModal");
@@ -222,6 +259,13 @@ QList<SheetCase> sheetCases()
     // The community it belongs to: leaving it.
     add(QStringLiteral("community"), {community, QStringLiteral("communityPopularTile0")}, "communitySelectedTile",
         QStringLiteral("communityLeaveButton"), "leaveDialog");
+    // The reader's prompts after its start, in walks of their own: the supporter invitation on the third
+    // visit, else the rating prompt.
+    add(QStringLiteral("invitation"), {reader}, "chapterView", QString(), "supportInvitationDialog");
+    add(QStringLiteral("rating"), {reader}, "chapterView", QString(), "appRatingDialog");
+    // The verse of a notification the reader asked for from the hub, tapped over the reader.
+    add(QStringLiteral("daily verse"), {reader, hub, QStringLiteral("settingsRow-a_verse_for_me"), reader}, "chapterView",
+        QStringLiteral("notification"), "dailyVerseSheet");
     // The narrow window (420 x 900): the reader's study sheets over the text, and the bottom bar below.
     // The Strong's panel lies below the text (the selection goes with it); the study center keeps the
     // selection, for the comparison after it.
@@ -304,8 +348,10 @@ public:
         store.setStringList(TutorialPageState::storeKey, {QStringLiteral("prayer_add")});
         MainProvider *reading = ProvidedInstance<MainProvider>::get();
         reading->marks().addUserTag(QStringLiteral("psalm"));
-        if (reading->marks().markedVerses().isEmpty())
-            reading->marks().markVerse(QStringLiteral("Genesis-1-3"), qRgb(0xFF, 0xEB, 0x3B));
+        // Keyed by the book's name in the version shown.
+        const QList<Verse> shown = reading->verses();
+        if (reading->marks().markedVerses().isEmpty() && !shown.isEmpty())
+            reading->marks().markVerse(BookmarkManager::singleKey(shown.first().book(), 1, 3), qRgb(0xFF, 0xEB, 0x3B));
         FontProvider *fonts = ProvidedInstance<FontProvider>::get();
         if (fonts->customFonts().isEmpty() && !fonts->addCustomFont(QStringLiteral("/usr/share/fonts/truetype/andika/Andika-Regular.ttf")).ok())
             return false;
@@ -380,6 +426,18 @@ private slots:
         QVERIFY(m_env.seed(QStringLiteral("elder@example.com")));
         // The Strong's file as downloaded: the reader's Strong's action opens its panel at once.
         QVERIFY(installDataStepFile(QStringLiteral("strongs.sqlite")));
+        // A version downloaded besides the built-in one: its row in the version sheet may be managed.
+        QVERIFY(installDataStepFile(QStringLiteral("kjv.json")));
+        // The update feed names a newer build than this one; checked a moment ago, so that the start
+        // does not offer it by itself.
+        const QString installer = m_env.server().baseUrl().toString() + QStringLiteral("/downloads/Veltrane-20.exe");
+        const OJson release = {{"build_number", 20},          {"version", "2.0.0"},
+                               {"sha256", std::string(64, 'a')}, {"size_bytes", 1000},
+                               {"url", installer.toStdString()}, {"release_notes", "Faster search."}};
+        m_env.server().putFile(QStringLiteral("downloads/desktop-updates.json"),
+                               Json::dump(OJson{{"schema_version", 1}, {"platforms", {{"windows", release}}}}));
+        DesktopUpdateService::setRunningBuildForTests(10);
+        testsupport::waitFor(DesktopUpdateService::check(true));
         // The reader has a community profile and owns a community: its page opens without the first
         // visit's questions, and offers the composer.
         // It is also a member of an older community, which it may leave, and has posted in its own.
@@ -397,6 +455,7 @@ private slots:
     {
         CredentialStore::setInstance(nullptr);
         m_credentials.reset();
+        DesktopUpdateService::setRunningBuildForTests(std::nullopt);
         DownloadService::resetForTests();
         StudyDatabase::resetSharedForTests();
         MessageHost::instance().resetForTests();
@@ -442,6 +501,21 @@ private slots:
         const QString installation = installationWithGenesisToday();
         QVERIFY(!installation.isEmpty());
         PreferenceStore::instance().setString(QStringLiteral("device_id"), installation);
+        // The reader's prompts come up in their own walks only, soon after the start.
+        const bool prompts = area == QLatin1String("invitation") || area == QLatin1String("rating");
+        if (prompts) {
+            PreferenceStore::instance().setInt(SupportPromptService::visitsKey, area == QLatin1String("invitation") ? 2 : 0);
+            ReaderPrompts::setPauseForTests(std::chrono::milliseconds(50));
+        }
+        ReaderPrompts::setEnabled(prompts);
+        const auto quiet = qScopeGuard([] {
+            ReaderPrompts::setEnabled(false);
+            ReaderPrompts::setPauseForTests(std::nullopt);
+        });
+        // The system's notifications, in the walk that taps one.
+        std::optional<RecordingNotificationLayer> notices;
+        if (area == QLatin1String("daily verse"))
+            notices.emplace();
         EscapeApp app;
         QVERIFY(app.exposed);
         QVERIFY(app.mainScreenShown());
@@ -464,8 +538,18 @@ private slots:
             // A click waits for its target to be made, shown, on and still, and for no page to be sliding
             // in (the navigator drops the presses meanwhile); on a loaded machine a page's cards can
             // take longer than one wait, so it is asked again (a refused click clicks nothing).
-            // "hold:" before a name holds the press on it instead.
-            const auto clickWhenThere = [&app](const QString &step) {
+            // "hold:" before a name holds the press on it instead; "key:" before keys presses them;
+            // "notification" taps the notification shown last.
+            const auto clickWhenThere = [&app, &notices](const QString &step) {
+                if (step == QLatin1String("notification"))
+                    return notices && QTest::qWaitFor([&] { return !notices->shown.isEmpty(); }, 10000) && notices->tap(notices->shown.last().payload);
+                if (step.startsWith(QLatin1String("key:"))) {
+                    const QKeyCombination keys = QKeySequence(step.mid(4))[0];
+                    if (!QTest::qWaitFor([&] { return app.still(); }, 60000))
+                        return false;
+                    app.key(keys.key(), keys.keyboardModifiers());
+                    return true;
+                }
                 const bool hold = step.startsWith(QLatin1String("hold:"));
                 const QString name = hold ? step.mid(5) : step;
                 return QTest::qWaitFor([&] {
@@ -484,7 +568,7 @@ private slots:
             }
             if (!QTest::qWaitFor([&] { return app.find(shown) && app.still(); }, 20000))
                 return QStringLiteral("no ") + shown;
-            if (!clickWhenThere(row.opener))
+            if (!row.opener.isEmpty() && !clickWhenThere(row.opener))
                 return noClick(row.opener);
             if (!QTest::qWaitFor([&] { return app.shows(sheet); }, 10000))
                 return QStringLiteral("no ") + sheet + QStringLiteral(" opened");
@@ -503,16 +587,17 @@ private slots:
                 if (!QTest::qWaitFor([&] { return !app.shows(over); }, 10000))
                     return QStringLiteral("the second Escape left ") + over + QStringLiteral(" open");
             }
-            if (!app.find(shown))
+            if (row.back ? !QTest::qWaitFor([&] { return app.find(QString::fromLatin1(row.back)) && app.still(); }, 10000) : !app.find(shown))
                 return QStringLiteral("Escape closed the page under it");
             app.settle();
             if (const QString lost = app.keysLost(); !lost.isEmpty())
                 return lost;
-            // A page pushed over the destinations (it covers the sidebar) goes back with the next Escape.
-            if (app.depth() > 1) {
+            // A page pushed over the destinations (it covers the sidebar) goes back with the next Escape,
+            // one page at a time.
+            for (int pages = app.depth(); pages > 1; --pages) {
                 app.key(Qt::Key_Escape);
-                if (!QTest::qWaitFor([&] { return app.depth() == 1 && app.still(); }, 10000))
-                    return QStringLiteral("the second Escape did not go back from the page");
+                if (!QTest::qWaitFor([&] { return app.depth() == pages - 1 && app.still(); }, 10000))
+                    return QStringLiteral("Escape did not go back from the page");
             }
             // Another destination than the one the page stands on, so that a click caught by a
             // barrier left behind would show.

@@ -60,22 +60,11 @@ Item {
         sheet.open()
     }
 
+    // What a button of the management sheet opens, once the sheet has slid away.
+    CloseThen { id: afterManagement; sheet: managementSheet }
     Drawer {
         id: managementSheet
         objectName: "communityManagementSheet"
-        // What a button of the sheet opens, once the sheet has slid away: a dialog opened while the
-        // sheet still slides out leaves the window deaf to the next click once the dialog is gone.
-        property var afterClose: null
-        function closeThen(action) {
-            afterClose = action
-            close()
-        }
-        onClosed: {
-            const action = afterClose
-            afterClose = null
-            if (action)
-                action()
-        }
         edge: Qt.BottomEdge
         width: dialogs.page.width
         modal: true
@@ -98,13 +87,13 @@ Item {
                             Button {
                                 objectName: "manageBrowseAll"
                                 text: AppMessages.t("community_browse_all")
-                                onClicked: managementSheet.closeThen(() => dialogs.page.openDirectory())
+                                onClicked: afterManagement.run(() => dialogs.page.openDirectory())
                             }
                             Button {
                                 objectName: "manageCreate"
                                 visible: CommunityProvider.isSignedIn
                                 text: AppMessages.t("community_create")
-                                onClicked: managementSheet.closeThen(() => dialogs.showCreateCommunity())
+                                onClicked: afterManagement.run(() => dialogs.showCreateCommunity())
                             }
                         }
                     }
@@ -160,7 +149,7 @@ Item {
                                 visible: CommunityProvider.isSignedIn
                                 iconName: "key"
                                 tip: AppMessages.t("community_invite_code_tip")
-                                onClicked: managementSheet.closeThen(() => dialogs.showJoinByCode())
+                                onClicked: afterManagement.run(() => dialogs.showJoinByCode())
                             }
                         }
                         Label {
@@ -186,7 +175,7 @@ Item {
                                 objectName: "manageSettings"
                                 visible: dialogs.manages
                                 text: AppMessages.t("community_settings")
-                                onClicked: managementSheet.closeThen(() => dialogs.showSettingsDialog())
+                                onClicked: afterManagement.run(() => dialogs.showSettingsDialog())
                             }
                             Label {
                                 visible: !dialogs.manages && dialogs.selected.isMember === true
@@ -207,20 +196,20 @@ Item {
                                 objectName: "manageSignInToJoin"
                                 visible: !CommunityProvider.isSignedIn
                                 text: AppMessages.t("community_sign_in_to_join")
-                                onClicked: managementSheet.closeThen(() => dialogs.page.promptSignIn())
+                                onClicked: afterManagement.run(() => dialogs.page.promptSignIn())
                             }
                             Button {
                                 objectName: "manageLeave"
                                 visible: dialogs.selected.isMember === true && dialogs.selected.isOwner !== true
                                 enabled: !dialogs.pageState.actionBusy
                                 text: AppMessages.t("community_leave_community")
-                                onClicked: { const circle = dialogs.selected; managementSheet.closeThen(() => dialogs.confirmLeave(circle.id, circle.name)) }
+                                onClicked: { const circle = dialogs.selected; afterManagement.run(() => dialogs.confirmLeave(circle.id, circle.name)) }
                             }
                             Button {
                                 objectName: "manageCreateAnother"
                                 visible: CommunityProvider.isSignedIn
                                 text: AppMessages.t("community_create")
-                                onClicked: managementSheet.closeThen(() => dialogs.showCreateCommunity())
+                                onClicked: afterManagement.run(() => dialogs.showCreateCommunity())
                             }
                         }
                     }

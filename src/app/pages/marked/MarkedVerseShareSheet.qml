@@ -14,6 +14,8 @@ Drawer {
 
     signal shareAsText()
     signal cardStyleChosen(int index)
+    // The studio is pushed once the sheet has slid away.
+    readonly property CloseThen afterClose: CloseThen { sheet: sheet }
 
     edge: Qt.BottomEdge
     width: parent ? parent.width : 0
@@ -123,8 +125,8 @@ Drawer {
                     }
                 }
                 onClicked: {
-                    sheet.close()
-                    sheet.cardStyleChosen(index)
+                    const chosen = index
+                    sheet.afterClose.run(() => sheet.cardStyleChosen(chosen))
                 }
             }
         }

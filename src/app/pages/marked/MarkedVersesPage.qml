@@ -373,7 +373,8 @@ Item {
         onCardStyleChosen: index => page.openVerseCard(entry, reference, index)
     }
 
-    // The glass card's "More" sheet.
+    // The glass card's "More" sheet; its share sheet opens once it has slid away.
+    CloseThen { id: afterContext; sheet: contextSheet }
     Drawer {
         id: contextSheet
         objectName: "markedContextSheet"
@@ -413,11 +414,14 @@ Item {
                     }
                     onClicked: {
                         const row = contextSheet.row
+                        if (index === 1) {
+                            const reference = contextSheet.reference
+                            afterContext.run(() => page.shareEntry(row, reference))
+                            return
+                        }
                         contextSheet.close()
                         if (index === 0)
                             page.openEntry(row)
-                        else if (index === 1)
-                            page.shareEntry(row, contextSheet.reference)
                         else
                             markedState.removeEntry(markedState.entryAt(row))
                     }

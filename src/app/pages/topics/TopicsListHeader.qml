@@ -117,6 +117,7 @@ ColumnLayout {
         }
         ComboBox {
             objectName: "topicsLetterMenu"
+            popup.objectName: "topicsLetterList"
             Layout.preferredWidth: 150
             readonly property var letters: header.topicsState.letters
             model: [header.tr("topics_all_letters")].concat(letters)

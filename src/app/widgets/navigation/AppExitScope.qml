@@ -29,8 +29,10 @@ Item {
         anchors.fill: parent
     }
 
+    // Each key once: a key listed twice (the standard Back is Alt+Left here) is ambiguous and never
+    // activates.
     Shortcut {
-        sequences: [StandardKey.Back, "Alt+Left", "Back"]
+        sequences: ["Alt+Left", "Back"]
         enabled: scope.intercepts && scope.visible
         onActivated: scope.back()
     }

@@ -15,6 +15,8 @@ Popup {
 
     parent: Overlay.overlay
     modal: true
+    // The keys are its own while it is open: Escape closes it, not what the reader shows under it.
+    focus: true
     width: Math.min(parent ? parent.width : 400, 560)
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? Math.max(0, parent.height - height) : 0

@@ -16,6 +16,8 @@ Popup {
 
     modal: true
     dim: true
+    // The keys are its own while it is open: Escape closes it, not the panel under it.
+    focus: true
     anchors.centerIn: Controls.Overlay.overlay
     width: Math.min(600, (parent ? parent.width : 600) - 32)
     height: (parent ? parent.height : 600) * 0.8
