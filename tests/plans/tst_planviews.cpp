@@ -336,30 +336,53 @@ private slots:
     }
 
     // A reading tapped in the day sheet opens the reader at its chapter, from the plans as the only route and
-    // from the plans pushed over the desktop workspace; the sheet and the pages it leaves go quietly.
+    // from the plans pushed over the desktop workspace (on the reader, or on a destination whose reader
+    // was never built), of a day still open and of a day done; the sheet and the pages it leaves go
+    // quietly.
     void daySheetReadingOpensTheReader_data()
     {
         QTest::addColumn<QByteArray>("opener");
         QTest::addColumn<int>("width");
-        QTest::newRow("only route") << QByteArray("openPlans") << 900;
-        QTest::newRow("over the workspace") << QByteArray("openPlansOverWorkspace") << 1280;
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("dayDone");
+        const struct
+        {
+            const char *name;
+            const char *opener;
+            int width, height;
+        } roads[] = {
+            {"only route", "openPlans", 900, 900},
+            {"only route, narrow", "openPlans", 420, 900},
+            {"over the workspace", "openPlansOverWorkspace", 1280, 800},
+            {"over the workspace, reader not built", "openPlansOverTodayWorkspace", 1280, 800},
+        };
+        for (const auto &road : roads)
+            for (const bool done : {false, true})
+                QTest::addRow("%s, day %s", road.name, done ? "done" : "open")
+                    << QByteArray(road.opener) << road.width << road.height << done;
     }
     void daySheetReadingOpensTheReader()
     {
         QFETCH(QByteArray, opener);
         QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, dayDone);
         PlanViewsWorld world;
-        world.storeActive("three", 0, {});
+        world.storeActive("three", 0, dayDone ? QList<int>{1} : QList<int>{});
         world.providePlans();
-        PlanViewsHarness h(width, 900, opener.constData());
+        PlanViewsHarness h(width, height, opener.constData());
         QTRY_VERIFY(!h.navigator()->property("busy").toBool()); // a pushed page takes no clicks while it moves in
         QTRY_VERIFY(h.findWithin(h.find("activePlanCard-three"), "planDayChip-1"));
         QVERIFY(h.clickShown(h.findWithin(h.find("activePlanCard-three"), "planDayChip-1")));
         QTRY_VERIFY(h.inside("planDayToggle"));
+        QCOMPARE(bool(h.find("planDayCompleted")), dayDone);
         QVERIFY(h.click("planDayReading-1"));
         QTRY_VERIFY(findItem(h.view.contentItem(), "homePage", ItemState::Shown));
         QTRY_VERIFY(!h.popupShown("planDaySheet"));
         QTRY_COMPARE(h.navigator()->property("depth").toInt(), 1);
+        QCOMPARE(h.navigator()->property("currentRouteName").toString(), QString("HomePage"));
+        QCOMPARE(findItem(h.view.contentItem(), "homePage")->property("initialVerse").value<Verse>(), Verse("Genesis", 2, 1, QString()));
+        h.settle();
     }
 
     void dayWithoutAnEntry()
