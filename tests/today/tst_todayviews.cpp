@@ -4,12 +4,14 @@
 // today’s reading", which leaves the reader as the only route.
 
 #include "TodayFixture.h"
+#include "ItemFinder.h"
 #include "ViewFixture.h"
 #include "pages/today/GuidedTodayPageState.h"
 #include "pages/today/TodayPageState.h"
 #include "services/PrayerJournalService.h"
 #include "services/StreakService.h"
 
+#include <QFontInfo>
 #include <QQuickItem>
 #include <QtTest/QtTest>
 
@@ -19,10 +21,11 @@ namespace {
 class TodayWindow : public ViewWindow
 {
 public:
-    explicit TodayWindow(int width = 900, int height = 1400)
+    // `opener`: the harness's function that shows the Today page.
+    explicit TodayWindow(int width = 900, int height = 1400, const char *opener = "openToday")
         : ViewWindow(QStringLiteral("today/TodayHarness.qml"), width, height)
     {
-        call("openToday");
+        call(opener);
     }
     QObject *navigator() const { return root()->property("navigator").value<QObject *>(); }
     int depth() const { return navigator()->property("depth").toInt(); }
@@ -249,6 +252,31 @@ private slots:
         QVERIFY(w.find("todaySessionCard"));
     }
 
+    // The prayer step's title and text fields write at the size of the session's body text (the
+    // review step's words, the next step's).
+    void prayerFieldsWriteAtTheBodyTextSize()
+    {
+        plans::PlanViewsWorld world(today::kjvWithDailyVerses());
+        Clock::setNowForTests(tuesdayMorning);
+        world.providePlans();
+        TodayWindow w(900, 1100);
+        QVERIFY(w.exposed);
+        QVERIFY(w.openGuidedSession());
+        QTRY_VERIFY(w.find("guidedMarkRead"));
+        QVERIFY(w.click("guidedMarkRead"));
+        QTRY_VERIFY(w.find("guidedPrayerText"));
+        // The size drawn, whether the font is given in pixels or in points.
+        const auto pixelSize = [&w](const char *name) { return QFontInfo(w.find(name)->property("font").value<QFont>()).pixelSize(); };
+        const int subject = pixelSize("guidedPrayerSubject");
+        const int text = pixelSize("guidedPrayerText");
+        QVERIFY(w.click("guidedSkipPrayer"));
+        QTRY_VERIFY(w.find("guidedReviewText"));
+        const int body = pixelSize("guidedReviewText");
+        QVERIFY(body > 0);
+        QCOMPARE(subject, body);
+        QCOMPARE(text, body);
+    }
+
     void backFromThePrayerJournalBuildsAFreshCard()
     {
         plans::PlanViewsWorld world(today::kjvWithDailyVerses());
@@ -293,23 +321,39 @@ private slots:
         QTRY_COMPARE(w.text("todayPrayerCardSubtitle"), QStringLiteral("Active prayers: 3"));
     }
 
+    // From the Today page as the only route and from the desktop workspace on Today (its reader never
+    // built); the pages it leaves go quietly.
+    void startTodaysReadingLeavesTheReaderOnly_data()
+    {
+        QTest::addColumn<QByteArray>("opener");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("only route") << QByteArray("openToday") << 900 << 1600;
+        QTest::newRow("in the workspace") << QByteArray("openTodayInWorkspace") << 1280 << 800;
+    }
     void startTodaysReadingLeavesTheReaderOnly()
     {
+        QFETCH(QByteArray, opener);
+        QFETCH(int, width);
+        QFETCH(int, height);
         plans::PlanViewsWorld world(today::kjvWithDailyVerses());
         Clock::setNowForTests(tuesdayMorning);
         world.storeActive(QStringLiteral("week"), 2, {1, 2}); // day 3, open
         world.storeActive(QStringLiteral("ten"), 0, {1});     // day 1, done
         world.providePlans();
-        TodayWindow w(900, 1600);
+        TodayWindow w(width, height, opener.constData());
         QVERIFY(w.exposed);
         QTRY_VERIFY(w.find("todayPlan-week"));
         QCOMPARE(w.text("todayPlanDay-week"), QStringLiteral("Day 3 of 7"));
         QVERIFY(w.find("todayPlanDone-ten"));
         QVERIFY(!w.find("todayPlanRead-ten"));
         QVERIFY(w.clickShown("todayPlanRead-week"));
-        QTRY_COMPARE(w.routeName(), QStringLiteral("HomePage"));
+        QTRY_VERIFY(findItem(w.view.contentItem(), "homePage", ItemState::Shown));
+        QCOMPARE(w.routeName(), QStringLiteral("HomePage"));
         QCOMPARE(w.depth(), 1);
         QVERIFY(!w.findAnywhere("todayPage"));
+        QVERIFY(!w.findAnywhere("desktopWorkspace"));
+        w.settle();
     }
 };
 
