@@ -422,6 +422,43 @@ private slots:
         QCOMPARE(world.roads.groupCalls.size(), 1);
     }
 
+    // A community group plan's card says "Community Cohort" inside its pill and inside the card, in a
+    // wide and a narrow window.
+    void communityBadgeLiesInItsCard_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::newRow("420x900") << QSize(420, 900);
+    }
+    void communityBadgeLiesInItsCard()
+    {
+        QFETCH(QSize, size);
+        PlanViewsWorld world;
+        world.storeActive("custom_group_g", 0, {}, "community");
+        PreferenceStore::instance().setString(
+            "rp_custom_plans",
+            QString::fromStdString(OJson::array({numberedPlan("custom_group_g", 7, "Psalms, Proverbs and the wisdom books together")}).dump()));
+        world.providePlans();
+        PlanViewsHarness h(size.width(), size.height());
+        QTRY_VERIFY(h.find("activePlanCard-custom_group_g"));
+        QQuickItem *card = h.find("activePlanCard-custom_group_g");
+        QQuickItem *badge = h.findWithin(card, "planGroupBadge");
+        QVERIFY(badge);
+        h.scrollIntoView(badge);
+        h.settle();
+        QQuickItem *label = nullptr;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (item->property("text").toString() == u"Community Cohort" && item != badge)
+                label = item;
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(badge);
+        QVERIFY(label);
+        QVERIFY(h.shownWithin(label, badge));
+        QVERIFY(h.shownWithin(label, card));
+    }
+
     void fullSchedule()
     {
         PlanViewsWorld world;
