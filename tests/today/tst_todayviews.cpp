@@ -321,21 +321,27 @@ private slots:
         QTRY_COMPARE(w.text("todayPrayerCardSubtitle"), QStringLiteral("Active prayers: 3"));
     }
 
-    // From the Today page as the only route and from the desktop workspace on Today (its reader never
-    // built); the pages it leaves go quietly.
-    void startTodaysReadingLeavesTheReaderOnly_data()
+    // A plan's reading opens the reader as the only route: from its card on Today, and from its day sheet
+    // on the reading plans opened from Today; with Today as the only route and in the desktop workspace
+    // (its reader never built). The pages it leaves go quietly.
+    void aPlanReadingLeavesTheReaderOnly_data()
     {
         QTest::addColumn<QByteArray>("opener");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::newRow("only route") << QByteArray("openToday") << 900 << 1600;
-        QTest::newRow("in the workspace") << QByteArray("openTodayInWorkspace") << 1280 << 800;
+        QTest::addColumn<bool>("fromDaySheet");
+        for (const bool sheet : {false, true}) {
+            const char *from = sheet ? "day sheet" : "Today's card";
+            QTest::addRow("%s, only route", from) << QByteArray("openToday") << 900 << 1600 << sheet;
+            QTest::addRow("%s, in the workspace", from) << QByteArray("openTodayInWorkspace") << 1280 << 800 << sheet;
+        }
     }
-    void startTodaysReadingLeavesTheReaderOnly()
+    void aPlanReadingLeavesTheReaderOnly()
     {
         QFETCH(QByteArray, opener);
         QFETCH(int, width);
         QFETCH(int, height);
+        QFETCH(bool, fromDaySheet);
         plans::PlanViewsWorld world(today::kjvWithDailyVerses());
         Clock::setNowForTests(tuesdayMorning);
         world.storeActive(QStringLiteral("week"), 2, {1, 2}); // day 3, open
@@ -347,7 +353,17 @@ private slots:
         QCOMPARE(w.text("todayPlanDay-week"), QStringLiteral("Day 3 of 7"));
         QVERIFY(w.find("todayPlanDone-ten"));
         QVERIFY(!w.find("todayPlanRead-ten"));
-        QVERIFY(w.clickShown("todayPlanRead-week"));
+        if (fromDaySheet) {
+            QVERIFY(w.clickShown("todayBrowsePlans"));
+            QTRY_VERIFY(w.find("activePlanCard-week"));
+            QVERIFY(w.navigatorAtRest());
+            QVERIFY(w.clickShown(w.findWithin(w.find("activePlanCard-week"), "planDayChip-3")));
+            QTRY_VERIFY(w.find("planDayReading-0"));
+            QTRY_VERIFY(w.inside(w.find("planDayToggle")));
+            QVERIFY(w.click("planDayReading-0"));
+        } else {
+            QVERIFY(w.clickShown("todayPlanRead-week"));
+        }
         QTRY_VERIFY(findItem(w.view.contentItem(), "homePage", ItemState::Shown));
         QCOMPARE(w.routeName(), QStringLiteral("HomePage"));
         QCOMPARE(w.depth(), 1);
