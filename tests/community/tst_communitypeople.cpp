@@ -1,7 +1,7 @@
 // The pages over the community page and the comments sheet, clicked through their windows against
 // the local server: a comment edited and deleted (and refused), a person followed, unfollowed and
 // added to a community, the owner's role menus and invitation, a group plan joined and a day marked,
-// and the followers and following sheet of the account header.
+// a community plan's label in its card, and the followers and following sheet of the account header.
 
 #include "CommunityPeople.h"
 #include "CommunityWindow.h"

@@ -1,7 +1,8 @@
 // The Today page and the guided session offscreen, clicked through the window: the day's sections in
 // English and Amharic, each card's empty and failing state on its own, the guided session walked to
-// its end and its return, a prayer added in the journal and the return, pull-to-refresh, and "Start
-// today’s reading", which leaves the reader as the only route.
+// its end and its return, the prayer fields' text size, a prayer added in the journal and the return,
+// pull-to-refresh, and a plan's reading (from its card or its day sheet), which leaves the reader as the
+// only route.
 
 #include "TodayFixture.h"
 #include "ItemFinder.h"
