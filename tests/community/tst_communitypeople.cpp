@@ -1,7 +1,7 @@
 // The pages over the community page and the comments sheet, clicked through their windows against
 // the local server: a comment edited and deleted (and refused), a person followed, unfollowed and
 // added to a community, the owner's role menus and invitation, a group plan joined and a day marked,
-// and the followers and following sheet of the account header.
+// a community plan's label in its card, and the followers and following sheet of the account header.
 
 #include "CommunityPeople.h"
 #include "CommunityWindow.h"
@@ -604,6 +604,42 @@ private slots:
         QTRY_COMPARE(sent("group_complete").size(), 2);
         QCOMPARE(sent("group_complete").last().value("complete", true), false);
         QTRY_COMPARE(w.text("groupPlanProgress"), QString("Read together · 0/3 days completed"));
+    }
+
+    // A plan shared with the community: its card in the Reading Plans tab says "Community Cohort" inside
+    // its pill and inside the card, in a wide and a narrow window, beside a short and a long title.
+    void cohortLabelLiesInItsCard_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("title");
+        const QString longTitle = QStringLiteral("Psalms, Proverbs and the wisdom of the whole of the Old Testament together");
+        for (const QSize size : {QSize(1280, 720), QSize(420, 900)}) {
+            const QByteArray name = QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+            QTest::newRow(name + ", short title") << size << QStringLiteral("Psalms");
+            QTest::newRow(name + ", long title") << size << longTitle;
+        }
+    }
+    void cohortLabelLiesInItsCard()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, title);
+        QVERIFY(provideWorld(hannaEmail));
+        OJson plan = sharedPlan();
+        plan["title"] = title.toStdString();
+        const OJson started = people().call(ownerEmail, "group_start", {{"community_id", choirId().toStdString()}, {"plan", plan}});
+        QVERIFY2(started.value("ok", false), started.dump().c_str());
+        testsupport::waitFor(m_community->people()->refreshSocial(true));
+        CommunityWindow w(size.width(), size.height());
+        w.open();
+        QTRY_VERIFY(enabledIn(w, "communityTab2"));
+        QVERIFY(w.click("communityTab2"));
+        QTRY_VERIFY(w.find("groupPlanCard0"));
+        w.settle();
+        const QList<QQuickItem *> labels = textItemsWith(w, QStringLiteral("Community Cohort"));
+        QCOMPARE(labels.size(), 1);
+        QQuickItem *label = labels.first();
+        QVERIFY(w.shownWithin(label, label->parentItem())); // its pill
+        QVERIFY(w.shownWithin(label, w.find("groupPlanCard0")));
     }
 
     // The account header's Followers and Following tiles open the sheet of the viewer's followers or

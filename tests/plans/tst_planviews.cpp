@@ -336,30 +336,53 @@ private slots:
     }
 
     // A reading tapped in the day sheet opens the reader at its chapter, from the plans as the only route and
-    // from the plans pushed over the desktop workspace; the sheet and the pages it leaves go quietly.
+    // from the plans pushed over the desktop workspace (on the reader, or on a destination whose reader
+    // was never built), of a day still open and of a day done; the sheet and the pages it leaves go
+    // quietly.
     void daySheetReadingOpensTheReader_data()
     {
         QTest::addColumn<QByteArray>("opener");
         QTest::addColumn<int>("width");
-        QTest::newRow("only route") << QByteArray("openPlans") << 900;
-        QTest::newRow("over the workspace") << QByteArray("openPlansOverWorkspace") << 1280;
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("dayDone");
+        const struct
+        {
+            const char *name;
+            const char *opener;
+            int width, height;
+        } roads[] = {
+            {"only route", "openPlans", 900, 900},
+            {"only route, narrow", "openPlans", 420, 900},
+            {"over the workspace", "openPlansOverWorkspace", 1280, 800},
+            {"over the workspace, reader not built", "openPlansOverTodayWorkspace", 1280, 800},
+        };
+        for (const auto &road : roads)
+            for (const bool done : {false, true})
+                QTest::addRow("%s, day %s", road.name, done ? "done" : "open")
+                    << QByteArray(road.opener) << road.width << road.height << done;
     }
     void daySheetReadingOpensTheReader()
     {
         QFETCH(QByteArray, opener);
         QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, dayDone);
         PlanViewsWorld world;
-        world.storeActive("three", 0, {});
+        world.storeActive("three", 0, dayDone ? QList<int>{1} : QList<int>{});
         world.providePlans();
-        PlanViewsHarness h(width, 900, opener.constData());
+        PlanViewsHarness h(width, height, opener.constData());
         QTRY_VERIFY(!h.navigator()->property("busy").toBool()); // a pushed page takes no clicks while it moves in
         QTRY_VERIFY(h.findWithin(h.find("activePlanCard-three"), "planDayChip-1"));
         QVERIFY(h.clickShown(h.findWithin(h.find("activePlanCard-three"), "planDayChip-1")));
         QTRY_VERIFY(h.inside("planDayToggle"));
+        QCOMPARE(bool(h.find("planDayCompleted")), dayDone);
         QVERIFY(h.click("planDayReading-1"));
         QTRY_VERIFY(findItem(h.view.contentItem(), "homePage", ItemState::Shown));
         QTRY_VERIFY(!h.popupShown("planDaySheet"));
         QTRY_COMPARE(h.navigator()->property("depth").toInt(), 1);
+        QCOMPARE(h.navigator()->property("currentRouteName").toString(), QString("HomePage"));
+        QCOMPARE(findItem(h.view.contentItem(), "homePage")->property("initialVerse").value<Verse>(), Verse("Genesis", 2, 1, QString()));
+        h.settle();
     }
 
     void dayWithoutAnEntry()
@@ -397,6 +420,43 @@ private slots:
         QVERIFY(!h.find("planDayCompleted"));
         QCOMPARE(h.text("planDayToggle"), QString("Mark Day 2 Complete"));
         QCOMPARE(world.roads.groupCalls.size(), 1);
+    }
+
+    // A community group plan's card says "Community Cohort" inside its pill and inside the card, in a
+    // wide and a narrow window.
+    void communityBadgeLiesInItsCard_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::newRow("420x900") << QSize(420, 900);
+    }
+    void communityBadgeLiesInItsCard()
+    {
+        QFETCH(QSize, size);
+        PlanViewsWorld world;
+        world.storeActive("custom_group_g", 0, {}, "community");
+        PreferenceStore::instance().setString(
+            "rp_custom_plans",
+            QString::fromStdString(OJson::array({numberedPlan("custom_group_g", 7, "Psalms, Proverbs and the wisdom books together")}).dump()));
+        world.providePlans();
+        PlanViewsHarness h(size.width(), size.height());
+        QTRY_VERIFY(h.find("activePlanCard-custom_group_g"));
+        QQuickItem *card = h.find("activePlanCard-custom_group_g");
+        QQuickItem *badge = h.findWithin(card, "planGroupBadge");
+        QVERIFY(badge);
+        h.scrollIntoView(badge);
+        h.settle();
+        QQuickItem *label = nullptr;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (item->property("text").toString() == u"Community Cohort" && item != badge)
+                label = item;
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(badge);
+        QVERIFY(label);
+        QVERIFY(h.shownWithin(label, badge));
+        QVERIFY(h.shownWithin(label, card));
     }
 
     void fullSchedule()

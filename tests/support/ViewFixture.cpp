@@ -295,6 +295,12 @@ QRectF ViewWindow::shownArea(QQuickItem *item) const
     return area & QRectF(0, 0, view.width(), view.height());
 }
 
+bool ViewWindow::shownWithin(QQuickItem *item, QQuickItem *holder) const
+{
+    const QRectF shown = shownArea(item);
+    return !shown.isEmpty() && shownArea(holder).adjusted(-0.5, -0.5, 0.5, 0.5).contains(shown);
+}
+
 bool ViewWindow::mainScreenShown(int timeoutMs) const
 {
     return QTest::qWaitFor(

@@ -137,6 +137,8 @@ public:
     // Where the item can be seen and take input in the window: its box cut by every ancestor that
     // clips, and by the window.
     QRectF shownArea(QQuickItem *item) const;
+    // The item's shown area lies within the holder's (a label in its pill or card), to half a pixel.
+    bool shownWithin(QQuickItem *item, QQuickItem *holder) const;
     // What the window shows that does not belong in the Amharic interface (a key, or the English of a
     // text that has an Amharic one; see InterfaceTextWalk.h), one a line: empty when all belongs.
     QString foreignTexts() const;

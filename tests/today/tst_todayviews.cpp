@@ -1,15 +1,18 @@
 // The Today page and the guided session offscreen, clicked through the window: the day's sections in
 // English and Amharic, each card's empty and failing state on its own, the guided session walked to
-// its end and its return, a prayer added in the journal and the return, pull-to-refresh, and "Start
-// today’s reading", which leaves the reader as the only route.
+// its end and its return, the prayer fields' text size, a prayer added in the journal and the return,
+// pull-to-refresh, and a plan's reading (from its card or its day sheet), which leaves the reader as the
+// only route.
 
 #include "TodayFixture.h"
+#include "ItemFinder.h"
 #include "ViewFixture.h"
 #include "pages/today/GuidedTodayPageState.h"
 #include "pages/today/TodayPageState.h"
 #include "services/PrayerJournalService.h"
 #include "services/StreakService.h"
 
+#include <QFontInfo>
 #include <QQuickItem>
 #include <QtTest/QtTest>
 
@@ -19,10 +22,11 @@ namespace {
 class TodayWindow : public ViewWindow
 {
 public:
-    explicit TodayWindow(int width = 900, int height = 1400)
+    // `opener`: the harness's function that shows the Today page.
+    explicit TodayWindow(int width = 900, int height = 1400, const char *opener = "openToday")
         : ViewWindow(QStringLiteral("today/TodayHarness.qml"), width, height)
     {
-        call("openToday");
+        call(opener);
     }
     QObject *navigator() const { return root()->property("navigator").value<QObject *>(); }
     int depth() const { return navigator()->property("depth").toInt(); }
@@ -249,6 +253,31 @@ private slots:
         QVERIFY(w.find("todaySessionCard"));
     }
 
+    // The prayer step's title and text fields write at the size of the session's body text (the
+    // review step's words, the next step's).
+    void prayerFieldsWriteAtTheBodyTextSize()
+    {
+        plans::PlanViewsWorld world(today::kjvWithDailyVerses());
+        Clock::setNowForTests(tuesdayMorning);
+        world.providePlans();
+        TodayWindow w(900, 1100);
+        QVERIFY(w.exposed);
+        QVERIFY(w.openGuidedSession());
+        QTRY_VERIFY(w.find("guidedMarkRead"));
+        QVERIFY(w.click("guidedMarkRead"));
+        QTRY_VERIFY(w.find("guidedPrayerText"));
+        // The size drawn, whether the font is given in pixels or in points.
+        const auto pixelSize = [&w](const char *name) { return QFontInfo(w.find(name)->property("font").value<QFont>()).pixelSize(); };
+        const int subject = pixelSize("guidedPrayerSubject");
+        const int text = pixelSize("guidedPrayerText");
+        QVERIFY(w.click("guidedSkipPrayer"));
+        QTRY_VERIFY(w.find("guidedReviewText"));
+        const int body = pixelSize("guidedReviewText");
+        QVERIFY(body > 0);
+        QCOMPARE(subject, body);
+        QCOMPARE(text, body);
+    }
+
     void backFromThePrayerJournalBuildsAFreshCard()
     {
         plans::PlanViewsWorld world(today::kjvWithDailyVerses());
@@ -293,23 +322,55 @@ private slots:
         QTRY_COMPARE(w.text("todayPrayerCardSubtitle"), QStringLiteral("Active prayers: 3"));
     }
 
-    void startTodaysReadingLeavesTheReaderOnly()
+    // A plan's reading opens the reader as the only route: from its card on Today, and from its day sheet
+    // on the reading plans opened from Today; with Today as the only route and in the desktop workspace
+    // (its reader never built). The pages it leaves go quietly.
+    void aPlanReadingLeavesTheReaderOnly_data()
     {
+        QTest::addColumn<QByteArray>("opener");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("fromDaySheet");
+        for (const bool sheet : {false, true}) {
+            const char *from = sheet ? "day sheet" : "Today's card";
+            QTest::addRow("%s, only route", from) << QByteArray("openToday") << 900 << 1600 << sheet;
+            QTest::addRow("%s, in the workspace", from) << QByteArray("openTodayInWorkspace") << 1280 << 800 << sheet;
+        }
+    }
+    void aPlanReadingLeavesTheReaderOnly()
+    {
+        QFETCH(QByteArray, opener);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, fromDaySheet);
         plans::PlanViewsWorld world(today::kjvWithDailyVerses());
         Clock::setNowForTests(tuesdayMorning);
         world.storeActive(QStringLiteral("week"), 2, {1, 2}); // day 3, open
         world.storeActive(QStringLiteral("ten"), 0, {1});     // day 1, done
         world.providePlans();
-        TodayWindow w(900, 1600);
+        TodayWindow w(width, height, opener.constData());
         QVERIFY(w.exposed);
         QTRY_VERIFY(w.find("todayPlan-week"));
         QCOMPARE(w.text("todayPlanDay-week"), QStringLiteral("Day 3 of 7"));
         QVERIFY(w.find("todayPlanDone-ten"));
         QVERIFY(!w.find("todayPlanRead-ten"));
-        QVERIFY(w.clickShown("todayPlanRead-week"));
-        QTRY_COMPARE(w.routeName(), QStringLiteral("HomePage"));
+        if (fromDaySheet) {
+            QVERIFY(w.clickShown("todayBrowsePlans"));
+            QTRY_VERIFY(w.find("activePlanCard-week"));
+            QVERIFY(w.navigatorAtRest());
+            QVERIFY(w.clickShown(w.findWithin(w.find("activePlanCard-week"), "planDayChip-3")));
+            QTRY_VERIFY(w.find("planDayReading-0"));
+            QTRY_VERIFY(w.inside(w.find("planDayToggle")));
+            QVERIFY(w.click("planDayReading-0"));
+        } else {
+            QVERIFY(w.clickShown("todayPlanRead-week"));
+        }
+        QTRY_VERIFY(findItem(w.view.contentItem(), "homePage", ItemState::Shown));
+        QCOMPARE(w.routeName(), QStringLiteral("HomePage"));
         QCOMPARE(w.depth(), 1);
         QVERIFY(!w.findAnywhere("todayPage"));
+        QVERIFY(!w.findAnywhere("desktopWorkspace"));
+        w.settle();
     }
 };
 

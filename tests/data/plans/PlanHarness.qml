@@ -25,4 +25,9 @@ Item {
         navigator.replaceAll("DesktopWorkspace", navigator.pages.workspace(), { showTour: false, initialIndex: 1 }, 0)
         navigator.pushPage(planPage, {})
     }
+    // The same over the workspace on Today, its reader not built yet.
+    function openPlansOverTodayWorkspace() {
+        navigator.replaceAll("DesktopWorkspace", navigator.pages.workspace(), { showTour: false, initialIndex: 0 }, 0)
+        navigator.pushPage(planPage, {})
+    }
 }

@@ -20,4 +20,8 @@ Item {
     function openToday() {
         navigator.replaceAll("TodayPage", todayPage, {}, 0)
     }
+    // As the desktop shows it: in the workspace, its reader not built yet.
+    function openTodayInWorkspace() {
+        navigator.replaceAll("HomePage", navigator.pages.workspace(), { showTour: false, initialIndex: 0 }, 0)
+    }
 }

@@ -91,7 +91,10 @@ Drawer {
                 Layout.fillWidth: true
                 implicitHeight: 48
                 radius: 12
-                color: sheet.dayDone ? planColors.doneTint : BibleGlass.withOpacity(AppTheme.colors.primary, 0.06)
+                color: sheet.dayDone ? rowColors.doneTint : BibleGlass.withOpacity(AppTheme.colors.primary, 0.06)
+                // The row's own: the rows are let go after the sheet's objects, and a colour read from
+                // one already gone would be read from null.
+                PlanPalette { id: rowColors }
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
@@ -109,7 +112,7 @@ Drawer {
                     AppIcon {
                         name: sheet.dayDone ? "check_circle" : "menu_book"
                         size: 20
-                        color: sheet.dayDone ? AppTheme.legibleAccent(planColors.done, Qt.tint(AppTheme.colors.surface, row.color), 3)
+                        color: sheet.dayDone ? AppTheme.legibleAccent(rowColors.done, Qt.tint(AppTheme.colors.surface, row.color), 3)
                                              : AppTheme.colors.primary
                     }
                     Label {

@@ -303,6 +303,7 @@ Item {
     DestinationScaffold {
         id: frame
         visible: !page.compact
+        reportsNavigation: !page.compact
         anchors.fill: parent
         // Today on the standalone page; opened on a verse, the sidebar keeps to the Bible.
         selectedIndex: page.standalone ? 0 : -1

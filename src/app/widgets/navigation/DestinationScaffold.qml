@@ -37,9 +37,12 @@ Item {
     readonly property int sidebarIndex: selectedIndex >= 0 ? selectedIndex
                                         : bottomNavigationBar ? bottomNavigationBar.selectedIndex : 1
 
+    // Whether this frame speaks for its destination: a card made of a page (Today's verse card) does
+    // not, and is made afresh while its page goes with the workspace.
+    property bool reportsNavigation: true
     // Inside the workspace, the current destination reports whether it wants navigation.
     function reportNavigation() {
-        if (workspaceScope && workspaceScope.isCurrent)
+        if (reportsNavigation && workspaceScope && workspaceScope.isCurrent)
             workspaceScope.navigationVisibility(showNavigation)
     }
     onShowNavigationChanged: reportNavigation()
