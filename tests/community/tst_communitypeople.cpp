@@ -607,7 +607,7 @@ private slots:
     }
 
     // A page opens at the top of its list, also after another page of its kind was scrolled down and
-    // left: a community's feed, a person's posts, a group plan's days.
+    // left: a community's feed, a person's posts, a group plan's days, a post's comments.
     void pagesOpenAtTheirTop_data()
     {
         QTest::addColumn<QString>("kind");
@@ -619,6 +619,7 @@ private slots:
             QTest::newRow(qPrintable("community feed" + size)) << "openTimeline" << "timelineList" << width << height;
             QTest::newRow(qPrintable("person" + size)) << "openPerson" << "personPostList" << width << height;
             QTest::newRow(qPrintable("group plan" + size)) << "openGroupPlan" << "groupPlanDays" << width << height;
+            QTest::newRow(qPrintable("comments" + size)) << "comments" << "commentsList" << width << height;
         }
     }
     void pagesOpenAtTheirTop()
@@ -633,8 +634,13 @@ private slots:
             for (const char *email : {ownerEmail, hannaEmail})
                 for (int i = 0; i < 15; ++i)
                     posts.push_back({{"community", community}, {"email", email}, {"body", "post " + std::to_string(i)}});
+        // Every post with comments enough to scroll.
+        OJson comments = OJson::array();
+        for (int post = 0; post < 60; ++post)
+            for (int i = 0; i < 20; ++i)
+                comments.push_back({{"post", post}, {"email", hannaEmail}, {"body", "comment " + std::to_string(i)}});
         QVERIFY(provideWorld(ownerEmail, {{"communities", {{{"owner", ownerEmail}, {"name", "Choir"}}, {{"owner", ownerEmail}, {"name", "Band"}}}},
-                                          {"posts", posts}}));
+                                          {"posts", posts}, {"comments", comments}}));
         QTRY_COMPARE(m_community->feed()->circles().size(), 2);
         // What the two pages of the kind open on.
         QList<QVariantList> pages;
@@ -661,7 +667,13 @@ private slots:
         QQuickItem *list = nullptr;
         const auto atTop = [&list] { return std::abs(list->property("contentY").toDouble() - list->property("originY").toDouble()) < 1; };
         for (int page = 0; page < 2; ++page) {
-            w.openLink(qPrintable(kind), pages.at(page));
+            if (kind == u"comments") {
+                // The comment button of the feed's first or second post.
+                QTRY_VERIFY(w.findAll("postComment").size() > page);
+                QVERIFY(w.clickShown(w.findAll("postComment").at(page)));
+            } else {
+                w.openLink(qPrintable(kind), pages.at(page));
+            }
             QTRY_VERIFY((list = w.find(listName)));
             // Loaded: more rows than the page shows.
             QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() > 0
@@ -682,8 +694,12 @@ private slots:
                 QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool(), 20000);
             }
             QVERIFY(list->property("contentY").toDouble() > list->property("originY").toDouble() + 200);
-            QVERIFY(w.click("communitySubpageBack"));
-            w.rest();
+            if (kind == u"comments") {
+                w.key(Qt::Key_Escape);
+            } else {
+                QVERIFY(w.click("communitySubpageBack"));
+                w.rest();
+            }
             QTRY_VERIFY(!w.find(listName));
         }
     }

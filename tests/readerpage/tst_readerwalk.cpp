@@ -576,7 +576,11 @@ private slots:
             waitFor(CrossReferenceServiceSqlite::discardDatabase());
         forgetTheRun();
         QVERIFY(CrossReferenceServiceSqlite::isDownloaded() != firstStart);
-        PreferenceStore::instance().setString(QStringLiteral("selectedVersion"), version);
+        // Nothing read before: the reader starts at the top of Genesis 1.
+        PreferenceStore &prefs = PreferenceStore::instance();
+        for (const QString &key : {QStringLiteral("lastBook"), QStringLiteral("lastChapter"), QStringLiteral("index"), HomePageState::scrollPositionKey})
+            prefs.remove(key);
+        prefs.setString(QStringLiteral("selectedVersion"), version);
         QVERIFY(start(width, height, version == u"KJV" ? QStringLiteral("Genesis 1") : readerpage::genesis1));
         MainProvider *reading = m_app->reading();
         QTRY_VERIFY_WITH_TIMEOUT(CrossReferenceServiceSqlite::isDownloaded(), 30000);
