@@ -195,6 +195,69 @@ private slots:
         QTRY_VERIFY(reader.text("audioTitle").startsWith(genesis + " 2"));
         QCOMPARE(world.player->sources.size(), 2);
     }
+
+    // The spoken verse is outlined while the bar is open; the bar's close button takes the outline
+    // away with it unless the chapter is still heard (then it goes once the player pauses).
+    void theOutlineLeavesWithTheBar_data()
+    {
+        QTest::addColumn<bool>("pausedFirst");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("paused, then closed, wide") << true << 1280 << 720;
+        QTest::newRow("paused, then closed, narrow") << true << 420 << 900;
+        QTest::newRow("closed while playing, wide") << false << 1280 << 720;
+        QTest::newRow("closed while playing, narrow") << false << 420 << 900;
+    }
+    void theOutlineLeavesWithTheBar()
+    {
+        QFETCH(bool, pausedFirst);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        AudioViewWorld world;
+        QVERIFY2(world.fixture.isReady(), qPrintable(world.fixture.server().errorText()));
+        AudioView reader(QStringLiteral("readerpage/ReaderHarness.qml"), width, height);
+        QVERIFY(reader.exposed);
+        QMetaObject::invokeMethod(reader.view.rootObject(), "openReader", Q_ARG(QVariant, QVariantMap()));
+        QTRY_VERIFY(reader.find("audioPill"));
+        // The verses of the shown chapter outlined for the audio (their rows' "isAudioActive").
+        const auto outlined = [&reader] {
+            QList<int> numbers;
+            std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+                if (!item->isVisible())
+                    return;
+                if (item->property("isAudioActive").toBool() && item->property("rowKey").isValid()
+                    && !item->property("kind").isValid())
+                    numbers << qvariant_cast<Verse>(item->property("verse")).verse();
+                for (QQuickItem *child : item->childItems())
+                    walk(child);
+            };
+            walk(reader.view.contentItem());
+            return numbers;
+        };
+
+        QVERIFY(reader.click("audioPill"));
+        QTRY_VERIFY(reader.find("audioPlayerPanel"));
+        QTRY_VERIFY(world.player->isPlaying());
+        QTRY_VERIFY(world.audio->timing().has_value());
+        world.player->setPosition(25000);
+        QTRY_COMPARE(outlined(), QList<int>{2});
+
+        if (pausedFirst) {
+            QVERIFY(reader.click("audioPlayButton"));
+            QTRY_VERIFY(!world.player->isPlaying());
+            QCOMPARE(outlined(), QList<int>{2}); // paused with the bar open: kept
+        }
+        QVERIFY(reader.click("audioCloseButton"));
+        QTRY_VERIFY(!reader.find("audioPlayerPanel"));
+        if (!pausedFirst) {
+            // Playback goes on without the bar: the outline follows what is heard, until it stops.
+            world.player->setPosition(45000);
+            QTRY_COMPARE(outlined(), QList<int>{3});
+            world.player->pause();
+        }
+        QTRY_COMPARE(outlined(), QList<int>{});
+        QVERIFY(world.audio->currentSource()); // closing keeps the chapter
+    }
 };
 
 VELTRANE_TEST_MAIN(TestAudioViews)

@@ -1,7 +1,8 @@
 // The pages over the community page and the comments sheet, clicked through their windows against
 // the local server: a comment edited and deleted (and refused), a person followed, unfollowed and
 // added to a community, the owner's role menus and invitation, a group plan joined and a day marked,
-// a community plan's label in its card, and the followers and following sheet of the account header.
+// a community plan's label in its card, the followers and following sheet of the account header, and
+// each page opening at its list's top.
 
 #include "CommunityPeople.h"
 #include "CommunityWindow.h"
@@ -32,13 +33,13 @@ OJson refusalFault(const char *op, const char *text)
     return {{"path", "/biblesync/sync.php?action=community"}, {"op", op}, {"status", 403}, {"body", {{"ok", false}, {"error", text}}}};
 }
 
-// Three readings in three days.
-OJson sharedPlan()
+// A reading a day (three days unless given).
+OJson sharedPlan(int count = 3, const std::string &id = "psalms_together", const std::string &title = "Psalms together")
 {
     OJson days = OJson::array();
-    for (int day = 1; day <= 3; ++day)
+    for (int day = 1; day <= count; ++day)
         days.push_back({{"day", day}, {"readings", {"Psalm " + std::to_string(day)}}});
-    return {{"id", "psalms_together"}, {"title", "Psalms together"}, {"totalDays", 3}, {"days", days}};
+    return {{"id", id}, {"title", title}, {"totalDays", count}, {"days", days}};
 }
 
 // The shown item of that name takes input.
@@ -640,6 +641,104 @@ private slots:
         QQuickItem *label = labels.first();
         QVERIFY(w.shownWithin(label, label->parentItem())); // its pill
         QVERIFY(w.shownWithin(label, w.find("groupPlanCard0")));
+    }
+
+    // A page opens at the top of its list, also after another page of its kind was scrolled down and
+    // left: a community's feed, a person's posts, a group plan's days, a post's comments.
+    void pagesOpenAtTheirTop_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        for (const auto &[width, height] : {std::pair(1280, 720), std::pair(420, 900)}) {
+            const QString size = QStringLiteral(" %1x%2").arg(width).arg(height);
+            QTest::newRow(qPrintable("community feed" + size)) << "openTimeline" << "timelineList" << width << height;
+            QTest::newRow(qPrintable("person" + size)) << "openPerson" << "personPostList" << width << height;
+            QTest::newRow(qPrintable("group plan" + size)) << "openGroupPlan" << "groupPlanDays" << width << height;
+            QTest::newRow(qPrintable("comments" + size)) << "comments" << "commentsList" << width << height;
+        }
+    }
+    void pagesOpenAtTheirTop()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, listName);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        // Two communities of the owner's, each with posts of the owner's and Hanna's.
+        OJson posts = OJson::array();
+        for (int community = 0; community < 2; ++community)
+            for (const char *email : {ownerEmail, hannaEmail})
+                for (int i = 0; i < 15; ++i)
+                    posts.push_back({{"community", community}, {"email", email}, {"body", "post " + std::to_string(i)}});
+        // Every post with comments enough to scroll.
+        OJson comments = OJson::array();
+        for (int post = 0; post < 60; ++post)
+            for (int i = 0; i < 20; ++i)
+                comments.push_back({{"post", post}, {"email", hannaEmail}, {"body", "comment " + std::to_string(i)}});
+        QVERIFY(provideWorld(ownerEmail, {{"communities", {{{"owner", ownerEmail}, {"name", "Choir"}}, {{"owner", ownerEmail}, {"name", "Band"}}}},
+                                          {"posts", posts}, {"comments", comments}}));
+        QTRY_COMPARE(m_community->feed()->circles().size(), 2);
+        // What the two pages of the kind open on.
+        QList<QVariantList> pages;
+        if (kind == u"openTimeline") {
+            for (const auto &circle : m_community->feed()->circles())
+                pages.append({circle.id, circle.name});
+        } else if (kind == u"openPerson") {
+            pages.append({people().id(ownerEmail), "Owner", "", "admin"});
+            pages.append({people().id(hannaEmail), "Hanna", "", "member"});
+        } else {
+            for (const char *title : {"Psalms", "Proverbs"}) {
+                const OJson started = people().call(ownerEmail, "group_start",
+                                                    {{"community_id", choirId().toStdString()}, {"plan", sharedPlan(30, title, title)}});
+                const QString groupId = QString::fromStdString(started["data"].value("id", std::string()));
+                QVERIFY2(!groupId.isEmpty(), started.dump().c_str());
+                pages.append({groupId, title});
+            }
+        }
+        ReadingPlanProvider plans([this](QString id, int day, bool complete) { return m_community->groups()->markGroupDay(std::move(id), day, complete); });
+        m_views->world.provide(&plans);
+        CommunityWindow w(width, height);
+        QVERIFY(w.exposed);
+        w.open();
+        QQuickItem *list = nullptr;
+        const auto atTop = [&list] { return std::abs(list->property("contentY").toDouble() - list->property("originY").toDouble()) < 1; };
+        for (int page = 0; page < 2; ++page) {
+            if (kind == u"comments") {
+                // The comment button of the feed's first or second post.
+                QTRY_VERIFY(w.findAll("postComment").size() > page);
+                QVERIFY(w.clickShown(w.findAll("postComment").at(page)));
+            } else {
+                w.openLink(qPrintable(kind), pages.at(page));
+            }
+            QTRY_VERIFY((list = w.find(listName)));
+            // Loaded: more rows than the page shows.
+            QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() > 0
+                                         && list->property("contentHeight").toDouble() > list->property("height").toDouble() + 200,
+                                     10000);
+            QTest::qWait(300); // what the load still places (headers, pictures)
+            w.settle();
+            QVERIFY2(atTop(), qPrintable(QStringLiteral("page %1 opened at %2, its top at %3")
+                                             .arg(page)
+                                             .arg(list->property("contentY").toDouble())
+                                             .arg(list->property("originY").toDouble())));
+            if (page == 1)
+                break;
+            // Scrolled down, then left.
+            const QPointF middle = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+            for (int tries = 0; tries < 5 && list->property("contentY").toDouble() < list->property("originY").toDouble() + 200; ++tries) {
+                w.wheel(middle, -5);
+                QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool(), 20000);
+            }
+            QVERIFY(list->property("contentY").toDouble() > list->property("originY").toDouble() + 200);
+            if (kind == u"comments") {
+                w.key(Qt::Key_Escape);
+            } else {
+                QVERIFY(w.click("communitySubpageBack"));
+                w.rest();
+            }
+            QTRY_VERIFY(!w.find(listName));
+        }
     }
 
     // The account header's Followers and Following tiles open the sheet of the viewer's followers or

@@ -193,11 +193,11 @@ class TestReaderWalk : public QObject
     std::unique_ptr<SignedInReader> m_reader;
     std::unique_ptr<ReaderApp> m_app;
 
-    bool start(int width, int height)
+    bool start(int width, int height, const QString &title = readerpage::genesis1)
     {
         m_app = std::make_unique<ReaderApp>(width, height);
         return m_app->exposed && m_app->mainScreenShown()
-               && QTest::qWaitFor([this] { return m_app->title() == readerpage::genesis1; }, 60000)
+               && QTest::qWaitFor([&] { return m_app->title() == title; }, 60000)
                && QTest::qWaitFor([this] { return m_app->list() != nullptr; }, 10000);
     }
 
@@ -544,6 +544,65 @@ private slots:
             QVERIFY(!m_app->find(QStringLiteral("navItem2"))->property("selected").toBool());
             QVERIFY(m_app->reading()->selectedVerses().isEmpty());
         }
+    }
+
+    // Just started on Genesis 1, the mark after a verse opens that verse's cross references: the
+    // first verse (the one the study panel shows at the start, under the drop cap) as any other.
+    void crossReferenceMarkAtAStart_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("firstStart"); // the cross references not on disk yet
+        for (const char *version : {"AMH", "KJV"}) {
+            QTest::addRow("%s 1:1 wide", version) << version << 1 << 1280 << 720 << false;
+            QTest::addRow("%s 1:8 wide", version) << version << 8 << 1280 << 720 << false;
+            QTest::addRow("%s 1:1 narrow", version) << version << 1 << 420 << 900 << false;
+            QTest::addRow("%s 1:8 narrow", version) << version << 8 << 420 << 900 << false;
+            QTest::addRow("%s 1:1 first start", version) << version << 1 << 1280 << 720 << true;
+            QTest::addRow("%s 1:8 first start", version) << version << 8 << 1280 << 720 << true;
+        }
+    }
+    void crossReferenceMarkAtAStart()
+    {
+        QFETCH(QString, version);
+        QFETCH(int, number);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, firstStart);
+        m_app.reset();
+        if (firstStart)
+            waitFor(CrossReferenceServiceSqlite::discardDatabase());
+        forgetTheRun();
+        QVERIFY(CrossReferenceServiceSqlite::isDownloaded() != firstStart);
+        // Nothing read before: the reader starts at the top of Genesis 1.
+        PreferenceStore &prefs = PreferenceStore::instance();
+        for (const QString &key : {QStringLiteral("lastBook"), QStringLiteral("lastChapter"), QStringLiteral("index"), HomePageState::scrollPositionKey})
+            prefs.remove(key);
+        prefs.setString(QStringLiteral("selectedVersion"), version);
+        QVERIFY(start(width, height, version == u"KJV" ? QStringLiteral("Genesis 1") : readerpage::genesis1));
+        MainProvider *reading = m_app->reading();
+        QTRY_VERIFY_WITH_TIMEOUT(CrossReferenceServiceSqlite::isDownloaded(), 30000);
+        QQuickItem *text = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+            QQuickItem *row = m_app->verseRow(version, number, QStringLiteral("main"));
+            text = row ? m_app->findWithin(row, QStringLiteral("verseText")) : nullptr;
+            return text && text->property("linkIcon").toBool() && !text->property("iconRect").toRectF().isEmpty();
+        }()), 30000);
+        m_app->scrollIntoView(text);
+        QQuickItem *list = m_app->list();
+        QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool(), 20000);
+        m_app->settle();
+        const QPointF mark = text->mapToScene(text->property("iconRect").toRectF().center());
+        QVERIFY(m_app->shownArea(text).contains(mark));
+        QTest::mouseClick(&m_app->view, Qt::LeftButton, Qt::NoModifier, mark.toPoint());
+        QTRY_VERIFY(m_app->find(QStringLiteral("crossReferenceBlock")));
+        QVERIFY(reading->crossReferenceVerse().has_value());
+        QCOMPARE(reading->crossReferenceVerse()->verse, number);
+        QVERIFY(reading->selectedVerses().isEmpty());
+        reading->clearCrossReferences();
+        QTRY_VERIFY(!m_app->find(QStringLiteral("crossReferenceBlock")));
     }
 };
 

@@ -33,6 +33,11 @@ CommunitySubpage {
         spacing: 10
         model: planState.days
         readonly property real side: CommunityFormat.sidePadding(width)
+        // The header grows above the days once the plan's detail comes in: a list resting at its top
+        // stays there instead of showing the growth as if scrolled past it.
+        property bool restsAtTop: true
+        onContentYChanged: restsAtTop = contentY <= originY + 0.5
+        onOriginYChanged: if (restsAtTop && !moving) contentY = originY
         header: ColumnLayout {
             x: list.side
             width: list.width - 2 * list.side
