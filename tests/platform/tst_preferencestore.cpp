@@ -120,6 +120,22 @@ private slots:
         }
     }
 
+    // The writer folds the write-ahead log into the database while the store is open: a long session
+    // of writes does not grow the log (and every read over it) without end.
+    void theLogIsFoldedInWhileOpen()
+    {
+        QTemporaryDir dir;
+        const QString path = storePath(dir);
+        PreferenceStore store(path);
+        const qsizetype size = 256 * 1024;
+        for (int i = 0; i < 40; ++i) { // some 2,500 pages of log, over twice what the writer lets stand
+            store.setString("large", QString(size, QChar(u'a' + i % 26)));
+            QCoreApplication::processEvents(); // the writer's turn
+            QTRY_VERIFY(store.flush());
+        }
+        QTRY_VERIFY(QFileInfo(path).size() > size); // the value is in the database file itself
+    }
+
     // A member set in place keeps its place; one removed and set again comes last; a whole value set
     // over the members replaces them. The same after a restart.
     void membersKeepTheirOrder()

@@ -1,8 +1,8 @@
 // fuzz-snapshot [--iterations N] [--seed S]
 // Mutates a valid backup file and a valid sync snapshot N times (5,000 unless given; the seed makes a
 // run repeatable) and checks, under the sanitizers the program is built with, that:
-// - an import either restores the file or writes nothing: the store's values and its file stay as
-//   they were whenever the result is not the restored text;
+// - an import either restores the file or writes nothing: the store's values, its revision and what
+//   its database file holds stay as they were whenever the result is not the restored text;
 // - a snapshot the reader accepts merges (either side preferred), hashes and applies without a crash,
 //   and one it refuses throws its AppError and nothing else.
 // Exits 1 at the first broken rule (printing the input), 0 after the run with a summary.
@@ -19,6 +19,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -40,6 +41,13 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What the database file holds, read by a store of its own. (Not its bytes: the writer folds its log
+// into the file whenever it likes.)
+QMap<QString, PreferenceStore::Value> fileContent(const QString &path)
+{
+    return PreferenceStore(path).all();
 }
 
 bool writeAll(const QString &path, const QByteArray &bytes)
@@ -77,6 +85,41 @@ QByteArray mutate(QByteArray bytes, QRandomGenerator &random)
     std::exit(1);
 }
 
+// The task run on the event loop to its end; what it threw is thrown again here.
+QString finish(QCoro::Task<QString> task)
+{
+    QString result;
+    std::exception_ptr error;
+    bool done = false;
+    auto drive = [](QCoro::Task<QString> running, QString *out, std::exception_ptr *failed, bool *finished) -> QCoro::Task<> {
+        try {
+            *out = co_await std::move(running);
+        } catch (...) {
+            *failed = std::current_exception();
+        }
+        *finished = true;
+    };
+    auto driver = drive(std::move(task), &result, &error, &done);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (error)
+        std::rethrow_exception(error);
+    return result;
+}
+
+// The store holding these values again, and no other key.
+void putBack(PreferenceStore &store, const QMap<QString, PreferenceStore::Value> &values)
+{
+    PreferenceStore::Batch batch;
+    for (const QString &key : store.keys()) {
+        if (!values.contains(key))
+            batch.remove(key);
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        batch.set(it.key(), it.value());
+    store.apply(std::move(batch));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -94,7 +137,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir root;
     Folders::useRoot(root.path());
-    const QString storePath = QDir(root.path()).filePath(QStringLiteral("fuzz.json"));
+    const QString storePath = QDir(root.path()).filePath(QStringLiteral("fuzz.sqlite"));
     PreferenceStore store(storePath);
     fill(store);
     store.flush();
@@ -103,7 +146,7 @@ int main(int argc, char **argv)
     const PreferenceSnapshot local = BackupService::collect(store, true);
     const QString restored = AppMessages::instance().text(QStringLiteral("backup_restored"));
     const QString inputPath = QDir(root.path()).filePath(QStringLiteral("input.veltranebk"));
-    PreferenceStore scratch(QDir(root.path()).filePath(QStringLiteral("scratch.json")));
+    PreferenceStore scratch(QDir(root.path()).filePath(QStringLiteral("scratch.sqlite")));
 
     quint64 imported = 0, refused = 0, accepted = 0, rejected = 0;
     for (quint64 i = 0; i < iterations; ++i) {
@@ -112,15 +155,23 @@ int main(int argc, char **argv)
         if (!writeAll(inputPath, backup))
             broken("cannot write the input file", backup);
         const QMap<QString, PreferenceStore::Value> before = store.all();
-        store.flush();
-        const QByteArray fileBefore = readAll(storePath);
-        if (BackupService::importFile(store, inputPath, nullptr) == restored) {
+        if (!store.flush())
+            broken("the store cannot be written", backup);
+        const quint64 revisionBefore = store.revision();
+        QString said;
+        try {
+            said = finish(BackupService::importFile(store, inputPath, {}));
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "fuzz-snapshot: the import threw: %s\n", e.what());
+            broken("an import that threw instead of saying why", backup);
+        }
+        if (said == restored) {
             ++imported;
-            store.replaceAll(before); // the next round starts from the same store
+            putBack(store, before); // the next round starts from the same store
         } else {
             ++refused;
             store.flush();
-            if (store.all() != before || readAll(storePath) != fileBefore)
+            if (store.revision() != revisionBefore || store.all() != before || fileContent(storePath) != before)
                 broken("a refused backup wrote to the store", backup);
         }
 

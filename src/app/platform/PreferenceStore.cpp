@@ -351,7 +351,9 @@ public:
         // Commits reach the log without waiting for the disk: a power cut may lose the last moments,
         // never the database; the writer folds the log in (and syncs) itself, off the window's thread.
         database->m_db->prepare("PRAGMA synchronous=NORMAL").run();
-        database->m_db->prepare("PRAGMA wal_autocheckpoint=0").run();
+        // SQLite's own checkpoint is off already: the connection's log hook (logPages) replaces it.
+        // PRAGMA wal_autocheckpoint would remove that hook: logPages would stay 0 and the writer would
+        // never fold the log in.
         database->m_db->prepare("PRAGMA journal_size_limit=16777216").run();
         return database;
     }
