@@ -165,7 +165,6 @@ std::span<const AppMessages::Row> settingsMessages()
         {"theme_accent", "Accent Color", english},
         {"theme_custom_accent", "Custom", english},
         {"theme_pick_color", "Pick a color", english},
-        {"theme_pick_color_cancel", "Cancel", english},
         {"theme_pick_color_select", "Select", english},
         {"theme_glass", "Glass appearance", english},
         {"theme_glass_switch", "Transparent glass", english},

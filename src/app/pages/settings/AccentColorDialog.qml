@@ -56,7 +56,7 @@ Dialog {
         AppDialogButton {
             objectName: "accentColorCancel"
             Layout.bottomMargin: 20
-            text: AppMessages.t("theme_pick_color_cancel")
+            text: AppMessages.t("common_cancel")
             onClicked: dialog.reject()
         }
         AppDialogButton {
