@@ -4,8 +4,6 @@
 #include "platform/Clock.h"
 #include "services/NoteService.h"
 
-#include <utility>
-
 NoteStore::NoteStore(UserDataStore &records, QObject *parent) : QObject(parent), m_records(records)
 {
     connect(&PreferenceStore::instance(), &PreferenceStore::writeFailed, this, &NoteStore::tellNotWritten);
@@ -126,17 +124,12 @@ bool NoteStore::save(const QString &key)
     PreferenceStore &store = PreferenceStore::instance();
     if (!note || !metadata || !store.writesToFile())
         return false;
-    const quint64 written = store.writtenRevision();
-    m_unwritten.removeIf([written](const auto &entry) { return entry.value().revision <= written; });
-    m_unwritten.insert(key, {store.revision(), !m_notes.contains(key)});
+    m_unwritten.handedOver(store, key, !m_notes.contains(key));
     return true;
 }
 
 void NoteStore::tellNotWritten()
 {
-    const quint64 written = PreferenceStore::instance().writtenRevision();
-    const QHash<QString, Unwritten> unwritten = std::exchange(m_unwritten, {});
-    for (auto it = unwritten.cbegin(); it != unwritten.cend(); ++it)
-        if (it->revision > written)
-            emit notWritten(it.key(), it->removed);
+    for (const auto &[key, removed] : m_unwritten.takeUnwritten(PreferenceStore::instance()))
+        emit notWritten(key, removed);
 }

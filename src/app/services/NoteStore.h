@@ -11,11 +11,11 @@
 #include "models/NoteMetadata.h"
 #include "platform/Json.h"
 #include "platform/ProvidedInstance.h"
+#include "platform/UnwrittenChanges.h"
 #include "services/UserDataStore.h"
 #include "utils/InsertionOrdered.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -80,15 +80,8 @@ private:
     // After a failed write: tells which changes handed over have not reached the file.
     void tellNotWritten();
 
-    // A change handed to the writer that may not have reached the file yet.
-    struct Unwritten
-    {
-        quint64 revision = 0; // the store's revision after it
-        bool removed = false;
-    };
-
     UserDataStore &m_records;
-    QHash<QString, Unwritten> m_unwritten;
+    UnwrittenChanges<bool> m_unwritten; // by verse key: whether the change removed the note
     OrderedMap<QString> m_notes;
     OrderedMap<NoteMetadata> m_metadata;
 };

@@ -3,7 +3,6 @@
 #include "l10n/AppMessages.h"
 #include "platform/PreferenceStore.h"
 
-#include <utility>
 
 UnwrittenRecords &UnwrittenRecords::instance()
 {
@@ -20,16 +19,13 @@ void UnwrittenRecords::handedOver(const QString &messageKey)
         m_store = &store;
         connect(&store, &PreferenceStore::writeFailed, this, &UnwrittenRecords::tellNotWritten);
     }
-    const quint64 written = store.writtenRevision();
-    m_unwritten.removeIf([written](const auto &entry) { return entry.value() <= written; });
-    m_unwritten.insert(messageKey, store.revision());
+    m_unwritten.handedOver(store, messageKey, {});
 }
 
 void UnwrittenRecords::tellNotWritten()
 {
-    const quint64 written = m_store ? m_store->writtenRevision() : 0;
-    const QHash<QString, quint64> unwritten = std::exchange(m_unwritten, {});
-    for (auto it = unwritten.cbegin(); it != unwritten.cend(); ++it)
-        if (it.value() > written)
-            emit notWritten(AppMessages::instance().text(it.key()));
+    if (!m_store)
+        return;
+    for (const auto &[messageKey, nothing] : m_unwritten.takeUnwritten(*m_store))
+        emit notWritten(AppMessages::instance().text(messageKey));
 }

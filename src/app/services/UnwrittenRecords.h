@@ -4,12 +4,12 @@
 // write that then fails keeps them pending in the store (written with a later one) and is told with
 // notWritten: once for each kind of change that did not reach the file, in the words its screen uses.
 
-#include <QHash>
+#include "platform/UnwrittenChanges.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-class PreferenceStore;
+#include <variant>
 
 class UnwrittenRecords : public QObject
 {
@@ -30,5 +30,5 @@ private:
     void tellNotWritten();
 
     QPointer<PreferenceStore> m_store; // the store listened to (tests make it anew)
-    QHash<QString, quint64> m_unwritten; // message key -> the store's revision after its last change
+    UnwrittenChanges<std::monostate> m_unwritten; // by message key
 };
