@@ -101,8 +101,11 @@ Response downloadMeta(ServerStore &store, const Request &request)
     const std::optional<Account> account = Accounts::fromBearer(store, request);
     if (!account)
         return notSignedInToSync();
-    const std::optional<StoredSnapshot> snapshot = storedSnapshot(store, account->id);
-    return Response::json(200, {{"ok", true}, {"updatedAt", snapshot ? snapshot->updatedAt : 0}});
+    // The time alone: the snapshot itself can be a hundred megabytes, and a device asks for the time
+    // at every cycle.
+    Statement row = store.prepare("SELECT updated_at FROM sync_snapshots WHERE user_id = ?1");
+    row.bind(1, account->id);
+    return Response::json(200, {{"ok", true}, {"updatedAt", row.next() ? row.integer(0) : 0}});
 }
 
 Response download(ServerStore &store, const Request &request)
@@ -150,9 +153,10 @@ Response seedSnapshotControl(ServerStore &store, const Request &request)
 const EndpointArea syncArea("sync", [](ServerContext &server) {
     ServerStore &store = server.store;
     Accounts::ensureSchema(store);
+    // The time before the snapshot in the row: reading it then does not walk the snapshot's pages.
     store.ensureSchema(QStringLiteral("sync snapshots"),
                        {QStringLiteral("CREATE TABLE IF NOT EXISTS sync_snapshots ("
-                                       " user_id INTEGER PRIMARY KEY, data BLOB NOT NULL, updated_at INTEGER NOT NULL)")});
+                                       " user_id INTEGER PRIMARY KEY, updated_at INTEGER NOT NULL, data BLOB NOT NULL)")});
 
     server.api.add("GET", syncActionPath("download_meta"), [&store](const Request &r) { return downloadMeta(store, r); });
     server.api.add("GET", syncActionPath("download"), [&store](const Request &r) { return download(store, r); });
