@@ -179,6 +179,23 @@ private slots:
         QCOMPARE(peer->store.getString(SyncService::accountKey), SyncService::accountKeyOf(QStringLiteral("reader@example.com")));
     }
 
+    // The server holds what this device holds (its own upload, its store carried elsewhere and back):
+    // the merge changes nothing, so the records are not read again and nothing is uploaded.
+    void aServerHoldingTheSameChangesNothing()
+    {
+        auto peer = makePeer();
+        QVERIFY(signIn(*peer, readerEmail));
+        peer->mark(QStringLiteral("John-3-16"));
+        QVERIFY(seedServer(readerEmail, peer->snapshot().toJsonText().constData(), 1000));
+        const Requests before = requests();
+        QVERIFY(sync(*peer));
+        QCOMPARE(before.newDownloads(), 1);
+        QCOMPARE(before.newUploads(), 0);
+        QCOMPARE(peer->dataApplied, 0);
+        QCOMPARE(peer->marks(), QStringList({"John-3-16"}));
+        QCOMPARE(peer->store.getInt(SyncService::lastRemoteUpdatedAtKey), std::optional<qint64>(1000));
+    }
+
     void anAccountWithoutASnapshotGetsTheDevicesOne()
     {
         auto peer = makePeer();

@@ -400,7 +400,12 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
             }
             // A snapshot of a large store takes longer than a frame to free: each is let go on a worker.
             BackgroundWorker::dispose(std::move(server));
-            m_store.apply(std::move(merged.changes));
+            // A merge that changes nothing in the store (the server held what this device holds) leaves
+            // the records as they are read: reading a large store again would cost seconds and memory
+            // for nothing.
+            const bool storeChanged = !merged.changes.isEmpty();
+            if (storeChanged)
+                m_store.apply(std::move(merged.changes));
             rememberHash(m_store.revision(), merged.hash);
             hash = merged.hash;
             // When the server holds the merge already there is nothing to upload: the merged snapshot,
@@ -409,9 +414,11 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
                 BackgroundWorker::dispose(std::move(merged.snapshot));
             else
                 current = std::make_shared<const PreferenceSnapshot>(std::move(merged.snapshot));
-            co_await dataApplied();
-            if (!self)
-                co_return Outcome::Failed;
+            if (storeChanged) {
+                co_await dataApplied();
+                if (!self)
+                    co_return Outcome::Failed;
+            }
         } else {
             Collected local = co_await collectNow();
             if (!self)
