@@ -88,6 +88,26 @@ private slots:
         QCOMPARE(full.keys(), QStringList({"ai_question_answer_history_v1", "fontSize", "lastBook"}));
     }
 
+    // The hash read from the store value by value is the hash of the snapshot a sync collects: record
+    // keys kept in rows, plain values, and the keys a sync leaves out.
+    void syncHashIsTheHashOfTheCollectedStore()
+    {
+        PreferenceStore store(storePath());
+        store.setString(QStringLiteral("device_id"), QStringLiteral("123-abc"));
+        store.setString(QStringLiteral("lastBook"), QStringLiteral("Genesis"));
+        store.setDouble(QStringLiteral("fontSize"), 22.5);
+        store.setStringList(QStringLiteral("markedVerses"), {QStringLiteral("John-3-16"), QStringLiteral("Ruth-1-16")});
+        store.setString(QStringLiteral("verseNotes"), QStringLiteral("{\"John-3-16\":\"ሰላም \\\"for\\\" all\"}"));
+        store.setMember(QStringLiteral("verseColors"), QStringLiteral("John-3-16"), "4293467747");
+        const QString hash = BackupService::syncHash(store);
+        QCOMPARE(hash, BackupService::collect(store, true).hash());
+        store.setString(QStringLiteral("lastBook"), QStringLiteral("Ruth"));
+        QCOMPARE(BackupService::syncHash(store), hash);
+        store.setMember(QStringLiteral("verseColors"), QStringLiteral("Ruth-1-16"), "4293467748");
+        QVERIFY(BackupService::syncHash(store) != hash);
+        QCOMPARE(BackupService::syncHash(store), BackupService::collect(store, true).hash());
+    }
+
     // The store refuses a real that no JSON text can hold, so none reaches a snapshot.
     void realsThatAreNotFiniteAreRefused()
     {
@@ -116,6 +136,41 @@ private slots:
         QFETCH(QByteArray, canonical);
         QCOMPARE(BackupService::snapshotHash(snapshot), sha256(canonical));
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(snapshot.hash()).hasMatch());
+    }
+
+    // Long texts are encoded and hashed a piece at a time: a surrogate pair, a lone surrogate or an
+    // escape where one piece ends is written as within a piece.
+    void hashOfLongTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("json"); // the text as the canonical form writes it, quotes left out
+        const qsizetype piece = 64 * 1024;
+        const QString pair = QString::fromUtf8("\xF0\x9F\x95\x8A"); // U+1F54A, two UTF-16 units
+        const QString filler(piece - 1, QLatin1Char('a'));
+        const QByteArray fillerJson(piece - 1, 'a');
+        QTest::newRow("pair across the end of a piece") << filler + pair + QStringLiteral("b")
+                                                        << fillerJson + "\xF0\x9F\x95\x8A" + "b";
+        QTest::newRow("lone high surrogate ending a piece") << filler + QChar(0xd800) + QStringLiteral("bc")
+                                                            << fillerJson + "\xEF\xBF\xBD" + "bc";
+        QTest::newRow("escapes across the end") << filler + QStringLiteral("\"\n\\") << fillerJson + "\\\"\\n\\\\";
+        QString ethiopic;
+        QByteArray ethiopicJson;
+        for (int i = 0; i < 200000; ++i) { // 600 kB of UTF-8: more than the writer gathers at once
+            ethiopic += QChar(0x1200 + i % 64);
+            ethiopicJson += QString(QChar(0x1200 + i % 64)).toUtf8();
+        }
+        QTest::newRow("text longer than the gathered bytes") << ethiopic << ethiopicJson;
+    }
+    void hashOfLongTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, json);
+        PreferenceSnapshot snapshot;
+        snapshot.set(QStringLiteral("verseNotes"), text);
+        snapshot.set(QStringLiteral("a"), qint64(1));
+        const QByteArray canonical = QByteArrayLiteral("{\"a\":{\"t\":\"i\",\"v\":1},\"verseNotes\":{\"t\":\"s\",\"v\":\"")
+            + json + QByteArrayLiteral("\"}}");
+        QCOMPARE(snapshot.hash(), sha256(canonical));
     }
 
     void hashTellsAnIntegerFromARealAndIgnoresOrder()

@@ -236,6 +236,35 @@ private slots:
         QCOMPARE(peer->dataApplied, 0);
     }
 
+    // A start after an agreement finds it by hashing the store (only the server's time travels); a
+    // change made before the first cycle of a start is uploaded.
+    void aStartFindsItsAgreement()
+    {
+        auto peer = makePeer();
+        const QString folder = m_folders.back()->path();
+        QVERIFY(signIn(*peer, readerEmail));
+        peer->mark(QStringLiteral("John-3-16"));
+        peer->store.setString(QStringLiteral("verseNotes"), QStringLiteral("{\"John-3-16\":\"ሰላም \\\"for\\\" all\"}"));
+        peer->store.setDouble(QStringLiteral("fontSize"), 18.5);
+        peer->store.setString(QStringLiteral("lastBook"), QStringLiteral("John")); // kept off sync
+        QVERIFY(sync(*peer));
+
+        for (const bool changed : {false, true}) {
+            peer.reset();
+            peer = std::make_unique<Peer>(folder);
+            if (changed)
+                peer->mark(QStringLiteral("Ruth-1-16"));
+            QVERIFY(signIn(*peer, readerEmail));
+            const Requests before = requests();
+            QVERIFY(sync(*peer));
+            QCOMPARE(before.newMeta(), 1);
+            QCOMPARE(before.newDownloads(), 0);
+            QCOMPARE(before.newUploads(), changed ? 1 : 0);
+            QCOMPARE(serverMarks(readerEmail), peer->marks());
+            QCOMPARE(peer->store.getString(SyncService::lastSnapshotHashKey), peer->snapshot().hash());
+        }
+    }
+
     // Marks A,B and B,C, one verse's colour, one journal entry and the font size edited on two devices:
     // both end with the store the merge makes, the server holds it, and they then agree.
     void twoDevicesEditingEndWithOneStore()

@@ -301,18 +301,41 @@ bool BackupService::isKeptOffSync(const QString &key)
     return keysKeptOffSync().contains(key);
 }
 
+namespace {
+// The entries of the store that a snapshot holds, in the order of their keys, each handed to take(key,
+// value) as it is read.
+template<typename Take>
+void forEachCollected(const PreferenceStore &store, bool forSync, Take take)
+{
+    for (const QString &key : store.keys()) {
+        if (BackupService::isDeviceKey(key) || (forSync && BackupService::isKeptOffSync(key)))
+            continue;
+        std::optional<PreferenceStore::Value> value = store.value(key);
+        if (!value)
+            continue;
+        if (const double *real = std::get_if<double>(&*value); real && !std::isfinite(*real))
+            continue; // the store refuses these; no JSON text could carry one
+        take(key, std::move(*value));
+    }
+}
+} // namespace
+
 PreferenceSnapshot BackupService::collect(const PreferenceStore &store, bool forSync)
 {
     PreferenceSnapshot snapshot;
-    const QMap<QString, PreferenceStore::Value> values = store.all();
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        if (isDeviceKey(it.key()) || (forSync && isKeptOffSync(it.key())))
-            continue;
-        if (const double *real = std::get_if<double>(&it.value()); real && !std::isfinite(*real))
-            continue; // the store refuses these; no JSON text could carry one
-        snapshot.set(it.key(), it.value());
-    }
+    forEachCollected(store, forSync, [&snapshot](const QString &key, PreferenceSnapshot::Value value) {
+        snapshot.set(key, std::move(value));
+    });
     return snapshot;
+}
+
+QString BackupService::syncHash(const PreferenceStore &store)
+{
+    PreferenceSnapshot::Hasher hasher;
+    forEachCollected(store, true, [&hasher](const QString &key, const PreferenceSnapshot::Value &value) {
+        hasher.add(key, value);
+    });
+    return hasher.finish();
 }
 
 PreferenceSnapshot BackupService::merge(const PreferenceSnapshot &local, const PreferenceSnapshot &remote, bool preferRemote)

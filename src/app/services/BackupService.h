@@ -70,6 +70,9 @@ public:
 
     static PreferenceSnapshot collect(const PreferenceStore &store, bool forSync = false);
     static QString snapshotHash(const PreferenceSnapshot &snapshot) { return snapshot.hash(); }
+    // The hash of collect(store, true), read value by value: no snapshot of the whole store is held.
+    // Reads the database (record keys): off the application's thread.
+    static QString syncHash(const PreferenceStore &store);
     // Keys of local in its order, then those only remote has. Never fails: a value that cannot be read
     // as its family's kind reads as empty. When the remote side is preferred and already holds all
     // that a list or JSON key merges to, in another order, its value is taken as it is (so two devices

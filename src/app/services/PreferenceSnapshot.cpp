@@ -43,24 +43,93 @@ std::optional<qint64> wholeNumber(const OJson &v)
     return qint64(std::trunc(*d));
 }
 
-// Compact JSON, written by hand: it runs over every stored record.
+// Compact JSON, written by hand: it runs over every stored record. With a sink, the text goes to it
+// whenever a few hundred kilobytes have gathered, so that a hash over a large store never holds the
+// whole text (and what is written stays in the processor's cache until it is hashed).
 class CompactWriter
 {
 public:
+    using Sink = std::function<void(QByteArrayView)>;
+
     CompactWriter() { m_out.reserve(64 * 1024); }
     explicit CompactWriter(QByteArray out) : m_out(std::move(out)) { m_out.reserve(m_out.size() + 64 * 1024); }
+    explicit CompactWriter(Sink sink) : m_sink(std::move(sink)) { m_out.reserve(sinkBytes + 6 * sliceUnits + 64); }
 
     // The text as a JSON string in UTF-8, encoded and escaped in one pass: most of a store is text, and
-    // this runs over all of it (a lone surrogate is written as U+FFFD).
+    // this runs over all of it (a lone surrogate is written as U+FFFD). A long text goes in slices, a
+    // surrogate pair never split between two.
     void text(const QString &value)
+    {
+        m_out.append('"');
+        const char16_t *p = reinterpret_cast<const char16_t *>(value.constData());
+        const char16_t *const end = p + value.size();
+        while (p < end) {
+            const char16_t *sliceEnd = end - p > sliceUnits ? p + sliceUnits : end;
+            if (sliceEnd < end && QChar::isHighSurrogate(sliceEnd[-1]))
+                ++sliceEnd;
+            textSlice(p, sliceEnd);
+            p = sliceEnd;
+            spillWhenFull();
+        }
+        m_out.append('"');
+    }
+
+    void value(const PreferenceStore::Value &value)
+    {
+        std::visit(
+            [this](const auto &v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, QString>) {
+                    text(v);
+                } else if constexpr (std::is_same_v<T, qint64>) {
+                    m_out.append(QByteArray::number(v));
+                } else if constexpr (std::is_same_v<T, double>) {
+                    real(v);
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    m_out.append(v ? "true" : "false");
+                } else {
+                    m_out.append('[');
+                    for (qsizetype i = 0; i < v.size(); ++i) {
+                        if (i > 0)
+                            m_out.append(',');
+                        text(v[i]);
+                    }
+                    m_out.append(']');
+                }
+            },
+            value);
+    }
+
+    void raw(const char *text) { m_out.append(text); }
+    void raw(char c) { m_out.append(c); }
+    const QByteArray &bytes() const { return m_out; }
+    QByteArray take() { return std::move(m_out); }
+
+    // What is still gathered goes to the sink.
+    void spill()
+    {
+        if (m_sink && !m_out.isEmpty()) {
+            m_sink(m_out);
+            m_out.truncate(0); // the room stays
+        }
+    }
+
+private:
+    static constexpr qsizetype sliceUnits = 64 * 1024;
+    static constexpr qsizetype sinkBytes = 256 * 1024;
+
+    void spillWhenFull()
+    {
+        if (m_out.size() >= sinkBytes)
+            spill();
+    }
+
+    void textSlice(const char16_t *p, const char16_t *const end)
     {
         static const char hex[] = "0123456789abcdef";
         const qsizetype start = m_out.size();
-        m_out.resize(start + value.size() * 6 + 2); // the longest form of one UTF-16 unit is "\\u001f"
+        m_out.resize(start + (end - p) * 6); // the longest form of one UTF-16 unit is "\\u001f"
         char *out = m_out.data() + start;
-        *out++ = '"';
-        const char16_t *p = reinterpret_cast<const char16_t *>(value.constData());
-        const char16_t *const end = p + value.size();
         for (; p < end; ++p) {
             const char32_t c = *p;
             if (c < 0x80) {
@@ -98,42 +167,9 @@ public:
                 *out++ = char(0x80 | (u & 0x3f));
             }
         }
-        *out++ = '"';
         m_out.truncate(out - m_out.data());
     }
 
-    void value(const PreferenceStore::Value &value)
-    {
-        std::visit(
-            [this](const auto &v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, QString>) {
-                    text(v);
-                } else if constexpr (std::is_same_v<T, qint64>) {
-                    m_out.append(QByteArray::number(v));
-                } else if constexpr (std::is_same_v<T, double>) {
-                    real(v);
-                } else if constexpr (std::is_same_v<T, bool>) {
-                    m_out.append(v ? "true" : "false");
-                } else {
-                    m_out.append('[');
-                    for (qsizetype i = 0; i < v.size(); ++i) {
-                        if (i > 0)
-                            m_out.append(',');
-                        text(v[i]);
-                    }
-                    m_out.append(']');
-                }
-            },
-            value);
-    }
-
-    void raw(const char *text) { m_out.append(text); }
-    void raw(char c) { m_out.append(c); }
-    const QByteArray &bytes() const { return m_out; }
-    QByteArray take() { return std::move(m_out); }
-
-private:
     void real(double d)
     {
         char buffer[32];
@@ -145,6 +181,7 @@ private:
     }
 
     QByteArray m_out;
+    Sink m_sink;
 };
 
 } // namespace
@@ -184,13 +221,13 @@ OJson PreferenceSnapshot::toJson() const
 }
 
 namespace {
-void writeSnapshotEntry(CompactWriter &out, const PreferenceSnapshot::Entry &entry)
+void writeSnapshotEntry(CompactWriter &out, const QString &key, const PreferenceSnapshot::Value &value)
 {
-    out.text(entry.key);
+    out.text(key);
     out.raw(":{\"t\":\"");
-    out.raw(char(PreferenceStore::typeLetter(PreferenceStore::typeOfValue(entry.value)).unicode()));
+    out.raw(char(PreferenceStore::typeLetter(PreferenceStore::typeOfValue(value)).unicode()));
     out.raw("\",\"v\":");
-    out.value(entry.value);
+    out.value(value);
     out.raw('}');
 }
 } // namespace
@@ -209,7 +246,7 @@ void PreferenceSnapshot::appendJsonText(QByteArray &out) const
     for (size_t i = 0; i < m_entries.size(); ++i) {
         if (i > 0)
             writer.raw(',');
-        writeSnapshotEntry(writer, m_entries[i]);
+        writeSnapshotEntry(writer, m_entries[i].key, m_entries[i].value);
     }
     writer.raw('}');
     out = writer.take();
@@ -289,7 +326,7 @@ void PreferenceSnapshot::TextWriter::entry(const QString &key, const Value &valu
         m_out.append(',');
     m_first = false;
     CompactWriter writer;
-    writeSnapshotEntry(writer, {key, value});
+    writeSnapshotEntry(writer, key, value);
     m_out.append(writer.bytes());
 }
 
@@ -364,18 +401,41 @@ QString PreferenceSnapshot::hash() const
     std::iota(order.begin(), order.end(), size_t(0));
     std::sort(order.begin(), order.end(),
               [this](size_t a, size_t b) { return m_entries[a].key < m_entries[b].key; });
-    CompactWriter out;
-    out.raw('{');
+    Hasher hasher;
+    for (const size_t i : order)
+        hasher.add(m_entries[i].key, m_entries[i].value);
+    return hasher.finish();
+}
+
+struct PreferenceSnapshot::Hasher::State
+{
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context{EVP_MD_CTX_new(), &EVP_MD_CTX_free};
+    CompactWriter out{[this](QByteArrayView bytes) { EVP_DigestUpdate(context.get(), bytes.data(), size_t(bytes.size())); }};
     bool first = true;
-    for (const size_t i : order) {
-        if (!first)
-            out.raw(',');
-        first = false;
-        writeSnapshotEntry(out, m_entries[i]);
-    }
-    out.raw('}');
+};
+
+PreferenceSnapshot::Hasher::Hasher() : m_state(std::make_unique<State>())
+{
+    EVP_DigestInit_ex(m_state->context.get(), EVP_sha256(), nullptr);
+    m_state->out.raw('{');
+}
+
+PreferenceSnapshot::Hasher::~Hasher() = default;
+
+void PreferenceSnapshot::Hasher::add(const QString &key, const Value &value)
+{
+    if (!m_state->first)
+        m_state->out.raw(',');
+    m_state->first = false;
+    writeSnapshotEntry(m_state->out, key, value);
+}
+
+QString PreferenceSnapshot::Hasher::finish()
+{
+    m_state->out.raw('}');
+    m_state->out.spill();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_Digest(out.bytes().constData(), size_t(out.bytes().size()), digest, &length, EVP_sha256(), nullptr);
+    EVP_DigestFinal_ex(m_state->context.get(), digest, &length);
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex());
 }

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -83,6 +84,21 @@ public:
     // units) at every depth, compact, whole numbers without a decimal point, reals in their shortest
     // round-trip form (whole reals with ".0"). Equal snapshots hash alike whatever their order.
     QString hash() const;
+
+    // hash() fed entry by entry, in the order of their keys (as hash() sorts them), so that a store can
+    // be hashed value by value without a snapshot of all of it in memory.
+    class Hasher
+    {
+    public:
+        Hasher();
+        ~Hasher();
+        void add(const QString &key, const Value &value);
+        QString finish();
+
+    private:
+        struct State;
+        std::unique_ptr<State> m_state;
+    };
 
 private:
     static Value readEntry(const QString &key, const OJson &entry, bool *skipped);

@@ -356,6 +356,15 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
             const std::optional<QString> agreed = m_store.getString(lastSnapshotHashKey);
             if (agreed && knownHash() == agreed)
                 co_return Outcome::Succeeded;
+            if (agreed && !m_knownHash) {
+                // Nothing hashed yet in this run (a start): the store is hashed value by value, without
+                // a snapshot of all of it, and collected only when it holds changes to upload.
+                const QString hash = co_await hashNow();
+                if (!self)
+                    co_return Outcome::Failed;
+                if (hash == agreed)
+                    co_return Outcome::Succeeded;
+            }
             Collected local = co_await collectNow();
             if (!self)
                 co_return Outcome::Failed;
@@ -471,6 +480,18 @@ QCoro::Task<SyncService::Collected> SyncService::collectNow()
     Collected local = co_await onWorker(std::move(collect));
     if (self && !syncedKeyChangedSince(revision))
         rememberHash(revision, local.hash);
+    co_return local;
+}
+
+QCoro::Task<QString> SyncService::hashNow()
+{
+    QPointer<SyncService> self(this);
+    const PreferenceStore *store = &m_store;
+    const quint64 revision = m_store.revision();
+    auto hash = [store] { return BackupService::syncHash(*store); };
+    const QString local = co_await onWorker(std::move(hash));
+    if (self && !syncedKeyChangedSince(revision))
+        rememberHash(revision, local);
     co_return local;
 }
 

@@ -126,6 +126,7 @@ private:
     bool syncedKeyChangedSince(quint64 revision) const;
     // The store's sync snapshot collected and hashed on a worker; its hash is remembered.
     QCoro::Task<Collected> collectNow();
+    QCoro::Task<QString> hashNow();
     void rememberHash(quint64 revision, const QString &hash);
     // The hash of the store's sync snapshot when no synced key changed since it was last made.
     std::optional<QString> knownHash() const;
