@@ -173,6 +173,33 @@ private slots:
         QCOMPARE(snapshot.hash(), sha256(canonical));
     }
 
+    // Two snapshots hold the same entries exactly when their hashes agree.
+    void sameEntriesHashAlike_data()
+    {
+        QTest::addColumn<QByteArray>("a");
+        QTest::addColumn<QByteArray>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("another order") << QByteArray(R"({"a":{"t":"i","v":1},"b":{"t":"l","v":["x","y"]}})")
+                                       << QByteArray(R"({"b":{"t":"l","v":["x","y"]},"a":{"t":"i","v":1}})") << true;
+        QTest::newRow("another value") << QByteArray(R"({"a":{"t":"s","v":"x"}})") << QByteArray(R"({"a":{"t":"s","v":"y"}})") << false;
+        QTest::newRow("a key more") << QByteArray(R"({"a":{"t":"i","v":1}})")
+                                    << QByteArray(R"({"a":{"t":"i","v":1},"b":{"t":"i","v":1}})") << false;
+        QTest::newRow("integer and real") << QByteArray(R"({"a":{"t":"i","v":1}})") << QByteArray(R"({"a":{"t":"d","v":1}})") << false;
+        QTest::newRow("zero and minus zero") << QByteArray(R"({"a":{"t":"d","v":0.0}})") << QByteArray(R"({"a":{"t":"d","v":-0.0}})")
+                                             << false;
+    }
+    void sameEntriesHashAlike()
+    {
+        QFETCH(QByteArray, a);
+        QFETCH(QByteArray, b);
+        QFETCH(bool, same);
+        const PreferenceSnapshot first = snapshotOf(a.constData());
+        const PreferenceSnapshot second = snapshotOf(b.constData());
+        QCOMPARE(first.sameEntriesAs(second), same);
+        QCOMPARE(second.sameEntriesAs(first), same);
+        QCOMPARE(first.hash() == second.hash(), same);
+    }
+
     void hashTellsAnIntegerFromARealAndIgnoresOrder()
     {
         QCOMPARE(snapshotOf(R"({"a":{"t":"i","v":1},"b":{"t":"s","v":"x"}})").hash(),

@@ -4,6 +4,7 @@
 
 #include <openssl/evp.h>
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -201,6 +202,20 @@ const PreferenceSnapshot::Value *PreferenceSnapshot::find(const QString &key) co
 {
     const auto found = m_index.constFind(key);
     return found == m_index.constEnd() ? nullptr : &m_entries[size_t(*found)].value;
+}
+
+bool PreferenceSnapshot::sameEntriesAs(const PreferenceSnapshot &other) const
+{
+    // Reals alike to the bit: 0.0 and -0.0 are equal numbers but different texts.
+    auto same = [](const Value &a, const Value &b) {
+        const double *x = std::get_if<double>(&a);
+        const double *y = std::get_if<double>(&b);
+        return x && y ? std::bit_cast<quint64>(*x) == std::bit_cast<quint64>(*y) : a == b;
+    };
+    return size() == other.size() && std::all_of(m_entries.cbegin(), m_entries.cend(), [&](const Entry &entry) {
+               const Value *value = other.find(entry.key);
+               return value && same(*value, entry.value);
+           });
 }
 
 QStringList PreferenceSnapshot::keys() const

@@ -39,6 +39,8 @@ public:
     const std::vector<Entry> &entries() const { return m_entries; }
     qsizetype size() const { return qsizetype(m_entries.size()); }
     bool isEmpty() const { return m_entries.empty(); }
+    // The same keys with the same values, in any order: the two hash alike.
+    bool sameEntriesAs(const PreferenceSnapshot &other) const;
 
     // {key: {"t", "v"}} in the snapshot's order, as JSON and as compact JSON text (or appended to one).
     OJson toJson() const;

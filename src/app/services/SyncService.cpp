@@ -52,7 +52,8 @@ SyncService::Collected collectForSync(const PreferenceStore *store)
     return collected;
 }
 
-Merged mergeWithStore(const PreferenceStore *store, const PreferenceSnapshot &server, bool preferRemote)
+Merged mergeWithStore(const PreferenceStore *store, const PreferenceSnapshot &server, const QString &serverHash,
+                      bool preferRemote)
 {
     const PreferenceSnapshot local = BackupService::collect(*store, true);
     Merged merged{BackupService::merge(local, server, preferRemote), {}, {}};
@@ -63,7 +64,9 @@ Merged mergeWithStore(const PreferenceStore *store, const PreferenceSnapshot &se
             changed.set(entry.key, entry.value);
     }
     merged.changes = BackupService::changesFor(changed);
-    merged.hash = merged.snapshot.hash();
+    // Where this device had nothing the server lacks, the merge is the server's snapshot, whose hash is
+    // known: comparing the two costs a fraction of hashing the merge.
+    merged.hash = merged.snapshot.sameEntriesAs(server) ? serverHash : merged.snapshot.hash();
     return merged;
 }
 
@@ -399,7 +402,9 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
             Merged merged;
             for (;;) {
                 const quint64 revision = m_store.revision();
-                auto merge = [store, server, preferRemote] { return mergeWithStore(store, *server, preferRemote); };
+                auto merge = [store, server, serverHash = remote->hash, preferRemote] {
+                    return mergeWithStore(store, *server, serverHash, preferRemote);
+                };
                 merged = co_await onWorker(std::move(merge));
                 if (!self)
                     co_return Outcome::Failed;
