@@ -296,6 +296,11 @@ private slots:
         QCOMPARE(store.keys(), QStringList({"new", "verseNotes"}));
         QCOMPARE(store.getString("verseNotes"), std::optional<QString>(R"({"b":"2","a":"3"})"));
         QCOMPARE(store.keysChangedSince(0).size(), 3); // old, verseNotes, new
+        // A reader that read one store knows by the revision whether what it read is still the store's:
+        // another store never shows the same.
+        const PreferenceStore other(QDir(dir.path()).filePath(QStringLiteral("other.sqlite")));
+        QVERIFY(other.recordsRevision() != store.recordsRevision());
+        QVERIFY(other.recordsRevision() != records);
     }
 
     void aDamagedDatabaseIsKeptAside()

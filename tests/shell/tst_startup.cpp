@@ -233,6 +233,28 @@ private slots:
         QVERIFY(root.mainProvider()->marks().markedVerses().contains(QStringLiteral("Genesis-1-1")));
     }
 
+    // Data applied by a sync are read again only when a record changed: a setting alone leaves the
+    // records as they were read, and the reader's own change since a read counts as a change.
+    void dataAppliedReadsTheRecordsOnlyWhenOneChanged()
+    {
+        AppRoot root;
+        QTRY_VERIFY(root.mainProvider()->isInitialized()); // the start's own read taken
+        const UserRecords &records = root.mainProvider()->records();
+        const int reads = records.readsTaken();
+        PreferenceStore::instance().setDouble(QStringLiteral("fontSize"), 21.0);
+        testsupport::waitFor(root.sync()->dataApplied());
+        QCOMPARE(records.readsTaken(), reads);
+
+        PreferenceStore::instance().setStringList(QStringLiteral("markedVerses"), {QStringLiteral("Genesis-1-1")});
+        testsupport::waitFor(root.sync()->dataApplied());
+        QCOMPARE(records.readsTaken(), reads + 1);
+        QVERIFY(root.mainProvider()->marks().markedVerses().contains(QStringLiteral("Genesis-1-1")));
+
+        root.mainProvider()->marks().markVerse(QStringLiteral("Genesis-1-2"), 0xff2196f3);
+        testsupport::waitFor(root.sync()->dataApplied());
+        QCOMPARE(records.readsTaken(), reads + 2);
+    }
+
     // A stored session syncs once at start-up; every sign-in after it syncs once more; without a
     // session nothing syncs.
     void storedSessionAndSignInEachSyncOnce()

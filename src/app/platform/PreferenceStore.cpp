@@ -683,8 +683,17 @@ std::optional<PreferenceStore::Records> PreferenceStore::recordsOf(const QString
     return std::nullopt;
 }
 
+namespace {
+quint64 nextRecordsRevision()
+{
+    static std::atomic<quint64> count{0};
+    return ++count;
+}
+} // namespace
+
 PreferenceStore::PreferenceStore(const QString &filePath, QObject *parent)
-    : QObject(parent), m_filePath(filePath), m_writer(std::make_unique<QThreadPool>())
+    : QObject(parent), m_filePath(filePath), m_recordsRevision(nextRecordsRevision()),
+      m_writer(std::make_unique<QThreadPool>())
 {
     m_writer->setMaxThreadCount(1); // writes one after the other, in order
     m_writer->setExpiryTimeout(-1);
@@ -1354,7 +1363,7 @@ void PreferenceStore::enqueueLocked(Change change)
         break;
     }
     if (recordsOf(change.key))
-        ++m_recordsRevision;
+        m_recordsRevision = nextRecordsRevision();
     change.revision = ++m_revision;
     m_changedAt.insert(change.key, change.revision);
     m_pending.push_back(std::move(change));

@@ -168,7 +168,8 @@ public:
     bool writesToFile() const { return !m_inMemory; }
     // The keys changed after the revision given (a removed key too).
     QStringList keysChangedSince(quint64 revision) const;
-    // Raised by every change of a record key (recordsOf).
+    // Changed by every change of a record key (recordsOf). Drawn from one count for all the stores of
+    // the process: two stores, or one store before and after a change, never share one.
     quint64 recordsRevision() const { return m_recordsRevision.load(); }
 
     static Type typeOfValue(const Value &value) { return Type(value.index()); }
@@ -217,7 +218,7 @@ private:
     std::vector<Change> m_pending;
     QHash<QString, quint64> m_changedAt; // key -> the revision of its last change
     std::atomic<quint64> m_revision{0};
-    std::atomic<quint64> m_recordsRevision{0};
+    std::atomic<quint64> m_recordsRevision;
     std::atomic<quint64> m_writtenRevision{0};
 
     mutable QMutex m_dbMutex; // the database; taken before m_mutex, never after it

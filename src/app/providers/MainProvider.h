@@ -220,6 +220,8 @@ public:
     void toggleVerse(bool fromNavigation, const Verse &verse);
     void clearSelectedVerses();
 
+    const UserRecords &records() const { return m_records; }
+
     // ---- marks and tags ----
     MarkStore &marks() { return m_records.marks(); }
     const MarkStore &marks() const { return m_records.marks(); }

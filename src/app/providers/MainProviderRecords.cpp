@@ -13,10 +13,14 @@ QStringList MainProvider::availableVersionIds() const
 QCoro::Task<> MainProvider::reloadUserData()
 {
     QPointer<MainProvider> self(this);
-    UserRecords::Read records = co_await UserRecords::readOnWorker();
-    if (!self)
-        co_return;
-    m_records.take(std::move(records));
+    // A sync that brought settings alone leaves the records as they are held: reading a large store
+    // again would take a second and a second copy of the records for nothing.
+    if (!m_records.holdsTheStoredRecords()) {
+        UserRecords::Read records = co_await UserRecords::readOnWorker();
+        if (!self)
+            co_return;
+        m_records.take(std::move(records));
+    }
     m_records.history().load(availableVersionIds());
     notify();
 }

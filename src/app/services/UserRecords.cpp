@@ -27,8 +27,10 @@ QCoro::Task<UserRecords::Read> UserRecords::readOnWorker()
         const quint64 before = store->recordsRevision();
         auto reading = [] { return read(); };
         Read records = co_await BackgroundWorker::run(std::move(reading));
-        if (!store || store->recordsRevision() == before)
+        if (!store || store->recordsRevision() == before) {
+            records.recordsRevision = before;
             co_return records;
+        }
     }
 }
 
@@ -37,4 +39,12 @@ void UserRecords::take(Read read)
     m_marks.take(std::move(read.marks));
     m_notes.take(std::move(read.notes.notes), std::move(read.notes.metadata));
     m_userData.setWritable(true);
+    m_readAt = read.recordsRevision;
+    ++m_readsTaken;
+}
+
+bool UserRecords::holdsTheStoredRecords() const
+{
+    // Every change of the marks and notes, the reader's own too, changes a record key of the store.
+    return m_readAt == PreferenceStore::instance().recordsRevision();
 }

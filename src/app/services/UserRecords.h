@@ -27,6 +27,7 @@ public:
     {
         MarkStore::Read marks;
         NoteService::Read notes;
+        quint64 recordsRevision = 0; // the store's records revision they were read at
     };
     // The marks and notes as stored, read anywhere: every key names the same verses and tags repeat,
     // so they share one copy of each text.
@@ -37,10 +38,17 @@ public:
     void beginRead() { m_userData.setWritable(false); }
     // Takes over the marks and notes read (the history is read by the versions its holder lists).
     void take(Read read);
+    // True when no record of the store changed since the records held were read: reading them again
+    // would give what is held.
+    bool holdsTheStoredRecords() const;
+    // How many reads were taken over.
+    int readsTaken() const { return m_readsTaken; }
 
 private:
     UserDataStore m_userData;
     MarkStore m_marks{m_userData};
     NoteStore m_notes{m_userData};
     ReadingHistory m_history{m_userData};
+    std::optional<quint64> m_readAt;
+    int m_readsTaken = 0;
 };
