@@ -97,6 +97,31 @@ void addRecordChangeRows()
         QTest::newRow(recordChanges()[i].name) << int(i);
 }
 
+// What the store and then its file hold under key after change() was made while the store's writer
+// waited for the file's write lock (another program holding it): the change must return at once, not
+// yet written; the file is read once the lock is let go and the writer has written.
+struct HeldAndWritten
+{
+    std::optional<QString> held;
+    std::optional<QString> written;
+};
+HeldAndWritten changeWhileTheWriterWaits(const QString &key, const std::function<bool()> &change)
+{
+    HeldAndWritten result;
+    SqliteConnection other(preferencesPath());
+    other.run("BEGIN IMMEDIATE");
+    prefs().setMember("verseColors", "Genesis-1-2", "4293467747");
+    QCoreApplication::processEvents(); // the writer takes the colour and waits for the lock
+    const bool taken = change();
+    const bool unwritten = prefs().writtenRevision() < prefs().revision();
+    result.held = prefs().getString(key);
+    other.run("ROLLBACK");
+    if (!taken || !unwritten || !prefs().flush())
+        return {};
+    result.written = PreferenceStore(preferencesPath()).getString(key);
+    return result;
+}
+
 // Where a preferences file of the earlier format is put before the store is first used.
 QString earlierPreferencesPath()
 {
@@ -320,16 +345,9 @@ private slots:
         MainProvider provider(MainProvider::InitialLoad::Skip);
         prefs().setBool("touched", true);
         QVERIFY(prefs().flush());
-        SqliteConnection other(preferencesPath());
-        other.run("BEGIN IMMEDIATE");
-        prefs().setMember("verseColors", "Genesis-1-2", "4293467747");
-        QCoreApplication::processEvents(); // the writer takes the colour and waits for the lock
-        QVERIFY(provider.notes().add("Genesis-1-1", "While the writer waits"));
-        QVERIFY(prefs().writtenRevision() < prefs().revision());
-        other.run("ROLLBACK");
-        QVERIFY(prefs().flush());
-        PreferenceStore file(preferencesPath());
-        QCOMPARE(file.getString("verseNotes"), std::optional<QString>(R"({"Genesis-1-1":"While the writer waits"})"));
+        const HeldAndWritten note =
+            changeWhileTheWriterWaits("verseNotes", [&provider] { return provider.notes().add("Genesis-1-1", "While the writer waits"); });
+        QCOMPARE(note.written, std::optional<QString>(R"({"Genesis-1-1":"While the writer waits"})"));
     }
 
     // The same for a change of a record list, each kind.
@@ -340,17 +358,9 @@ private slots:
         const RecordChange &records = recordChanges()[size_t(change)];
         QVERIFY(PrayerJournalService::add("Before", "", {}).stored);
         QVERIFY(prefs().flush());
-        SqliteConnection other(preferencesPath());
-        other.run("BEGIN IMMEDIATE");
-        prefs().setMember("verseColors", "Genesis-1-2", "4293467747");
-        QCoreApplication::processEvents(); // the writer takes the colour and waits for the lock
-        QVERIFY(records.make());
-        QVERIFY(prefs().writtenRevision() < prefs().revision());
-        const std::optional<QString> taken = prefs().getString(records.key);
-        other.run("ROLLBACK");
-        QVERIFY(prefs().flush());
-        PreferenceStore file(preferencesPath());
-        QCOMPARE(file.getString(records.key), taken);
+        const HeldAndWritten record = changeWhileTheWriterWaits(records.key, records.make);
+        QVERIFY(record.held);
+        QCOMPARE(record.written, record.held);
     }
 
     // A write of a record list that fails after the change was handed over is told in the words of
