@@ -16,6 +16,8 @@
 //              records read again after it;
 //   Read       the records read as at a start (on a worker).
 //
+// Every figure is taken with the host's heap settings (useHostHeapSettings).
+//
 // Memory: "held_MiB" is resident memory a step leaves held (what it let go freed), "x_store" that
 // against the store file's size, and "trimmable_MiB" what a trim of the heaps would still give back.
 //
@@ -232,17 +234,25 @@ double trimmableMiB()
 #endif
 }
 
+// The heap settings of the host's main: blocks of 128 KiB and more take pages of their own at every
+// size. Left to its defaults, the C library serves a large block that was freed before from its heap
+// while it is under 32 MiB, and from fresh pages (cleared by the kernel) above: a step at 10,000
+// records would reuse its buffers and the same step at 100,000 would not, which the program never sees.
+void useHostHeapSettings()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024);
+#endif
+}
+
 // The records of the store under root read by a new reading state, as at a start, in a process of
-// its own (the bench's own writes would otherwise leave freed memory for the read to reuse), with the
-// host's heap settings. Prints the time and the resident memory before and after, in MiB.
+// its own (the bench's own writes would otherwise leave freed memory for the read to reuse). Prints
+// the time and the resident memory before and after, in MiB.
 const char *const readOption = "--read-records";
 
 int readRecordsHere(const QString &root)
 {
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024); // as the host's main
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024);
-#endif
     Folders::useRoot(root);
     PreferenceStore::instance();
     // Kept to the end (never freed), so that what a heap profile finds left is what the records hold.
@@ -488,9 +498,9 @@ void BM_SyncSteps(benchmark::State &state)
         report(state, "BM_SyncSteps", "compare_ms", ms([&] {
                    changed = PreferenceSnapshot();
                    for (const PreferenceSnapshot::Entry &entry : merged.entries()) {
-                       const PreferenceSnapshot::Value *before = local.find(entry.key);
-                       if (!before || !(*before == entry.value))
-                           changed.set(entry.key, entry.value);
+                       const PreferenceSnapshot::Held *before = local.find(entry.key);
+                       if (!before || !(*before == entry.held))
+                           changed.setHeld(entry.key, entry.held);
                    }
                }));
         PreferenceStore::Batch changes;
@@ -509,6 +519,7 @@ BENCHMARK(BM_SyncSteps)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit
 
 int main(int argc, char **argv)
 {
+    useHostHeapSettings();
     if (argc == 3 && std::strcmp(argv[1], readOption) == 0) {
         qputenv("TZ", ":/etc/localtime"); // as the host does
         QCoreApplication app(argc, argv);

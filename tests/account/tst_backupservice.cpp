@@ -244,7 +244,7 @@ private slots:
         local.set(QStringLiteral("markedVerses"), localMarks);
         remote.set(QStringLiteral("markedVerses"), remoteMarks);
         const PreferenceSnapshot merged = BackupService::merge(local, remote, true);
-        QCOMPARE(std::get<QStringList>(*merged.find(QStringLiteral("markedVerses"))).size(), 4500);
+        QCOMPARE(std::get<QStringList>(*merged.value(QStringLiteral("markedVerses"))).size(), 4500);
     }
 
     // Apply writes one change: the store's values overlaid with the snapshot's, by kind; device keys

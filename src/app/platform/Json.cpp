@@ -295,7 +295,6 @@ QByteArray dump(const OJson &value, int indent)
 
 void appendQuoted(QByteArray &out, std::string_view utf8)
 {
-    static const char hex[] = "0123456789abcdef";
     auto plain = [](unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; };
     // The escaped length first, so that a text of many megabytes (a record key in a backup) is written
     // into room made once, not appended piece by piece.
@@ -313,29 +312,8 @@ void appendQuoted(QByteArray &out, std::string_view utf8)
         std::memcpy(to, utf8.data(), utf8.size());
         to += utf8.size();
     } else {
-        for (const char c : utf8) {
-            const auto u = static_cast<unsigned char>(c);
-            if (plain(u)) {
-                *to++ = c;
-                continue;
-            }
-            *to++ = '\\';
-            switch (u) {
-            case '"': *to++ = '"'; break;
-            case '\\': *to++ = '\\'; break;
-            case '\b': *to++ = 'b'; break;
-            case '\f': *to++ = 'f'; break;
-            case '\n': *to++ = 'n'; break;
-            case '\r': *to++ = 'r'; break;
-            case '\t': *to++ = 't'; break;
-            default:
-                *to++ = 'u';
-                *to++ = '0';
-                *to++ = '0';
-                *to++ = hex[u >> 4];
-                *to++ = hex[u & 0xf];
-            }
-        }
+        for (const char c : utf8)
+            to = writeEscaped(static_cast<unsigned char>(c), to);
     }
     *to = '"';
 }

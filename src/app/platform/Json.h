@@ -78,6 +78,32 @@ bool isValid(const char *begin, const char *end);
 QByteArray dump(const OJson &value, int indent = -1);
 // Appends the UTF-8 text as a JSON string literal, escaped as dump escapes it.
 void appendQuoted(QByteArray &out, std::string_view utf8);
+// One ASCII character as a JSON string holds it, written at `to` (at most six bytes): where it ends.
+inline char *writeEscaped(unsigned char c, char *to)
+{
+    if (c >= 0x20 && c != '"' && c != '\\') {
+        *to++ = char(c);
+        return to;
+    }
+    *to++ = '\\';
+    switch (c) {
+    case '"': *to++ = '"'; break;
+    case '\\': *to++ = '\\'; break;
+    case '\b': *to++ = 'b'; break;
+    case '\f': *to++ = 'f'; break;
+    case '\n': *to++ = 'n'; break;
+    case '\r': *to++ = 'r'; break;
+    case '\t': *to++ = 't'; break;
+    default:
+        static constexpr char hex[] = "0123456789abcdef";
+        *to++ = 'u';
+        *to++ = '0';
+        *to++ = '0';
+        *to++ = hex[c >> 4];
+        *to++ = hex[c & 0xf];
+    }
+    return to;
+}
 
 // The value as text: a string as it is, a number or boolean in its JSON text form; null gives nothing,
 // an object or array gives its JSON text.

@@ -1307,6 +1307,12 @@ bool PreferenceStore::Batch::setRecordText(const QString &key, QByteArrayView ut
     return true;
 }
 
+void PreferenceStore::Batch::setRecordObject(const QString &key, QByteArray utf8)
+{
+    Q_ASSERT(recordsOf(key) == Records::Members);
+    m_changes.push_back(Change::replace(key, Records::Members, std::move(utf8)));
+}
+
 void PreferenceStore::Batch::remove(const QString &key)
 {
     Change change;

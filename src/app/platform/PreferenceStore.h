@@ -146,6 +146,9 @@ public:
         // false (nothing set) when the key is no such key or the text is no JSON object that simdjson
         // reads.
         bool setRecordText(const QString &key, QByteArrayView utf8);
+        // The same for a text known to be a JSON object that simdjson reads and that names each member
+        // once (a merge wrote it): taken as it is, unparsed.
+        void setRecordObject(const QString &key, QByteArray utf8);
         void remove(const QString &key);
         bool isEmpty() const;
 

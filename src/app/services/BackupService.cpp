@@ -94,11 +94,120 @@ bool isJsonObjectListKey(const QString &key)
     throw AppError(QStringLiteral("the records of \"%1\" cannot be read: %2").arg(key, what));
 }
 
-QStringList unionItems(const PreferenceSnapshot::Value &value)
+QStringList unionItems(const PreferenceSnapshot::Held &value)
 {
     if (const QStringList *list = std::get_if<QStringList>(&value))
         return *list;
     return {};
+}
+
+// Where each distinct key stands in a list kept beside it: a flat table of (hash, place) pairs with
+// linear probing. A probe reads a key only when its hash agrees, and the table is a fraction of the
+// size of a hash of the keys themselves: at hundreds of thousands of keys it stays in the processor's
+// cache where the keys do not.
+class PlaceIndex
+{
+public:
+    explicit PlaceIndex(qsizetype room) { rehash(room); }
+
+    // The place of the key with the hash given, which sameKey(place) tells apart from the key at a
+    // place: its place, or newPlace for a key not there yet, which takes it.
+    template<typename SameKey>
+    qsizetype place(size_t hash, qsizetype newPlace, SameKey sameKey)
+    {
+        if ((m_count + 1) * 2 > qsizetype(m_slots.size()))
+            rehash(m_count + 1);
+        const auto h = quint32(hash);
+        for (size_t i = h & m_mask;; i = (i + 1) & m_mask) {
+            Slot &slot = m_slots[i];
+            if (slot.place == empty) {
+                slot = {h, quint32(newPlace)};
+                ++m_count;
+                return newPlace;
+            }
+            if (slot.hash == h && sameKey(qsizetype(slot.place)))
+                return qsizetype(slot.place);
+        }
+    }
+
+    // file(i, hash) for the keys 0 to count - 1 in order, hashOf(i) giving the hash of each. The hashes
+    // are taken first and each key's slot is read a few keys ahead of its filing, so that the reads of
+    // a large filing overlap instead of waiting one after another.
+    template<typename HashOf, typename File>
+    void fileInOrder(size_t count, HashOf hashOf, File file)
+    {
+        std::vector<size_t> hashes(count);
+        for (size_t i = 0; i < count; ++i)
+            hashes[i] = hashOf(i);
+        constexpr size_t ahead = 8;
+        for (size_t i = 0; i < count; ++i) {
+            if (i + ahead < count)
+                __builtin_prefetch(&m_slots[quint32(hashes[i + ahead]) & m_mask]);
+            file(i, hashes[i]);
+        }
+    }
+
+private:
+    static constexpr quint32 empty = std::numeric_limits<quint32>::max();
+    struct Slot
+    {
+        quint32 hash = 0;
+        quint32 place = empty;
+    };
+
+    // Room for count keys at most half full.
+    void rehash(qsizetype count)
+    {
+        size_t size = 16;
+        while (size < size_t(count) * 2)
+            size *= 2;
+        if (size <= m_slots.size())
+            return;
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
+        m_mask = size - 1;
+        for (const Slot &slot : old) {
+            if (slot.place == empty)
+                continue;
+            size_t i = slot.hash & m_mask;
+            while (m_slots[i].place != empty)
+                i = (i + 1) & m_mask;
+            m_slots[i] = slot;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+    qsizetype m_count = 0;
+};
+
+// The items of the local list, then those of the remote list not yet present, once each. With the
+// remote side preferred, a union that holds nothing the remote side lacks is that side's list.
+QStringList unionOf(const QStringList &local, const QStringList &remote, bool preferRemote)
+{
+    PlaceIndex places(local.size() + remote.size());
+    QStringList items;
+    items.reserve(local.size() + remote.size());
+    std::vector<bool> namedByRemote;
+    qsizetype remoteNamed = 0;
+    const auto localCount = size_t(local.size());
+    auto itemAt = [&](size_t i) -> const QString & { return i < localCount ? local[i] : remote[i - localCount]; };
+    auto hashOf = [&](size_t i) { return qHash(itemAt(i)); };
+    places.fileInOrder(localCount + size_t(remote.size()), hashOf, [&](size_t i, size_t hash) {
+        const QString &item = itemAt(i);
+        const bool fromRemote = i >= localCount;
+        const qsizetype place = places.place(hash, items.size(), [&](qsizetype at) { return items.at(at) == item; });
+        if (place == items.size()) {
+            items.append(item);
+            namedByRemote.push_back(false);
+        }
+        if (fromRemote && !namedByRemote[size_t(place)]) {
+            namedByRemote[size_t(place)] = true;
+            ++remoteNamed;
+        }
+    });
+    if (preferRemote && remoteNamed == items.size())
+        return remote.size() == items.size() ? remote : OrderedStringSet(remote).values();
+    return items;
 }
 
 // The JSON text a side holds for a JSON-map or JSON-list key: the text value, parsed; anything else,
@@ -110,13 +219,11 @@ struct ParsedText
     simdjson::dom::element root;
     bool ok = false;
 
-    explicit ParsedText(const PreferenceSnapshot::Value *value)
+    explicit ParsedText(const PreferenceSnapshot::Held *value)
     {
-        const QString *text = value ? std::get_if<QString>(value) : nullptr;
-        if (!text || text->isEmpty())
-            return;
-        const QByteArray utf8 = text->toUtf8();
-        ok = Json::parseWithin(parser, utf8, root);
+        const PreferenceSnapshot::Text *text = value ? std::get_if<PreferenceSnapshot::Text>(value) : nullptr;
+        if (text && !text->utf8.isEmpty())
+            ok = Json::parseWithin(parser, text->utf8, root);
     }
 
     // How many members (or elements) the text holds at the top.
@@ -134,90 +241,96 @@ struct ParsedText
 
 // Members (name, value) or elements (id, element) in a stable order; a later one under a key already
 // filed replaces it in its place. Keys and values are read where the parses hold them (which outlive
-// the filing), not copied: a merge files hundreds of thousands of them.
+// the filing), not copied: a merge files hundreds of thousands of them. It keeps count of the items the
+// preferred side filed, and of the order in which that side named them first.
 class FiledJson
 {
 public:
-    explicit FiledJson(qsizetype room)
-    {
-        m_items.reserve(size_t(room));
-        m_index.reserve(room);
-    }
+    explicit FiledJson(qsizetype room) : m_index(room) { m_items.reserve(size_t(room)); }
 
-    void file(std::string_view key, simdjson::dom::element value)
+    using Field = std::pair<std::string_view, simdjson::dom::element>;
+    void fileAll(const std::vector<Field> &fields, bool fromPreferred)
     {
-        const qsizetype before = m_index.size();
-        qsizetype &place = m_index[QByteArrayView(key.data(), qsizetype(key.size()))];
-        if (m_index.size() != before) {
-            place = qsizetype(m_items.size());
-            m_items.push_back({key, value});
-        } else {
-            m_items[size_t(place)].value = value;
-        }
+        m_index.fileInOrder(
+            fields.size(), [&](size_t i) { return std::hash<std::string_view>()(fields[i].first); },
+            [&](size_t i, size_t hash) { file(fields[i].first, fields[i].second, hash, fromPreferred); });
     }
 
     // Where keys that are not in a parse as they are (an id that is no text) are kept.
     std::deque<std::string> &keptKeys() { return m_keptKeys; }
 
-    QString objectText() const
-    {
-        QByteArray out("{");
-        for (const Item &item : m_items) {
-            if (out.size() > 1)
-                out.append(',');
-            Json::appendQuoted(out, item.key);
-            out.append(':');
-            appendCompact(out, item.value);
-        }
-        out.append('}');
-        return QString::fromUtf8(out);
-    }
-
-    void fileAll(const FiledJson &other)
-    {
-        for (const Item &item : other.m_items)
-            file(item.key, item.value);
-    }
-
     qsizetype size() const { return qsizetype(m_items.size()); }
+    // Every item was filed by the preferred side: the items are that side's alone.
+    bool allFromPreferred() const { return m_preferredCount == size(); }
 
-    QString arrayText() const
+    // The compact JSON text of the object or array of the items: in their order, or (when all came
+    // from the preferred side) in the order in which that side named them.
+    QByteArray text(bool object, bool inPreferredOrder) const
     {
-        QByteArray out("[");
-        for (const Item &item : m_items) {
+        std::vector<const Item *> order(m_items.size());
+        for (size_t i = 0; i < m_items.size(); ++i)
+            order[inPreferredOrder ? size_t(m_items[i].preferredPlace) : i] = &m_items[i];
+        QByteArray out(object ? "{" : "[");
+        simdjson::internal::string_builder<> value;
+        for (const Item *item : order) {
             if (out.size() > 1)
                 out.append(',');
-            appendCompact(out, item.value);
+            if (object) {
+                Json::appendQuoted(out, item->key);
+                out.append(':');
+            }
+            appendCompact(out, value, item->value);
         }
-        out.append(']');
-        return QString::fromUtf8(out);
+        out.append(object ? '}' : ']');
+        return out;
     }
 
 private:
+    void file(std::string_view key, simdjson::dom::element value, size_t hash, bool fromPreferred)
+    {
+        const qsizetype place = m_index.place(hash, qsizetype(m_items.size()),
+                                              [&](qsizetype at) { return m_items[size_t(at)].key == key; });
+        if (place == qsizetype(m_items.size())) {
+            m_items.push_back({key, value});
+        } else {
+            m_items[size_t(place)].value = value;
+        }
+        if (Item &item = m_items[size_t(place)]; fromPreferred && item.preferredPlace < 0)
+            item.preferredPlace = m_preferredCount++;
+    }
+
     struct Item
     {
         std::string_view key;
         simdjson::dom::element value;
+        qsizetype preferredPlace = -1;
     };
 
-    static void appendCompact(QByteArray &out, simdjson::dom::element value)
+    // The value's compact text, written by a builder whose room serves every value of the text.
+    static void appendCompact(QByteArray &out, simdjson::internal::string_builder<> &builder, simdjson::dom::element value)
     {
-        const std::string json = simdjson::minify(value);
+        builder.clear();
+        builder.append(value);
+        const std::string_view json = builder.str();
         out.append(json.data(), qsizetype(json.size()));
     }
 
     std::vector<Item> m_items;
-    QHash<QByteArrayView, qsizetype> m_index;
+    PlaceIndex m_index;
     std::deque<std::string> m_keptKeys;
+    qsizetype m_preferredCount = 0;
 };
 
-void fileMembers(FiledJson &filed, const ParsedText &parsed)
+void fileMembers(FiledJson &filed, const ParsedText &parsed, bool preferred)
 {
     simdjson::dom::object object;
     if (!parsed.ok || parsed.root.get_object().get(object) != simdjson::SUCCESS)
         return;
+    std::vector<FiledJson::Field> fields;
+    fields.reserve(object.size());
     for (const auto field : object)
-        filed.file(field.key, field.value);
+        fields.emplace_back(field.key, field.value);
+    filed.fileAll(fields, preferred);
 }
 
 // An element's id as text: a string as it lies in the parse, any other value as its JSON text, kept
@@ -233,53 +346,45 @@ std::optional<std::string_view> elementId(simdjson::dom::object element, std::de
     return kept.emplace_back(simdjson::minify(id));
 }
 
-void fileElements(FiledJson &filed, const ParsedText &parsed)
+void fileElements(FiledJson &filed, const ParsedText &parsed, bool preferred)
 {
     simdjson::dom::array array;
     if (!parsed.ok || parsed.root.get_array().get(array) != simdjson::SUCCESS)
         return;
+    std::vector<FiledJson::Field> elements;
+    elements.reserve(array.size());
     for (const auto element : array) {
         simdjson::dom::object object;
         if (element.get_object().get(object) != simdjson::SUCCESS)
             continue;
         if (std::optional<std::string_view> id = elementId(object, filed.keptKeys()))
-            filed.file(*id, element);
+            elements.emplace_back(*id, element);
     }
+    filed.fileAll(elements, preferred);
 }
 
 // A merge whose result the remote side already holds, in another order, takes the remote side as it
 // is: two devices that merged the same records in different orders then agree on one text, where
 // each would otherwise upload its own order after every download, for ever.
-PreferenceSnapshot::Value mergeValues(const QString &key, const PreferenceSnapshot::Value &local,
-                                      const PreferenceSnapshot::Value &remote, bool preferRemote)
+PreferenceSnapshot::Held mergeValues(const QString &key, const PreferenceSnapshot::Held &local,
+                                     const PreferenceSnapshot::Held &remote, bool preferRemote)
 {
-    const PreferenceSnapshot::Value &preferred = preferRemote ? remote : local;
-    const PreferenceSnapshot::Value &other = preferRemote ? local : remote;
-    if (isUnionListKey(key)) {
-        OrderedStringSet items(unionItems(local));
-        for (const QString &item : unionItems(remote))
-            items.insert(item);
-        if (preferRemote) {
-            const OrderedStringSet remoteItems(unionItems(remote));
-            if (remoteItems.size() == items.size())
-                return remoteItems.values();
-        }
-        return items.values();
-    }
+    const PreferenceSnapshot::Held &preferred = preferRemote ? remote : local;
+    const PreferenceSnapshot::Held &other = preferRemote ? local : remote;
+    if (isUnionListKey(key))
+        return unionOf(unionItems(local), unionItems(remote), preferRemote);
     const bool map = isJsonMapKey(key);
     if (map || isJsonObjectListKey(key)) {
         const auto file = map ? &fileMembers : &fileElements;
         const ParsedText preferredText(&preferred);
         const ParsedText otherText(&other);
-        FiledJson preferredSide(preferredText.count());
-        file(preferredSide, preferredText);
         FiledJson merged(preferredText.count() + otherText.count());
-        file(merged, otherText);
-        merged.fileAll(preferredSide);
-        // With the remote side preferred, preferredSide is the remote side alone. The merge holds each of
-        // its members with its value: the two hold the same when they hold as many.
-        const FiledJson &result = preferRemote && preferredSide.size() == merged.size() ? preferredSide : merged;
-        return map ? result.objectText() : result.arrayText();
+        file(merged, otherText, false);
+        file(merged, preferredText, true);
+        // With the remote side preferred, a merge whose every item the remote side named holds that side
+        // alone: its text, in its order.
+        const bool asRemote = preferRemote && merged.allFromPreferred();
+        return PreferenceSnapshot::Text{merged.text(map, asRemote), map};
     }
     return preferred; // streak keys and plain keys
 }
@@ -310,12 +415,20 @@ void forEachCollected(const PreferenceStore &store, bool forSync, Take take)
     for (const QString &key : store.keys()) {
         if (BackupService::isDeviceKey(key) || (forSync && BackupService::isKeptOffSync(key)))
             continue;
+        // A record text as the store keeps it, in UTF-8 (checked: the file is outside this program).
+        if (PreferenceStore::recordsOf(key) == PreferenceStore::Records::Members) {
+            std::optional<QByteArray> text = store.recordText(key);
+            if (text && simdjson::validate_utf8(text->constData(), size_t(text->size()))) {
+                take(key, PreferenceSnapshot::Text{std::move(*text)});
+                continue;
+            }
+        }
         std::optional<PreferenceStore::Value> value = store.value(key);
         if (!value)
             continue;
         if (const double *real = std::get_if<double>(&*value); real && !std::isfinite(*real))
             continue; // the store refuses these; no JSON text could carry one
-        take(key, std::move(*value));
+        take(key, PreferenceSnapshot::held(std::move(*value)));
     }
 }
 } // namespace
@@ -323,8 +436,8 @@ void forEachCollected(const PreferenceStore &store, bool forSync, Take take)
 PreferenceSnapshot BackupService::collect(const PreferenceStore &store, bool forSync)
 {
     PreferenceSnapshot snapshot;
-    forEachCollected(store, forSync, [&snapshot](const QString &key, PreferenceSnapshot::Value value) {
-        snapshot.set(key, std::move(value));
+    forEachCollected(store, forSync, [&snapshot](const QString &key, PreferenceSnapshot::Held value) {
+        snapshot.setHeld(key, std::move(value));
     });
     return snapshot;
 }
@@ -332,7 +445,7 @@ PreferenceSnapshot BackupService::collect(const PreferenceStore &store, bool for
 QString BackupService::syncHash(const PreferenceStore &store)
 {
     PreferenceSnapshot::Hasher hasher;
-    forEachCollected(store, true, [&hasher](const QString &key, const PreferenceSnapshot::Value &value) {
+    forEachCollected(store, true, [&hasher](const QString &key, const PreferenceSnapshot::Held &value) {
         hasher.add(key, value);
     });
     return hasher.finish();
@@ -344,14 +457,14 @@ PreferenceSnapshot BackupService::merge(const PreferenceSnapshot &local, const P
     auto mergeKey = [&](const QString &key) {
         if (isDeviceKey(key) || isKeptOffSync(key))
             return;
-        const PreferenceSnapshot::Value *l = local.find(key);
-        const PreferenceSnapshot::Value *r = remote.find(key);
+        const PreferenceSnapshot::Held *l = local.find(key);
+        const PreferenceSnapshot::Held *r = remote.find(key);
         if (!l || !r)
-            merged.set(key, l ? *l : *r);
+            merged.setHeld(key, l ? *l : *r);
         else if (isStreakKey(key))
-            merged.set(key, preferRemote ? *r : *l);
+            merged.setHeld(key, preferRemote ? *r : *l);
         else
-            merged.set(key, mergeValues(key, *l, *r, preferRemote));
+            merged.setHeld(key, mergeValues(key, *l, *r, preferRemote));
     };
     for (const PreferenceSnapshot::Entry &entry : local.entries())
         mergeKey(entry.key);
@@ -370,7 +483,7 @@ namespace {
 const QString notAJsonObject = QStringLiteral("not a JSON object");
 
 // checkRecords for one entry.
-void checkRecord(const QString &key, const PreferenceSnapshot::Value &value)
+void checkRecord(const QString &key, const PreferenceSnapshot::Held &value)
 {
     if (isUnionListKey(key)) {
         if (!std::holds_alternative<QStringList>(value))
@@ -380,7 +493,7 @@ void checkRecord(const QString &key, const PreferenceSnapshot::Value &value)
     const bool map = isJsonMapKey(key) || key == QLatin1String("verseTags");
     if (!map && !isJsonObjectListKey(key))
         return;
-    if (!std::holds_alternative<QString>(value))
+    if (!std::holds_alternative<PreferenceSnapshot::Text>(value))
         unreadableRecords(key, QStringLiteral("not JSON text"));
     ParsedText parsed(&value);
     if (map) {
@@ -407,15 +520,23 @@ void checkRecord(const QString &key, const PreferenceSnapshot::Value &value)
 void BackupService::checkRecords(const PreferenceSnapshot &snapshot)
 {
     for (const PreferenceSnapshot::Entry &entry : snapshot.entries())
-        checkRecord(entry.key, entry.value);
+        checkRecord(entry.key, entry.held);
 }
 
 PreferenceStore::Batch BackupService::changesFor(const PreferenceSnapshot &snapshot)
 {
     PreferenceStore::Batch changes;
-    for (const PreferenceSnapshot::Entry &entry : snapshot.entries())
-        if (!isDeviceKey(entry.key))
-            changes.set(entry.key, entry.value);
+    for (const PreferenceSnapshot::Entry &entry : snapshot.entries()) {
+        if (isDeviceKey(entry.key))
+            continue;
+        // A record text goes to the store in its UTF-8; what the store cannot take so, a text that is no
+        // object among them, is set as a value.
+        const auto *text = std::get_if<PreferenceSnapshot::Text>(&entry.held);
+        if (text && text->objectOfDistinctNames && PreferenceStore::recordsOf(entry.key) == PreferenceStore::Records::Members)
+            changes.setRecordObject(entry.key, text->utf8);
+        else if (!text || !changes.setRecordText(entry.key, text->utf8))
+            changes.set(entry.key, entry.value());
+    }
     return changes;
 }
 
@@ -431,44 +552,18 @@ qint64 BackupService::maxFileBytes()
 
 QString BackupService::exportBackup(const PreferenceStore &store)
 {
-    // collect's entries, the record texts from the store's UTF-8 as they are; those first, so that
-    // the room for the file's bytes (tens of megabytes for a large store) is made once.
-    const QStringList keys = store.keys();
-    std::vector<std::pair<QString, QByteArray>> texts;
+    const PreferenceSnapshot snapshot = collect(store);
     qsizetype textBytes = 0;
-    for (const QString &key : keys) {
-        if (isDeviceKey(key) || PreferenceStore::recordsOf(key) != PreferenceStore::Records::Members)
-            continue;
-        std::optional<QByteArray> text = store.recordText(key);
-        if (text && simdjson::validate_utf8(text->constData(), size_t(text->size()))) {
+    for (const PreferenceSnapshot::Entry &entry : snapshot.entries())
+        if (const QByteArray *text = entry.text())
             textBytes += text->size() + text->size() / 4; // with room for the escapes
-            texts.emplace_back(key, std::move(*text));
-        }
-    }
+    // The room for the file's bytes (tens of megabytes for a large store) made once.
     QByteArray bytes;
     bytes.reserve(textBytes + 64 * 1024);
     bytes += "{\"version\":" + QByteArray::number(fileVersion) + ",\"exportedAt\":";
     Json::appendQuoted(bytes, IsoDateTime::localText(Clock::now()).toStdString());
     bytes += ",\"data\":";
-    {
-        PreferenceSnapshot::TextWriter data(bytes);
-        auto text = texts.cbegin();
-        for (const QString &key : keys) {
-            if (isDeviceKey(key))
-                continue;
-            if (text != texts.cend() && text->first == key) {
-                data.textEntry(key, std::string_view(text->second.constData(), size_t(text->second.size())));
-                ++text;
-                continue;
-            }
-            const std::optional<PreferenceStore::Value> value = store.value(key);
-            if (!value)
-                continue;
-            if (const double *real = std::get_if<double>(&*value); real && !std::isfinite(*real))
-                continue; // as collect leaves it out
-            data.entry(key, *value);
-        }
-    }
+    snapshot.appendJsonText(bytes);
     bytes += '}';
 
     const QString path = Folders::documents() + QLatin1Char('/') + QStringLiteral("backup_%1.%2").arg(Clock::nowMs()).arg(fileExtension);
@@ -509,19 +604,19 @@ PreferenceSnapshot BackupService::readBackup(const QByteArray &bytes)
 PreferenceStore::Batch BackupService::restoreChanges(const QByteArray &bytes)
 {
     PreferenceStore::Batch changes;
-    auto take = [&changes](const QString &key, const PreferenceStore::Value &value) {
+    auto take = [&changes](const QString &key, const PreferenceSnapshot::Held &value) {
         checkRecord(key, value);
-        changes.set(key, value);
+        changes.set(key, PreferenceSnapshot::valueOf(value));
     };
     // A record text is checked by the store's own parse as it becomes its change, from the file's UTF-8.
     openBackup(bytes)->readEntries(
         [&](const QString &key, std::string_view text) {
             if (PreferenceStore::recordsOf(key) != PreferenceStore::Records::Members)
-                take(key, Json::toQ(text));
+                take(key, PreferenceSnapshot::Text{QByteArray(text.data(), qsizetype(text.size()))});
             else if (!changes.setRecordText(key, QByteArrayView(text.data(), qsizetype(text.size()))))
                 unreadableRecords(key, notAJsonObject);
         },
-        take);
+        [&take](const QString &key, PreferenceStore::Value value) { take(key, PreferenceSnapshot::held(std::move(value))); });
     return changes;
 }
 
@@ -583,10 +678,10 @@ void CarriedSnapshot::readEntries(const PreferenceSnapshot::TextReader &text, co
 {
     if (m_parsed->slowData) {
         for (const PreferenceSnapshot::Entry &entry : BackupService::read(*m_parsed->slowData).entries()) {
-            if (const QString *string = std::get_if<QString>(&entry.value))
-                text(entry.key, string->toStdString());
+            if (const QByteArray *utf8 = entry.text())
+                text(entry.key, std::string_view(utf8->constData(), size_t(utf8->size())));
             else
-                value(entry.key, entry.value);
+                value(entry.key, entry.value());
         }
         return;
     }

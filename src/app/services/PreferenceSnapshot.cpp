@@ -44,6 +44,43 @@ std::optional<qint64> wholeNumber(const OJson &v)
     return qint64(std::trunc(*d));
 }
 
+// The character at p, not ASCII, in UTF-8; p moves past a surrogate pair's first half. A lone surrogate
+// is written as U+FFFD.
+char *writeUtf8(const char16_t *&p, const char16_t *end, char *out)
+{
+    const char32_t c = *p;
+    if (c < 0x800) {
+        *out++ = char(0xc0 | (c >> 6));
+        *out++ = char(0x80 | (c & 0x3f));
+    } else if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+        const char32_t u = QChar::surrogateToUcs4(char16_t(c), *++p);
+        *out++ = char(0xf0 | (u >> 18));
+        *out++ = char(0x80 | ((u >> 12) & 0x3f));
+        *out++ = char(0x80 | ((u >> 6) & 0x3f));
+        *out++ = char(0x80 | (u & 0x3f));
+    } else {
+        const char32_t u = QChar::isSurrogate(c) ? 0xfffd : c;
+        *out++ = char(0xe0 | (u >> 12));
+        *out++ = char(0x80 | ((u >> 6) & 0x3f));
+        *out++ = char(0x80 | (u & 0x3f));
+    }
+    return out;
+}
+
+// The text in UTF-8 as the snapshot writes it (QString::toUtf8 writes a lone surrogate otherwise).
+QByteArray utf8Of(const QString &text)
+{
+    QByteArray utf8(text.size() * 3, Qt::Uninitialized);
+    char *out = utf8.data();
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = p + text.size();
+    for (; p < end; ++p)
+        out = *p < 0x80 ? (*out = char(*p), out + 1) : writeUtf8(p, end, out);
+    utf8.truncate(out - utf8.data());
+    utf8.squeeze(); // the room for three bytes a unit given back
+    return utf8;
+}
+
 // Compact JSON, written by hand: it runs over every stored record. With a sink, the text goes to it
 // whenever a few hundred kilobytes have gathered, so that a hash over a large store never holds the
 // whole text (and what is written stays in the processor's cache until it is hashed).
@@ -75,13 +112,25 @@ public:
         m_out.append('"');
     }
 
-    void value(const PreferenceStore::Value &value)
+    // A text in UTF-8, which must be valid, as a JSON string: the bytes as they are, escaped where
+    // text(QString) escapes them, so that both write the same text.
+    void utf8Text(QByteArrayView utf8)
+    {
+        m_out.append('"');
+        for (qsizetype at = 0; at < utf8.size(); at += sliceUnits) {
+            utf8Slice(utf8.sliced(at, std::min(sliceUnits, utf8.size() - at)));
+            spillWhenFull();
+        }
+        m_out.append('"');
+    }
+
+    void value(const PreferenceSnapshot::Held &value)
     {
         std::visit(
             [this](const auto &v) {
                 using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, QString>) {
-                    text(v);
+                if constexpr (std::is_same_v<T, PreferenceSnapshot::Text>) {
+                    utf8Text(v.utf8);
                 } else if constexpr (std::is_same_v<T, qint64>) {
                     m_out.append(QByteArray::number(v));
                 } else if constexpr (std::is_same_v<T, double>) {
@@ -127,47 +176,24 @@ private:
 
     void textSlice(const char16_t *p, const char16_t *const end)
     {
-        static const char hex[] = "0123456789abcdef";
         const qsizetype start = m_out.size();
         m_out.resize(start + (end - p) * 6); // the longest form of one UTF-16 unit is "\\u001f"
         char *out = m_out.data() + start;
         for (; p < end; ++p) {
             const char32_t c = *p;
-            if (c < 0x80) {
-                if (c >= 0x20 && c != '"' && c != '\\') {
-                    *out++ = char(c);
-                    continue;
-                }
-                *out++ = '\\';
-                switch (c) {
-                case '"': *out++ = '"'; break;
-                case '\\': *out++ = '\\'; break;
-                case '\b': *out++ = 'b'; break;
-                case '\f': *out++ = 'f'; break;
-                case '\n': *out++ = 'n'; break;
-                case '\r': *out++ = 'r'; break;
-                case '\t': *out++ = 't'; break;
-                default:
-                    out = std::copy_n("u00", 3, out);
-                    *out++ = hex[c >> 4];
-                    *out++ = hex[c & 0xf];
-                }
-            } else if (c < 0x800) {
-                *out++ = char(0xc0 | (c >> 6));
-                *out++ = char(0x80 | (c & 0x3f));
-            } else if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
-                const char32_t u = QChar::surrogateToUcs4(char16_t(c), *++p);
-                *out++ = char(0xf0 | (u >> 18));
-                *out++ = char(0x80 | ((u >> 12) & 0x3f));
-                *out++ = char(0x80 | ((u >> 6) & 0x3f));
-                *out++ = char(0x80 | (u & 0x3f));
-            } else {
-                const char32_t u = QChar::isSurrogate(c) ? 0xfffd : c;
-                *out++ = char(0xe0 | (u >> 12));
-                *out++ = char(0x80 | ((u >> 6) & 0x3f));
-                *out++ = char(0x80 | (u & 0x3f));
-            }
+            out = c < 0x80 ? Json::writeEscaped(uchar(c), out) : writeUtf8(p, end, out);
         }
+        m_out.truncate(out - m_out.data());
+    }
+
+    // No byte of a longer UTF-8 sequence is ever escaped, so a slice may end anywhere.
+    void utf8Slice(QByteArrayView utf8)
+    {
+        const qsizetype start = m_out.size();
+        m_out.resize(start + utf8.size() * 6);
+        char *out = m_out.data() + start;
+        for (const char byte : utf8)
+            out = Json::writeEscaped(static_cast<unsigned char>(byte), out);
         m_out.truncate(out - m_out.data());
     }
 
@@ -187,34 +213,64 @@ private:
 
 } // namespace
 
-void PreferenceSnapshot::set(const QString &key, Value value)
+PreferenceSnapshot::Held PreferenceSnapshot::held(Value value)
+{
+    return std::visit(
+        [](auto &&v) -> Held {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, QString>)
+                return Text{utf8Of(v)};
+            else
+                return std::move(v);
+        },
+        std::move(value));
+}
+
+PreferenceSnapshot::Value PreferenceSnapshot::valueOf(const Held &held)
+{
+    return std::visit(
+        [](const auto &v) -> Value {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, Text>)
+                return QString::fromUtf8(v.utf8);
+            else
+                return v;
+        },
+        held);
+}
+
+void PreferenceSnapshot::setHeld(const QString &key, Held value)
 {
     const auto found = m_index.constFind(key);
     if (found != m_index.constEnd()) {
-        m_entries[size_t(*found)].value = std::move(value);
+        m_entries[size_t(*found)].held = std::move(value);
         return;
     }
     m_index.insert(key, qsizetype(m_entries.size()));
     m_entries.push_back({key, std::move(value)});
 }
 
-const PreferenceSnapshot::Value *PreferenceSnapshot::find(const QString &key) const
+const PreferenceSnapshot::Held *PreferenceSnapshot::find(const QString &key) const
 {
     const auto found = m_index.constFind(key);
-    return found == m_index.constEnd() ? nullptr : &m_entries[size_t(*found)].value;
+    return found == m_index.constEnd() ? nullptr : &m_entries[size_t(*found)].held;
+}
+
+std::optional<PreferenceSnapshot::Value> PreferenceSnapshot::value(const QString &key) const
+{
+    const Held *held = find(key);
+    return held ? std::optional<Value>(valueOf(*held)) : std::nullopt;
 }
 
 bool PreferenceSnapshot::sameEntriesAs(const PreferenceSnapshot &other) const
 {
     // Reals alike to the bit: 0.0 and -0.0 are equal numbers but different texts.
-    auto same = [](const Value &a, const Value &b) {
+    auto same = [](const Held &a, const Held &b) {
         const double *x = std::get_if<double>(&a);
         const double *y = std::get_if<double>(&b);
         return x && y ? std::bit_cast<quint64>(*x) == std::bit_cast<quint64>(*y) : a == b;
     };
     return size() == other.size() && std::all_of(m_entries.cbegin(), m_entries.cend(), [&](const Entry &entry) {
-               const Value *value = other.find(entry.key);
-               return value && same(*value, entry.value);
+               const Held *value = other.find(entry.key);
+               return value && same(*value, entry.held);
            });
 }
 
@@ -231,16 +287,16 @@ OJson PreferenceSnapshot::toJson() const
 {
     OJson object = Json::objectWithRoom(m_entries.size());
     for (const Entry &entry : m_entries) // keys are distinct: no search for each
-        Json::appendMember(object, Json::toStd(entry.key), PreferenceStore::entryJson(entry.value));
+        Json::appendMember(object, Json::toStd(entry.key), PreferenceStore::entryJson(entry.value()));
     return object;
 }
 
 namespace {
-void writeSnapshotEntry(CompactWriter &out, const QString &key, const PreferenceSnapshot::Value &value)
+void writeSnapshotEntry(CompactWriter &out, const QString &key, const PreferenceSnapshot::Held &value)
 {
     out.text(key);
     out.raw(":{\"t\":\"");
-    out.raw(char(PreferenceStore::typeLetter(PreferenceStore::typeOfValue(value)).unicode()));
+    out.raw(char(PreferenceStore::typeLetter(PreferenceStore::Type(value.index())).unicode()));
     out.raw("\",\"v\":");
     out.value(value);
     out.raw('}');
@@ -261,7 +317,7 @@ void PreferenceSnapshot::appendJsonText(QByteArray &out) const
     for (size_t i = 0; i < m_entries.size(); ++i) {
         if (i > 0)
             writer.raw(',');
-        writeSnapshotEntry(writer, m_entries[i].key, m_entries[i].value);
+        writeSnapshotEntry(writer, m_entries[i].key, m_entries[i].held);
     }
     writer.raw('}');
     out = writer.take();
@@ -271,7 +327,10 @@ PreferenceSnapshot PreferenceSnapshot::fromElement(const simdjson::dom::element 
 {
     PreferenceSnapshot snapshot;
     readElement(
-        data, skip, [&snapshot](const QString &key, std::string_view text) { snapshot.set(key, Json::toQ(text)); },
+        data, skip,
+        [&snapshot](const QString &key, std::string_view text) {
+            snapshot.setHeld(key, Text{QByteArray(text.data(), qsizetype(text.size()))});
+        },
         [&snapshot](const QString &key, Value value) { snapshot.set(key, std::move(value)); });
     return snapshot;
 }
@@ -312,44 +371,6 @@ void PreferenceSnapshot::readElement(const simdjson::dom::element &data, const s
         if (!skipped)
             readValue(key, std::move(value));
     }
-}
-
-PreferenceSnapshot::TextWriter::TextWriter(QByteArray &out) : m_out(out)
-{
-    m_out.append('{');
-}
-
-PreferenceSnapshot::TextWriter::~TextWriter()
-{
-    m_out.append('}');
-}
-
-void PreferenceSnapshot::TextWriter::key(const QString &key, char type)
-{
-    if (!m_first)
-        m_out.append(',');
-    m_first = false;
-    Json::appendQuoted(m_out, Json::toStd(key));
-    m_out.append(":{\"t\":\"");
-    m_out.append(type);
-    m_out.append("\",\"v\":");
-}
-
-void PreferenceSnapshot::TextWriter::entry(const QString &key, const Value &value)
-{
-    if (!m_first)
-        m_out.append(',');
-    m_first = false;
-    CompactWriter writer;
-    writeSnapshotEntry(writer, key, value);
-    m_out.append(writer.bytes());
-}
-
-void PreferenceSnapshot::TextWriter::textEntry(const QString &key, std::string_view utf8)
-{
-    this->key(key, 's');
-    Json::appendQuoted(m_out, utf8);
-    m_out.append('}');
 }
 
 PreferenceSnapshot::Value PreferenceSnapshot::readEntry(const QString &key, const OJson &entry, bool *skipped)
@@ -418,7 +439,7 @@ QString PreferenceSnapshot::hash() const
               [this](size_t a, size_t b) { return m_entries[a].key < m_entries[b].key; });
     Hasher hasher;
     for (const size_t i : order)
-        hasher.add(m_entries[i].key, m_entries[i].value);
+        hasher.add(m_entries[i].key, m_entries[i].held);
     return hasher.finish();
 }
 
@@ -437,7 +458,7 @@ PreferenceSnapshot::Hasher::Hasher() : m_state(std::make_unique<State>())
 
 PreferenceSnapshot::Hasher::~Hasher() = default;
 
-void PreferenceSnapshot::Hasher::add(const QString &key, const Value &value)
+void PreferenceSnapshot::Hasher::add(const QString &key, const Held &value)
 {
     if (!m_state->first)
         m_state->out.raw(',');

@@ -25,15 +25,40 @@ class PreferenceSnapshot
 {
 public:
     using Value = PreferenceStore::Value;
+    // A text as the snapshot holds it: in UTF-8 (valid), as the store, the server and backup files keep
+    // it. Most of a snapshot is record texts of many megabytes; held so, they are not turned into
+    // UTF-16 and back on their way from one side to the other.
+    struct Text
+    {
+        QByteArray utf8;
+        // The text is a JSON object that names each member once (a merge wrote it): the store takes it
+        // as it is, without parsing it again.
+        bool objectOfDistinctNames = false;
+        bool operator==(const Text &other) const { return utf8 == other.utf8; }
+    };
+    // A value as the snapshot holds it: Value with its text in UTF-8, alternatives in the same order.
+    using Held = std::variant<Text, qint64, double, bool, QStringList>;
+    static Held held(Value value);
+    static Value valueOf(const Held &held);
+
     struct Entry
     {
         QString key;
-        Value value;
+        Held held;
+        Value value() const { return valueOf(held); }
+        // The UTF-8 of a text; nullptr for a value of another kind.
+        const QByteArray *text() const
+        {
+            const Text *text = std::get_if<Text>(&held);
+            return text ? &text->utf8 : nullptr;
+        }
     };
 
     // Adds the key at the end, or replaces its value in place.
-    void set(const QString &key, Value value);
-    const Value *find(const QString &key) const;
+    void set(const QString &key, Value value) { setHeld(key, held(std::move(value))); }
+    void setHeld(const QString &key, Held value);
+    const Held *find(const QString &key) const;
+    std::optional<Value> value(const QString &key) const;
     bool contains(const QString &key) const { return m_index.contains(key); }
     QStringList keys() const;
     const std::vector<Entry> &entries() const { return m_entries; }
@@ -66,22 +91,6 @@ public:
     static void readElement(const simdjson::dom::element &data, const std::function<bool(const QString &)> &skip,
                             const TextReader &text, const ValueReader &value);
 
-    // appendJsonText's text written entry by entry, for a writer that takes the entries from elsewhere.
-    class TextWriter
-    {
-    public:
-        explicit TextWriter(QByteArray &out);
-        ~TextWriter(); // closes the object
-        void entry(const QString &key, const Value &value);
-        // A text entry from its UTF-8, which must be valid.
-        void textEntry(const QString &key, std::string_view utf8);
-
-    private:
-        void key(const QString &key, char type);
-        QByteArray &m_out;
-        bool m_first = true;
-    };
-
     // SHA-256, 64 lower-case hex digits, of the canonical form: members sorted by key (UTF-16 code
     // units) at every depth, compact, whole numbers without a decimal point, reals in their shortest
     // round-trip form (whole reals with ".0"). Equal snapshots hash alike whatever their order.
@@ -94,7 +103,7 @@ public:
     public:
         Hasher();
         ~Hasher();
-        void add(const QString &key, const Value &value);
+        void add(const QString &key, const Held &value);
         QString finish();
 
     private:

@@ -59,9 +59,9 @@ Merged mergeWithStore(const PreferenceStore *store, const PreferenceSnapshot &se
     Merged merged{BackupService::merge(local, server, preferRemote), {}, {}};
     PreferenceSnapshot changed;
     for (const PreferenceSnapshot::Entry &entry : merged.snapshot.entries()) {
-        const PreferenceSnapshot::Value *before = local.find(entry.key);
-        if (!before || !(*before == entry.value))
-            changed.set(entry.key, entry.value);
+        const PreferenceSnapshot::Held *before = local.find(entry.key);
+        if (!before || !(*before == entry.held))
+            changed.setHeld(entry.key, entry.held);
     }
     merged.changes = BackupService::changesFor(changed);
     // Where this device had nothing the server lacks, the merge is the server's snapshot, whose hash is
@@ -167,7 +167,10 @@ public:
     {
         requireSession();
         auto write = [snapshot = std::move(snapshot), updatedAt] {
-            return "{\"data\":" + snapshot->toJsonText() + ",\"updatedAt\":" + QByteArray::number(updatedAt) + '}';
+            QByteArray body("{\"data\":");
+            snapshot->appendJsonText(body); // tens of megabytes for a large store: written in place
+            body += ",\"updatedAt\":" + QByteArray::number(updatedAt) + '}';
+            return body;
         };
         QByteArray body = co_await onWorker(std::move(write));
         if (body.size() > SyncConfig::maxSnapshotBytes) {
