@@ -9,11 +9,13 @@
 // "settled" is the moment from which the window shows only frames seen in the last --tail
 // milliseconds (default 1500), so a blinking cursor does not keep it from settling; --top compares
 // only the window's upper ROWS rows (below them a passing notice may show). Resident memory
-// (VmRSS) is read at the map and at the settled moment; --smaps keeps the program's memory map
-// (/proc/PID/smaps) as it stands at the end. The program is then ended (SIGTERM).
+// (VmRSS) is read at the map, at the settled moment and at the end, with the most it ever was (VmHWM);
+// --smaps keeps the program's memory map (/proc/PID/smaps) as it stands at the end. The program is
+// then ended (SIGTERM).
 //
-// Prints one line: mapped_ms=… settled_ms=… rss_mapped_kib=… rss_settled_kib=… frames=…; settled_ms is -1
-// when the window had not settled before the tail (the run is then left out of the figures).
+// Prints one line: mapped_ms=… settled_ms=… rss_mapped_kib=… rss_settled_kib=… rss_end_kib=…
+// rss_peak_kib=… frames=…; settled_ms is -1 when the window had not settled before the tail (the run
+// is then left out of the figures).
 
 #include <xcb/xcb.h>
 
@@ -40,13 +42,14 @@ double millisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-long residentKib(pid_t pid)
+// A figure of /proc/PID/status in KiB: VmRSS (resident now) or VmHWM (the most resident so far).
+long residentKib(pid_t pid, const std::string &field = "VmRSS:")
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.rfind(field, 0) == 0)
+            return std::strtol(line.c_str() + field.size(), nullptr, 10);
     return -1;
 }
 
@@ -195,6 +198,7 @@ int main(int argc, char **argv)
     }
     const double endMs = millisecondsSince(start);
     const long endRss = residentKib(child);
+    const long peakRss = residentKib(child, "VmHWM:");
     if (!smaps.empty() && !exited) {
         std::ifstream in("/proc/" + std::to_string(child) + "/smaps");
         std::ofstream(smaps) << in.rdbuf();
@@ -227,9 +231,9 @@ int main(int argc, char **argv)
         settled < frames.size() && frames[settled].ms < endMs - tailMs ? &frames[settled] : nullptr;
     if (!shot.empty() && !lastPixels.empty())
         writePpm(shot, lastPixels, width, height);
-    std::printf("mapped_ms=%.1f settled_ms=%.1f rss_mapped_kib=%ld rss_settled_kib=%ld rss_end_kib=%ld frames=%zu "
-                "exited=%d\n",
+    std::printf("mapped_ms=%.1f settled_ms=%.1f rss_mapped_kib=%ld rss_settled_kib=%ld rss_end_kib=%ld "
+                "rss_peak_kib=%ld frames=%zu exited=%d\n",
                 mappedMs, settledFrame ? settledFrame->ms : -1.0, mappedRss, settledFrame ? settledFrame->rssKib : -1,
-                endRss, frames.size(), exited ? 1 : 0);
+                endRss, peakRss, frames.size(), exited ? 1 : 0);
     return 0;
 }

@@ -207,7 +207,7 @@ QStringList unionOf(const QStringList &local, const QStringList &remote, bool pr
     });
     if (preferRemote && remoteNamed == items.size())
         return remote.size() == items.size() ? remote : OrderedStringSet(remote).values();
-    return items;
+    return local.size() == items.size() ? local : items; // the local list itself when it is the union
 }
 
 // The JSON text a side holds for a JSON-map or JSON-list key: the text value, parsed; anything else,
@@ -384,7 +384,14 @@ PreferenceSnapshot::Held mergeValues(const QString &key, const PreferenceSnapsho
         // With the remote side preferred, a merge whose every item the remote side named holds that side
         // alone: its text, in its order.
         const bool asRemote = preferRemote && merged.allFromPreferred();
-        return PreferenceSnapshot::Text{merged.text(map, asRemote), map};
+        QByteArray text = merged.text(map, asRemote);
+        // A merge that is one side's text as it stands shares that side's text: a sync then holds one
+        // copy of a large record, not two.
+        for (const PreferenceSnapshot::Held *side : {&preferred, &other}) {
+            if (const auto *sideText = std::get_if<PreferenceSnapshot::Text>(side); sideText && sideText->utf8 == text)
+                return PreferenceSnapshot::Text{sideText->utf8, map};
+        }
+        return PreferenceSnapshot::Text{std::move(text), map};
     }
     return preferred; // streak keys and plain keys
 }

@@ -329,7 +329,8 @@ PreferenceSnapshot PreferenceSnapshot::fromElement(const simdjson::dom::element 
     readElement(
         data, skip,
         [&snapshot](const QString &key, std::string_view text) {
-            snapshot.setHeld(key, Text{QByteArray(text.data(), qsizetype(text.size()))});
+            // With the room a parse needs after it: a record text is parsed where it lies.
+            snapshot.setHeld(key, Text{Json::paddedCopy(QByteArrayView(text.data(), qsizetype(text.size())))});
         },
         [&snapshot](const QString &key, Value value) { snapshot.set(key, std::move(value)); });
     return snapshot;
