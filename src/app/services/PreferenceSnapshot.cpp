@@ -230,7 +230,7 @@ PreferenceSnapshot::Value PreferenceSnapshot::valueOf(const Held &held)
     return std::visit(
         [](const auto &v) -> Value {
             if constexpr (std::is_same_v<std::decay_t<decltype(v)>, Text>)
-                return QString::fromUtf8(v.utf8);
+                return Json::toQ(std::string_view(v.utf8.constData(), size_t(v.utf8.size())));
             else
                 return v;
         },
