@@ -171,14 +171,24 @@ private slots:
 
     // Members changed one by one lie over the text last written whole, and are folded into a new one
     // now and then: whatever the mix of changes, the store reads as an insertion-ordered map does,
-    // before and after a restart.
+    // before and after a restart. The values are long enough for the text written whole to be read in
+    // several parts, and hold what a reader of its parts could take for the end of a member: quotes,
+    // backslashes, brackets and commas inside strings, and values nested in values.
     void changedMembersReadAsAnOrderedMap()
     {
         QTemporaryDir dir;
         const QString key = QStringLiteral("verseNotes");
+        const QString listKey = QStringLiteral("markedVerses");
+        const QByteArray padding(3000, 'x');
         OrderedMap<QByteArray> model;
-        QStringList items;
+        OrderedMap<QByteArray> items;
         std::mt19937 random(7);
+        auto expectedNames = [](const OrderedMap<QByteArray> &map) {
+            QStringList names;
+            for (const QString &k : map.keys())
+                names << k;
+            return names;
+        };
         {
             PreferenceStore store(storePath(dir));
             store.setString(key, R"({"n0":"0","n1":"1","n0":"dup"})");
@@ -190,19 +200,29 @@ private slots:
                     store.removeMember(key, name);
                     model.remove(name);
                 } else {
-                    const QByteArray json = '"' + QByteArray::number(i) + '"';
+                    const QByteArray number = QByteArray::number(i);
+                    const QByteArray json = i % 3 == 0 ? "\"a \\\"quoted\\\" },\\\"n1\\\":[ \\\\" + number + padding + '"'
+                                          : i % 3 == 1 ? "{\"a\":[" + number + ",{\"b\":\"}\\\"]\"}],\"c\":{}}"
+                                                       : number;
                     store.setMember(key, name, json);
                     model.insert(name, json);
+                }
+                const QString item = QStringLiteral("v\"%1\\,").arg(random() % 300) + QString(padding);
+                if (random() % 3 == 0) {
+                    store.removeItem(listKey, item);
+                    items.remove(item);
+                } else {
+                    store.addItem(listKey, item);
+                    if (!items.contains(item))
+                        items.insert(item, QByteArray());
                 }
                 if (i % 500 == 0) {
                     QTRY_VERIFY(store.flush()); // and the writer's turns fold the log in meanwhile
                     QCoreApplication::processEvents();
                 }
                 if (i % 1500 == 0) {
-                    QStringList expected;
-                    for (const QString &k : model.keys())
-                        expected << k;
-                    QCOMPARE(memberNames(store, key), expected);
+                    QCOMPARE(memberNames(store, key), expectedNames(model));
+                    QCOMPARE(store.getStringList(listKey), std::optional<QStringList>(expectedNames(items)));
                 }
             }
         }
@@ -217,6 +237,45 @@ private slots:
         for (const QString &k : model.keys())
             Json::appendMember(expected, k.toStdString(), OJson::parse(model.find(k)->toStdString()));
         QCOMPARE(store.getString(key)->toUtf8(), Json::dump(expected));
+        QCOMPARE(store.getStringList(listKey), std::optional<QStringList>(expectedNames(items)));
+    }
+
+    // A text written whole that the file holds damaged (a disk's fault, another writer) loses no more
+    // than it must: the changes logged over it are read, and members before the damage are kept.
+    void aDamagedRecordTextKeepsWhatItCan_data()
+    {
+        QTest::addColumn<QByteArray>("base");
+        QTest::addColumn<QStringList>("names");
+        const QByteArray longValue = '"' + QByteArray(300 * 1024, 'x') + '"';
+        QTest::newRow("cut short") << QByteArray("{\"a\":1,\"b\":") << QStringList{"z"};
+        QTest::newRow("string never closed") << QByteArray("{\"a\":\"1}") << QStringList{"z"};
+        QTest::newRow("text after the end") << QByteArray("{\"a\":1} {\"b\":2}") << QStringList{"z"};
+        QTest::newRow("comma at the end") << QByteArray("{\"a\":1,}") << QStringList{"z"};
+        QTest::newRow("not an object") << QByteArray("[\"a\"]") << QStringList{"z"};
+        QTest::newRow("a value that is none") << QByteArray("{\"a\":tru}") << QStringList{"z"};
+        QTest::newRow("damage after a long part") << QByteArray("{\"a\":" + longValue + ",\"b\":tru}")
+                                                  << QStringList{"a", "z"};
+        QTest::newRow("whole") << QByteArray("{\"a\":" + longValue + ",\"b\":2}") << QStringList{"a", "b", "z"};
+    }
+
+    void aDamagedRecordTextKeepsWhatItCan()
+    {
+        QFETCH(QByteArray, base);
+        QFETCH(QStringList, names);
+        QTemporaryDir dir;
+        const QString path = storePath(dir);
+        {
+            PreferenceStore store(path);
+            store.setString("verseColors", "{\"a\":1}");
+            QVERIFY(store.flush());
+        }
+        {
+            SqliteConnection db(path);
+            db.prepare("UPDATE record SET base=?1 WHERE key='verseColors'").bindBlob(1, base).run();
+        }
+        PreferenceStore store(path);
+        store.setMember("verseColors", "z", "26");
+        QCOMPARE(memberNames(store, "verseColors"), names);
     }
 
     // On a full disk a write fails whole: the file keeps what it held, the change is read as made, the

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <sqlite3.h>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -135,33 +136,149 @@ struct LoggedChange
     bool removed = false;
 };
 
+// The base text of a record key (an object, or an array of texts) read a slice of members at a time.
+// simdjson's document of a whole text holds two to three times the text (a hundred thousand notes:
+// tens of megabytes, and a start reads several keys side by side); a slice's is a few hundred
+// kilobytes, and its parser's room serves the next slice.
+class BaseSlices
+{
+public:
+    // Finds where the slices begin and counts the members; false when the text is not one object
+    // (or array) whose strings and brackets close.
+    bool scan(const QByteArray &text, PreferenceStore::Records records)
+    {
+        m_text = text;
+        m_open = records == PreferenceStore::Records::Members ? '{' : '[';
+        m_close = records == PreferenceStore::Records::Members ? '}' : ']';
+        const char *const begin = text.constData();
+        const char *const end = begin + text.size();
+        const char *p = skipSpace(begin, end);
+        if (p == end || *p++ != m_open)
+            return false;
+        const char *sliceBegin = p;
+        int depth = 0;     // within a member
+        bool open = false; // a member begun and not yet ended by a comma
+        for (; p < end; ++p) {
+            switch (*p) {
+            case '"':
+                p = closingQuote(p + 1, end);
+                if (!p)
+                    return false;
+                open = true;
+                break;
+            case '{':
+            case '[':
+                ++depth;
+                open = true;
+                break;
+            case '}':
+            case ']':
+                if (depth > 0) {
+                    --depth;
+                    break;
+                }
+                if (*p != m_close || (!open && m_count > 0) || skipSpace(p + 1, end) != end)
+                    return false;
+                if (open) {
+                    ++m_count;
+                    m_slices.push_back({sliceBegin - begin, p - begin});
+                }
+                return true;
+            case ',':
+                if (depth > 0)
+                    break;
+                if (!open)
+                    return false;
+                ++m_count;
+                open = false;
+                if (p - sliceBegin >= sliceBytes) {
+                    m_slices.push_back({sliceBegin - begin, p - begin});
+                    sliceBegin = p + 1;
+                }
+                break;
+            case ' ':
+            case '\t':
+            case '\n':
+            case '\r':
+                break;
+            default:
+                open = true;
+            }
+        }
+        return false;
+    }
+
+    qsizetype count() const { return m_count; }
+
+    // fn(the slice's object or array) for each slice in order; false when one does not parse (the
+    // slices before it were given).
+    template<typename Fn>
+    bool forEach(Fn fn)
+    {
+        std::string slice;
+        for (const auto &[from, to] : m_slices) {
+            slice.reserve(size_t(to - from) + 2 + Json::parsePadding);
+            slice.assign(1, m_open);
+            slice.append(m_text.constData() + from, size_t(to - from));
+            slice.push_back(m_close);
+            simdjson::dom::element root;
+            if (m_parser.parse(slice.data(), slice.size(), false).get(root) != simdjson::SUCCESS)
+                return false;
+            fn(root);
+        }
+        return true;
+    }
+
+private:
+    static constexpr qsizetype sliceBytes = 256 * 1024;
+
+    static const char *skipSpace(const char *p, const char *end)
+    {
+        while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
+            ++p;
+        return p;
+    }
+    // The quote that ends the string whose text begins at p; nullptr when none does.
+    static const char *closingQuote(const char *p, const char *end)
+    {
+        while (const char *quote = static_cast<const char *>(std::memchr(p, '"', size_t(end - p)))) {
+            const char *escapes = quote;
+            while (escapes > p && escapes[-1] == '\\')
+                --escapes;
+            if ((quote - escapes) % 2 == 0)
+                return quote;
+            p = quote + 1;
+        }
+        return nullptr;
+    }
+
+    QByteArray m_text;
+    char m_open = '{';
+    char m_close = '}';
+    qsizetype m_count = 0;
+    std::vector<std::pair<qsizetype, qsizetype>> m_slices; // [from, to) of the members' text
+    simdjson::dom::parser m_parser;
+};
+
 // A record key's members in the order an insertion-ordered map would hold them after its base text
 // and then each change of the log: a member set again keeps its place, a new one comes last, one
-// removed and set again comes last. The base is read where it lies (no copy of each member); only the
-// members the log touches are looked up.
+// removed and set again comes last. The base is read a slice at a time (no copy of each member); only
+// the members the log touches are looked up.
 class RecordText
 {
 public:
     RecordText(PreferenceStore::Records records, const QByteArray &base, std::vector<LoggedChange> log)
         : m_records(records), m_log(std::move(log))
     {
-        if (base.isEmpty())
-            return;
-        const simdjson::error_code error
-            = m_parser.parse(base.constData(), size_t(base.size()), !Json::hasParsePadding(base)).get(m_root);
-        m_baseOk = error == simdjson::SUCCESS
-            && (records == PreferenceStore::Records::Members ? m_root.is_object() : m_root.is_array());
+        if (!base.isEmpty()) {
+            m_baseOk = m_base.scan(base, records);
+            if (!m_baseOk)
+                debugLog(QStringLiteral("Preferences: a record's stored text is malformed; its changes since are kept"));
+        }
     }
 
     // At most how many members forEach gives: room for a reader to make before it reads them.
-    qsizetype sizeHint() const
-    {
-        qsizetype base = 0;
-        if (m_baseOk)
-            base = qsizetype(m_records == PreferenceStore::Records::Members ? m_root.get_object().value_unsafe().size()
-                                                                            : m_root.get_array().value_unsafe().size());
-        return base + qsizetype(m_log.size());
-    }
+    qsizetype sizeHint() const { return (m_baseOk ? m_base.count() : 0) + qsizetype(m_log.size()); }
 
     // fn(name, base value or nullptr, logged json or nullptr) for each member in order.
     template<typename Fn>
@@ -181,18 +298,23 @@ public:
         }
         auto logged = [this](qsizetype i) { return i < 0 ? nullptr : &m_log[size_t(i)].json; };
         if (m_baseOk) {
-            if (m_records == PreferenceStore::Records::Members) {
-                const simdjson::dom::object object = m_root.get_object().value_unsafe();
-                for (const auto field : object)
-                    base(Json::toQ(field.key), &field.value, fates, logged, fn);
-            } else {
-                const simdjson::dom::array array = m_root.get_array().value_unsafe();
-                for (const auto item : array) {
-                    std::string_view text;
-                    if (item.get_string().get(text) == simdjson::SUCCESS)
-                        base(Json::toQ(text), nullptr, fates, logged, fn);
+            const bool whole = m_base.forEach([&](simdjson::dom::element slice) {
+                // (a copy: value_unsafe() of a temporary result is a reference into it)
+                if (m_records == PreferenceStore::Records::Members) {
+                    const simdjson::dom::object object = slice.get_object().value_unsafe();
+                    for (const auto field : object)
+                        base(Json::toQ(field.key), &field.value, fates, logged, fn);
+                } else {
+                    const simdjson::dom::array array = slice.get_array().value_unsafe();
+                    for (const auto item : array) {
+                        std::string_view text;
+                        if (item.get_string().get(text) == simdjson::SUCCESS)
+                            base(Json::toQ(text), nullptr, fates, logged, fn);
+                    }
                 }
-            }
+            });
+            if (!whole)
+                debugLog(QStringLiteral("Preferences: a record's stored text is malformed; the members before the fault are kept"));
         }
         // Then the members the log placed last, in the order it placed them.
         std::vector<std::pair<qsizetype, QString>> appended;
@@ -241,8 +363,7 @@ private:
 
     PreferenceStore::Records m_records;
     std::vector<LoggedChange> m_log;
-    simdjson::dom::parser m_parser;
-    simdjson::dom::element m_root;
+    BaseSlices m_base;
     bool m_baseOk = false;
 };
 } // namespace
