@@ -19,7 +19,8 @@
 // Every figure is taken with the host's heap settings (useHostHeapSettings).
 //
 // Memory: "held_MiB" is resident memory a step leaves held (what it let go freed), "x_store" that
-// against the store file's size, and "trimmable_MiB" what a trim of the heaps would still give back.
+// against the store file's size, "peak_x_store" the most it held meanwhile against the same, and
+// "trimmable_MiB" what a trim of the heaps would still give back.
 //
 // "ms" is the whole time; "stall_ms" the longest the window's event loop went without a turn meanwhile
 // (a frame is 16.7 ms); "x_1k" each figure against the same figure at 1,000 records in this run, and
@@ -220,6 +221,26 @@ double residentMiB()
     return statm.readAll().split(' ').value(1).toDouble() * 4096 / 1048576;
 }
 
+// The most resident memory the process held since the last startPeak (the kernel's high-water mark),
+// MiB: what a step needed at its height, which the memory left after it does not show.
+void startPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+double peakMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
 // What a trim of every heap gives back, MiB: memory freed but still resident, scattered through the
 // heaps. The program itself does not trim (a trim holds each heap's lock while it walks it, and the
 // window's thread would wait for it).
@@ -258,19 +279,21 @@ int readRecordsHere(const QString &root)
     // Kept to the end (never freed), so that what a heap profile finds left is what the records hold.
     MainProvider &provider = *new MainProvider(MainProvider::InitialLoad::Skip);
     const double before = residentMiB();
+    startPeak();
     QElapsedTimer clock;
     clock.start();
     StallProbe probe;
     finish(provider.reloadUserData());
     const double ms = clock.nsecsElapsed() / 1e6;
     QThreadPool::globalInstance()->waitForDone(); // what was let go is freed
-    std::printf("%f %f %f %f %f\n", ms, probe.longestMs(), before, residentMiB(), trimmableMiB());
+    const double peak = peakMiB();
+    std::printf("%f %f %f %f %f %f\n", ms, probe.longestMs(), before, residentMiB(), trimmableMiB(), peak);
     return 0;
 }
 
 struct ReadFigures
 {
-    double ms = 0, stallMs = 0, before = 0, after = 0, trimmable = 0;
+    double ms = 0, stallMs = 0, before = 0, after = 0, trimmable = 0, peak = 0;
 };
 
 // readRecordsHere in a child process, on the store under root.
@@ -282,10 +305,10 @@ std::optional<ReadFigures> readInChild(const QString &root)
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
         return std::nullopt;
     const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
-    if (fields.size() != 5)
+    if (fields.size() != 6)
         return std::nullopt;
     return ReadFigures{fields[0].toDouble(), fields[1].toDouble(), fields[2].toDouble(), fields[3].toDouble(),
-                       fields[4].toDouble()};
+                       fields[4].toDouble(), fields[5].toDouble()};
 }
 
 // The records read by a new reading state, as at a start (in a fresh process): the time, the longest
@@ -322,6 +345,7 @@ void BM_ReadRecords(benchmark::State &state)
         state.counters["held_MiB"] = read->after - empty->after;
         state.counters["store_MiB"] = storeMiB;
         state.counters["x_store"] = (read->after - empty->after) / storeMiB;
+        state.counters["peak_x_store"] = (read->peak - empty->peak) / storeMiB;
         state.counters["trimmable_MiB"] = read->trimmable;
     }
 }
@@ -390,7 +414,8 @@ BENCHMARK(BM_Backup)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(be
 
 // Two computers of one account: the other has uploaded n records; this one holds n of its own, half of
 // them the same verses. "held_MiB": the resident memory each cycle leaves beside what the process held
-// before the first, against the store file's size after the merge ("x_store").
+// before the first, against the store file's size after the merge ("x_store"); "merge_peak_x_store" the
+// most it held during the first cycle, against the same.
 void BM_Sync(benchmark::State &state)
 {
     const int n = int(state.range(0));
@@ -439,6 +464,7 @@ void BM_Sync(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         double stall = 0;
+        startPeak();
         {
             StallProbe probe;
             if (!finish(sync.runSync()))
@@ -451,6 +477,7 @@ void BM_Sync(benchmark::State &state)
         state.counters["merge_held_MiB"] = held();
         state.counters["store_MiB"] = storeMiB();
         state.counters["merge_held_x_store"] = held() / storeMiB();
+        state.counters["merge_peak_x_store"] = (peakMiB() - residentBefore) / storeMiB();
 
         clock.restart();
         StallProbe probe;
@@ -468,7 +495,8 @@ BENCHMARK(BM_Sync)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benc
 // The steps of a sync cycle that takes another computer's snapshot, each alone on this thread (the
 // median of three), as the sync makes them: the download read and checked, the store collected, the
 // merge, the keys it changed found, split into changes and hashed, the changes applied and written,
-// the records read again, and the upload's text.
+// the records read again, and the upload's text; and the upload's text and hash written from the store
+// itself, as a cycle that has only this computer's changes to upload writes them.
 void BM_SyncSteps(benchmark::State &state)
 {
     const int n = int(state.range(0));
@@ -512,6 +540,10 @@ void BM_SyncSteps(benchmark::State &state)
                }));
         report(state, "BM_SyncSteps", "reread_ms", ms([&] { finish(reader.provider->reloadUserData()); }));
         report(state, "BM_SyncSteps", "upload_text_ms", ms([&] { benchmark::DoNotOptimize(merged.toJsonText()); }));
+        report(state, "BM_SyncSteps", "store_upload_text_ms", ms([&] {
+                   QByteArray text;
+                   benchmark::DoNotOptimize(BackupService::syncText(store, [&text](QByteArrayView bytes) { text.append(bytes); }));
+               }));
     }
 }
 BENCHMARK(BM_SyncSteps)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -89,7 +89,8 @@ private slots:
     }
 
     // The hash read from the store value by value is the hash of the snapshot a sync collects: record
-    // keys kept in rows, plain values, and the keys a sync leaves out.
+    // keys kept in rows, plain values, and the keys a sync leaves out; and the text written with it is
+    // the snapshot's.
     void syncHashIsTheHashOfTheCollectedStore()
     {
         PreferenceStore store(storePath());
@@ -106,6 +107,11 @@ private slots:
         store.setMember(QStringLiteral("verseColors"), QStringLiteral("Ruth-1-16"), "4293467748");
         QVERIFY(BackupService::syncHash(store) != hash);
         QCOMPARE(BackupService::syncHash(store), BackupService::collect(store, true).hash());
+        // The upload's text written in the same pass is the collected snapshot's, after what it is given.
+        QByteArray text;
+        const QString written = BackupService::syncText(store, [&text](QByteArrayView bytes) { text.append(bytes); });
+        QCOMPARE(written, BackupService::collect(store, true).hash());
+        QCOMPARE(text, BackupService::collect(store, true).toJsonText());
     }
 
     // The store refuses a real that no JSON text can hold, so none reaches a snapshot.

@@ -449,13 +449,25 @@ PreferenceSnapshot BackupService::collect(const PreferenceStore &store, bool for
     return snapshot;
 }
 
-QString BackupService::syncHash(const PreferenceStore &store)
+namespace {
+QString hashCollected(const PreferenceStore &store, const PreferenceSnapshot::TextSink &copy)
 {
-    PreferenceSnapshot::Hasher hasher;
+    PreferenceSnapshot::Hasher hasher(copy);
     forEachCollected(store, true, [&hasher](const QString &key, const PreferenceSnapshot::Held &value) {
         hasher.add(key, value);
     });
     return hasher.finish();
+}
+} // namespace
+
+QString BackupService::syncHash(const PreferenceStore &store)
+{
+    return hashCollected(store, {});
+}
+
+QString BackupService::syncText(const PreferenceStore &store, const PreferenceSnapshot::TextSink &write)
+{
+    return hashCollected(store, write);
 }
 
 PreferenceSnapshot BackupService::merge(const PreferenceSnapshot &local, const PreferenceSnapshot &remote, bool preferRemote)

@@ -73,6 +73,9 @@ public:
     // The hash of collect(store, true), read value by value: no snapshot of the whole store is held.
     // Reads the database (record keys): off the application's thread.
     static QString syncHash(const PreferenceStore &store);
+    // The same hash, and the JSON text of collect(store, true) handed to write, in the order of its
+    // keys, both in one pass: an upload's text without a snapshot of the store beside it.
+    static QString syncText(const PreferenceStore &store, const PreferenceSnapshot::TextSink &write);
     // Keys of local in its order, then those only remote has. Never fails: a value that cannot be read
     // as its family's kind reads as empty. When the remote side is preferred and already holds all
     // that a list or JSON key merges to, in another order, its value is taken as it is (so two devices

@@ -446,12 +446,18 @@ QString PreferenceSnapshot::hash() const
 
 struct PreferenceSnapshot::Hasher::State
 {
+    explicit State(TextSink copy) : copy(std::move(copy)) {}
+    TextSink copy;
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context{EVP_MD_CTX_new(), &EVP_MD_CTX_free};
-    CompactWriter out{[this](QByteArrayView bytes) { EVP_DigestUpdate(context.get(), bytes.data(), size_t(bytes.size())); }};
+    CompactWriter out{[this](QByteArrayView bytes) {
+        EVP_DigestUpdate(context.get(), bytes.data(), size_t(bytes.size()));
+        if (copy)
+            copy(bytes);
+    }};
     bool first = true;
 };
 
-PreferenceSnapshot::Hasher::Hasher() : m_state(std::make_unique<State>())
+PreferenceSnapshot::Hasher::Hasher(TextSink copy) : m_state(std::make_unique<State>(std::move(copy)))
 {
     EVP_DigestInit_ex(m_state->context.get(), EVP_sha256(), nullptr);
     m_state->out.raw('{');

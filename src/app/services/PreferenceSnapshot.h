@@ -97,11 +97,14 @@ public:
     QString hash() const;
 
     // hash() fed entry by entry, in the order of their keys (as hash() sorts them), so that a store can
-    // be hashed value by value without a snapshot of all of it in memory.
+    // be hashed value by value without a snapshot of all of it in memory. The text hashed is the
+    // snapshot's JSON text in that order: with copy given, it is handed there as well, a few hundred
+    // kilobytes at a time.
+    using TextSink = std::function<void(QByteArrayView)>;
     class Hasher
     {
     public:
-        Hasher();
+        explicit Hasher(TextSink copy = {});
         ~Hasher();
         void add(const QString &key, const Held &value);
         QString finish();

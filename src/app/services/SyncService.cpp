@@ -44,11 +44,14 @@ struct Merged
     PreferenceStore::Batch changes;
 };
 
+// An upload's body up to its snapshot's text; ,"updatedAt":time} ends it.
+constexpr char uploadBodyStart[] = "{\"data\":";
+
 // The steps below run on a worker: a large store takes seconds to read, merge, split and hash.
 SyncService::Collected collectForSync(const PreferenceStore *store)
 {
-    SyncService::Collected collected{BackupService::collect(*store, true), {}};
-    collected.hash = collected.snapshot.hash();
+    SyncService::Collected collected{QByteArray(uploadBodyStart), {}};
+    collected.hash = BackupService::syncText(*store, [&collected](QByteArrayView text) { collected.body.append(text); });
     return collected;
 }
 
@@ -166,13 +169,20 @@ public:
     QCoro::Task<bool> upload(std::shared_ptr<const PreferenceSnapshot> snapshot, qint64 updatedAt)
     {
         requireSession();
-        auto write = [snapshot = std::move(snapshot), updatedAt] {
-            QByteArray body("{\"data\":");
+        auto write = [snapshot = std::move(snapshot)] {
+            QByteArray body(uploadBodyStart);
             snapshot->appendJsonText(body); // tens of megabytes for a large store: written in place
-            body += ",\"updatedAt\":" + QByteArray::number(updatedAt) + '}';
             return body;
         };
         QByteArray body = co_await onWorker(std::move(write));
+        co_return co_await uploadBody(std::move(body), updatedAt);
+    }
+
+    // body: the upload's body up to the end of its snapshot's text (uploadBodyStart and the text).
+    QCoro::Task<bool> uploadBody(QByteArray body, qint64 updatedAt)
+    {
+        requireSession();
+        body += ",\"updatedAt\":" + QByteArray::number(updatedAt) + '}';
         if (body.size() > SyncConfig::maxSnapshotBytes) {
             const qint64 mib = 1024 * 1024;
             UserNotices::post({QStringLiteral("sync_snapshot_too_large"),
@@ -350,10 +360,6 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
             if (account)
                 m_store.setString(accountKey, *account);
         };
-        auto uploadNow = [&session](std::shared_ptr<const PreferenceSnapshot> snapshot, qint64 now) {
-            return session.upload(std::move(snapshot), now);
-        };
-
         const qint64 serverTime = co_await session.downloadMetadata();
         if (!self)
             co_return Outcome::Failed;
@@ -375,12 +381,11 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
             if (!self)
                 co_return Outcome::Failed;
             if (local.hash == agreed) {
-                BackgroundWorker::dispose(std::move(local.snapshot));
+                BackgroundWorker::dispose(std::move(local.body));
                 co_return Outcome::Succeeded;
             }
             const qint64 now = Clock::nowMs();
-            auto snapshot = std::make_shared<const PreferenceSnapshot>(std::move(local.snapshot));
-            const bool uploaded = co_await uploadNow(std::move(snapshot), now);
+            const bool uploaded = co_await session.uploadBody(std::move(local.body), now);
             if (!self)
                 co_return Outcome::Failed;
             if (!uploaded)
@@ -394,7 +399,8 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
         if (!self)
             co_return Outcome::Failed;
         session.requireSession();
-        std::shared_ptr<const PreferenceSnapshot> current;
+        std::shared_ptr<const PreferenceSnapshot> current; // the merge, to upload
+        QByteArray collected;                               // or the store's own, when the server had none
         QString hash;
         if (remote) {
             // Merged on a worker from the store as it is then; a change made to a synced key meanwhile
@@ -440,7 +446,7 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
             Collected local = co_await collectNow();
             if (!self)
                 co_return Outcome::Failed;
-            current = std::make_shared<const PreferenceSnapshot>(std::move(local.snapshot));
+            collected = std::move(local.body);
             hash = local.hash;
         }
         if (remote && remote->hash == hash) {
@@ -448,7 +454,11 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
             co_return Outcome::Succeeded;
         }
         const qint64 now = Clock::nowMs();
-        const bool uploaded = co_await uploadNow(std::move(current), now);
+        bool uploaded = false;
+        if (current)
+            uploaded = co_await session.upload(std::move(current), now);
+        else
+            uploaded = co_await session.uploadBody(std::move(collected), now);
         if (!self)
             co_return Outcome::Failed;
         if (!uploaded)

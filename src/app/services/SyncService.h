@@ -124,7 +124,7 @@ private:
     QCoro::Task<Outcome> cycle(QString token);
     // Whether a key that a sync carries changed after the store's revision.
     bool syncedKeyChangedSince(quint64 revision) const;
-    // The store's sync snapshot collected and hashed on a worker; its hash is remembered.
+    // The store's sync snapshot written and hashed on a worker; its hash is remembered.
     QCoro::Task<Collected> collectNow();
     QCoro::Task<QString> hashNow();
     void rememberHash(quint64 revision, const QString &hash);
@@ -151,9 +151,11 @@ private:
     int m_quietPushes = 0;
 };
 
+// The store's sync snapshot as an upload's body begins with it ({"data": and the snapshot's JSON text),
+// and its hash, written in one pass: no snapshot of the whole store is held beside the text.
 struct SyncService::Collected
 {
-    PreferenceSnapshot snapshot;
+    QByteArray body;
     QString hash;
 };
 
