@@ -262,8 +262,8 @@ private:
 
 // A record key's members in the order an insertion-ordered map would hold them after its base text
 // and then each change of the log: a member set again keeps its place, a new one comes last, one
-// removed and set again comes last. The base is read a slice at a time (no copy of each member); only
-// the members the log touches are looked up.
+// removed and set again comes last. The base is read a slice at a time; only the members the log
+// touches are looked up.
 class RecordText
 {
 public:

@@ -449,25 +449,18 @@ PreferenceSnapshot BackupService::collect(const PreferenceStore &store, bool for
     return snapshot;
 }
 
-namespace {
-QString hashCollected(const PreferenceStore &store, const PreferenceSnapshot::TextSink &copy)
-{
-    PreferenceSnapshot::Hasher hasher(copy);
-    forEachCollected(store, true, [&hasher](const QString &key, const PreferenceSnapshot::Held &value) {
-        hasher.add(key, value);
-    });
-    return hasher.finish();
-}
-} // namespace
-
 QString BackupService::syncHash(const PreferenceStore &store)
 {
-    return hashCollected(store, {});
+    return syncText(store, {});
 }
 
 QString BackupService::syncText(const PreferenceStore &store, const PreferenceSnapshot::TextSink &write)
 {
-    return hashCollected(store, write);
+    PreferenceSnapshot::Hasher hasher(write);
+    forEachCollected(store, true, [&hasher](const QString &key, const PreferenceSnapshot::Held &value) {
+        hasher.add(key, value);
+    });
+    return hasher.finish();
 }
 
 PreferenceSnapshot BackupService::merge(const PreferenceSnapshot &local, const PreferenceSnapshot &remote, bool preferRemote)
