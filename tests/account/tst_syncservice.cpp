@@ -19,6 +19,7 @@
 #include "services/SyncService.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -209,6 +210,43 @@ private slots:
         const OJson server = serverSnapshot(readerEmail);
         QCOMPARE(server["data"], peer->snapshot().toJson());
         QCOMPARE(peer->store.getInt(SyncService::lastUpdatedAtKey), std::optional<qint64>(server["updatedAt"].get<qint64>()));
+    }
+
+    // The upload's body is written to a file before it is sent: when that file cannot be written whole
+    // (a full disk) nothing is sent and no agreement is made; with room again the next cycle uploads,
+    // and no file is left behind either time.
+    void anUploadThatCannotBeWrittenSendsNothing()
+    {
+        auto peer = makePeer();
+        QVERIFY(signIn(*peer, readerEmail));
+        QStringList marks;
+        for (int chapter = 1; chapter <= 400; ++chapter)
+            marks.append(QStringLiteral("John-%1-1").arg(chapter)); // a body larger than the room left
+        peer->store.setStringList(QStringLiteral("markedVerses"), marks);
+        QVERIFY(peer->store.flush());
+        const FolderSet roomy = Folders::current();
+        auto uploadFiles = [](const QString &folder) {
+            QStringList found;
+            for (QDirIterator it(folder, {QStringLiteral("upload-*")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+                found.append(it.next());
+            return found;
+        };
+        {
+            testsupport::FullDisk disk(4096);
+            FolderSet folders = roomy;
+            folders.temporary = disk.path();
+            Folders::use(folders);
+            const Requests before = requests();
+            QVERIFY(!sync(*peer));
+            QCOMPARE(before.newUploads(), 0);
+            QVERIFY(!peer->store.contains(SyncService::lastUpdatedAtKey));
+            QCOMPARE(uploadFiles(disk.path()), QStringList());
+            Folders::use(roomy);
+        }
+        QVERIFY(sync(*peer));
+        QCOMPARE(serverMarks(readerEmail), marks);
+        QVERIFY(peer->store.contains(SyncService::lastUpdatedAtKey));
+        QCOMPARE(uploadFiles(Folders::temporary()), QStringList());
     }
 
     // After an agreement: with nothing changed a cycle only asks for the server's time and writes

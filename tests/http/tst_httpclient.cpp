@@ -531,6 +531,34 @@ private slots:
         QCOMPARE(sent.header("x-device-id"), QByteArray("d1"));
     }
 
+    // A body sent from a file goes out whole (a megabyte: read in many pieces; the sync's tests check
+    // what arrives); a file that cannot be opened sends nothing.
+    void sendFileSendsTheFileAsItIs()
+    {
+        QVERIFY(m_server->inject({{"path", "/biblesync/sync.php?action=upload"}, {"status", 200}, {"body", {{"ok", true}}}}));
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath("body.json");
+        QByteArray body = "{\"data\":\"";
+        for (int i = 0; body.size() < 1024 * 1024; ++i)
+            body += QByteArray::number(i) + " ሰላም ";
+        body += "\"}";
+        testsupport::writeFile(path, body);
+        HttpOptions options;
+        options.headers = {{"Content-Type", "application/json"}};
+        options.timeout = 20s;
+        const QUrl url = m_server->url("/biblesync/sync.php?action=upload");
+        const HttpResponse response = waitFor(HttpClient::sendFile("POST", url, path, options));
+        QVERIFY2(response.ok(), qPrintable(response.errorText));
+        const auto requests = m_server->requests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().bodyBytes, qint64(body.size())); // (the server keeps the text of small bodies only)
+        QCOMPARE(requests.first().header("content-type"), QByteArray("application/json"));
+
+        const HttpResponse missing = waitFor(HttpClient::sendFile("POST", url, path + ".gone", options));
+        QCOMPARE(missing.error, HttpError::BodyUnreadable);
+        QCOMPARE(m_server->requests().size(), 1);
+    }
+
     void decodeText_data()
     {
         QTest::addColumn<QByteArray>("contentType");

@@ -123,13 +123,21 @@ bool isCredentialHeader(const QByteArray &name)
 // A quarter of a megabyte: the most that waits in a reply for one readyRead to take.
 constexpr qint64 readBufferBytes = 256 * 1024;
 
-QNetworkReply *startRequest(const QByteArray &method, const QNetworkRequest &request, const QByteArray &body)
+QNetworkReply *startRequest(const QByteArray &method, const QNetworkRequest &request, const QByteArray &body,
+                            std::unique_ptr<QFile> bodyFile)
 {
     QNetworkAccessManager *nam = manager();
     if (method == "GET")
         return nam->get(request);
     if (method == "HEAD")
         return nam->head(request);
+    if (bodyFile) { // read by the reply as it sends; closed when it is done (the caller may remove it)
+        QNetworkReply *reply = nam->sendCustomRequest(request, method, bodyFile.get());
+        QFile *file = bodyFile.release();
+        file->setParent(reply);
+        QObject::connect(reply, &QNetworkReply::finished, file, &QFile::close);
+        return reply;
+    }
     // A POST without a body goes out as it is; post() would add a form Content-Type of its own.
     if (method == "POST" && !body.isEmpty())
         return nam->post(request, body);
@@ -190,7 +198,7 @@ HttpResponse failedResponse(HttpResponse response, HttpError error, QString text
 }
 
 QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, HttpOptions options,
-                                  QString downloadPath, bool followRedirects)
+                                  QString downloadPath, bool followRedirects, QString bodyPath = {})
 {
     using namespace std::chrono;
     const bool isDownload = !downloadPath.isEmpty();
@@ -240,8 +248,15 @@ QCoro::Task<HttpResponse> perform(QByteArray method, QUrl url, QByteArray body, 
 
         state.pieces.clear();
         state.bodySize = 0;
+        std::unique_ptr<QFile> bodyFile;
+        if (!bodyPath.isEmpty()) {
+            bodyFile = std::make_unique<QFile>(bodyPath);
+            if (!bodyFile->open(QIODevice::ReadOnly))
+                co_return failedResponse(response, HttpError::BodyUnreadable,
+                                         QStringLiteral("the body to send could not be read: ") + bodyFile->errorString());
+        }
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-            startRequest(method, request, body), [](QNetworkReply *r) {
+            startRequest(method, request, body, std::move(bodyFile)), [](QNetworkReply *r) {
                 if (!r->isFinished())
                     r->abort();
                 r->deleteLater();
@@ -507,6 +522,12 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray method, QUrl url, QByteArr
     method = method.toUpper();
     const bool isGet = method == "GET";
     return perform(std::move(method), std::move(url), std::move(body), std::move(options), {}, isGet);
+}
+
+QCoro::Task<HttpResponse> HttpClient::sendFile(QByteArray method, QUrl url, QString bodyPath, HttpOptions options)
+{
+    method = method.toUpper();
+    return perform(std::move(method), std::move(url), {}, std::move(options), {}, false, std::move(bodyPath));
 }
 
 QCoro::Task<HttpResponse> HttpClient::download(QUrl url, QString filePath, HttpOptions options)

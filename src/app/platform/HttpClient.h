@@ -49,6 +49,7 @@ enum class HttpError {
     TooLarge,         // the body is (or is declared) longer than the caller's limit
     Certificate,      // the server's certificate was refused; nothing was sent
     InsecureAddress,  // the address is not https, nor http to this machine; nothing was sent
+    BodyUnreadable,   // the file of the body to send could not be opened; nothing was sent
 };
 
 // Which charset decodes a body whose Content-Type names none (or one that is unknown).
@@ -119,6 +120,9 @@ public:
     static QCoro::Task<HttpResponse> postJson(QUrl url, OJson body, HttpOptions options = {});
     // Any method with a raw body. Only GET follows redirects.
     static QCoro::Task<HttpResponse> send(QByteArray method, QUrl url, QByteArray body, HttpOptions options = {});
+    // The same with the body read from a file as it goes out (tens of megabytes are never held in
+    // memory); the file is closed once the reply is in. Give the body's Content-Type in the options.
+    static QCoro::Task<HttpResponse> sendFile(QByteArray method, QUrl url, QString bodyPath, HttpOptions options = {});
     // Streams the body of a successful GET into filePath (made anew once a 2xx reply starts: what was
     // there, a link included, is replaced, never written through). The file is left as it is when
     // the call fails; the caller removes or keeps it.

@@ -310,17 +310,31 @@ QByteArray PreferenceSnapshot::toJsonText() const
     return out;
 }
 
+namespace {
+void writeSnapshotEntries(CompactWriter &writer, const std::vector<PreferenceSnapshot::Entry> &entries)
+{
+    writer.raw('{');
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0)
+            writer.raw(',');
+        writeSnapshotEntry(writer, entries[i].key, entries[i].held);
+    }
+    writer.raw('}');
+}
+} // namespace
+
 void PreferenceSnapshot::appendJsonText(QByteArray &out) const
 {
     CompactWriter writer(std::move(out));
-    writer.raw('{');
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (i > 0)
-            writer.raw(',');
-        writeSnapshotEntry(writer, m_entries[i].key, m_entries[i].held);
-    }
-    writer.raw('}');
+    writeSnapshotEntries(writer, m_entries);
     out = writer.take();
+}
+
+void PreferenceSnapshot::writeJsonText(const TextSink &write) const
+{
+    CompactWriter writer(write);
+    writeSnapshotEntries(writer, m_entries);
+    writer.spill();
 }
 
 PreferenceSnapshot PreferenceSnapshot::fromElement(const simdjson::dom::element &data, const std::function<bool(const QString &)> &skip)

@@ -71,6 +71,9 @@ public:
     OJson toJson() const;
     QByteArray toJsonText() const;
     void appendJsonText(QByteArray &out) const;
+    // The same text handed to write a few hundred kilobytes at a time (a file's writer).
+    using TextSink = std::function<void(QByteArrayView)>;
+    void writeJsonText(const TextSink &write) const;
     // Reads a JSON object of entries. An entry {"t", "v"} is read by its kind: a real "i" is truncated
     // toward zero; a "d" takes any number. Any other value is read by its own JSON kind (text, boolean,
     // whole number, real, array of texts); null and objects without both "t" and "v" are skipped, as
@@ -100,7 +103,6 @@ public:
     // be hashed value by value without a snapshot of all of it in memory. The text hashed is the
     // snapshot's JSON text in that order: with copy given, it is handed there as well, a few hundred
     // kilobytes at a time.
-    using TextSink = std::function<void(QByteArrayView)>;
     class Hasher
     {
     public:

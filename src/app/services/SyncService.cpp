@@ -4,6 +4,7 @@
 #include "platform/BackgroundWorker.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
+#include "platform/Folders.h"
 #include "platform/HttpClient.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SetIfChanged.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QCoro/QCoroFuture>
 
 namespace {
@@ -44,14 +46,68 @@ struct Merged
     PreferenceStore::Batch changes;
 };
 
-// An upload's body up to its snapshot's text; ,"updatedAt":time} ends it.
-constexpr char uploadBodyStart[] = "{\"data\":";
-
-// The steps below run on a worker: a large store takes seconds to read, merge, split and hash.
-SyncService::Collected collectForSync(const PreferenceStore *store)
+// An upload's body, {"data": the snapshot's text, "updatedAt": its time}, in a file of this run's
+// private temporary folder: written as it is made and sent from there, so that the text of a large
+// store (about the size of the store) is not held in memory while it goes out. The file goes with its
+// holder.
+class UploadFile
 {
-    SyncService::Collected collected{QByteArray(uploadBodyStart), {}};
-    collected.hash = BackupService::syncText(*store, [&collected](QByteArrayView text) { collected.body.append(text); });
+public:
+    using TextWriter = std::function<void(const PreferenceSnapshot::TextSink &write)>;
+
+    // writeText(write) writes the snapshot's text. Throws SyncStepFailure when the file cannot be made
+    // or written whole (a full disk): nothing is sent then.
+    UploadFile(const TextWriter &writeText, qint64 updatedAt)
+    {
+        const QString folder = Folders::privateTemporary();
+        if (folder.isEmpty())
+            throw SyncStepFailure("the upload could not be written: no private temporary folder");
+        QTemporaryFile file(QDir(folder).filePath(QStringLiteral("upload-XXXXXX.json")));
+        bool whole = file.open();
+        auto write = [&file, &whole](QByteArrayView bytes) {
+            whole = whole && file.write(bytes.data(), bytes.size()) == bytes.size();
+        };
+        write("{\"data\":");
+        writeText(write);
+        write(",\"updatedAt\":" + QByteArray::number(updatedAt) + '}');
+        whole = whole && file.flush();
+        if (!whole) // the file goes with `file`
+            throw SyncStepFailure("the upload could not be written whole (is the disk full?): " + file.errorString().toStdString());
+        file.setAutoRemove(false);
+        m_path = file.fileName();
+        m_size = file.size();
+    }
+    ~UploadFile() { QFile::remove(m_path); }
+    UploadFile(const UploadFile &) = delete;
+    UploadFile &operator=(const UploadFile &) = delete;
+
+    QString path() const { return m_path; }
+    qint64 size() const { return m_size; }
+
+private:
+    QString m_path;
+    qint64 m_size = 0;
+};
+} // namespace
+
+// The store's sync snapshot written as an upload's body, and its hash, in one pass: no snapshot of the
+// whole store is held.
+struct SyncService::Collected
+{
+    std::shared_ptr<const UploadFile> body;
+    QString hash;
+    qint64 updatedAt = 0;
+};
+
+namespace {
+// The steps below run on a worker: a large store takes seconds to read, merge, split and hash.
+SyncService::Collected collectForSync(const PreferenceStore *store, qint64 updatedAt)
+{
+    SyncService::Collected collected;
+    collected.updatedAt = updatedAt;
+    collected.body = std::make_shared<const UploadFile>(
+        [&](const PreferenceSnapshot::TextSink &write) { collected.hash = BackupService::syncText(*store, write); },
+        updatedAt);
     return collected;
 }
 
@@ -169,28 +225,26 @@ public:
     QCoro::Task<bool> upload(std::shared_ptr<const PreferenceSnapshot> snapshot, qint64 updatedAt)
     {
         requireSession();
-        auto write = [snapshot = std::move(snapshot)] {
-            QByteArray body(uploadBodyStart);
-            snapshot->appendJsonText(body); // tens of megabytes for a large store: written in place
-            return body;
+        auto write = [snapshot = std::move(snapshot), updatedAt] {
+            return std::make_shared<const UploadFile>(
+                [&snapshot](const PreferenceSnapshot::TextSink &sink) { snapshot->writeJsonText(sink); }, updatedAt);
         };
-        QByteArray body = co_await onWorker(std::move(write));
-        co_return co_await uploadBody(std::move(body), updatedAt);
+        std::shared_ptr<const UploadFile> body = co_await onWorker(std::move(write));
+        co_return co_await uploadBody(std::move(body));
     }
 
-    // body: the upload's body up to the end of its snapshot's text (uploadBodyStart and the text).
-    QCoro::Task<bool> uploadBody(QByteArray body, qint64 updatedAt)
+    QCoro::Task<bool> uploadBody(std::shared_ptr<const UploadFile> body)
     {
         requireSession();
-        body += ",\"updatedAt\":" + QByteArray::number(updatedAt) + '}';
-        if (body.size() > SyncConfig::maxSnapshotBytes) {
+        if (body->size() > SyncConfig::maxSnapshotBytes) {
             const qint64 mib = 1024 * 1024;
             UserNotices::post({QStringLiteral("sync_snapshot_too_large"),
-                               {{QStringLiteral("size"), QString::number((body.size() + mib - 1) / mib)},
+                               {{QStringLiteral("size"), QString::number((body->size() + mib - 1) / mib)},
                                 {QStringLiteral("limit"), QString::number(SyncConfig::maxSnapshotBytes / mib)}}});
             throw SyncStepFailure("the snapshot is larger than the account server takes");
         }
-        const std::optional<HttpResponse> response = co_await authed("upload", std::move(body));
+        const std::optional<HttpResponse> response = co_await authed("upload", body->path());
+        BackgroundWorker::dispose(std::move(body)); // a large file's removal takes a while
         if (!response || response->status != 200)
             co_return false;
         const std::optional<OJson> reply = Json::parse(response->text(TextFallback::Utf8).toUtf8());
@@ -200,7 +254,8 @@ public:
 private:
     // The request with this cycle's token, or nothing when no reply came (logged). A 401 ends the
     // session, unless it is no longer the cycle's.
-    QCoro::Task<std::optional<HttpResponse>> authed(const char *action, std::optional<QByteArray> body,
+    // bodyPath: the file of the body to send; none for a GET.
+    QCoro::Task<std::optional<HttpResponse>> authed(const char *action, std::optional<QString> bodyPath,
                                                     qint64 maxReplyBytes = SyncConfig::maxReplyBytes)
     {
         requireSession();
@@ -212,8 +267,8 @@ private:
         options.maxBodyBytes = maxReplyBytes;
         options.cancel = m_cancel;
         HttpResponse response;
-        if (body)
-            response = co_await HttpClient::send("POST", url, std::move(*body), options);
+        if (bodyPath)
+            response = co_await HttpClient::sendFile("POST", url, *bodyPath, options);
         else
             response = co_await HttpClient::send("GET", url, QByteArray(), options);
         if (response.error == HttpError::Cancelled)
@@ -377,20 +432,19 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
                 if (hash == agreed)
                     co_return Outcome::Succeeded;
             }
-            Collected local = co_await collectNow();
+            Collected local = co_await collectNow(Clock::nowMs());
             if (!self)
                 co_return Outcome::Failed;
             if (local.hash == agreed) {
                 BackgroundWorker::dispose(std::move(local.body));
                 co_return Outcome::Succeeded;
             }
-            const qint64 now = Clock::nowMs();
-            const bool uploaded = co_await session.uploadBody(std::move(local.body), now);
+            const bool uploaded = co_await session.uploadBody(std::move(local.body));
             if (!self)
                 co_return Outcome::Failed;
             if (!uploaded)
                 throw SyncStepFailure("upload failed");
-            saveAgreement(now, local.hash);
+            saveAgreement(local.updatedAt, local.hash);
             co_return Outcome::Succeeded;
         }
 
@@ -400,7 +454,7 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
             co_return Outcome::Failed;
         session.requireSession();
         std::shared_ptr<const PreferenceSnapshot> current; // the merge, to upload
-        QByteArray collected;                               // or the store's own, when the server had none
+        Collected collected;                                // or the store's own, when the server had none
         QString hash;
         if (remote) {
             // Merged on a worker from the store as it is then; a change made to a synced key meanwhile
@@ -443,22 +497,23 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
                     co_return Outcome::Failed;
             }
         } else {
-            Collected local = co_await collectNow();
+            collected = co_await collectNow(Clock::nowMs());
             if (!self)
                 co_return Outcome::Failed;
-            collected = std::move(local.body);
-            hash = local.hash;
+            hash = collected.hash;
         }
         if (remote && remote->hash == hash) {
             saveAgreement(remote->updatedAt, hash);
             co_return Outcome::Succeeded;
         }
-        const qint64 now = Clock::nowMs();
+        qint64 now = collected.updatedAt;
         bool uploaded = false;
-        if (current)
+        if (current) {
+            now = Clock::nowMs();
             uploaded = co_await session.upload(std::move(current), now);
-        else
-            uploaded = co_await session.uploadBody(std::move(collected), now);
+        } else {
+            uploaded = co_await session.uploadBody(std::move(collected.body));
+        }
         if (!self)
             co_return Outcome::Failed;
         if (!uploaded)
@@ -489,12 +544,12 @@ bool SyncService::syncedKeyChangedSince(quint64 revision) const
     });
 }
 
-QCoro::Task<SyncService::Collected> SyncService::collectNow()
+QCoro::Task<SyncService::Collected> SyncService::collectNow(qint64 updatedAt)
 {
     QPointer<SyncService> self(this);
     const PreferenceStore *store = &m_store;
     const quint64 revision = m_store.revision();
-    auto collect = [store] { return collectForSync(store); };
+    auto collect = [store, updatedAt] { return collectForSync(store, updatedAt); };
     Collected local = co_await onWorker(std::move(collect));
     if (self && !syncedKeyChangedSince(revision))
         rememberHash(revision, local.hash);

@@ -124,8 +124,9 @@ private:
     QCoro::Task<Outcome> cycle(QString token);
     // Whether a key that a sync carries changed after the store's revision.
     bool syncedKeyChangedSince(quint64 revision) const;
-    // The store's sync snapshot written and hashed on a worker; its hash is remembered.
-    QCoro::Task<Collected> collectNow();
+    // The store's sync snapshot written as an upload's body of that time and hashed, on a worker; its
+    // hash is remembered.
+    QCoro::Task<Collected> collectNow(qint64 updatedAt);
     QCoro::Task<QString> hashNow();
     void rememberHash(quint64 revision, const QString &hash);
     // The hash of the store's sync snapshot when no synced key changed since it was last made.
@@ -149,14 +150,6 @@ private:
     std::chrono::milliseconds m_requestTimeout{25000};
     int m_cyclesStarted = 0;
     int m_quietPushes = 0;
-};
-
-// The store's sync snapshot as an upload's body begins with it ({"data": and the snapshot's JSON text),
-// and its hash, written in one pass: no snapshot of the whole store is held beside the text.
-struct SyncService::Collected
-{
-    QByteArray body;
-    QString hash;
 };
 
 // SyncService in QML: the singleton the start-up provides (ProvidedInstance<SyncService>::provide).
