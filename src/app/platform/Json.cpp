@@ -178,19 +178,28 @@ private:
 } // namespace
 
 namespace Json {
+const char *closingQuote(const char *p, const char *end)
+{
+    while (const char *quote = static_cast<const char *>(std::memchr(p, '"', size_t(end - p)))) {
+        const char *escapes = quote;
+        while (escapes > p && escapes[-1] == '\\')
+            --escapes;
+        if ((quote - escapes) % 2 == 0) // an odd run of backslashes escapes the quote
+            return quote;
+        p = quote + 1;
+    }
+    return nullptr;
+}
+
 bool nestsTooDeep(const char *begin, const char *end)
 {
     int depth = 0;
-    bool inString = false;
     for (const char *p = begin; p < end; ++p) {
         const char c = *p;
-        if (inString) {
-            if (c == '\\')
-                ++p; // the escaped character cannot end the string
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
+        if (c == '"') {
+            p = closingQuote(p + 1, end);
+            if (!p)
+                return false;
         } else if (c == '[' || c == '{') {
             if (++depth > maxDepth)
                 return true;

@@ -38,6 +38,9 @@ inline QString toQ(std::string_view s)
 
 inline constexpr int maxDepth = 256;
 
+// The quote that ends the JSON string whose text begins at p (just after its opening quote), an
+// escaped quote passed over; nullptr when none does before end.
+const char *closingQuote(const char *p, const char *end);
 // Whether arrays and objects nest deeper than maxDepth anywhere in the text (strings are skipped).
 // For valid JSON this is its exact depth; for broken JSON, up to the first error a parser stops at.
 bool nestsTooDeep(const char *begin, const char *end);

@@ -17,7 +17,6 @@
 #include <QTimer>
 #include <sqlite3.h>
 #include <cmath>
-#include <cstring>
 #include <string_view>
 
 namespace {
@@ -161,7 +160,7 @@ public:
         for (; p < end; ++p) {
             switch (*p) {
             case '"':
-                p = closingQuote(p + 1, end);
+                p = Json::closingQuote(p + 1, end);
                 if (!p)
                     return false;
                 open = true;
@@ -237,19 +236,6 @@ private:
         while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
             ++p;
         return p;
-    }
-    // The quote that ends the string whose text begins at p; nullptr when none does.
-    static const char *closingQuote(const char *p, const char *end)
-    {
-        while (const char *quote = static_cast<const char *>(std::memchr(p, '"', size_t(end - p)))) {
-            const char *escapes = quote;
-            while (escapes > p && escapes[-1] == '\\')
-                --escapes;
-            if ((quote - escapes) % 2 == 0)
-                return quote;
-            p = quote + 1;
-        }
-        return nullptr;
     }
 
     QByteArray m_text;
