@@ -506,12 +506,13 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
             saveAgreement(remote->updatedAt, hash);
             co_return Outcome::Succeeded;
         }
-        qint64 now = collected.updatedAt;
+        qint64 now = 0;
         bool uploaded = false;
         if (current) {
             now = Clock::nowMs();
             uploaded = co_await session.upload(std::move(current), now);
         } else {
+            now = collected.updatedAt; // the time its body was written with
             uploaded = co_await session.uploadBody(std::move(collected.body));
         }
         if (!self)
