@@ -7,7 +7,9 @@
 //              writes every colour at once ("note_busy_ui_ms", and "x_idle_note_busy" against the note
 //              saved with the writer idle), a prayer saved likewise ("prayer_ui_ms" idle,
 //              "prayer_busy_ui_ms" while the writer writes, "x_idle_prayer_busy" the one against the
-//              other), and the writer's time for one change ("write_ms": one flush after it);
+//              other), a setting changed likewise ("setting_ui_ms", "setting_busy_ui_ms",
+//              "x_idle_setting_busy"), and the writer's time for one change ("write_ms": one flush
+//              after it);
 //   Sync       against the local server: a cycle that brings another computer's snapshot (download,
 //              merge, apply, the records read again, upload) and one with nothing changed;
 //   SyncSteps  the steps of that cycle on this thread one by one, each alone: which of them grows
@@ -202,6 +204,15 @@ void BM_Change(benchmark::State &state)
         });
         report(state, "BM_Change", "prayer_busy_ui_ms", prayerBusy);
         state.counters["x_idle_prayer_busy"] = prayerBusy / prayerIdle;
+        store.flush();
+        int fontSizes = 0;
+        const auto changeSetting = [&] { store.setDouble(QStringLiteral("fontSize"), 16.0 + fontSizes++ % 8); };
+        const double settingIdle = uiMilliseconds(changeSetting);
+        report(state, "BM_Change", "setting_ui_ms", settingIdle);
+        store.flush();
+        const double settingBusy = whileWriterBusy(store, n, changeSetting);
+        report(state, "BM_Change", "setting_busy_ui_ms", settingBusy);
+        state.counters["x_idle_setting_busy"] = settingBusy / settingIdle;
         report(state, "BM_Change", "write_ms", medianNanoseconds([&] {
                    p.marks().markVerse(verseKey(existing++ * 37 % n), 0xFF0000FF);
                    store.flush();

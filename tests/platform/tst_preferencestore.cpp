@@ -7,11 +7,14 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Sqlite.h"
 #include "platform/UserNotices.h"
+#include "services/BackupService.h"
 #include "utils/InsertionOrdered.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 #include <random>
@@ -279,20 +282,34 @@ private slots:
     }
 
     // On a full disk a write fails whole: the file keeps what it held, the change is read as made, the
-    // user is told once, and the change is written once there is room again.
+    // user is told once, and the change is written once there is room again, with every change made
+    // meanwhile. A value past SQLite's page cache fails inside a statement rather than at its commit:
+    // the store must still write again.
     void aFullDiskKeepsTheFileAndWritesLater_data()
     {
         QTest::addColumn<int>("way");
-        QTest::newRow("a full tmpfs, where one can be mounted") << int(testsupport::FullDisk::Way::Tmpfs);
-        QTest::newRow("a file size limit") << int(testsupport::FullDisk::Way::FileSizeLimit);
+        QTest::addColumn<int>("noteKiB");
+        const int tmpfs = int(testsupport::FullDisk::Way::Tmpfs);
+        const int limit = int(testsupport::FullDisk::Way::FileSizeLimit);
+        QTest::newRow("a full tmpfs, where one can be mounted") << tmpfs << 100;
+        QTest::newRow("a full tmpfs, a note past the page cache") << tmpfs << 6 * 1024;
+        QTest::newRow("a file size limit") << limit << 2048;
+        QTest::newRow("a file size limit, a note past the page cache") << limit << 6 * 1024;
     }
     void aFullDiskKeepsTheFileAndWritesLater()
     {
         QFETCH(int, way);
-        // A tmpfs of 1 MiB, filled once the store is open; or no file may grow past 1 MiB, and the
-        // change is larger than that.
-        auto disk = std::make_unique<testsupport::FullDisk>(1024 * 1024, testsupport::FullDisk::Way(way));
+        QFETCH(int, noteKiB);
+        // A tmpfs with room for the note (in the log, then in the database) filled once the store is
+        // open; or no file may grow past 1 MiB, and the change is larger than that.
+        const bool wantTmpfs = testsupport::FullDisk::Way(way) == testsupport::FullDisk::Way::Tmpfs;
+        auto disk = std::make_unique<testsupport::FullDisk>(wantTmpfs ? (3 * noteKiB + 1024) * 1024 : 1024 * 1024,
+                                                            testsupport::FullDisk::Way(way));
         const bool tmpfs = disk->way() == testsupport::FullDisk::Way::Tmpfs;
+        if (wantTmpfs && !tmpfs) { // none can be mounted here: a limit below the note instead
+            disk.reset();
+            disk = std::make_unique<testsupport::FullDisk>(1024 * 1024, testsupport::FullDisk::Way::FileSizeLimit);
+        }
         QTemporaryDir plain;
         const QString path = QDir(tmpfs ? disk->path() : plain.path()).filePath(PreferenceStore::defaultFileName());
         PreferenceStore store(path);
@@ -307,10 +324,11 @@ private slots:
             filler.close();
         }
         QSignalSpy failed(&store, &PreferenceStore::writeFailed);
-        const QByteArray note((tmpfs ? 100 : 2048) * 1024, 'a');
+        const QByteArray note(noteKiB * 1024, 'a');
         store.setMember("verseNotes", "John-3-16", '"' + note + '"');
         store.setString("kept", "after");
         QVERIFY(!store.flush());
+        store.setMember("verseColors", "Gen-1-1", "1"); // made while the disk is full
         QVERIFY(!store.flush());
         QTRY_VERIFY(failed.count() >= 1);
         const QStringList told = testsupport::postedNoticeKeys();
@@ -328,10 +346,214 @@ private slots:
             QVERIFY(QFile::remove(filler.fileName()));
         else
             disk.reset();
+        store.setBool("roomAgain", true); // the first change once there is room
+        QVERIFY(store.flush());
+        // Told that they are written after all, and no longer that they cannot be.
+        QCOMPARE(testsupport::postedNoticeKeys(), QStringList{"storage_saved_again"});
+        store.setMember("verseColors", "Gen-1-2", "2"); // and one after it
         QVERIFY(store.flush());
         PreferenceStore reopened(path);
         QCOMPARE(reopened.getString("kept"), std::optional<QString>("after"));
+        QCOMPARE(reopened.getBool("roomAgain"), std::optional<bool>(true));
         QCOMPARE(reopened.members("verseNotes")->back().json, '"' + note + '"');
+        QCOMPARE(memberNames(reopened, "verseColors"), (QStringList{"Gen-1-1", "Gen-1-2"}));
+    }
+
+    // Changes that cannot be written when the store closes (the disk full at quit) are told at the
+    // next start; a run that ended without closing the store (a kill) has its file checked, and a
+    // damaged one mended, on the writer.
+    void theLastRunsEndIsToldAndChecked()
+    {
+        QTemporaryDir plain;
+        const QString path = QDir(plain.path()).filePath(PreferenceStore::defaultFileName());
+        {
+            auto disk = std::make_unique<testsupport::FullDisk>(1024 * 1024, testsupport::FullDisk::Way::FileSizeLimit);
+            PreferenceStore store(path);
+            store.setString("large", QString(2 * 1024 * 1024, QChar(u'a')));
+        } // closed with the change unwritten
+        UserNotices::resetForTests();
+        {
+            PreferenceStore store(path);
+            QCOMPARE(testsupport::postedNoticeKeys(), QStringList{"storage_unsaved_at_quit"});
+            PreferenceStore::Members notes;
+            for (int i = 0; i < 20000; ++i)
+                notes.push_back({QStringLiteral("Gen-%1-%2").arg(i / 100 + 1).arg(i % 100 + 1), "\"a note of a verse\""});
+            store.replaceMembers("verseNotes", std::move(notes));
+            store.setString("kept", "x");
+        }
+        UserNotices::resetForTests();
+        {
+            PreferenceStore store(path);
+            QVERIFY(UserNotices::postedForTests().isEmpty()); // a clean end is not told
+        }
+        testsupport::writeFile(path + ".running", ""); // as a killed run leaves it
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(file.size() / 4096 / 2 * 4096));
+            QCOMPARE(file.write(QByteArray(4096, '\xff')), qint64(4096));
+        }
+        {
+            PreferenceStore store(path);
+            QTRY_COMPARE(testsupport::postedNoticeKeys(), QStringList{"storage_entries_set_aside"});
+        }
+        PreferenceStore mended(path);
+        QCOMPARE(mended.getString("kept"), std::optional<QString>("x"));
+        SqliteConnection check(path);
+        check.requireSound();
+    }
+
+    // Two stores on one file (two instances of the application) never lose each other's changes nor
+    // stop writing: where a key's log stands is read from the file, not from what one of them knew.
+    void twoStoresOnOneFileKeepEachOthersChanges()
+    {
+        QTemporaryDir dir;
+        const QString path = storePath(dir);
+        PreferenceStore a(path);
+        PreferenceStore b(path);
+        a.setMember("verseMarkDates", "Gen-1-1", "1");
+        QVERIFY(a.flush());
+        b.setMember("verseMarkDates", "Gen-1-2", "2");
+        QVERIFY(b.flush());
+        a.setMember("verseMarkDates", "Gen-1-3", "3");
+        QVERIFY(a.flush());
+        a.setMember("verseMarkDates", "Gen-1-4", "4");
+        a.setString("fontFamily", "Abyssinica SIL");
+        QVERIFY(a.flush());
+        b.replaceMembers("verseNotes", {{"Ruth-1-16", "\"b\""}});
+        QVERIFY(b.flush());
+        a.setMember("verseNotes", "John-3-16", "\"a\"");
+        QVERIFY(a.flush());
+        PreferenceStore reopened(path);
+        QCOMPARE(memberNames(reopened, "verseMarkDates"), (QStringList{"Gen-1-1", "Gen-1-2", "Gen-1-3", "Gen-1-4"}));
+        QCOMPARE(memberNames(reopened, "verseNotes"), (QStringList{"Ruth-1-16", "John-3-16"}));
+        QCOMPARE(reopened.getString("fontFamily"), std::optional<QString>("Abyssinica SIL"));
+    }
+
+    // The same with two processes writing at once, each its marks, notes and a setting in turns.
+    void twoProcessesWriteOneStore()
+    {
+        QTemporaryDir dir;
+        const QString path = storePath(dir);
+        PreferenceStore(path).setString("made", "before"); // both open a store that is there
+        const int count = 120;
+        QProcess first, second;
+        first.start(qEnvironmentVariable("VELTRANE_STORE_WRITER"), {"marks", path, "A", QString::number(count)});
+        second.start(qEnvironmentVariable("VELTRANE_STORE_WRITER"), {"marks", path, "B", QString::number(count)});
+        for (QProcess *writer : {&first, &second}) {
+            QVERIFY(writer->waitForFinished(120000));
+            QVERIFY2(writer->exitStatus() == QProcess::NormalExit && writer->exitCode() == 0, writer->readAllStandardError());
+            QCOMPARE(writer->readAllStandardOutput().count("written"), count);
+        }
+        PreferenceStore store(path);
+        for (const char *key : {"verseMarkDates", "verseNotes"}) {
+            const QStringList names = memberNames(store, key);
+            QCOMPARE(names.size(), 2 * count);
+            for (const char *prefix : {"A", "B"})
+                for (int i = 0; i < count; ++i)
+                    QVERIFY(names.contains(QStringLiteral("%1-%2").arg(QLatin1String(prefix)).arg(i)));
+        }
+        QCOMPARE(store.getInt("setting-A"), std::optional<qint64>(count - 1));
+        QCOMPARE(store.getInt("setting-B"), std::optional<qint64>(count - 1));
+    }
+
+    // A fold of a long log reads it without the store's lock; a whole write of the key meanwhile (by
+    // another instance, or by this one with a failed write after it) stands, and so does every change
+    // logged after that.
+    void aFoldNeverWritesOverAWholeWrite_data()
+    {
+        QTest::addColumn<bool>("otherInstance");
+        QTest::newRow("another instance writes it whole") << true;
+        QTest::newRow("this instance writes it whole, then a write fails") << false;
+    }
+    void aFoldNeverWritesOverAWholeWrite()
+    {
+        QFETCH(bool, otherInstance);
+        QTemporaryDir dir;
+        const QString path = storePath(dir);
+        {
+            PreferenceStore store(path);
+            std::optional<PreferenceStore> other;
+            if (otherInstance)
+                other.emplace(path);
+            PreferenceStore &whole = otherInstance ? *other : store;
+            bool ran = false;
+            PreferenceStore::setBeforeFoldWriteForTests([&] {
+                if (std::exchange(ran, true))
+                    return;
+                whole.replaceMembers("verseNotes", {{"new", "2"}});
+                QVERIFY(whole.flush());
+                if (!otherInstance) { // a write that fails: a trigger of another program refuses it
+                    SqliteConnection(path).run("CREATE TRIGGER refuse BEFORE INSERT ON preference"
+                                               " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+                    whole.setString("refused", "x");
+                    QVERIFY(!whole.flush());
+                    SqliteConnection(path).run("DROP TRIGGER refuse");
+                }
+                whole.setMember("verseNotes", "newer", "3");
+                QVERIFY(whole.flush());
+            });
+            const auto noHook = qScopeGuard([] { PreferenceStore::setBeforeFoldWriteForTests({}); });
+            for (int i = 0; i < 2100; ++i) // a log long enough to be folded
+                store.setMember("verseNotes", QStringLiteral("old-%1").arg(i), "1");
+            QTRY_VERIFY(ran);
+        } // the writer has finished
+        PreferenceStore reopened(path);
+        QCOMPARE(memberNames(reopened, "verseNotes"), (QStringList{"new", "newer"}));
+        if (!otherInstance)
+            QCOMPARE(reopened.getString("refused"), std::optional<QString>("x"));
+    }
+
+    // A page of a record's text damaged on the disk is told, and the key is read as far as it can be:
+    // the changes logged over it are read, a copy of the file is kept, and no backup or sync takes
+    // what could be read for the whole, until the key is written whole again.
+    void aDamagedPageIsToldAndNeverTakenForTheWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = storePath(dir);
+        {
+            PreferenceStore store(path);
+            PreferenceStore::Members notes;
+            for (int i = 0; i < 20000; ++i)
+                notes.push_back({QStringLiteral("Gen-%1-%2").arg(i / 100 + 1).arg(i % 100 + 1), "\"a note of a verse\""});
+            store.replaceMembers("verseNotes", std::move(notes));
+            store.setString("kept", "x");
+            QVERIFY(store.flush());
+        } // closed: the log folded into the file
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 pages = file.size() / 4096;
+            QVERIFY(pages > 100);
+            QVERIFY(file.seek(pages / 2 * 4096));
+            std::mt19937 random(7);
+            QByteArray garbage(4096, '\0');
+            for (char &c : garbage)
+                c = char(random());
+            QCOMPARE(file.write(garbage), qint64(4096));
+        }
+        PreferenceStore store(path);
+        store.setMember("verseNotes", "John-3-16", "\"written after\"");
+        QVERIFY(store.flush());
+        QVERIFY(memberNames(store, "verseNotes").contains("John-3-16"));
+        QVERIFY(store.isDamaged("verseNotes"));
+        QCOMPARE(testsupport::postedNoticeKeys(), QStringList{"storage_entries_set_aside"});
+        QVERIFY(QFileInfo::exists(path + ".damaged"));
+        QVERIFY_THROWS_EXCEPTION(BackupService::DamagedRecords, BackupService::collect(store));
+        QVERIFY_THROWS_EXCEPTION(BackupService::DamagedRecords, BackupService::syncHash(store));
+        QCOMPARE(store.getString("kept"), std::optional<QString>("x"));
+        // A restore writes it whole: it is the key again.
+        store.replaceMembers("verseNotes", {{"Ruth-1-16", "\"restored\""}});
+        QVERIFY(!store.isDamaged("verseNotes"));
+        QCOMPARE(BackupService::collect(store).find("verseNotes") != nullptr, true);
+        // It could not be written in place (that frees the damaged page): the rows that read went into a
+        // new file, and every change reached it.
+        store.setMember("verseNotes", "Rom-8-28", "\"after the restore\"");
+        QVERIFY(store.flush());
+        PreferenceStore reopened(path);
+        QCOMPARE(memberNames(reopened, "verseNotes"), (QStringList{"Ruth-1-16", "Rom-8-28"}));
+        QCOMPARE(reopened.getString("kept"), std::optional<QString>("x"));
+        QVERIFY(!reopened.isDamaged("verseNotes"));
     }
 
     // A batch prepared elsewhere is made in one change, after which every reader sees it.

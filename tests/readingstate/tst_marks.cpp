@@ -9,6 +9,7 @@
 #include "providers/MainProvider.h"
 #include "services/BookmarkManager.h"
 #include "services/MarkStore.h"
+#include "services/UserRecords.h"
 
 #include <QSignalSpy>
 #include <QtTest/QtTest>
@@ -370,6 +371,29 @@ private slots:
         QCOMPARE(later.marks().verseColors().value("Genesis-1-1"), red);
         QCOMPARE(later.marks().verseMarkDates().value("Genesis-1-1"), QDateTime(QDate(2024, 5, 1), QTime(8, 30, 0, 250)));
         QCOMPARE(later.marks().allTags().values(), QStringList({"faith", "hope", "love"}));
+    }
+
+    // A verse marked while the records are read at a start (a large store takes a second) is neither
+    // dropped nor written over by the read: it is stored at once, and the read taken holds it beside
+    // what was stored before.
+    void aMarkMadeWhileTheRecordsAreReadIsKept()
+    {
+        {
+            UserDataStore records;
+            MarkStore marks(records);
+            marks.markVerse("Genesis-1-1", red);
+        }
+        QVERIFY(PreferenceStore::instance().flush());
+        UserRecords records;
+        records.beginRead();
+        QCoro::Task<UserRecords::Read> reading = UserRecords::readOnWorker();
+        records.marks().markVerse("Exodus-1-3", blue);
+        records.take(testsupport::waitFor(std::move(reading)));
+        QCOMPARE(records.marks().markedVerses().values(), (QStringList{"Genesis-1-1", "Exodus-1-3"}));
+        QCOMPARE(records.marks().verseColors().value("Exodus-1-3"), blue);
+        PreferenceStore &store = PreferenceStore::instance();
+        QCOMPARE(store.getStringList("markedVerses"), (QStringList{"Genesis-1-1", "Exodus-1-3"}));
+        QCOMPARE(storedObject("verseColors").size(), size_t(2));
     }
 
 private:

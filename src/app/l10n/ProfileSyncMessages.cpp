@@ -83,6 +83,8 @@ std::span<const AppMessages::Row> profileSyncMessages()
         {"backup_saved_to", "Saved to:\n@path", english},
         {"backup_export_failed", "Export failed: @reason", english},
         {"backup_write_failed", "the backup could not be written to @path", "ምትኬው ወደ @path ሊጻፍ አልቻለም"},
+        {"backup_records_damaged", "some saved marks or notes are damaged on the disk and could not be read, so no backup was made",
+         "አንዳንድ የተቀመጡ ምልክቶች ወይም ማስታወሻዎች በዲስኩ ላይ ስለተበላሹ ሊነበቡ አልቻሉም፤ ስለዚህ ምትኬ አልተሠራም"},
         {"backup_import_failed", "Import failed: @reason", english},
         {"backup_cancelled", "Cancelled.", english},
         {"backup_no_path", "Could not read file path.", english},

@@ -9,9 +9,12 @@
 #include "platform/Sqlite.h"
 #include "platform/UserNotices.h"
 
+#include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPromise>
+#include <QScopeGuard>
 #include <QSet>
 #include <QThreadPool>
 #include <QTimer>
@@ -21,7 +24,9 @@
 
 namespace {
 // PRAGMA user_version of the database this build writes.
-constexpr int databaseFormat = 1;
+constexpr int databaseFormat = 2;
+// The mark a store leaves beside its file when its last changes could not be written.
+constexpr char unsavedMark[] = "unsaved";
 // The earlier file format, carried over once.
 constexpr int legacyFormatVersion = 1;
 // A failed write is tried again after this long, unless a change or a flush comes first.
@@ -30,6 +35,12 @@ constexpr int retryMs = 10000;
 constexpr int checkpointAfterPages = 1000;
 // A record key's changes logged over its base text are folded into a new one past this many.
 constexpr qint64 compactAfterChanges = 2048;
+
+std::function<void()> &beforeFoldWrite()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 
 std::unique_ptr<PreferenceStore> &instanceSlot()
 {
@@ -258,10 +269,14 @@ public:
     {
         if (!base.isEmpty()) {
             m_baseOk = m_base.scan(base, records);
+            m_damaged = !m_baseOk;
             if (!m_baseOk)
                 debugLog(QStringLiteral("Preferences: a record's stored text is malformed; its changes since are kept"));
         }
     }
+
+    // Whether the base text was found malformed (by the constructor, or by a forEach that read it).
+    bool damaged() const { return m_damaged; }
 
     // At most how many members forEach gives: room for a reader to make before it reads them.
     qsizetype sizeHint() const { return (m_baseOk ? m_base.count() : 0) + qsizetype(m_log.size()); }
@@ -299,8 +314,10 @@ public:
                     }
                 }
             });
-            if (!whole)
+            if (!whole) {
+                m_damaged = true;
                 debugLog(QStringLiteral("Preferences: a record's stored text is malformed; the members before the fault are kept"));
+            }
         }
         // Then the members the log placed last, in the order it placed them.
         std::vector<std::pair<qsizetype, QString>> appended;
@@ -351,6 +368,7 @@ private:
     std::vector<LoggedChange> m_log;
     BaseSlices m_base;
     bool m_baseOk = false;
+    bool m_damaged = false;
 };
 } // namespace
 
@@ -445,6 +463,14 @@ struct PreferenceStore::Change
 // The database and its statements. Used by one thread at a time: the store's m_dbMutex. A record key
 // has a row with its base text, and a log of the changes of its members since (member_change), which
 // the writer folds into a new base text once it grows long.
+//
+// Other processes may write the same file (a second instance of the application). What says where a
+// key's log stands is therefore kept in the file, never only here: each logged change and each whole
+// write of a record key draws the next number of one counter of the file (change_counter), the logged
+// change as its seq and the whole write as the key's generation. Numbers are never given twice, so a
+// fold, which reads the log up to a seq and writes its text only where the key's generation is still
+// the one it read, can never write over a newer whole write nor drop a change logged after its read.
+// What is known here beyond one transaction is only a hint (how long a key's log has grown).
 class PreferenceStore::Database
 {
 public:
@@ -480,37 +506,48 @@ public:
         return copy;
     }
 
-    int format()
+    static int format(SqliteConnection &db)
     {
-        SqliteStatement version = m_db->prepare("PRAGMA user_version");
+        SqliteStatement version = db.prepare("PRAGMA user_version");
         return version.next() ? int(version.integer(0)) : 0;
     }
+    int format() { return format(*m_db); }
 
-    // Makes the tables of a new database; one of this format has them (and on a full disk it could not
-    // write them again).
+    // Makes the tables of a new database, or brings those of an earlier format up to this one; one of
+    // this format has them (and on a full disk it could not write them again). The format is read again
+    // inside the transaction: another instance may have made them meanwhile.
     void createSchema()
     {
         if (format() == databaseFormat)
             return;
         m_db->transaction([this] {
-            m_db->prepare("CREATE TABLE IF NOT EXISTS preference(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"
-                          " WITHOUT ROWID")
-                .run();
-            // A record key's text as last written whole (large: a table of its own, with row ids), and the
-            // changes of its members since.
-            m_db->prepare("CREATE TABLE IF NOT EXISTS record(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, base BLOB NOT NULL)")
-                .run();
-            m_db->prepare("CREATE TABLE IF NOT EXISTS member_change(key TEXT NOT NULL, seq INTEGER NOT NULL,"
-                          " name TEXT NOT NULL, value TEXT, PRIMARY KEY(key, seq)) WITHOUT ROWID")
-                .run();
-            m_db->prepare("PRAGMA user_version=1").run();
+            const int found = format();
+            if (found == databaseFormat)
+                return;
+            if (found == 0) {
+                m_db->prepare("CREATE TABLE IF NOT EXISTS preference(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL,"
+                              " value) WITHOUT ROWID")
+                    .run();
+                // A record key's text as last written whole (large: a table of its own, with row ids), and
+                // the changes of its members since.
+                m_db->prepare("CREATE TABLE IF NOT EXISTS record(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL,"
+                              " base BLOB NOT NULL, generation INTEGER NOT NULL DEFAULT 0)")
+                    .run();
+                m_db->prepare("CREATE TABLE IF NOT EXISTS member_change(key TEXT NOT NULL, seq INTEGER NOT NULL,"
+                              " name TEXT NOT NULL, value TEXT, PRIMARY KEY(key, seq)) WITHOUT ROWID")
+                    .run();
+            } else { // format 1: the same tables, without generations
+                m_db->run("ALTER TABLE record ADD COLUMN generation INTEGER NOT NULL DEFAULT 0");
+            }
+            // The counter starts past every seq the log holds.
+            m_db->run("CREATE TABLE change_counter(last INTEGER NOT NULL)");
+            m_db->run("INSERT INTO change_counter(last) SELECT coalesce(max(seq), 0) FROM member_change");
+            m_db->run("PRAGMA user_version=2");
         });
-        static_assert(databaseFormat == 1, "the schema above writes format 1");
+        static_assert(databaseFormat == 2, "the schema above writes format 2");
     }
 
     SqliteConnection &connection() { return *m_db; }
-    // The kind of a record key found in the file.
-    void knowRecords(const QString &key, Records records) { m_recordsOf.insert(key, records); }
 
     // Every plain value's row (key, type letter, value), and every record key's (key, kind letter).
     template<typename Plain, typename Record>
@@ -524,20 +561,41 @@ public:
             record(records);
     }
 
-    // The base text and the log of a record key, read on the connection given (this one's, or a
-    // reader's of the same file); the log from its start up to lastSeq.
-    static std::pair<QByteArray, std::vector<LoggedChange>> record(SqliteConnection &db, const QString &key,
-                                                                   qint64 lastSeq = std::numeric_limits<qint64>::max())
+    // A record key as the file holds it: its base text, its generation and its log.
+    struct Stored
     {
-        std::pair<QByteArray, std::vector<LoggedChange>> record;
-        SqliteStatement row = db.prepare("SELECT rowid FROM record WHERE key=?1");
+        QByteArray base;
+        std::vector<LoggedChange> log;
+        qint64 generation = -1; // -1: no row
+        qint64 lastSeq = 0;     // the last seq of the log read
+        QString damage;         // why the base text could not be read (the log is read all the same)
+    };
+
+    // The key read on the connection given (this one's, or a reader's of the same file), inside the
+    // caller's transaction. A base text the file holds damaged is told in damage, and the log is still
+    // read; a failure of the log's read throws SqliteError.
+    static Stored record(SqliteConnection &db, const QString &key)
+    {
+        Stored record;
+        SqliteStatement row = db.prepare("SELECT rowid, generation FROM record WHERE key=?1");
         row.bind(1, key);
-        if (row.next()) // read from the file into a buffer simdjson reads where it lies
-            record.first = db.readBlob("record", "base", row.integer(0), Json::parsePadding);
-        SqliteStatement log = db.prepare("SELECT name, value FROM member_change WHERE key=?1 AND seq<=?2 ORDER BY key, seq");
-        log.bind(1, key).bind(2, lastSeq);
-        while (log.next())
-            record.second.push_back({log.text(0), log.isNull(1) ? QByteArray() : log.blob(1), log.isNull(1)});
+        try {
+            if (row.next()) { // read from the file into a buffer simdjson reads where it lies
+                record.generation = row.integer(1);
+                record.base = db.readBlob("record", "base", row.integer(0), Json::parsePadding);
+            }
+        } catch (const SqliteError &e) {
+            if (!e.isUnreadable())
+                throw;
+            record.damage = e.message();
+            record.base.clear();
+        }
+        SqliteStatement log = db.prepare("SELECT seq, name, value FROM member_change WHERE key=?1 ORDER BY key, seq");
+        log.bind(1, key);
+        while (log.next()) {
+            record.lastSeq = log.integer(0);
+            record.log.push_back({log.text(1), log.isNull(2) ? QByteArray() : log.blob(2), log.isNull(2)});
+        }
         return record;
     }
 
@@ -546,61 +604,156 @@ public:
     {
         try {
             m_db->transaction([&] {
+                m_counter.reset();
+                m_startedRecords.clear();
                 for (const Change &change : changes)
                     apply(change);
+                saveCounter();
             });
         } catch (...) {
             // What the transaction did is undone: what is known of the keys is found again.
-            m_log.clear();
-            m_recordsOf.clear();
+            m_counter.reset();
+            m_startedRecords.clear();
+            m_logRows.clear();
             throw;
         }
     }
 
     // Folds the log of each record key that has grown long into a new base text. The text is made
-    // without the store's lock (unlockWhile), from a reader of the file; it is written only if no
-    // whole write of the key came meanwhile, and the changes logged meanwhile stay over it.
+    // without the store's lock (unlockWhile), from a reader of the file; it is written only where the
+    // key's generation in the file is still the one read (no whole write came meanwhile), and only the
+    // changes read are dropped: those logged meanwhile stay over it.
     template<typename UnlockWhile>
     void compactLongLogs(const QString &path, bool onFile, UnlockWhile unlockWhile)
     {
         std::vector<QString> keys;
-        for (auto it = m_log.cbegin(); it != m_log.cend(); ++it)
-            if (it->rows > compactAfterChanges)
+        for (auto it = m_logRows.cbegin(); it != m_logRows.cend(); ++it)
+            if (it.value() > compactAfterChanges)
                 keys.push_back(it.key());
         for (const QString &key : keys) {
-            const Log before = m_log.value(key);
-            const qint64 lastSeq = before.nextSeq - 1;
             const Records records = PreferenceStore::recordsOf(key).value_or(Records::Members);
+            Stored stored;
             QByteArray text;
             try {
+                auto fold = [&](SqliteConnection &db) {
+                    db.run("BEGIN");
+                    stored = record(db, key);
+                    db.run("COMMIT");
+                    if (stored.damage.isEmpty() && stored.generation >= 0 && !stored.log.empty())
+                        text = RecordText(records, stored.base, std::move(stored.log)).text();
+                };
                 if (onFile) {
                     unlockWhile([&] {
                         SqliteConnection reader(path, SqliteConnection::Mode::OwnFileReader);
-                        reader.run("BEGIN");
-                        auto [base, log] = record(reader, key, lastSeq);
-                        reader.run("COMMIT");
-                        text = RecordText(records, base, std::move(log)).text();
+                        fold(reader);
+                        if (beforeFoldWrite())
+                            beforeFoldWrite()();
                     });
                 } else {
-                    auto [base, log] = record(*m_db, key, lastSeq);
-                    text = RecordText(records, base, std::move(log)).text();
+                    fold(*m_db);
                 }
-                if (!m_log.contains(key) || m_log.value(key).generation != before.generation)
-                    continue; // written whole meanwhile, or a write failed: left for later
+                if (text.isEmpty()) { // nothing to fold, or a damaged text: the log stays as it is
+                    m_logRows.remove(key);
+                    continue;
+                }
+                bool folded = false;
                 m_db->transaction([&] {
-                    SqliteStatement &base = prepare(m_setBase, "UPDATE record SET base=?2 WHERE key=?1");
-                    base.bind(1, key).bindBlobView(2, text);
+                    SqliteStatement &base = prepare(m_setBase, "UPDATE record SET base=?2 WHERE key=?1 AND generation=?3");
+                    base.bind(1, key).bindBlobView(2, text).bind(3, stored.generation);
                     run(base);
+                    folded = m_db->changes() == 1;
+                    if (!folded)
+                        return; // written whole meanwhile: that text stands
                     SqliteStatement &drop = prepare(m_dropLogTo, "DELETE FROM member_change WHERE key=?1 AND seq<=?2");
-                    drop.bind(1, key).bind(2, lastSeq);
+                    drop.bind(1, key).bind(2, stored.lastSeq);
                     run(drop);
                 });
-                m_log[key].rows -= before.rows;
+                m_logRows.remove(key); // counted again from the file at its next change
             } catch (const SqliteError &e) { // the log stays, and is folded in later
                 debugLog(QStringLiteral("Preferences: the changes of %1 could not be folded in: %2").arg(key, e.message()));
-                m_log.remove(key);
+                m_logRows.remove(key);
             }
         }
+    }
+
+    // Copies every row of this file that can be read into target (a new file of this format), row by
+    // row, so that a damaged page loses only the rows on it. A record text that cannot be read is copied
+    // as no members. Each read here is a transaction of its own: a read that meets damage leaves its
+    // transaction unable to go on. Throws SqliteError when the copy cannot be written.
+    void salvageInto(Database &target)
+    {
+        // What can be read of a statement's rows: those up to the first that cannot be read.
+        const auto read = [this](const char *sql, auto bind, auto take) {
+            try {
+                SqliteStatement rows = m_db->prepare(sql);
+                bind(rows);
+                while (rows.next())
+                    take(rows);
+                return true;
+            } catch (const SqliteError &e) {
+                if (!e.isUnreadable())
+                    throw;
+                return false;
+            }
+        };
+        const auto noBinding = [](SqliteStatement &) {};
+        const auto bindValue = [](SqliteStatement &to, int index, const SqliteStatement &from, int column) {
+            switch (from.type(column)) {
+            case SQLITE_INTEGER:
+                to.bind(index, from.integer(column));
+                break;
+            case SQLITE_FLOAT:
+                to.bind(index, from.real(column));
+                break;
+            case SQLITE_TEXT:
+                to.bind(index, from.text(column));
+                break;
+            case SQLITE_BLOB:
+                to.bindBlob(index, from.blob(column));
+                break;
+            default:
+                to.bindNull(index);
+            }
+        };
+        SqliteConnection &into = *target.m_db;
+        into.transaction([&] {
+            SqliteStatement preference = into.prepare("INSERT OR IGNORE INTO preference(key, type, value) VALUES(?1, ?2, ?3)");
+            read("SELECT key, type, value FROM preference", noBinding, [&](SqliteStatement &row) {
+                preference.reset();
+                preference.bind(1, row.text(0)).bind(2, row.text(1));
+                bindValue(preference, 3, row, 2);
+                preference.run();
+            });
+            std::vector<qint64> rows;
+            read("SELECT rowid FROM record", noBinding, [&rows](SqliteStatement &row) { rows.push_back(row.integer(0)); });
+            SqliteStatement record = into.prepare("INSERT OR IGNORE INTO record(key, kind, base, generation) VALUES(?1, ?2, ?3, ?4)");
+            for (const qint64 rowid : rows) {
+                const auto bindRow = [rowid](SqliteStatement &s) { s.bind(1, rowid); };
+                const auto copy = [&](SqliteStatement &row) {
+                    record.reset();
+                    const bool whole = row.type(2) != SQLITE_NULL;
+                    const QByteArray none = row.text(1) == QLatin1String("e") ? QByteArray("[]") : QByteArray("{}");
+                    record.bind(1, row.text(0)).bind(2, row.text(1)).bindBlob(3, whole ? row.blob(2) : none).bind(4, row.integer(3));
+                    record.run();
+                };
+                if (!read("SELECT key, kind, base, generation FROM record WHERE rowid=?1", bindRow, copy))
+                    read("SELECT key, kind, NULL, 0 FROM record WHERE rowid=?1", bindRow, copy);
+            }
+            SqliteStatement change = into.prepare("INSERT OR IGNORE INTO member_change(key, seq, name, value) VALUES(?1, ?2, ?3, ?4)");
+            read("SELECT key, seq, name, value FROM member_change", noBinding, [&](SqliteStatement &row) {
+                change.reset();
+                change.bind(1, row.text(0)).bind(2, row.integer(1)).bind(3, row.text(2));
+                bindValue(change, 4, row, 3);
+                change.run();
+            });
+            // The counter goes on past every number given, here and in the old file.
+            qint64 last = 0;
+            read("SELECT last FROM change_counter", noBinding, [&last](SqliteStatement &row) { last = std::max(last, row.integer(0)); });
+            SqliteStatement counter = into.prepare(
+                "UPDATE change_counter SET last=max(?1, (SELECT coalesce(max(seq), 0) FROM member_change),"
+                " (SELECT coalesce(max(generation), 0) FROM record)) + 1");
+            counter.bind(1, last).run();
+        });
     }
 
     void checkpointIfLarge()
@@ -615,25 +768,50 @@ public:
     }
 
 private:
-    // A record key's log as the writer knows it.
-    struct Log
-    {
-        qint64 nextSeq = 1;
-        qint64 rows = 0;
-        quint64 generation = 0; // raised by every whole write of the key
-    };
-
+    // A statement kept for reuse, handed out reset and without bindings, whatever its last use left.
     SqliteStatement &prepare(std::optional<SqliteStatement> &slot, const char *sql)
     {
-        if (!slot)
+        if (slot)
+            slot->reset();
+        else
             slot.emplace(m_db->prepare(sql));
         return *slot;
     }
 
-    void run(SqliteStatement &statement)
+    // Runs a statement kept for reuse, and resets it however the run ends.
+    static void run(SqliteStatement &statement)
     {
+        const auto reset = qScopeGuard([&statement] { statement.reset(); });
         statement.run();
-        statement.reset();
+    }
+
+    // The next number of the file's counter: read once a transaction (which holds the file's write
+    // lock, so no other process draws from it meanwhile) and written back before it commits.
+    qint64 nextNumber()
+    {
+        if (!m_counter) {
+            SqliteStatement &read = prepare(m_readCounter, "SELECT last FROM change_counter");
+            const auto reset = qScopeGuard([&read] { read.reset(); });
+            if (read.next()) {
+                m_counter = Counter{read.integer(0), false, false};
+            } else { // its row gone (another program): it starts again past every number in the file
+                SqliteStatement highest = m_db->prepare("SELECT max((SELECT coalesce(max(seq), 0) FROM member_change),"
+                                                        " (SELECT coalesce(max(generation), 0) FROM record))");
+                m_counter = Counter{highest.next() ? highest.integer(0) : 0, false, true};
+            }
+        }
+        m_counter->changed = true;
+        return ++m_counter->last;
+    }
+
+    void saveCounter()
+    {
+        if (!m_counter || !m_counter->changed)
+            return;
+        SqliteStatement &save = m_counter->missing ? prepare(m_addCounter, "INSERT INTO change_counter(last) VALUES(?1)")
+                                                   : prepare(m_saveCounter, "UPDATE change_counter SET last=?1");
+        save.bind(1, m_counter->last);
+        run(save);
     }
 
     void setRow(const QString &key, char type, const Value &value)
@@ -667,53 +845,45 @@ private:
     // A whole write of the key: a plain value, a new base text, or none; its log goes.
     void wroteWhole(const QString &key)
     {
-        SqliteStatement &drop = prepare(m_dropLog, "DELETE FROM member_change WHERE key=?1");
-        drop.bind(1, key);
-        run(drop);
-        Log &log = m_log[key];
-        log.rows = 0;
-        ++log.generation;
+        deleteFrom(m_dropLog, "DELETE FROM member_change WHERE key=?1", key);
+        m_logRows.insert(key, 0);
     }
 
-    Log &logOf(const QString &key)
+    // How many changes the key's log holds, as far as this process knows (a hint for folding).
+    qint64 &logRows(const QString &key)
     {
-        auto found = m_log.find(key);
-        if (found == m_log.end()) {
-            SqliteStatement &last = prepare(m_lastSeq, "SELECT coalesce(max(seq), 0), count(*) FROM member_change WHERE key=?1");
-            last.bind(1, key);
-            Log log;
-            if (last.next()) {
-                log.nextSeq = last.integer(0) + 1;
-                log.rows = last.integer(1);
-            }
-            last.reset();
-            found = m_log.insert(key, log);
+        auto found = m_logRows.find(key);
+        if (found == m_logRows.end()) {
+            SqliteStatement &count = prepare(m_countLog, "SELECT count(*) FROM member_change WHERE key=?1");
+            const auto reset = qScopeGuard([&count] { count.reset(); });
+            count.bind(1, key);
+            found = m_logRows.insert(key, count.next() ? count.integer(0) : 0);
         }
         return *found;
     }
 
     void logChange(const Change &change)
     {
-        // A key that held a plain value, or none, starts from no members.
-        if (!m_recordsOf.contains(change.key)) {
-            SqliteStatement &start = prepare(m_startRecord, "INSERT INTO record(key, kind, base) VALUES(?1, ?2, ?3)"
+        // A key that held a plain value, or none, starts from no members. Whether the file holds its
+        // row is known only within this transaction: another process may have written the key since.
+        if (!m_startedRecords.contains(change.key)) {
+            SqliteStatement &start = prepare(m_startRecord, "INSERT INTO record(key, kind, base, generation) VALUES(?1, ?2, ?3, ?4)"
                                                             " ON CONFLICT(key) DO NOTHING");
             start.bind(1, change.key).bind(2, QString(QLatin1Char(recordsLetter(change.records))))
-                .bindBlob(3, change.records == Records::Members ? QByteArray("{}") : QByteArray("[]"));
+                .bindBlob(3, change.records == Records::Members ? QByteArray("{}") : QByteArray("[]"))
+                .bind(4, nextNumber());
             run(start);
             deleteFrom(m_deleteRow, "DELETE FROM preference WHERE key=?1", change.key);
-            m_recordsOf.insert(change.key, change.records);
+            m_startedRecords.insert(change.key);
         }
-        Log &log = logOf(change.key);
         SqliteStatement &add = prepare(m_addLog, "INSERT INTO member_change(key, seq, name, value) VALUES(?1, ?2, ?3, ?4)");
-        add.bind(1, change.key).bind(2, log.nextSeq).bind(3, change.member);
+        add.bind(1, change.key).bind(2, nextNumber()).bind(3, change.member);
         if (change.kind == Change::Kind::RemoveMember)
             add.bindNull(4);
         else
             add.bindBlobView(4, change.json);
         run(add);
-        ++log.nextSeq;
-        ++log.rows;
+        ++logRows(change.key);
     }
 
     void apply(const Change &change)
@@ -722,13 +892,13 @@ private:
         case Change::Kind::Set:
             setRow(change.key, PreferenceStore::typeLetter(typeOfValue(change.value)).toLatin1(), change.value);
             deleteFrom(m_deleteRecord, "DELETE FROM record WHERE key=?1", change.key);
-            m_recordsOf.remove(change.key);
+            m_startedRecords.remove(change.key);
             wroteWhole(change.key);
             break;
         case Change::Kind::Remove:
             deleteFrom(m_deleteRow, "DELETE FROM preference WHERE key=?1", change.key);
             deleteFrom(m_deleteRecord, "DELETE FROM record WHERE key=?1", change.key);
-            m_recordsOf.remove(change.key);
+            m_startedRecords.remove(change.key);
             wroteWhole(change.key);
             break;
         case Change::Kind::SetMember:
@@ -736,23 +906,33 @@ private:
             logChange(change);
             break;
         case Change::Kind::ReplaceMembers: {
-            SqliteStatement &set = prepare(m_setRecord, "INSERT INTO record(key, kind, base) VALUES(?1, ?2, ?3)"
-                                                        " ON CONFLICT(key) DO UPDATE SET kind=excluded.kind, base=excluded.base");
-            set.bind(1, change.key).bind(2, QString(QLatin1Char(recordsLetter(change.records)))).bindBlobView(3, change.json);
+            SqliteStatement &set = prepare(m_setRecord, "INSERT INTO record(key, kind, base, generation) VALUES(?1, ?2, ?3, ?4)"
+                                                        " ON CONFLICT(key) DO UPDATE SET kind=excluded.kind, base=excluded.base,"
+                                                        " generation=excluded.generation");
+            set.bind(1, change.key).bind(2, QString(QLatin1Char(recordsLetter(change.records)))).bindBlobView(3, change.json)
+                .bind(4, nextNumber());
             run(set);
             deleteFrom(m_deleteRow, "DELETE FROM preference WHERE key=?1", change.key);
-            m_recordsOf.insert(change.key, change.records);
+            m_startedRecords.insert(change.key);
             wroteWhole(change.key);
             break;
         }
         }
     }
 
+    struct Counter
+    {
+        qint64 last = 0;
+        bool changed = false;
+        bool missing = false; // the file holds no row for it
+    };
+
     std::unique_ptr<SqliteConnection> m_db;
-    std::optional<SqliteStatement> m_setRow, m_deleteRow, m_deleteRecord, m_dropLog, m_dropLogTo, m_lastSeq,
-        m_startRecord, m_addLog, m_setRecord, m_setBase;
-    QHash<QString, Log> m_log;
-    QHash<QString, Records> m_recordsOf;
+    std::optional<SqliteStatement> m_setRow, m_deleteRow, m_deleteRecord, m_dropLog, m_dropLogTo, m_countLog,
+        m_startRecord, m_addLog, m_setRecord, m_setBase, m_readCounter, m_saveCounter, m_addCounter;
+    std::optional<Counter> m_counter;   // within a transaction
+    QSet<QString> m_startedRecords;     // record rows known to be in the file, within a transaction
+    QHash<QString, qint64> m_logRows;   // a hint: the changes each key's log holds
 };
 
 // ---- the store ----
@@ -770,6 +950,11 @@ void PreferenceStore::resetInstanceForTests()
     // Reads of an earlier test's records may still run on the workers: they end with the store they use.
     QThreadPool::globalInstance()->waitForDone();
     instanceSlot().reset();
+}
+
+void PreferenceStore::setBeforeFoldWriteForTests(std::function<void()> hook)
+{
+    beforeFoldWrite() = std::move(hook);
 }
 
 QString PreferenceStore::legacyFilePath(const QString &databasePath)
@@ -814,9 +999,57 @@ PreferenceStore::PreferenceStore(const QString &filePath, QObject *parent)
 PreferenceStore::~PreferenceStore()
 {
     m_writer->waitForDone();
-    flush();
+    const bool written = flush();
+    answerWaiters(true); // what is still pending now is never written
     QMutexLocker lock(&m_dbMutex);
     m_database.reset();
+    if (!m_inMemory) {
+        // A clean end leaves no mark; changes that could not be written are told at the next start.
+        if (written) {
+            QFile::remove(runningMarkPath());
+        } else {
+            debugLog(QStringLiteral("Preferences: changes made before the end could not be written"));
+            QFile marker(runningMarkPath());
+            if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                marker.write(unsavedMark);
+        }
+    }
+}
+
+// A file beside the database while a store has it open: found at a start, it tells that the last run
+// ended without closing the store (a crash, a kill, a power cut), or with changes it could not write.
+QString PreferenceStore::runningMarkPath() const
+{
+    return m_filePath + QStringLiteral(".running");
+}
+
+void PreferenceStore::markRunning()
+{
+    QFile marker(runningMarkPath());
+    const bool found = marker.exists();
+    if (found && marker.open(QIODevice::ReadOnly)) {
+        if (marker.read(64) == QByteArrayView(unsavedMark))
+            tellUser("storage_unsaved_at_quit", QStringLiteral("path"), m_filePath);
+        marker.close();
+    }
+    if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate)) // (an empty file: a full disk makes it too)
+        marker.close();
+    if (!found)
+        return;
+    // The last run may have ended in the middle of a write: the file is checked on the writer, beside
+    // the reads of the start, and mended where it is damaged.
+    m_writer->start([this] {
+        try {
+            SqliteConnection reader(m_filePath, SqliteConnection::Mode::OwnFileReader);
+            reader.requireSound();
+        } catch (const SqliteError &e) {
+            if (!e.isDamage())
+                return;
+            QMutexLocker lock(&m_dbMutex);
+            if (!m_inMemory && m_database)
+                repairLocked(e.message());
+        }
+    });
 }
 
 QChar PreferenceStore::typeLetter(Type type)
@@ -900,6 +1133,8 @@ bool PreferenceStore::openDatabase(bool afterDamage)
         QMutexLocker lock(&m_dbMutex);
         m_database = std::move(database);
         loadRows();
+        lock.unlock();
+        markRunning();
         return true;
     } catch (const SqliteError &e) {
         {
@@ -999,7 +1234,6 @@ void PreferenceStore::loadRows()
             const QString key = row.text(0);
             const Records kind = row.text(1) == QLatin1String("e") ? Records::Items : Records::Members;
             records.insert(key, kind);
-            m_database->knowRecords(key, kind);
         });
     QMutexLocker lock(&m_mutex);
     m_values = std::move(values);
@@ -1139,10 +1373,15 @@ PreferenceStore::RecordState PreferenceStore::readRecord(const QString &key) con
     try {
         SqliteConnection reader(m_filePath, SqliteConnection::Mode::OwnFileReader);
         reader.run("BEGIN");
-        std::tie(state.base, state.log) = Database::record(reader, key);
+        Database::Stored stored = Database::record(reader, key);
         reader.run("COMMIT");
+        if (!stored.damage.isEmpty())
+            const_cast<PreferenceStore *>(this)->metDamage(key, stored.damage, reader);
+        state.base = std::move(stored.base);
+        state.log = std::move(stored.log);
     } catch (const SqliteError &e) {
         debugLog(QStringLiteral("Preferences: %1 could not be read (%2)").arg(key, e.message()));
+        const_cast<PreferenceStore *>(this)->metDamage(key, e.message(), std::nullopt);
     }
     return state;
 }
@@ -1151,9 +1390,14 @@ PreferenceStore::RecordState PreferenceStore::recordLocked(const QString &key) c
 {
     RecordState state;
     try {
-        std::tie(state.base, state.log) = Database::record(m_database->connection(), key);
+        Database::Stored stored = Database::record(m_database->connection(), key);
+        if (!stored.damage.isEmpty())
+            const_cast<PreferenceStore *>(this)->metDamage(key, stored.damage, m_database->connection());
+        state.base = std::move(stored.base);
+        state.log = std::move(stored.log);
     } catch (const SqliteError &e) {
         debugLog(QStringLiteral("Preferences: %1 could not be read (%2)").arg(key, e.message()));
+        const_cast<PreferenceStore *>(this)->metDamage(key, e.message(), std::nullopt);
     }
     QMutexLocker lock(&m_mutex);
     for (const Change &change : m_pending) {
@@ -1175,6 +1419,57 @@ PreferenceStore::RecordState PreferenceStore::recordLocked(const QString &key) c
         }
     }
     return state;
+}
+
+// A record key the file holds damaged: the key is marked unreadable (no snapshot of the store takes
+// what little of it could be read for the whole), and the first time in a run a copy of the file as it
+// is, damage and all, is kept beside it and the reader is told where.
+void PreferenceStore::metDamage(const QString &key, const QString &reason, std::optional<std::reference_wrapper<SqliteConnection>> from)
+{
+    bool first = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_damaged.contains(key))
+            return;
+        m_damaged.insert(key);
+        first = !m_damageCopied;
+        m_damageCopied = true;
+    }
+    debugLog(QStringLiteral("Preferences: the stored %1 is damaged (%2); what could be read is shown").arg(key, reason));
+    if (!first)
+        return;
+    if (m_inMemory) { // no file to keep
+        tellUser("storage_user_entries_unreadable", QStringLiteral("path"), m_filePath);
+        return;
+    }
+    const QString copy = Folders::freeBackupPath(m_filePath, QStringLiteral(".damaged"));
+    try {
+        std::optional<SqliteConnection> own;
+        if (!from) {
+            own.emplace(m_filePath, SqliteConnection::Mode::OwnFileReader);
+            from = *own;
+        }
+        SqliteConnection target(copy, SqliteConnection::Mode::OwnFile);
+        from->get().copyTo(target);
+    } catch (const SqliteError &e) {
+        debugLog(QStringLiteral("Preferences: no copy of the damaged file could be kept (%1)").arg(e.message()));
+        QFile::remove(copy);
+        tellUser("storage_user_entries_unreadable", QStringLiteral("path"), m_filePath);
+        return;
+    }
+    tellUser("storage_entries_set_aside", QStringLiteral("path"), copy);
+}
+
+void PreferenceStore::tellIfDamaged(const QString &key, bool damaged) const
+{
+    if (damaged)
+        const_cast<PreferenceStore *>(this)->metDamage(key, QStringLiteral("a malformed text"), std::nullopt);
+}
+
+bool PreferenceStore::isDamaged(const QString &key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_damaged.contains(key);
 }
 
 std::optional<PreferenceStore::Value> PreferenceStore::value(const QString &key, StringPool *names) const
@@ -1201,6 +1496,7 @@ std::optional<PreferenceStore::Value> PreferenceStore::value(const QString &key,
     text.forEach([&items, &interned](const QString &name, const simdjson::dom::element *, const QByteArray *) {
         items.append(interned.intern(name));
     });
+    tellIfDamaged(key, text.damaged());
     return items;
 }
 
@@ -1219,7 +1515,10 @@ std::optional<QByteArray> PreferenceStore::recordText(const QString &key) const
     RecordState state = readRecord(key);
     if (*records == Records::Members && state.log.empty() && !state.base.isEmpty())
         return state.base; // written whole, as it is
-    return RecordText(*records, state.base, std::move(state.log)).text();
+    RecordText text(*records, state.base, std::move(state.log));
+    QByteArray utf8 = text.text();
+    tellIfDamaged(key, text.damaged());
+    return utf8;
 }
 
 std::optional<PreferenceStore::Members> PreferenceStore::members(const QString &key) const
@@ -1234,6 +1533,7 @@ std::optional<PreferenceStore::Members> PreferenceStore::members(const QString &
     text.forEach([&members](const QString &name, const simdjson::dom::element *value, const QByteArray *json) {
         members.push_back({name, json ? *json : value ? QByteArray::fromStdString(simdjson::minify(*value)) : QByteArray()});
     });
+    tellIfDamaged(key, text.damaged());
     return members;
 }
 
@@ -1257,6 +1557,7 @@ bool PreferenceStore::readMembers(const QString &key, const MemberReader &fn, St
         else
             fn(name, value ? Json::fromElement(*value) : none);
     });
+    tellIfDamaged(key, text.damaged());
     return true;
 }
 
@@ -1462,13 +1763,17 @@ void PreferenceStore::enqueueLocked(Change change)
     case Change::Kind::Set:
         m_values.insert(change.key, change.value);
         m_records.remove(change.key);
+        m_damaged.remove(change.key); // written whole: the damaged text is replaced
         break;
     case Change::Kind::Remove:
         m_values.remove(change.key);
         m_records.remove(change.key);
+        m_damaged.remove(change.key);
         break;
-    case Change::Kind::SetMember:
     case Change::Kind::ReplaceMembers:
+        m_damaged.remove(change.key);
+        [[fallthrough]];
+    case Change::Kind::SetMember:
         m_values.remove(change.key);
         m_records.insert(change.key, change.records);
         break;
@@ -1525,7 +1830,16 @@ bool PreferenceStore::writePendingLocked()
     if (changes.empty() || !m_database)
         return true;
     try {
-        m_database->write(changes);
+        try {
+            m_database->write(changes);
+        } catch (const SqliteError &e) {
+            // A change that must free or rewrite a damaged page (a whole write of a damaged record)
+            // fails for ever in this file: what can be read goes into a sound one, and the write is
+            // tried there.
+            if (!e.isDamage() || m_inMemory || !repairLocked(e.message()))
+                throw;
+            m_database->write(changes);
+        }
     } catch (const SqliteError &e) {
         {
             // Pending again, before whatever came meanwhile.
@@ -1534,20 +1848,151 @@ bool PreferenceStore::writePendingLocked()
             m_pending.swap(changes);
         }
         reportFailure(e.code(), e.message());
+        answerWaiters(true);
         return false;
     }
-    if (!m_inMemory)
+    if (!m_inMemory) {
         m_writtenRevision = changes.back().revision;
+        tellSavedAgain();
+    }
+    answerWaiters(false);
     return true;
 }
 
+void PreferenceStore::answerWaiters(bool failed)
+{
+    std::vector<Waiter> answered;
+    {
+        QMutexLocker lock(&m_mutex);
+        const quint64 written = m_writtenRevision.load();
+        const auto split = std::stable_partition(m_waiters.begin(), m_waiters.end(), [&](const Waiter &waiter) {
+            return !failed && !m_inMemory && waiter.revision > written; // still waiting
+        });
+        std::move(split, m_waiters.end(), std::back_inserter(answered));
+        m_waiters.erase(split, m_waiters.end());
+    }
+    for (Waiter &waiter : answered) {
+        const bool written = !failed && !m_inMemory;
+        if (!waiter.onContext)
+            waiter.done(written);
+        else if (waiter.context)
+            QMetaObject::invokeMethod(waiter.context, [done = std::move(waiter.done), written] { done(written); }, Qt::QueuedConnection);
+    }
+}
+
+void PreferenceStore::whenWritten(QObject *context, std::function<void(bool written)> done)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        const quint64 revision = m_revision.load();
+        if (m_inMemory || m_writtenRevision.load() >= revision) {
+            const bool written = !m_inMemory;
+            if (context)
+                QMetaObject::invokeMethod(context, [done = std::move(done), written] { done(written); }, Qt::QueuedConnection);
+            else
+                done(written);
+            return;
+        }
+        m_waiters.push_back({revision, context, context != nullptr, std::move(done)});
+    }
+    scheduleWrite();
+}
+
+QCoro::Task<bool> PreferenceStore::written()
+{
+    auto promise = std::make_shared<QPromise<bool>>();
+    QFuture<bool> future = promise->future();
+    promise->start();
+    whenWritten(nullptr, [promise](bool ok) { // (a promise is answered from any thread)
+        promise->addResult(ok);
+        promise->finish();
+    });
+    co_return co_await future;
+}
+
+// With m_dbMutex held: every row of the file that can still be read is copied into a new file, which
+// then takes the file's place; the damaged file is kept beside it, under a name of its own, and the
+// reader is told where. A record text that cannot be read starts again from no members (its changes
+// logged since are kept); the kept file holds it as it was. False when the new file could not be
+// made (a full disk): the store goes on as it was. Another instance that has the file open goes on
+// writing into the kept one until it starts again.
+bool PreferenceStore::repairLocked(const QString &reason)
+{
+    debugLog(QStringLiteral("Preferences: the file is damaged (%1); what can be read is carried into a new one").arg(reason));
+    const QString fresh = m_filePath + QStringLiteral(".repair");
+    const auto removeFresh = [&fresh] {
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(fresh + QLatin1String(suffix));
+    };
+    removeFresh();
+    try {
+        std::unique_ptr<Database> target = Database::open(fresh);
+        target->createSchema();
+        m_database->salvageInto(*target);
+    } catch (const SqliteError &e) {
+        debugLog(QStringLiteral("Preferences: the damaged file could not be carried over: ") + e.message());
+        removeFresh();
+        return false;
+    }
+    const QString kept = Folders::freeBackupPath(m_filePath, QStringLiteral(".damaged"));
+    m_database.reset(); // closed, so that the file can move
+    const bool moved = SqliteConnection::moveFile(m_filePath, kept);
+    const bool replaced = moved && SqliteConnection::moveFile(fresh, m_filePath);
+    if (moved && !replaced)
+        SqliteConnection::moveFile(kept, m_filePath);
+    try {
+        m_database = Database::open(m_filePath);
+    } catch (const SqliteError &e) { // the folder went away meanwhile: nothing more can be written
+        debugLog(QStringLiteral("Preferences: the store could not be opened again: ") + e.message());
+        m_database = Database::inMemory();
+        m_inMemory = true;
+        return false;
+    }
+    if (!replaced) {
+        removeFresh();
+        return false;
+    }
+    {
+        QMutexLocker lock(&m_mutex);
+        m_damaged.clear(); // the new file reads whole
+    }
+    tellUser("storage_entries_set_aside", QStringLiteral("path"), kept);
+    return true;
+}
+
+// With m_dbMutex held. The reader is told once until the changes are written after all (then that is
+// told, and a later failure is told again).
 void PreferenceStore::reportFailure(int code, const QString &reason)
 {
     debugLog(QStringLiteral("Preferences: write failed: ") + reason);
-    tellUser(code == SQLITE_FULL ? "storage_disk_full" : "storage_write_failed", QStringLiteral("folder"),
-             QFileInfo(m_filePath).absolutePath());
+    if (!m_failureTold) {
+        const QString folder = QDir::toNativeSeparators(QFileInfo(m_filePath).absolutePath());
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) // another program holds the file: its own words
+            m_failureTold = UserNotice{QStringLiteral("storage_busy"), {}};
+        else
+            m_failureTold = UserNotice{QString::fromLatin1(code == SQLITE_FULL ? "storage_disk_full" : "storage_write_failed"),
+                                       {{QStringLiteral("folder"), folder}}};
+        UserNotices::withdraw(savedAgain());
+        UserNotices::post(*m_failureTold);
+    }
     QMetaObject::invokeMethod(this, [this, reason] { emit writeFailed(reason); });
     retryLater();
+}
+
+UserNotice PreferenceStore::savedAgain()
+{
+    return {QStringLiteral("storage_saved_again"), {}};
+}
+
+// With m_dbMutex held: the changes told not saved are written.
+void PreferenceStore::tellSavedAgain()
+{
+    if (!m_failureTold)
+        return;
+    UserNotices::withdraw(*m_failureTold);
+    m_failureTold.reset();
+    debugLog(QStringLiteral("Preferences: the changes that could not be written are written"));
+    UserNotices::post(savedAgain());
 }
 
 bool PreferenceStore::flush()

@@ -13,22 +13,34 @@
 //
 // Changes take effect at once for every reader and are written on the store's own writer thread, all
 // the changes of one turn of the event loop in one transaction, in call order, so the last value set
-// is always the one stored. A write that fails (a full disk) rolls back whole, keeps its changes
-// pending and tells the user once; they are written with the next change, the next flush or a retry
-// a little later. A database that cannot be read is moved aside (".bak") and reported, never silently
-// overwritten; one of a newer format, or one that cannot be opened at all, is left as it is, and the
-// store works on a copy in memory for the run. Each of these is told to the user (UserNotices).
+// is always the one stored. A write that fails (a full disk, a file busy in another program) rolls
+// back whole, keeps its changes pending and tells the user once; they are written with the next
+// change, the next flush or a retry a little later, and that is told too. Changes that cannot be
+// written when the store closes are told at the next start. A database that cannot be read is moved
+// aside (".bak") and reported, never silently overwritten; one of a newer format, or one that cannot
+// be opened at all, is left as it is, and the store works on a copy in memory for the run. Each of
+// these is told to the user (UserNotices).
+//
+// Several stores, in several processes, may have one file open (a second instance of the
+// application): what each writes is kept, since where a record key's log stands is kept in the file.
+// A record text the file holds damaged is told, and read as far as it can be (isDamaged); a change
+// that cannot be written past the damage, or damage found after a run that did not end cleanly, has
+// every row that can be read carried into a new file, the damaged one kept beside it.
 //
 // A "preferences.json" of the earlier file format beside the database (same folder, same base name)
 // is read once when there is no database yet, carried over into it and then renamed
 // "<name>.carried-over"; a damaged one is kept aside as before.
 
 #include "platform/Json.h"
+#include "platform/UserNotices.h"
 
 #include <QHash>
 #include <QMap>
 #include <QMutex>
+#include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -40,6 +52,7 @@
 
 class QThreadPool;
 class QTimer;
+class SqliteConnection;
 class StringPool;
 
 class PreferenceStore : public QObject
@@ -66,6 +79,8 @@ public:
     static PreferenceStore &instance();
     // Tests: flush and drop the instance, so the next instance() opens the file of the current folders.
     static void resetInstanceForTests();
+    // Tests: called on the writer between a fold's read of a long log and its write, without the lock.
+    static void setBeforeFoldWriteForTests(std::function<void()> hook);
     static QString defaultFileName() { return QStringLiteral("preferences.sqlite"); }
     // The file of the earlier format that a store carries over: same folder and base name, ".json".
     static QString legacyFilePath(const QString &databasePath);
@@ -158,10 +173,22 @@ public:
     };
     void apply(Batch batch);
 
-    // Writes pending changes now, on the calling thread, which waits for a write the writer has begun.
-    // False when they could not be written (they stay pending) or when the store keeps its changes in
-    // memory for this run.
+    // Writes pending changes now, on the calling thread, which waits for a write the writer has begun
+    // (never on the window's thread: a large write takes a second there; see whenWritten). False when
+    // they could not be written (they stay pending) or when the store keeps its changes in memory for
+    // this run.
     bool flush();
+    // done(true), on context's thread, once every change made so far has reached the file; done(false)
+    // once a write of them fails first (they stay pending and are written later), or at once when the
+    // store keeps its changes in memory for this run. Nothing waits meanwhile. Without a context done
+    // is called on the thread that learns it (the store's writer, say).
+    void whenWritten(QObject *context, std::function<void(bool written)> done);
+    // The same for a coroutine.
+    QCoro::Task<bool> written();
+    // Whether a read of the record key met damage in the file this run (what could be read was given,
+    // the changes logged over it among them); a whole write of the key ends it. A snapshot of the store
+    // (a backup, a sync) must not take such a key for the whole.
+    bool isDamaged(const QString &key) const;
     // Raised by every change; a reader compares it to tell whether the store changed meanwhile.
     quint64 revision() const { return m_revision.load(); }
     // The revision up to which the changes reached the file (none while the store works in memory): a
@@ -203,7 +230,14 @@ private:
     void retryLater();
     // With m_dbMutex held: writes what is pending; false when the write failed (it stays pending).
     bool writePendingLocked();
+    bool repairLocked(const QString &reason);
+    QString runningMarkPath() const;
+    void markRunning();
+    // The waiters the writes have answered (all, after a failure) are told.
+    void answerWaiters(bool failed);
     void reportFailure(int code, const QString &reason);
+    void tellSavedAgain();
+    static UserNotice savedAgain();
     // The base text and log of a record key as a reader is to see them: read from the file beside
     // the writer, or (with m_dbMutex held: recordLocked) from the store's own connection with the
     // changes still pending laid over them.
@@ -212,14 +246,27 @@ private:
     // How the key's records are kept in this store; none when it holds no records under the key.
     std::optional<Records> storedRecords(const QString &key) const;
     RecordState recordLocked(const QString &key) const;
+    void metDamage(const QString &key, const QString &reason,
+                   std::optional<std::reference_wrapper<SqliteConnection>> from);
+    void tellIfDamaged(const QString &key, bool damaged) const;
 
     QString m_filePath;
     QString m_loadProblem;
-    mutable QMutex m_mutex; // m_values, m_records, m_pending
+    mutable QMutex m_mutex; // m_values, m_records, m_pending, m_waiters, m_damaged
     QMap<QString, Value> m_values;
     QHash<QString, Records> m_records; // record keys kept in rows
     std::vector<Change> m_pending;
+    struct Waiter
+    {
+        quint64 revision; // written once the file holds this revision
+        QPointer<QObject> context;
+        bool onContext = true; // else answered on the thread that learns it
+        std::function<void(bool)> done;
+    };
+    std::vector<Waiter> m_waiters;
     QHash<QString, quint64> m_changedAt; // key -> the revision of its last change
+    QSet<QString> m_damaged;             // record keys a read found damaged in the file
+    bool m_damageCopied = false;         // a copy of the damaged file was made (or tried) this run
     std::atomic<quint64> m_revision{0};
     std::atomic<quint64> m_recordsRevision;
     std::atomic<quint64> m_writtenRevision{0};
@@ -230,5 +277,6 @@ private:
     std::atomic<bool> m_changedInMemory{false}; // a change was made that no file holds
     std::atomic<bool> m_writeScheduled{false};
     std::unique_ptr<QThreadPool> m_writer;
+    std::optional<UserNotice> m_failureTold; // with m_dbMutex: a failed write told and not yet mended
     QTimer *m_retry = nullptr;
 };

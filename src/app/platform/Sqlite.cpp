@@ -128,9 +128,17 @@ bool SqliteStatement::next()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    if (rc == SQLITE_INTERRUPT && m_steps && m_steps->load() > stepLimitValue.load())
+    // A statement that failed is reset at once, whatever its caller does next: one left as it is keeps
+    // its transaction's locks and refuses every later bind (SQLITE_MISUSE), so that a statement kept for
+    // reuse could never run again.
+    if (rc == SQLITE_INTERRUPT && m_steps && m_steps->load() > stepLimitValue.load()) {
+        sqlite3_reset(m_stmt);
         throw SqliteError(QStringLiteral("SQLite step: the statement ran past its limit of work"), SQLITE_INTERRUPT, true);
-    fail(m_db, "SQLite step");
+    }
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const int code = sqlite3_errcode(m_db) & 0xff;
+    sqlite3_reset(m_stmt);
+    throw SqliteError(QStringLiteral("SQLite step: %1").arg(message), code);
 }
 
 void SqliteStatement::run()
@@ -143,6 +151,11 @@ void SqliteStatement::reset()
 {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
+}
+
+int SqliteStatement::type(int column) const
+{
+    return sqlite3_column_type(m_stmt, column);
 }
 
 bool SqliteStatement::isNull(int column) const

@@ -79,6 +79,7 @@ public:
     void reset(); // to run again with new bindings
 
     bool isNull(int column) const;
+    int type(int column) const; // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
     QString text(int column) const; // NULL reads as ""
     std::optional<QString> optionalText(int column) const;
     qint64 integer(int column) const;

@@ -37,6 +37,14 @@ void post(const UserNotice &notice)
     receiver(notice);
 }
 
+void withdraw(const UserNotice &notice)
+{
+    Hub &h = hub();
+    QMutexLocker lock(&h.mutex);
+    h.posted.removeAll(notice);
+    h.waiting.removeAll(notice);
+}
+
 void deliverTo(std::function<void(const UserNotice &)> receiver)
 {
     Hub &h = hub();

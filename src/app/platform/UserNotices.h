@@ -21,6 +21,9 @@ struct UserNotice
 
 namespace UserNotices {
 void post(const UserNotice &notice);
+// The notice is no longer true: one still waiting for its receiver is dropped, and it may be posted
+// again.
+void withdraw(const UserNotice &notice);
 // The one receiver; the notices waiting are handed to it at once, in the order posted.
 void deliverTo(std::function<void(const UserNotice &)> receiver);
 // Tests: the notices posted so far in this run (delivered or not).

@@ -130,8 +130,7 @@ QCoro::Task<QString> AiService::installationId()
         co_return *stored;
     const quint32 random = QRandomGenerator::system()->bounded(quint32(2147483647));
     const QString id = QString::number(Clock::nowMicros()) + QLatin1Char('-') + QString::number(random, 16);
-    store.setString(deviceIdKey, id);
-    store.flush();
+    store.setString(deviceIdKey, id); // read back at once, written by the store's writer
     co_return id;
 }
 

@@ -284,8 +284,7 @@ QCoro::Task<std::optional<QString>> AuthService::restoreToken()
 
     const std::optional<QString> legacy = storedText(tokenKey);
     if (PreferenceStore::instance().contains(tokenKey)) {
-        PreferenceStore::instance().remove(tokenKey);
-        PreferenceStore::instance().flush();
+        PreferenceStore::instance().remove(tokenKey); // written by the store's writer, not waited for
     }
     if (legacy && !legacy->isEmpty() && !token) {
         token = legacy;

@@ -425,12 +425,18 @@ void forEachCollected(const PreferenceStore &store, bool forSync, Take take)
         // A record text as the store keeps it, in UTF-8 (checked: the file is outside this program).
         if (PreferenceStore::recordsOf(key) == PreferenceStore::Records::Members) {
             std::optional<QByteArray> text = store.recordText(key);
+            // What a damaged text left readable is not the key: a snapshot of it would replace the
+            // whole, here or on every computer of the account.
+            if (store.isDamaged(key))
+                throw BackupService::DamagedRecords(key);
             if (text && simdjson::validate_utf8(text->constData(), size_t(text->size()))) {
                 take(key, PreferenceSnapshot::Text{std::move(*text)});
                 continue;
             }
         }
         std::optional<PreferenceStore::Value> value = store.value(key);
+        if (store.isDamaged(key))
+            throw BackupService::DamagedRecords(key);
         if (!value)
             continue;
         if (const double *real = std::get_if<double>(&*value); real && !std::isfinite(*real))
@@ -564,7 +570,18 @@ qint64 BackupService::maxFileBytes()
 
 QString BackupService::exportBackup(const PreferenceStore &store)
 {
-    const PreferenceSnapshot snapshot = collect(store);
+    // The keys are read one after the other: a backup taken while the reader marks could hold a verse
+    // marked without its colour. It is read again while a key it holds changed meanwhile (a few times:
+    // a reader cannot change the store faster than it is read for long).
+    PreferenceSnapshot snapshot;
+    for (int tries = 0;; ++tries) {
+        const quint64 revision = store.revision();
+        snapshot = collect(store);
+        const QStringList changed = store.keysChangedSince(revision);
+        const bool whole = std::none_of(changed.cbegin(), changed.cend(), [](const QString &key) { return !isDeviceKey(key); });
+        if (whole || tries == 4)
+            break;
+    }
     qsizetype textBytes = 0;
     for (const PreferenceSnapshot::Entry &entry : snapshot.entries())
         if (const QByteArray *text = entry.text())

@@ -15,6 +15,7 @@
 
 #include "l10n/AppMessages.h"
 #include "platform/PreferenceStore.h"
+#include "platform/UserError.h"
 #include "services/PreferenceSnapshot.h"
 
 #include <QString>
@@ -62,6 +63,17 @@ public:
     {
     public:
         UnsupportedVersion() : AppError(AppMessages::instance().text(QStringLiteral("backup_unsupported_version"))) {}
+    };
+
+    // A record key the store found damaged in its file: no snapshot (a backup, a sync) is taken while
+    // one holds only what could be read of it. The store has told the reader already.
+    class DamagedRecords : public UserError
+    {
+    public:
+        explicit DamagedRecords(const QString &key)
+            : UserError(QStringLiteral("backup_records_damaged"), QStringLiteral("the stored %1 is damaged").arg(key))
+        {
+        }
     };
 
     static bool isDeviceKey(const QString &key);

@@ -357,9 +357,9 @@ void MarkStore::take(Read records)
 // date and tags. Only what changed is written, whatever the number of marks.
 void MarkStore::saveMarks(const QStringList &keys)
 {
-    if (!m_records.isWritable())
-        return;
-    if (m_records.needsWholeWrite(key::markedVerses)) {
+    // While the records are read anew only the members changed are written: the read is made again
+    // over them, and what is held now is not the whole list.
+    if (m_records.needsWholeWrite(key::markedVerses) && m_records.isWritable()) {
         m_records.writeList(key::markedVerses, m_markedVerses.values());
     } else {
         for (const QString &key : keys) {

@@ -117,8 +117,7 @@ void NoteStore::replaceMetadata(OrderedMap<NoteMetadata> metadata)
 
 bool NoteStore::save(const QString &key)
 {
-    if (!m_records.isWritable())
-        return false;
+    // (While the records are read anew, the member alone is written: the read is made again over it.)
     const bool note = m_records.writeMembers(notesKey(), m_notes, {key}, [](const QString &text) { return OJson(Json::toStd(text)); });
     const bool metadata = m_records.writeMembers(metadataKey(), m_metadata, {key}, [](const NoteMetadata &m) { return m.toJson(); });
     PreferenceStore &store = PreferenceStore::instance();

@@ -71,7 +71,7 @@ QCoro::Task<ReportResult> ReportService::submitReport(VerseReport report)
     QStringList queue = store.getStringList(queueKey).value_or(QStringList());
     queue.append(entry);
     store.setStringList(queueKey, queue);
-    if (!store.flush()) {
+    if (!co_await store.written()) {
         // Taken out again, so that the user's retry does not send it twice.
         QStringList now = store.getStringList(queueKey).value_or(QStringList());
         now.removeOne(entry);
@@ -151,5 +151,4 @@ QCoro::Task<> ReportService::flushOnce()
         store.remove(queueKey);
     else
         store.setStringList(queueKey, remainder);
-    store.flush();
 }

@@ -523,6 +523,10 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
         co_return Outcome::Succeeded;
     } catch (const SyncStepFailure &e) {
         debugLog(QStringLiteral("sync failed: ") + QString::fromUtf8(e.what()));
+    } catch (const BackupService::DamagedRecords &e) {
+        // Nothing is sent or merged while a record cannot be read whole; the store told the reader.
+        debugLog(QStringLiteral("sync failed: ") + e.message());
+        co_return Outcome::Failed;
     } catch (const AppError &e) {
         // The server's snapshot holds records that cannot be read: nothing of it was written. Which
         // record, and why, is a developer's matter: it goes to the log, not into the reader's language.

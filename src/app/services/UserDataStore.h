@@ -152,11 +152,12 @@ public:
     // Writes the entries, followed by the kept ones the reader has not set or removed.
     bool writeObject(const QString &key, OJson entries);
     // The named entries of a record map as they now stand in map (each value as toJson makes it, an
-    // entry no longer there removed); the whole map instead when needsWholeWrite. False when held back.
+    // entry no longer there removed); the whole map instead when needsWholeWrite, unless the records
+    // are being read anew (what is held is not the whole then). False when held back.
     template<typename V, typename ToJson>
     bool writeMembers(const QString &key, const OrderedMap<V> &map, const QStringList &names, ToJson toJson)
     {
-        if (needsWholeWrite(key)) {
+        if (needsWholeWrite(key) && m_writable) {
             OJson all = Json::objectWithRoom(size_t(map.size()));
             for (const QString &name : map.keys())
                 Json::appendMember(all, Json::toStd(name), toJson(*map.find(name)));
@@ -174,7 +175,8 @@ public:
     void remove(const QString &key);
 
     // False while the records are read anew (what a reader holds is not yet what is stored): readers
-    // write nothing meanwhile, or they would write over the records.
+    // write no whole record meanwhile, or they would write over the records. A change of single members
+    // is written (the read under way is made again over it, UserRecords::readOnWorker).
     bool isWritable() const { return m_writable; }
     void setWritable(bool writable) { m_writable = writable; }
 

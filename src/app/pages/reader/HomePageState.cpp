@@ -268,8 +268,10 @@ void HomePageState::maybeStartTour()
     m_tourRequested = true;
     PreferenceStore &store = PreferenceStore::instance();
     store.setBool(QStringLiteral("has_seen_tutorial"), true);
-    if (!store.flush())
-        homePageLog().warning(QStringLiteral("Storing has_seen_tutorial failed; it is written with the next change"));
+    store.whenWritten(this, [](bool written) {
+        if (!written)
+            homePageLog().warning(QStringLiteral("Storing has_seen_tutorial failed; it is written with the next change"));
+    });
     m_navIndex = 1;
     emit changed();
     FrameScheduler::afterFrame(this, [this] {

@@ -285,8 +285,10 @@ void TutorialPageState::resetProgress()
     m_completed.clear();
     refresh();
     saveProgress();
-    if (!PreferenceStore::instance().flush())
-        debugLog(QStringLiteral("Writing the cleared tutorial progress failed; it is written with the next change"));
+    PreferenceStore::instance().whenWritten(this, [](bool written) {
+        if (!written)
+            debugLog(QStringLiteral("Writing the cleared tutorial progress failed; it is written with the next change"));
+    });
 }
 
 void TutorialPageState::saveProgress()

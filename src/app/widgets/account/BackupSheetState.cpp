@@ -1,6 +1,7 @@
 #include "widgets/account/BackupSheetState.h"
 
 #include "l10n/AppMessages.h"
+#include "platform/DebugLog.h"
 #include "platform/FilePicker.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ProvidedInstance.h"
@@ -43,6 +44,9 @@ QCoro::Task<> BackupSheetState::writeBackup()
         message = sheetText("backup_saved_to", {{QStringLiteral("path"), QDir::toNativeSeparators(path)}});
     } catch (const AppError &e) {
         message = sheetText("backup_export_failed", {{QStringLiteral("reason"), AppMessages::instance().failureText(e)}});
+    } catch (const std::exception &e) { // out of memory, say: the sheet is never left busy
+        debugLog(QStringLiteral("Export failed: ") + QString::fromUtf8(e.what()));
+        message = sheetText("backup_export_failed", {{QStringLiteral("reason"), QString::fromUtf8(e.what())}});
     }
     if (self)
         finish(message);

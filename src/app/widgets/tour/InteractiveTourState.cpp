@@ -179,8 +179,10 @@ void InteractiveTourState::finishTour()
 {
     PreferenceStore &store = PreferenceStore::instance();
     store.setBool(QStringLiteral("has_seen_tutorial"), true);
-    if (!store.flush())
-        debugLog(QStringLiteral("Storing has_seen_tutorial failed; it is written with the next change"));
+    store.whenWritten(this, [](bool written) {
+        if (!written)
+            debugLog(QStringLiteral("Storing has_seen_tutorial failed; it is written with the next change"));
+    });
     if (m_provider)
         m_provider->clearSelectedVerses();
     if (m_controller)
