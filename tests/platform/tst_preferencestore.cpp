@@ -403,6 +403,30 @@ private slots:
         check.requireSound();
     }
 
+    // A file that another program holds for longer than the store waits for it: the change is kept,
+    // the reader told in the words of that case, and all is written once the file is free.
+    void aFileBusyElsewhereIsWrittenOnceFree()
+    {
+        QTemporaryDir dir;
+        const QString path = storePath(dir);
+        PreferenceStore store(path);
+        store.setString("before", "x");
+        QVERIFY(store.flush());
+        auto other = std::make_unique<SqliteConnection>(path);
+        other->run("BEGIN IMMEDIATE");
+        store.setMember("verseNotes", "John-3-16", "\"while busy\"");
+        QVERIFY(!store.flush()); // after the store's wait for the file
+        QCOMPARE(testsupport::postedNoticeKeys(), QStringList{"storage_busy"});
+        other->run("COMMIT");
+        other.reset();
+        store.setString("after", "y");
+        QVERIFY(store.flush());
+        QCOMPARE(testsupport::postedNoticeKeys(), QStringList{"storage_saved_again"});
+        PreferenceStore reopened(path);
+        QCOMPARE(memberNames(reopened, "verseNotes"), QStringList{"John-3-16"});
+        QCOMPARE(reopened.getString("after"), std::optional<QString>("y"));
+    }
+
     // Two stores on one file (two instances of the application) never lose each other's changes nor
     // stop writing: where a key's log stands is read from the file, not from what one of them knew.
     void twoStoresOnOneFileKeepEachOthersChanges()
