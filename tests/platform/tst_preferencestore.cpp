@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 #include <random>
+#include <sys/stat.h>
 
 using Value = PreferenceStore::Value;
 Q_DECLARE_METATYPE(PreferenceStore::Value)
@@ -693,11 +694,122 @@ private slots:
         QCOMPARE(testsupport::readFile(legacyPath(dir)), content);
     }
 
+    // The carry-over proves its copy before the earlier file goes: with room for the new database (but
+    // not for it twice) everything is carried over; without room nothing is lost, the earlier file
+    // stays, and a later start with room carries it over.
+    void theCarryOverKeepsItsSourceUntilTheCopyIsWhole_data()
+    {
+        QTest::addColumn<double>("room"); // free space, against the size of the carried-over database
+        QTest::newRow("room for one and a half") << 1.5;
+        QTest::newRow("room for half") << 0.5;
+    }
+    void theCarryOverKeepsItsSourceUntilTheCopyIsWhole()
+    {
+        QFETCH(double, room);
+        QByteArray content = R"({"format":"veltrane-preferences","version":1,"values":{"fontSize":{"t":"d","v":18.0},)";
+        OJson notes = OJson::object();
+        for (int i = 0; i < 20000; ++i)
+            notes[QStringLiteral("Gen-%1-%2").arg(i / 100 + 1).arg(i % 100 + 1).toStdString()] = "a note that runs for a line or so";
+        content += R"("verseNotes":{"t":"s","v":)" + Json::dump(OJson(Json::dump(notes).toStdString())) + "}}}";
+        qint64 databaseSize = 0;
+        {
+            QTemporaryDir plain;
+            testsupport::writeFile(legacyPath(plain), content);
+            PreferenceStore(storePath(plain)).flush();
+            databaseSize = QFileInfo(storePath(plain)).size();
+        }
+        testsupport::FullDisk disk(64 * 1024 * 1024);
+        if (disk.way() != testsupport::FullDisk::Way::Tmpfs)
+            QSKIP("no tmpfs can be mounted here");
+        const QString folder = QDir(disk.path()).filePath("prefs");
+        const QString store = QDir(folder).filePath(PreferenceStore::defaultFileName());
+        const QString legacy = QDir(folder).filePath("preferences.json");
+        testsupport::writeFile(legacy, content);
+        QFile filler(QDir(disk.path()).filePath("filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        QVERIFY(filler.resize(qMax<qint64>(0, filler.size() - qint64(room * double(databaseSize)))));
+        const auto carriedOver = [&](const PreferenceStore &s) {
+            return s.getDouble("fontSize") == std::optional<double>(18.0) && s.members("verseNotes").value_or(PreferenceStore::Members()).size() == 20000;
+        };
+        {
+            PreferenceStore first(store);
+            QVERIFY(carriedOver(first)); // read as it was, whatever was written
+        }
+        QVERIFY(!QFileInfo::exists(store + ".new"));
+        if (room >= 1) {
+            QVERIFY(!QFileInfo::exists(legacy));
+            QVERIFY(QFileInfo::exists(legacy + ".carried-over"));
+        } else {
+            QCOMPARE(testsupport::readFile(legacy), content); // the source stays
+            QVERIFY(!QFileInfo::exists(store));
+            QVERIFY(filler.remove());
+        }
+        UserNotices::resetForTests();
+        PreferenceStore later(store);
+        QVERIFY(carriedOver(later));
+        QVERIFY(later.writesToFile());
+        QVERIFY(UserNotices::postedForTests().isEmpty());
+    }
+
+    // A store's file holding what the store does not make (a view in the place of a table, a trigger
+    // that runs without end, a missing table) is set aside as damage is, and the store starts afresh.
+    void aStoreWithObjectsOfItsOwnIsSetAside_data()
+    {
+        QTest::addColumn<QByteArrayList>("sql");
+        const QByteArray endless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c)";
+        QTest::newRow("an endless view in the place of a table")
+            << QByteArrayList{"DROP TABLE preference",
+                              "CREATE VIEW preference AS " + endless + " SELECT 'k' AS key, 's' AS type, x AS value FROM c"};
+        QTest::newRow("an endless trigger")
+            << QByteArrayList{"CREATE TRIGGER endless BEFORE INSERT ON member_change BEGIN SELECT count(*) FROM (" + endless
+                              + " SELECT x FROM c); END"};
+        QTest::newRow("a table missing") << QByteArrayList{"DROP TABLE record"};
+    }
+    void aStoreWithObjectsOfItsOwnIsSetAside()
+    {
+        QFETCH(QByteArrayList, sql);
+        QTemporaryDir dir;
+        const QString path = storePath(dir);
+        PreferenceStore(path).setString("kept", "x");
+        {
+            SqliteConnection db(path);
+            for (const QByteArray &statement : sql)
+                db.run(statement.constData());
+        }
+        PreferenceStore store(path);
+        QVERIFY(!store.loadProblem().isEmpty());
+        QCOMPARE(testsupport::postedNoticeKeys(), QStringList{"storage_file_set_aside"});
+        QVERIFY(QFileInfo::exists(path + ".bak"));
+        QVERIFY(store.keys().isEmpty());
+        store.setMember("verseNotes", "John-3-16", "\"fresh\"");
+        QVERIFY(store.flush());
+    }
+
+    // A large whole write leaves no log as large beside the file: the store takes about its own room.
+    void theLogIsEmptiedAfterALargeWrite()
+    {
+        QTemporaryDir dir;
+        const QString path = storePath(dir);
+        PreferenceStore store(path);
+        PreferenceStore::Members notes;
+        for (int i = 0; i < 100000; ++i) // some 10 MB
+            notes.push_back({QStringLiteral("Gen-%1-%2").arg(i / 100 + 1).arg(i % 100 + 1),
+                             "\"a note of a verse that runs for a line, as a reader's notes often do\""});
+        store.replaceMembers("verseNotes", std::move(notes));
+        QTRY_VERIFY(store.writtenRevision() == store.revision());
+        QTRY_VERIFY(QFileInfo(path + "-wal").size() < 1024 * 1024);
+        QVERIFY(QFileInfo(path).size() > 2 * 1024 * 1024);
+    }
+
     // Hostile earlier files: none crashes the store, a file is never lost, the good entries are used
     // where the file can be read at all, and the user is told once what happened.
     void hostileEarlierFiles_data()
     {
-        QTest::addColumn<QByteArray>("content"); // empty: a folder where the file should be
+        QTest::addColumn<QByteArray>("content"); // empty: a folder where the file should be; "FIFO": a named pipe
         QTest::addColumn<QStringList>("keys");   // in use after the load
         QTest::addColumn<QString>("notice");     // the user notice's key
         QTest::addColumn<QString>("keptAs");     // the suffix the file is kept under, "" when left in place
@@ -720,7 +832,10 @@ private slots:
         QTest::newRow("a newer format")
             << QByteArray(R"({"format":"veltrane-preferences","version":2,"values":{"good":{"t":"s","v":"kept"},"new":{"t":"q","v":{}}}})")
             << QStringList{"good"} << "storage_newer_format" << "" << true;
-        QTest::newRow("a folder in its place") << QByteArray() << QStringList() << "storage_read_only" << "" << true;
+        // What is no file at all is set aside as damage is, and the store starts afresh (a pipe would
+        // block the start for ever).
+        QTest::newRow("a folder in its place") << QByteArray() << QStringList() << "storage_file_set_aside" << ".bak" << false;
+        QTest::newRow("a named pipe in its place") << QByteArray("FIFO") << QStringList() << "storage_file_set_aside" << ".bak" << false;
     }
     void hostileEarlierFiles()
     {
@@ -731,17 +846,25 @@ private slots:
         QFETCH(bool, inMemory);
         QTemporaryDir dir;
         const QString legacy = legacyPath(dir);
-        if (content.isEmpty())
+        const bool regular = !content.isEmpty() && content != "FIFO";
+        if (content.isEmpty()) {
             QVERIFY(QDir().mkpath(legacy + "/inside"));
-        else
+        } else if (!regular) {
+            QVERIFY(QDir().mkpath(QFileInfo(legacy).path()));
+            QCOMPARE(::mkfifo(QFile::encodeName(legacy).constData(), 0600), 0);
+        } else {
             testsupport::writeFile(legacy, content);
+        }
         {
             PreferenceStore store(storePath(dir));
             QCOMPARE(store.keys(), keys);
             QVERIFY(!store.loadProblem().isEmpty());
             QCOMPARE(testsupport::postedNoticeKeys(), QStringList{notice});
             if (!keptAs.isEmpty()) {
-                QCOMPARE(testsupport::readFile(legacy + keptAs), content);
+                if (regular)
+                    QCOMPARE(testsupport::readFile(legacy + keptAs), content);
+                else
+                    QVERIFY(QFileInfo::exists(legacy + keptAs));
                 QVERIFY(!QFileInfo::exists(legacy));
             } else if (!content.isEmpty()) {
                 QCOMPARE(testsupport::readFile(legacy), content); // a newer program's file is not rewritten

@@ -18,7 +18,10 @@
 #include <QSet>
 #include <QThreadPool>
 #include <QTimer>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cmath>
 #include <string_view>
 
@@ -65,6 +68,65 @@ QByteArray listText(const QStringList &list)
     }
     text.append(']');
     return text;
+}
+
+// A database file and whatever SQLite keeps beside it.
+void removeDatabaseFiles(const QString &path)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// A rename in the folder reaches the disk.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The earlier file is read only when it is a regular file (a pipe would block the start for ever, a
+// device never end), and only up to this size.
+constexpr qint64 maxLegacyBytes = 512LL * 1024 * 1024;
+enum class LegacyRead { Read, NotAFile, Failed };
+LegacyRead readLegacyFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = qt_error_string(errno);
+        return errno == EISDIR ? LegacyRead::NotAFile : LegacyRead::Failed;
+    }
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        *error = qt_error_string(errno);
+        return LegacyRead::Failed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *error = QStringLiteral("not a regular file");
+        return LegacyRead::NotAFile;
+    }
+    if (info.st_size > maxLegacyBytes) {
+        *error = QStringLiteral("larger than %1 bytes").arg(maxLegacyBytes);
+        return LegacyRead::NotAFile;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return LegacyRead::Failed;
+    }
+    *bytes = file.read(maxLegacyBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return LegacyRead::Failed;
+    }
+    if (bytes->size() > maxLegacyBytes) {
+        *error = QStringLiteral("larger than %1 bytes").arg(maxLegacyBytes);
+        return LegacyRead::NotAFile;
+    }
+    return LegacyRead::Read;
 }
 
 // Reads one entry {"t": letter, "v": value} of the earlier file format; nothing when it is malformed.
@@ -476,10 +538,16 @@ class PreferenceStore::Database
 public:
     explicit Database(std::unique_ptr<SqliteConnection> connection) : m_db(std::move(connection)) {}
 
-    // Opens (or creates) the file; throws SqliteError.
-    static std::unique_ptr<Database> open(const QString &path)
+    // Opens (or creates) the file; throws SqliteError. A rollback journal for a file written once and
+    // closed (every commit synced, nothing left beside it), else a write-ahead log.
+    enum class Journal { Wal, Rollback };
+    static std::unique_ptr<Database> open(const QString &path, Journal journal = Journal::Wal)
     {
         auto database = std::make_unique<Database>(std::make_unique<SqliteConnection>(path, SqliteConnection::Mode::OwnFile));
+        if (journal == Journal::Rollback) {
+            database->m_db->prepare("PRAGMA synchronous=FULL").run();
+            return database;
+        }
         database->m_db->prepare("PRAGMA journal_mode=WAL").run();
         // Commits reach the log without waiting for the disk: a power cut may lose the last moments,
         // never the database; the writer folds the log in (and syncs) itself, off the window's thread.
@@ -504,6 +572,15 @@ public:
         auto copy = std::make_unique<Database>(std::make_unique<SqliteConnection>(QStringLiteral(":memory:")));
         m_db->copyTo(*copy->m_db);
         return copy;
+    }
+
+    // How many keys the file at path holds (plain values and records), read back on a connection of
+    // its own. Throws SqliteError.
+    static qsizetype countKeys(const QString &path)
+    {
+        SqliteConnection db(path, SqliteConnection::Mode::OwnFileReader);
+        SqliteStatement count = db.prepare("SELECT (SELECT count(*) FROM preference) + (SELECT count(*) FROM record)");
+        return count.next() ? qsizetype(count.integer(0)) : 0;
     }
 
     static int format(SqliteConnection &db)
@@ -548,6 +625,11 @@ public:
     }
 
     SqliteConnection &connection() { return *m_db; }
+
+    // Throws SqliteError (SQLITE_CORRUPT) unless the file holds the store's tables and nothing else
+    // (no view, trigger or other object: one planted in the file could run without end on a read or
+    // a write of the store).
+    void requireOwnSchema() { m_db->requireOnlyTables({"preference", "record", "member_change", "change_counter"}); }
 
     // Every plain value's row (key, type letter, value), and every record key's (key, kind letter).
     template<typename Plain, typename Record>
@@ -760,11 +842,16 @@ public:
     {
         if (m_db->logPages() <= checkpointAfterPages)
             return;
+        // Folded in whole and emptied to no size, so that the store takes about its own room on the
+        // disk (a large write leaves a log as large). A reader in the middle of a read keeps part of
+        // it: that is not waited for, and is folded in at the next large write.
+        m_db->setBusyTimeout(0);
         try {
-            m_db->prepare("PRAGMA wal_checkpoint(PASSIVE)").run();
+            m_db->prepare("PRAGMA wal_checkpoint(TRUNCATE)").run();
         } catch (const SqliteError &e) { // the log stays, and is folded in later
             debugLog(QStringLiteral("Preferences: checkpoint failed: ") + e.message());
         }
+        m_db->setBusyTimeout(SqliteConnection::defaultBusyTimeoutMs);
     }
 
 private:
@@ -1096,7 +1183,7 @@ QByteArray PreferenceStore::entryText(const Value &value)
 
 void PreferenceStore::open()
 {
-    QFile::remove(m_filePath + QStringLiteral(".new")); // a carry-over cut short
+    removeDatabaseFiles(m_filePath + QStringLiteral(".new")); // a carry-over cut short: done again
     const QString legacy = legacyFilePath(m_filePath);
     const QFileInfo database(m_filePath);
     if (!database.exists() && !database.isSymLink() && legacy != m_filePath && QFileInfo::exists(legacy)) {
@@ -1130,6 +1217,7 @@ bool PreferenceStore::openDatabase(bool afterDamage)
             return false;
         }
         database->createSchema();
+        database->requireOwnSchema();
         QMutexLocker lock(&m_dbMutex);
         m_database = std::move(database);
         loadRows();
@@ -1244,18 +1332,21 @@ void PreferenceStore::loadRows()
 // never read again and never lost.
 void PreferenceStore::carryOver(const QString &legacyPath)
 {
-    QFile file(legacyPath);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    QString readError;
+    switch (readLegacyFile(legacyPath, &bytes, &readError)) {
+    case LegacyRead::Read:
+        break;
+    case LegacyRead::NotAFile: // a folder, a pipe, a device: never the store's file
+        if (keepAside(legacyPath, readError))
+            openDatabase(false);
+        return;
+    case LegacyRead::Failed:
         // We cannot read it, so we must not replace it either.
-        workInMemory(QStringLiteral("Preferences file could not be read (%1); changes are kept in memory only")
-                         .arg(file.errorString()),
+        workInMemory(QStringLiteral("Preferences file could not be read (%1); changes are kept in memory only").arg(readError),
                      "storage_read_only", legacyPath);
         return;
     }
-    file.close();
 
     QString parseError;
     const auto document = Json::parse(bytes, &parseError);
@@ -1296,22 +1387,28 @@ void PreferenceStore::carryOver(const QString &legacyPath)
     bool written = SafeFiles::makeFolder(QFileInfo(m_filePath).absolutePath(), &error);
     if (written) {
         try {
-            std::unique_ptr<Database> database = Database::open(fresh);
+            // Written with a rollback journal and synced at its commit: the new file holds everything
+            // once the write returns (a log beside it could be left behind by a close that fails for
+            // lack of room). It is then read back, and takes its place only when it holds every key.
+            std::unique_ptr<Database> database = Database::open(fresh, Database::Journal::Rollback);
             database->createSchema();
             database->write(changes);
-            database.reset(); // closed: its log folded in
-            written = QFile::rename(fresh, m_filePath);
+            database.reset();
+            const qsizetype stored = Database::countKeys(fresh);
+            written = stored == qsizetype(changes.size());
             if (!written)
+                error = QStringLiteral("%1 holds %2 of %3 values").arg(fresh).arg(stored).arg(changes.size());
+            else if (!(written = QFile::rename(fresh, m_filePath)))
                 error = QStringLiteral("%1 could not be renamed").arg(fresh);
+            else
+                syncFolder(QFileInfo(m_filePath).absolutePath());
         } catch (const SqliteError &e) {
             written = false;
             error = e.message();
         }
     }
     if (!written) {
-        QFile::remove(fresh);
-        QFile::remove(fresh + QStringLiteral("-wal"));
-        QFile::remove(fresh + QStringLiteral("-shm"));
+        removeDatabaseFiles(fresh);
         intoMemory(QStringLiteral("Preferences could not be carried over into %1 (%2); changes are kept in memory only")
                        .arg(m_filePath, error),
                    "storage_write_failed");
@@ -1920,10 +2017,7 @@ bool PreferenceStore::repairLocked(const QString &reason)
 {
     debugLog(QStringLiteral("Preferences: the file is damaged (%1); what can be read is carried into a new one").arg(reason));
     const QString fresh = m_filePath + QStringLiteral(".repair");
-    const auto removeFresh = [&fresh] {
-        for (const char *suffix : {"", "-wal", "-shm", "-journal"})
-            QFile::remove(fresh + QLatin1String(suffix));
-    };
+    const auto removeFresh = [&fresh] { removeDatabaseFiles(fresh); };
     removeFresh();
     try {
         std::unique_ptr<Database> target = Database::open(fresh);

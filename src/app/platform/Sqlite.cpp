@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -214,7 +215,7 @@ SqliteConnection::SqliteConnection(const QString &path, Mode mode)
         m_db = nullptr;
         throw SqliteError(QStringLiteral("SQLite open: %1").arg(message), code);
     }
-    sqlite3_busy_timeout(m_db, 5000); // another program holding the file briefly is waited for
+    sqlite3_busy_timeout(m_db, defaultBusyTimeoutMs); // another program holding the file briefly is waited for
     sqlite3_wal_hook(
         m_db,
         [](void *pages, sqlite3 *, const char *, int count) {
@@ -222,9 +223,13 @@ SqliteConnection::SqliteConnection(const QString &path, Mode mode)
             return SQLITE_OK;
         },
         &m_logPages);
-    if (mode == Mode::ReadOnly || mode == Mode::Rebuildable) {
+    // No file is trusted to change what its own statements do (the application's own records too:
+    // anyone can put a file in their place).
+    if (mode != Mode::ReadWrite) {
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    }
+    if (mode == Mode::ReadOnly || mode == Mode::Rebuildable) {
         sqlite3_progress_handler(m_db, progressInterval, boundedProgress, &m_steps);
         m_bounded = true;
     }
@@ -268,6 +273,24 @@ void SqliteConnection::requireTables(std::initializer_list<const char *> names)
         type.bind(1, name);
         if (!type.next() || type.text(0) != QLatin1String("table"))
             throw SqliteError(QStringLiteral("SQLite schema: %1 is not a table").arg(QLatin1String(name)), SQLITE_CORRUPT);
+    }
+}
+
+void SqliteConnection::requireOnlyTables(std::initializer_list<const char *> names)
+{
+    requireTables(names);
+    QSet<QString> tables;
+    for (const char *name : names)
+        tables.insert(QString::fromUtf8(name));
+    SqliteStatement objects = prepare("SELECT type, name, tbl_name FROM sqlite_master");
+    while (objects.next()) {
+        const QString type = objects.text(0);
+        const bool own = tables.contains(objects.text(2))
+            && (type == QLatin1String("table")
+                || (type == QLatin1String("index") && objects.text(1).startsWith(QLatin1String("sqlite_autoindex_"))));
+        if (!own)
+            throw SqliteError(QStringLiteral("SQLite schema: the file holds a %1 %2 of its own").arg(type, objects.text(1)),
+                              SQLITE_CORRUPT);
     }
 }
 
@@ -326,6 +349,11 @@ QByteArray SqliteConnection::readBlob(const char *table, const char *column, qin
     if (rc != SQLITE_OK)
         fail(m_db, "SQLite blob read");
     return bytes;
+}
+
+void SqliteConnection::setBusyTimeout(int ms)
+{
+    sqlite3_busy_timeout(m_db, ms);
 }
 
 int SqliteConnection::changes() const

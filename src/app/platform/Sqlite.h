@@ -133,6 +133,9 @@ public:
     // Throws SqliteError (SQLITE_CORRUPT) unless every name is a real table of the file: a view or a
     // missing table in its place could make a plain SELECT run without end.
     void requireTables(std::initializer_list<const char *> names);
+    // requireTables, and the file holds nothing else but SQLite's own indexes of them: no view, trigger
+    // or other object (one planted in a file could run without end on a read or write of a table).
+    void requireOnlyTables(std::initializer_list<const char *> names);
     // Throws SqliteError (SQLITE_CORRUPT) unless PRAGMA quick_check finds the file sound.
     void requireSound();
     // Runs fn inside a write transaction; an exception rolls it back and is rethrown.
@@ -146,6 +149,9 @@ public:
     // SQLite's own on the way), with room bytes of spare capacity after it. Throws SqliteError.
     QByteArray readBlob(const char *table, const char *column, qint64 rowid, qsizetype room = 0);
     int changes() const; // rows changed by the last statement
+    // How long a statement waits for a file another connection holds before it fails with SQLITE_BUSY.
+    static constexpr int defaultBusyTimeoutMs = 5000;
+    void setBusyTimeout(int ms);
 
     // The most virtual-machine steps one step of a statement of a bounded connection may take (a few
     // seconds of work; the largest query of a sound file needs a small share of it).
