@@ -343,6 +343,25 @@ private slots:
         QVERIFY(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     }
 
+    // A restore that the disk cannot hold is not told a success (a restart would lose it): it is told
+    // pending, and the store writes it once there is room.
+    void aRestoreOnAFullDiskIsToldPending()
+    {
+        QString path;
+        {
+            PreferenceStore source(QDir(m_folders->root()).filePath(QStringLiteral("source.sqlite")));
+            source.setString(QStringLiteral("verseNotes"), QStringLiteral("{\"Ruth-1-16\":\"") + QString(2 * 1024 * 1024, u'a') + "\"}");
+            path = BackupService::exportBackup(source);
+        }
+        auto disk = std::make_unique<testsupport::FullDisk>(1024 * 1024, testsupport::FullDisk::Way::FileSizeLimit);
+        PreferenceStore store(storePath());
+        QCOMPARE(restore(store, path), englishText("backup_restored_unsaved"));
+        disk.reset();
+        QVERIFY(store.flush());
+        PreferenceStore reopened(storePath());
+        QCOMPARE(reopened.members(QStringLiteral("verseNotes"))->size(), size_t(1));
+    }
+
     // Any fault of a backup file is refused whole with its text: not one key is written, the hook is
     // not called, and the store's file stays as it was.
     void malformedBackupsWriteNothing_data()

@@ -789,6 +789,51 @@ private slots:
         QVERIFY(store.flush());
     }
 
+    // What stands in the database's place and is no file the store made (a folder, a link someone put
+    // there) is set aside and told, and the store starts afresh; a link in the place of its log or
+    // index goes. No target of a link is touched.
+    void whatStandsInTheFilesPlaceIsSetAside_data()
+    {
+        QTest::addColumn<QString>("place"); // the suffix of the path made something else
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("a folder") << "" << false << "storage_file_set_aside";
+        QTest::newRow("a link") << "" << true << "storage_file_set_aside";
+        QTest::newRow("a link as its log") << "-wal" << true << "";
+        QTest::newRow("a link as its index") << "-shm" << true << "";
+    }
+    void whatStandsInTheFilesPlaceIsSetAside()
+    {
+        QFETCH(QString, place);
+        QFETCH(bool, link);
+        QFETCH(QString, notice);
+        QTemporaryDir dir;
+        const QString path = storePath(dir);
+        const QString target = QDir(dir.path()).filePath("someone-else");
+        testsupport::writeFile(target, "someone else's file");
+        if (!place.isEmpty())
+            PreferenceStore(path).setString("kept", "x");
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        if (link)
+            QVERIFY(QFile::link(target, path + place));
+        else
+            QVERIFY(QDir().mkpath(path + place + "/inside"));
+        {
+            PreferenceStore store(path);
+            QCOMPARE(testsupport::postedNoticeKeys(), notice.isEmpty() ? QStringList() : QStringList{notice});
+            QVERIFY(store.writesToFile());
+            if (!place.isEmpty())
+                QCOMPARE(store.getString("kept"), std::optional<QString>("x"));
+            store.setString("fresh", "y");
+            QVERIFY(store.flush());
+        }
+        QCOMPARE(testsupport::readFile(target), QByteArray("someone else's file"));
+        if (place.isEmpty())
+            QVERIFY(QFileInfo(path + ".bak").isSymLink() == link);
+        PreferenceStore again(path);
+        QCOMPARE(again.getString("fresh"), std::optional<QString>("y"));
+    }
+
     // A large whole write leaves no log as large beside the file: the store takes about its own room.
     void theLogIsEmptiedAfterALargeWrite()
     {
@@ -817,11 +862,15 @@ private slots:
         const QByteArray head = R"({"format":"veltrane-preferences","version":1,"values":{"good":{"t":"s","v":"kept"},)";
         const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
         QTest::newRow("cut short") << head.left(head.size() - 1) << QStringList() << "storage_file_set_aside" << ".bak" << false;
+        // A value no parser takes is set aside alone: every other is carried over.
         QTest::newRow("100000 deep, then another entry")
-            << head + R"("deep":{"t":"l","v":)" + deep + R"(},"after":{"t":"b","v":true}}})" << QStringList()
-            << "storage_file_set_aside" << ".bak" << false;
-        QTest::newRow("not UTF-8") << head + "\"bad\":{\"t\":\"s\",\"v\":\"\xff\xfe\"}}}" << QStringList()
-                                   << "storage_file_set_aside" << ".bak" << false;
+            << head + R"("deep":{"t":"l","v":)" + deep + R"(},"after":{"t":"b","v":true}}})" << QStringList({"after", "good"})
+            << "storage_entries_set_aside" << ".carried-over" << false;
+        QTest::newRow("not UTF-8") << head + "\"bad\":{\"t\":\"s\",\"v\":\"\xff\xfe\"},\"after\":{\"t\":\"b\",\"v\":true}}}"
+                                   << QStringList({"after", "good"}) << "storage_entries_set_aside" << ".carried-over" << false;
+        QTest::newRow("a number past a real's range")
+            << head + R"("big":{"t":"d","v":1e400},"after":{"t":"b","v":true}}})" << QStringList({"after", "good"})
+            << "storage_entries_set_aside" << ".carried-over" << false;
         QTest::newRow("empty file") << QByteArray(" ") << QStringList() << "storage_file_set_aside" << ".bak" << false;
         QTest::newRow("a list") << QByteArray("[1,2]") << QStringList() << "storage_file_set_aside" << ".bak" << false;
         QTest::newRow("values not an object") << QByteArray(R"({"values":"x"})") << QStringList() << "storage_file_set_aside"

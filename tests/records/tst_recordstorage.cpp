@@ -244,7 +244,7 @@ private slots:
 
     void storeThatCannotWrite_data()
     {
-        QTest::addColumn<bool>("readOnly"); // the file cannot be read: the store writes nothing
+        QTest::addColumn<bool>("readOnly"); // the file is a newer program's: the store writes nothing
         QTest::newRow("read-only store") << true;
         QTest::newRow("failed write") << false;
     }
@@ -254,7 +254,8 @@ private slots:
         PreferenceStore::resetInstanceForTests();
         std::unique_ptr<FullDisk> full;
         if (readOnly) {
-            QVERIFY(QDir().mkpath(preferencesPath()));
+            QVERIFY(QDir().mkpath(QFileInfo(preferencesPath()).path()));
+            SqliteConnection(preferencesPath()).run("PRAGMA user_version=99");
             QVERIFY(!prefs().loadProblem().isEmpty());
         } else {
             prefs().setBool("touched", true);

@@ -91,6 +91,7 @@ std::span<const AppMessages::Row> profileSyncMessages()
         {"backup_unsupported_version", "Unsupported backup format version.", english},
         {"backup_error_reading", "Error reading backup: @reason", english},
         {"backup_restored", "Restore successful! Restart the app to apply all changes.", english},
+        {"backup_restored_unsaved", "Restored for now, but not saved yet: Veltrane keeps trying. Free some disk space before you close it, or the restore is lost.", english},
     };
     return table;
 }

@@ -129,6 +129,99 @@ LegacyRead readLegacyFile(const QString &path, QByteArray *bytes, QString *error
     return LegacyRead::Read;
 }
 
+const char *skipSpace(const char *p, const char *end)
+{
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
+        ++p;
+    return p;
+}
+
+// The members of the JSON object that begins at p (its '{'), each as the text from its name to the end
+// of its value, without parsing the values; nothing when the object's strings or brackets do not close.
+std::optional<std::vector<QByteArrayView>> objectMembers(const char *p, const char *end)
+{
+    p = skipSpace(p, end);
+    if (p == end || *p++ != '{')
+        return std::nullopt;
+    std::vector<QByteArrayView> members;
+    const char *begin = skipSpace(p, end);
+    int depth = 0;
+    for (; p < end; ++p) {
+        switch (*p) {
+        case '"':
+            if (!(p = Json::closingQuote(p + 1, end)))
+                return std::nullopt;
+            break;
+        case '{':
+        case '[':
+            ++depth;
+            break;
+        case '}':
+        case ']':
+            if (depth-- > 0)
+                break;
+            if (*p != '}')
+                return std::nullopt;
+            if (p > begin)
+                members.emplace_back(begin, p);
+            return members;
+        case ',':
+            if (depth == 0) {
+                members.emplace_back(begin, p);
+                begin = skipSpace(p + 1, end);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+// The earlier file read member by member, for a file that does not parse whole because of values no
+// parser takes (bytes that are no UTF-8, a number past a real's range): the document with every
+// member that reads, and the names of the values that do not in unreadable. Nothing when the file is
+// no object whose strings and brackets close.
+std::optional<OJson> legacyValuesOneByOne(const QByteArray &bytes, QStringList *unreadable)
+{
+    const char *const end = bytes.constData() + bytes.size();
+    const std::optional<std::vector<QByteArrayView>> root = objectMembers(bytes.constData(), end);
+    if (!root)
+        return std::nullopt;
+    OJson document = OJson::object();
+    const auto readMember = [](QByteArrayView member) -> std::optional<OJson> {
+        std::optional<OJson> one = Json::parse(QByteArray("{") + member.toByteArray() + '}');
+        return one && one->size() == 1 ? one : std::nullopt;
+    };
+    for (const QByteArrayView member : *root) {
+        // The name, without reading the value.
+        const char *nameEnd = member.startsWith('"') ? Json::closingQuote(member.data() + 1, member.data() + member.size()) : nullptr;
+        const bool isValues = nameEnd && QByteArrayView(member.data(), nameEnd + 1 - member.data()) == QByteArrayView("\"values\"");
+        if (!isValues) {
+            if (std::optional<OJson> one = readMember(member))
+                document.update(*one);
+            continue;
+        }
+        const char *colon = skipSpace(nameEnd + 1, member.data() + member.size());
+        if (colon == member.data() + member.size() || *colon != ':')
+            return std::nullopt;
+        const std::optional<std::vector<QByteArrayView>> entries = objectMembers(colon + 1, member.data() + member.size());
+        if (!entries)
+            return std::nullopt;
+        OJson values = OJson::object();
+        for (const QByteArrayView entry : *entries) {
+            if (std::optional<OJson> one = readMember(entry)) {
+                values.update(*one);
+                continue;
+            }
+            const char *entryNameEnd = entry.startsWith('"') ? Json::closingQuote(entry.data() + 1, entry.data() + entry.size()) : nullptr;
+            unreadable->append(entryNameEnd ? QString::fromUtf8(entry.data() + 1, entryNameEnd - entry.data() - 1) : QString());
+        }
+        document["values"] = std::move(values);
+    }
+    return document;
+}
+
 // Reads one entry {"t": letter, "v": value} of the earlier file format; nothing when it is malformed.
 std::optional<PreferenceStore::Value> readLegacyEntry(const OJson &entry)
 {
@@ -303,13 +396,6 @@ public:
 
 private:
     static constexpr qsizetype sliceBytes = 256 * 1024;
-
-    static const char *skipSpace(const char *p, const char *end)
-    {
-        while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
-            ++p;
-        return p;
-    }
 
     QByteArray m_text;
     char m_open = '{';
@@ -1202,10 +1288,17 @@ bool PreferenceStore::openDatabase(bool afterDamage)
         workInMemory(error, "storage_read_only", m_filePath);
         return false;
     }
-    // A link in the file's place below the application's folder was put there by someone else: it goes
-    // (never its target), and the database is made anew in its place.
-    if (SafeFiles::linkBelowAppSupport(m_filePath) == QFileInfo(m_filePath).absoluteFilePath())
-        QFile::remove(m_filePath);
+    // What stands in the file's place and is no file the store made (a link someone put there, a
+    // folder) is set aside as a damaged file is, told, and the store starts afresh. A link in the place
+    // of the file's log or index, which SQLite would refuse for ever, goes (never its target): the
+    // store never makes one.
+    const QFileInfo place(m_filePath);
+    if (!afterDamage && (place.isSymLink() || place.isDir()))
+        return keepAside(m_filePath, place.isDir() ? QStringLiteral("a folder in its place") : QStringLiteral("a link in its place"))
+            && openDatabase(true);
+    for (const char *beside : {"-wal", "-shm"})
+        if (QFileInfo(m_filePath + QLatin1String(beside)).isSymLink())
+            QFile::remove(m_filePath + QLatin1String(beside));
     try {
         std::unique_ptr<Database> database = Database::open(m_filePath);
         const int format = database->format();
@@ -1269,7 +1362,7 @@ void PreferenceStore::workInMemory(const QString &problem, const char *notice, c
 bool PreferenceStore::keepAside(const QString &path, const QString &reason)
 {
     const QString backup = Folders::freeBackupPath(path);
-    if (!QFile::rename(path, backup)) {
+    if (!QDir().rename(path, backup)) { // (the link itself, where one stands there)
         workInMemory(QStringLiteral("Preferences file is damaged (%1) and could not be kept aside; changes are kept "
                                     "in memory only")
                          .arg(reason),
@@ -1349,7 +1442,10 @@ void PreferenceStore::carryOver(const QString &legacyPath)
     }
 
     QString parseError;
-    const auto document = Json::parse(bytes, &parseError);
+    QStringList skipped;
+    std::optional<OJson> document = Json::parse(bytes, &parseError);
+    if (!document) // one value no parser takes need not cost every other: read them one by one
+        document = legacyValuesOneByOne(bytes, &skipped);
     const OJson *values = document ? Json::member(*document, "values") : nullptr;
     if (!document || !values || !values->is_object()) {
         if (keepAside(legacyPath, document ? QStringLiteral("unexpected content") : parseError))
@@ -1357,7 +1453,6 @@ void PreferenceStore::carryOver(const QString &legacyPath)
         return;
     }
     std::vector<Change> changes;
-    QStringList skipped;
     for (auto it = values->begin(); it != values->end(); ++it) {
         const QString key = Json::toQ(it.key());
         const std::optional<Value> value = readLegacyEntry(it.value());

@@ -765,7 +765,9 @@ QCoro::Task<QString> BackupService::importFile(PreferenceStore &store, QString p
     if (!target)
         co_return backupText("backup_error_reading", {{QStringLiteral("reason"), QStringLiteral("the application is closing")}});
     target->apply(std::move(*changes));
+    // Told restored only once the file holds it: a restart would otherwise lose it.
+    const bool written = co_await target->written();
     if (onDataApplied)
         co_await onDataApplied();
-    co_return backupText("backup_restored");
+    co_return backupText(written ? "backup_restored" : "backup_restored_unsaved");
 }
