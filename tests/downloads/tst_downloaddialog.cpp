@@ -2,9 +2,11 @@
 // indeterminate progress, the failure form and Retry, Cancel and Background, joining a download that
 // runs in the background, and the result handed back once.
 
+#include "FullDisk.h"
 #include "ItemFinder.h"
 #include "LocalServer.h"
 #include "TestSupport.h"
+#include "l10n/AppMessages.h"
 #include "services/DownloadService.h"
 #include "widgets/DownloadDialogState.h"
 
@@ -248,6 +250,24 @@ private slots:
         QCOMPARE(spy->at(0).at(0).toString(), DownloadService::localPath("strongs.sqlite"));
         QVERIFY(!dialog->property("visible").toBool());
         QCOMPARE(gets(), 1);
+    }
+
+    // A download that cannot be written here (a full disk) says so, not to check the connection, and
+    // is not tried again in vain.
+    void aFullDiskIsToldAsSuch()
+    {
+        auto disk = std::make_unique<testsupport::FullDisk>(64 * 1024, testsupport::FullDisk::Way::FileSizeLimit);
+        QSignalSpy *finished = nullptr;
+        QObject *dialog = openDialog(&finished);
+        QVERIFY(dialog);
+        std::unique_ptr<QSignalSpy> spy(finished);
+        QTRY_VERIFY(shows("downloadDialogFailureForm"));
+        QCOMPARE(text("downloadDialogSubtitle"), AppMessages::lookup("en", "download_failed_disk_hint"));
+        QCOMPARE(gets(), 1);
+        disk.reset();
+        click("downloadDialogRetry");
+        QTRY_COMPARE(spy->count(), 1);
+        QCOMPARE(spy->at(0).at(0).toString(), DownloadService::localPath("strongs.sqlite"));
     }
 
     void closeAfterFailureGivesNothing()

@@ -2,6 +2,7 @@
 // without a length, cancel, failed attempts, the "UPDATE" badge of a changed server copy, the update
 // that replaces the file, and the update cut off on the way that keeps the old copy.
 
+#include "FullDisk.h"
 #include "LocalServer.h"
 #include "VersionSheetFixture.h"
 #include "widgets/versions/VersionSheetState.h"
@@ -195,6 +196,22 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return settled(*state, "KJV"); }, 30000));
         QVERIFY(state->isReady("KJV"));
         QCOMPARE(sectionOf(*state, "KJV"), QString("My Bibles"));
+    }
+
+    // A version that cannot be written here (a full disk) is told so, not to check the connection.
+    void aFullDiskIsToldAsSuch()
+    {
+        auto provider = loadedProvider();
+        auto state = openReaderSheet(provider.get());
+        {
+            testsupport::FullDisk disk(4096, testsupport::FullDisk::Way::FileSizeLimit);
+            state->download("KJV");
+            QVERIFY(QTest::qWaitFor([&] { return settled(*state, "KJV"); }, 30000));
+        }
+        QCOMPARE(snackText(), QString("Download failed for King James Version: it could not be saved on this computer. "
+                                      "Free some disk space and try again."));
+        QVERIFY(!hasPart("kjv.json"));
+        QCOMPARE(downloadRow(*state, "KJV")->trailing, QString("get"));
     }
 
     void callbackSheetShowsASpinnerAndItsOwnFailureText()

@@ -30,6 +30,7 @@ std::span<const AppMessages::Row> versionMessages()
         {"download_failed_title", "Could not download data", english},
         {"download_heading", "Downloading @title", english},
         {"download_failed_hint", "Check your internet connection and try again.", english},
+        {"download_failed_disk_hint", "The file could not be saved on this computer: the disk may be full. Free some space and try again.", english},
         {"download_one_time", "This is a one-time download (~@size).", english},
         {"download_size_unknown", "several MB", english},
         {"download_size", "@size MB", english},
@@ -44,6 +45,7 @@ std::span<const AppMessages::Row> versionMessages()
         {"version_download_failed_check", "Download failed for @version. Check your connection.", english},
         {"version_deleted", "@version deleted from device", english},
         {"version_download_failed", "Download failed for @version.", english},
+        {"version_download_not_saved", "Download failed for @version: it could not be saved on this computer. Free some disk space and try again.", english},
     };
     return table;
 }

@@ -210,6 +210,10 @@ QCoro::Task<QString> ensureFileSingleAttempt(QString fileName, std::shared_ptr<A
         QFile::remove(partPath);
         throw httpStatusFailure(QStringLiteral("Download failed for "), fileName, response.status);
     }
+    if (response.error == HttpError::WriteFailure) {
+        QFile::remove(partPath);
+        throw DownloadNotSaved(response.errorText);
+    }
     if (!response.ok())
         throw failure(response.errorText);
 
@@ -253,6 +257,9 @@ QCoro::Task<QString> downloadWithRetries(QString fileName, std::shared_ptr<Activ
         } catch (const NotRetried &) {
             failure = std::current_exception();
             worthRetrying = false;
+        } catch (const DownloadNotSaved &) {
+            failure = std::current_exception();
+            worthRetrying = false;
         } catch (const std::exception &e) {
             failure = std::current_exception();
             message = errorText(e);
@@ -275,8 +282,13 @@ QCoro::Task<> runDownload(QString fileName, std::shared_ptr<ActiveDownload> acti
     std::optional<QString> path;
     std::exception_ptr failure;
     QString message;
+    bool notSaved = false;
     try {
         path = co_await downloadWithRetries(fileName, active);
+    } catch (const DownloadNotSaved &e) {
+        failure = std::current_exception();
+        message = errorText(e);
+        notSaved = true;
     } catch (const std::exception &e) {
         failure = std::current_exception();
         message = errorText(e);
@@ -293,6 +305,7 @@ QCoro::Task<> runDownload(QString fileName, std::shared_ptr<ActiveDownload> acti
         last.path = path;
     } else {
         last.error = message;
+        last.notSaved = notSaved;
         debugLog(QStringLiteral("Download of %1 failed: %2").arg(fileName, message));
     }
     active->progress = last;

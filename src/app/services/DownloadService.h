@@ -16,6 +16,8 @@
 //
 // All operations run on the application's thread.
 
+#include "platform/AppError.h"
+
 #include <QFuture>
 #include <QObject>
 #include <QString>
@@ -28,6 +30,14 @@
 
 // One moment of a managed download. The first record of every download is received 0, total -1;
 // the last one is either done (with the path) or failed (with the error text).
+// A download that failed because its file could not be written on this computer (a full disk): what
+// a managed download's future throws then. Another attempt would fare no better.
+class DownloadNotSaved : public AppError
+{
+public:
+    using AppError::AppError;
+};
+
 struct DownloadProgress
 {
     Q_GADGET
@@ -44,6 +54,7 @@ public:
     qint64 total = -1;             // the length the server declared, -1 when none
     bool done = false;             // only in the last record of a successful download
     std::optional<QString> error;  // only in the last record of a failed download
+    bool notSaved = false;         // it failed because the file could not be written here (a full disk)
     std::optional<QString> path;   // the finished file, only when done
 
     bool failed() const { return error.has_value(); }

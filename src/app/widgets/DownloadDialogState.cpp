@@ -53,7 +53,7 @@ QString DownloadDialogState::heading() const
 
 QString DownloadDialogState::subtitle() const
 {
-    return m_failed ? AppMessages::instance().text(QStringLiteral("download_failed_hint"))
+    return m_failed ? AppMessages::instance().text(m_notSaved ? QStringLiteral("download_failed_disk_hint") : QStringLiteral("download_failed_hint"))
                     : AppMessages::instance().text(QStringLiteral("download_one_time"),
                                                    {{QStringLiteral("size"), m_total > 0 ? sizeText(m_total) : sizeHint(m_fileName)}});
 }
@@ -87,6 +87,7 @@ void DownloadDialogState::applyProgress(const DownloadProgress &record)
         return;
     if (record.failed()) {
         m_failed = true;
+        m_notSaved = record.notSaved;
         emit changed();
         return;
     }

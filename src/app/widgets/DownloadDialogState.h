@@ -95,6 +95,7 @@ private:
     qint64 m_total = -1; // the length the server declared, -1 until it has
     QString m_label = connectingLabel();
     bool m_failed = false;
+    bool m_notSaved = false; // the failure was this computer's: the file could not be written
     bool m_finished = false;
     QMetaObject::Connection m_subscription;
 };

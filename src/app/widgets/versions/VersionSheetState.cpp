@@ -199,8 +199,12 @@ QCoro::Task<> VersionSheetState::runDownload(QString id, bool replacing)
     follow(id, version->file);
 
     bool succeeded = true;
+    bool notSaved = false;
     try {
         co_await result;
+    } catch (const DownloadNotSaved &) {
+        succeeded = false;
+        notSaved = true;
     } catch (...) {
         succeeded = false;
     }
@@ -224,7 +228,10 @@ QCoro::Task<> VersionSheetState::runDownload(QString id, bool replacing)
     }
     refresh();
     if (!succeeded)
-        MessageHost::instance().showSnackBar(failureText(version->name), snackBarDurationMs);
+        MessageHost::instance().showSnackBar(notSaved ? AppMessages::instance().text(QStringLiteral("version_download_not_saved"),
+                                                                                   {{QStringLiteral("version"), version->name}})
+                                                      : failureText(version->name),
+                                             snackBarDurationMs);
 }
 
 void VersionSheetState::refresh()
