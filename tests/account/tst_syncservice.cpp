@@ -240,13 +240,13 @@ private slots:
             QVERIFY(!sync(*peer));
             QCOMPARE(before.newUploads(), 0);
             QVERIFY(!peer->store.contains(SyncService::lastUpdatedAtKey));
-            QCOMPARE(uploadFiles(disk.path()), QStringList());
+            QTRY_COMPARE(uploadFiles(disk.path()), QStringList()); // removed on a worker
             Folders::use(roomy);
         }
         QVERIFY(sync(*peer));
         QCOMPARE(serverMarks(readerEmail), marks);
         QVERIFY(peer->store.contains(SyncService::lastUpdatedAtKey));
-        QCOMPARE(uploadFiles(Folders::temporary()), QStringList());
+        QTRY_COMPARE(uploadFiles(Folders::temporary()), QStringList()); // removed on a worker
     }
 
     // After an agreement: with nothing changed a cycle only asks for the server's time and writes
