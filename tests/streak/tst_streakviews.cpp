@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(h.dialogEvents(), QStringList{"completed false"});
     }
 
-    // The Part's rows of the statistics page, embedded and as a page.
+    // The rows of the statistics page, embedded and as a page.
     void statisticsPage_data()
     {
         QTest::addColumn<bool>("embedded");

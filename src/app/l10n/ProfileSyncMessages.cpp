@@ -35,8 +35,8 @@ std::span<const AppMessages::Row> profileSyncMessages()
         // The file dialog's filter when a photo is picked.
         {"profile_photo_filter", "Photos (*.jpg *.jpeg *.png)", "ፎቶዎች (*.jpg *.jpeg *.png)"},
         {"profile_error_session", "Please sign in again, then save your profile.", "እንደገና ይግቡና መገለጫዎን ያስቀምጡ።"},
-        {"profile_error_unavailable", "Profile editing is not available on the server yet. Please try again later.",
-         "መገለጫ ማስተካከል በአገልጋዩ ላይ ገና አልተዘጋጀም። ቆይተው ይሞክሩ።"},
+        {"profile_error_unavailable", "The server could not find where profiles are changed. Please try again later.",
+         "አገልጋዩ መገለጫ የሚቀየርበትን ቦታ ሊያገኝ አልቻለም። ቆይተው ይሞክሩ።"},
         {"profile_error_invalid", "Check your name and photo. Use a JPG or PNG smaller than 2 MB.",
          "ስምዎን እና ፎቶዎን ያረጋግጡ። እስከ 2 MB የሆነ JPG ወይም PNG ይጠቀሙ።"},
         {"profile_error_server", "The server could not save your profile. Please try again later.",
@@ -73,8 +73,6 @@ std::span<const AppMessages::Row> profileSyncMessages()
         {"sync_account_keep_failed", "Nothing was changed: the other account's data could not be saved (@reason).",
          "ምንም አልተለወጠም፤ የሌላው መለያ መረጃ ሊቀመጥ አልቻለም (@reason)።"},
         // The account and settings page until the other settings come
-        {"settings_more_later", "The other settings are not available in this version yet.",
-         "ሌሎቹ ቅንብሮች በዚህ ስሪት ገና አይገኙም።"},
         // Backup and restore
         {"backup_sheet_text", "Export saves your highlights, notes, bookmarks, reading history, streaks, and preferences "
                               "to a file you can restore later or transfer to a new device.", english},

@@ -94,11 +94,6 @@ Item {
         }
     }
 
-    // A feature of a later version: says so for 3 s.
-    function notAvailable(key, params) {
-        MessageHost.showSnackBar(AppMessages.t(key, params), 3000)
-    }
-
     // The note dialog of the first selected verse ({book, chapter, verse, verseEnd, text, key}); the
     // selection is cleared when it closes.
     function showNoteDialog(verse) {
@@ -235,10 +230,6 @@ Item {
     // ---- tool panel ----
 
     function openToolPanel(tool, title, subtitle, icon, data) {
-        if (!panelState.useDesktopToolPanels(selectionLayer.Window.width)) {
-            notAvailable("placeholder_tool_sheet", { tool: title })
-            return
-        }
         handlers.clearSelection()
         // A tool opened again starts afresh (a new passage chat, a new word).
         toolPanel = null

@@ -20,7 +20,7 @@ std::optional<QRectF> navigationBand(const Layout &layout)
     return QRectF(row->left() + 8, row->bottom() - 106, row->width() - 16, 88);
 }
 
-// The clamp of the Parts: the lower bound wins over the upper one.
+// A clamp in which the lower bound wins over the upper one (the card stays on screen even where it is taller than the room).
 double clampTo(double value, double low, double high)
 {
     return std::max(low, std::min(value, high));
