@@ -24,6 +24,24 @@ using Value = PreferenceStore::Value;
 Q_DECLARE_METATYPE(PreferenceStore::Value)
 
 namespace {
+// n notes of distinct verses, each with the note given (a JSON text).
+PreferenceStore::Members manyNotes(int n, const QByteArray &note = "\"a note of a verse\"")
+{
+    PreferenceStore::Members notes;
+    notes.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        notes.push_back({QStringLiteral("Gen-%1-%2").arg(i / 100 + 1).arg(i % 100 + 1), note});
+    return notes;
+}
+
+// The page of 4 KiB in the middle of the file overwritten with page, as a disk's fault leaves it.
+bool overwriteMiddlePage(const QString &path, const QByteArray &page)
+{
+    QFile file(path);
+    return page.size() == 4096 && file.open(QIODevice::ReadWrite) && file.size() / 4096 > 100
+        && file.seek(file.size() / 4096 / 2 * 4096) && file.write(page) == page.size();
+}
+
 QStringList memberNames(const PreferenceStore &store, const QString &key)
 {
     QStringList names;
@@ -376,10 +394,7 @@ private slots:
         {
             PreferenceStore store(path);
             QCOMPARE(testsupport::postedNoticeKeys(), QStringList{"storage_unsaved_at_quit"});
-            PreferenceStore::Members notes;
-            for (int i = 0; i < 20000; ++i)
-                notes.push_back({QStringLiteral("Gen-%1-%2").arg(i / 100 + 1).arg(i % 100 + 1), "\"a note of a verse\""});
-            store.replaceMembers("verseNotes", std::move(notes));
+            store.replaceMembers("verseNotes", manyNotes(20000));
             store.setString("kept", "x");
         }
         UserNotices::resetForTests();
@@ -388,12 +403,7 @@ private slots:
             QVERIFY(UserNotices::postedForTests().isEmpty()); // a clean end is not told
         }
         testsupport::writeFile(path + ".running", ""); // as a killed run leaves it
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.seek(file.size() / 4096 / 2 * 4096));
-            QCOMPARE(file.write(QByteArray(4096, '\xff')), qint64(4096));
-        }
+        QVERIFY(overwriteMiddlePage(path, QByteArray(4096, '\xff')));
         {
             PreferenceStore store(path);
             QTRY_COMPARE(testsupport::postedNoticeKeys(), QStringList{"storage_entries_set_aside"});
@@ -538,25 +548,15 @@ private slots:
         const QString path = storePath(dir);
         {
             PreferenceStore store(path);
-            PreferenceStore::Members notes;
-            for (int i = 0; i < 20000; ++i)
-                notes.push_back({QStringLiteral("Gen-%1-%2").arg(i / 100 + 1).arg(i % 100 + 1), "\"a note of a verse\""});
-            store.replaceMembers("verseNotes", std::move(notes));
+            store.replaceMembers("verseNotes", manyNotes(20000));
             store.setString("kept", "x");
             QVERIFY(store.flush());
         } // closed: the log folded into the file
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            const qint64 pages = file.size() / 4096;
-            QVERIFY(pages > 100);
-            QVERIFY(file.seek(pages / 2 * 4096));
-            std::mt19937 random(7);
-            QByteArray garbage(4096, '\0');
-            for (char &c : garbage)
-                c = char(random());
-            QCOMPARE(file.write(garbage), qint64(4096));
-        }
+        std::mt19937 random(7);
+        QByteArray garbage(4096, '\0');
+        for (char &c : garbage)
+            c = char(random());
+        QVERIFY(overwriteMiddlePage(path, garbage));
         PreferenceStore store(path);
         store.setMember("verseNotes", "John-3-16", "\"written after\"");
         QVERIFY(store.flush());
@@ -840,11 +840,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = storePath(dir);
         PreferenceStore store(path);
-        PreferenceStore::Members notes;
-        for (int i = 0; i < 100000; ++i) // some 10 MB
-            notes.push_back({QStringLiteral("Gen-%1-%2").arg(i / 100 + 1).arg(i % 100 + 1),
-                             "\"a note of a verse that runs for a line, as a reader's notes often do\""});
-        store.replaceMembers("verseNotes", std::move(notes));
+        // Some 10 MB.
+        store.replaceMembers("verseNotes", manyNotes(100000, "\"a note of a verse that runs for a line, as a reader's notes often do\""));
         QTRY_VERIFY(store.writtenRevision() == store.revision());
         QTRY_VERIFY(QFileInfo(path + "-wal").size() < 1024 * 1024);
         QVERIFY(QFileInfo(path).size() > 2 * 1024 * 1024);

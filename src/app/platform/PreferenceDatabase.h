@@ -773,20 +773,19 @@ private:
             SqliteStatement &read = prepare(m_readCounter, "SELECT last FROM change_counter");
             const auto reset = qScopeGuard([&read] { read.reset(); });
             if (read.next()) {
-                m_counter = Counter{read.integer(0), false, false};
+                m_counter = Counter{read.integer(0), false};
             } else { // its row gone (another program): it starts again past every number in the file
                 SqliteStatement highest = m_db->prepare("SELECT max((SELECT coalesce(max(seq), 0) FROM member_change),"
                                                         " (SELECT coalesce(max(generation), 0) FROM record))");
-                m_counter = Counter{highest.next() ? highest.integer(0) : 0, false, true};
+                m_counter = Counter{highest.next() ? highest.integer(0) : 0, true};
             }
         }
-        m_counter->changed = true;
         return ++m_counter->last;
     }
 
     void saveCounter()
     {
-        if (!m_counter || !m_counter->changed)
+        if (!m_counter) // no number drawn in this transaction
             return;
         SqliteStatement &save = m_counter->missing ? prepare(m_addCounter, "INSERT INTO change_counter(last) VALUES(?1)")
                                                    : prepare(m_saveCounter, "UPDATE change_counter SET last=?1");
@@ -903,7 +902,6 @@ private:
     struct Counter
     {
         qint64 last = 0;
-        bool changed = false;
         bool missing = false; // the file holds no row for it
     };
 

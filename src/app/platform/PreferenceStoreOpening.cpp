@@ -489,15 +489,14 @@ bool PreferenceStore::repairLocked(const QString &reason)
 {
     debugLog(QStringLiteral("Preferences: the file is damaged (%1); what can be read is carried into a new one").arg(reason));
     const QString fresh = m_filePath + QStringLiteral(".repair");
-    const auto removeFresh = [&fresh] { removeDatabaseFiles(fresh); };
-    removeFresh();
+    removeDatabaseFiles(fresh);
     try {
         std::unique_ptr<Database> target = Database::open(fresh);
         target->createSchema();
         m_database->salvageInto(*target);
     } catch (const SqliteError &e) {
         debugLog(QStringLiteral("Preferences: the damaged file could not be carried over: ") + e.message());
-        removeFresh();
+        removeDatabaseFiles(fresh);
         return false;
     }
     const QString kept = Folders::freeBackupPath(m_filePath, QStringLiteral(".damaged"));
@@ -515,7 +514,7 @@ bool PreferenceStore::repairLocked(const QString &reason)
         return false;
     }
     if (!replaced) {
-        removeFresh();
+        removeDatabaseFiles(fresh);
         return false;
     }
     {
