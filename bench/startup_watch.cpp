@@ -1,7 +1,8 @@
 // startup_watch: starts a program on the X display and watches it from outside, as a person would see
 // it. Used by bench/startup (run by hand, not by ctest).
 //
-//   startup_watch [--watch MS] [--tail MS] [--top ROWS] [--shot FILE.ppm] [--smaps FILE] -- PROGRAM [ARGS...]
+//   startup_watch [--watch MS] [--tail MS] [--top ROWS] [--shot FILE.ppm] [--smaps FILE] [--store FILE]
+//                 -- PROGRAM [ARGS...]
 //
 // It records when the program's first top-level window is mapped (a MapNotify on the root window),
 // then grabs the window's pixels every few milliseconds for MS milliseconds after the map (default
@@ -10,11 +11,12 @@
 // milliseconds (default 1500), so a blinking cursor does not keep it from settling; --top compares
 // only the window's upper ROWS rows (below them a passing notice may show). Resident memory
 // (VmRSS) is read at the map, at the settled moment and at the end, with the most it ever was (VmHWM);
-// --smaps keeps the program's memory map (/proc/PID/smaps) as it stands at the end. The program is
-// then ended (SIGTERM).
+// --smaps keeps the program's memory map (/proc/PID/smaps) as it stands at the end; --store names a
+// database whose size on disk (with its write-ahead log and index) and pages are read there too. The
+// program is then ended (SIGTERM).
 //
 // Prints one line: mapped_ms=… settled_ms=… rss_mapped_kib=… rss_settled_kib=… rss_end_kib=…
-// rss_peak_kib=… frames=…; settled_ms is -1 when the window had not settled before the tail (the run
+// rss_peak_kib=… frames=… (store_kib=… store_disk_kib=…); settled_ms is -1 when the window had not settled before the tail (the run
 // is then left out of the figures).
 
 #include <xcb/xcb.h>
@@ -89,7 +91,7 @@ int main(int argc, char **argv)
 {
     double watchMs = 6000, tailMs = 1500;
     int topRows = 0; // 0: all
-    std::string shot, smaps;
+    std::string shot, smaps, store;
     int first = 1;
     for (; first < argc; ++first) {
         const std::string arg = argv[first];
@@ -111,13 +113,15 @@ int main(int argc, char **argv)
             shot = argv[++first];
         else if (arg == "--smaps")
             smaps = argv[++first];
+        else if (arg == "--store")
+            store = argv[++first];
         else {
             std::fprintf(stderr, "startup_watch: unknown option %s\n", arg.c_str());
             return 2;
         }
     }
     if (first >= argc) {
-        std::fprintf(stderr, "usage: startup_watch [--watch MS] [--tail MS] [--top ROWS] [--shot FILE] [--smaps FILE] -- PROGRAM "
+        std::fprintf(stderr, "usage: startup_watch [--watch MS] [--tail MS] [--top ROWS] [--shot FILE] [--smaps FILE] [--store FILE] -- PROGRAM "
                              "[ARGS...]\n");
         return 2;
     }
@@ -199,6 +203,13 @@ int main(int argc, char **argv)
     const double endMs = millisecondsSince(start);
     const long endRss = residentKib(child);
     const long peakRss = residentKib(child, "VmHWM:");
+    // The database's pages are its main file (the log's pages are copies on their way there).
+    const auto sizeKib = [](const std::string &path) {
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        return in ? long(in.tellg() / 1024) : 0L;
+    };
+    const long storeKib = store.empty() ? 0 : sizeKib(store);
+    const long storeDiskKib = store.empty() ? 0 : storeKib + sizeKib(store + "-wal") + sizeKib(store + "-shm");
     if (!smaps.empty() && !exited) {
         std::ifstream in("/proc/" + std::to_string(child) + "/smaps");
         std::ofstream(smaps) << in.rdbuf();
@@ -232,8 +243,8 @@ int main(int argc, char **argv)
     if (!shot.empty() && !lastPixels.empty())
         writePpm(shot, lastPixels, width, height);
     std::printf("mapped_ms=%.1f settled_ms=%.1f rss_mapped_kib=%ld rss_settled_kib=%ld rss_end_kib=%ld "
-                "rss_peak_kib=%ld frames=%zu exited=%d\n",
+                "rss_peak_kib=%ld frames=%zu exited=%d store_kib=%ld store_disk_kib=%ld\n",
                 mappedMs, settledFrame ? settledFrame->ms : -1.0, mappedRss, settledFrame ? settledFrame->rssKib : -1,
-                endRss, peakRss, frames.size(), exited ? 1 : 0);
+                endRss, peakRss, frames.size(), exited ? 1 : 0, storeKib, storeDiskKib);
     return 0;
 }

@@ -98,7 +98,7 @@ const QSet<QString> notTextProperties{
 // the QML engine, and data (the languages each named in itself, a book's other names).
 const QSet<QString> notTextFunctions{
     "describeError",      "refusedAddress",       "runDownload",     "runAfterFirstFrame",
-    "PreferenceStore.openDatabase", "PreferenceStore.carryOver", "PreferenceStore.keepAside", "MediaPlayerBackend.takeSource", "makeQmlFunction",
+    "PreferenceStore.openDatabase", "PreferenceStore.carryOver", "PreferenceStore.keepAside", "PreferenceStore.waitForFile", "MediaPlayerBackend.takeSource", "makeQmlFunction",
     "languageTable",      "aliasesOf",            "readAsset",
 };
 

@@ -4,6 +4,7 @@
 
 #include "FullDisk.h"
 #include "TestSupport.h"
+#include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Sqlite.h"
 #include "platform/UserNotices.h"
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest/QtTest>
 #include <random>
 #include <sys/stat.h>
@@ -40,6 +42,18 @@ bool overwriteMiddlePage(const QString &path, const QByteArray &page)
     QFile file(path);
     return page.size() == 4096 && file.open(QIODevice::ReadWrite) && file.size() / 4096 > 100
         && file.seek(file.size() / 4096 / 2 * 4096) && file.write(page) == page.size();
+}
+
+// Writes the file until the disk it is on has no room left.
+bool fillTheDisk(QFile &filler)
+{
+    if (!filler.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+    return true;
 }
 
 QStringList memberNames(const PreferenceStore &store, const QString &key)
@@ -438,6 +452,62 @@ private slots:
         QCOMPARE(reopened.getString("after"), std::optional<QString>("y"));
     }
 
+    // A file that cannot be opened to write at the start for a passing reason: the reader's records are
+    // read from it, the run's changes wait, and they are written once the file opens again.
+    void aFileThatCannotBeOpenedForNowIsReadAndWrittenLater_data()
+    {
+        QTest::addColumn<bool>("fullDisk"); // else a lock another program holds
+        QTest::newRow("lock held elsewhere") << false;
+        QTest::newRow("full disk") << true;
+    }
+    void aFileThatCannotBeOpenedForNowIsReadAndWrittenLater()
+    {
+        QFETCH(bool, fullDisk);
+        QTemporaryDir plain;
+        std::optional<testsupport::FullDisk> disk;
+        if (fullDisk) {
+            disk.emplace(16 * 1024 * 1024);
+            if (disk->way() != testsupport::FullDisk::Way::Tmpfs)
+                QSKIP("no tmpfs can be mounted here");
+        }
+        const QString path = fullDisk ? QDir(disk->path()).filePath("prefs/preferences.sqlite") : storePath(plain);
+        {
+            PreferenceStore before(path);
+            before.setString("theme", "dark");
+            before.setMember("verseNotes", "John-3-16", "\"kept\"");
+            QVERIFY(before.flush());
+        }
+        QFile filler(QDir(fullDisk ? disk->path() : plain.path()).filePath("filler"));
+        std::unique_ptr<SqliteConnection> holder;
+        if (fullDisk) {
+            QVERIFY(fillTheDisk(filler));
+        } else {
+            holder = std::make_unique<SqliteConnection>(path);
+            holder->run("PRAGMA locking_mode=EXCLUSIVE");
+            holder->run("BEGIN EXCLUSIVE");
+            holder->run("COMMIT"); // (the lock stays)
+        }
+        {
+            PreferenceStore store(path);
+            QCOMPARE(testsupport::postedNoticeKeys(), QStringList{fullDisk ? "storage_disk_full" : "storage_busy"});
+            QCOMPARE(store.getString("theme"), std::optional<QString>("dark"));
+            QCOMPARE(memberNames(store, "verseNotes"), QStringList{"John-3-16"});
+            store.setMember("verseNotes", "Ps-23-1", "\"while waiting\"");
+            store.setString("theme", "light");
+            QVERIFY(!store.flush());
+            QCOMPARE(memberNames(store, "verseNotes"), (QStringList{"John-3-16", "Ps-23-1"}));
+            if (fullDisk)
+                QVERIFY(filler.remove());
+            holder.reset();
+            QVERIFY(store.flush());
+            QCOMPARE(testsupport::postedNoticeKeys(), QStringList{"storage_saved_again"});
+        }
+        PreferenceStore reopened(path);
+        QVERIFY(reopened.writesToFile());
+        QCOMPARE(reopened.getString("theme"), std::optional<QString>("light"));
+        QCOMPARE(memberNames(reopened, "verseNotes"), (QStringList{"John-3-16", "Ps-23-1"}));
+    }
+
     // Two stores on one file (two instances of the application) never lose each other's changes nor
     // stop writing: where a key's log stands is read from the file, not from what one of them knew.
     void twoStoresOnOneFileKeepEachOthersChanges()
@@ -726,11 +796,7 @@ private slots:
         const QString legacy = QDir(folder).filePath("preferences.json");
         testsupport::writeFile(legacy, content);
         QFile filler(QDir(disk.path()).filePath("filler"));
-        QVERIFY(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-        filler.close();
+        QVERIFY(fillTheDisk(filler));
         QVERIFY(filler.resize(qMax<qint64>(0, filler.size() - qint64(room * double(databaseSize)))));
         const auto carriedOver = [&](const PreferenceStore &s) {
             return s.getDouble("fontSize") == std::optional<double>(18.0) && s.members("verseNotes").value_or(PreferenceStore::Members()).size() == 20000;
@@ -753,6 +819,36 @@ private slots:
         QVERIFY(carriedOver(later));
         QVERIFY(later.writesToFile());
         QVERIFY(UserNotices::postedForTests().isEmpty());
+    }
+
+    // At the first start after an update the user's store, carrying over its earlier file, is opened on
+    // a thread of its own while the window shows; it then serves the window's thread.
+    void theUsersStoreOpensOffTheWindowsThread()
+    {
+        PreferenceStore::resetInstanceForTests();
+        const QString path = QDir(Folders::appSupport()).filePath(PreferenceStore::defaultFileName());
+        const QString legacy = PreferenceStore::legacyFilePath(path);
+        const auto removeFiles = qScopeGuard([&] {
+            PreferenceStore::resetInstanceForTests();
+            for (const QString &file : QDir(Folders::appSupport()).entryList({"preferences.*"}, QDir::Files))
+                QFile::remove(QDir(Folders::appSupport()).filePath(file));
+        });
+        QVERIFY(!QFileInfo::exists(path));
+        testsupport::writeFile(legacy, R"({"format":"veltrane-preferences","version":1,"values":{"theme":{"t":"s","v":"dark"}}})");
+        QVERIFY(PreferenceStore::instanceCarriesOver());
+        std::unique_ptr<QThread> opening(QThread::create([home = QThread::currentThread()] { PreferenceStore::openInstanceFor(home); }));
+        opening->start();
+        QVERIFY(opening->wait(30000));
+        QVERIFY(!PreferenceStore::instanceCarriesOver());
+        PreferenceStore &store = PreferenceStore::instance();
+        QCOMPARE(store.thread(), QThread::currentThread());
+        QCOMPARE(store.getString("theme"), std::optional<QString>("dark"));
+        store.setString("theme", "light"); // written by the writer after this turn of the window's thread
+        std::optional<bool> written;
+        store.whenWritten(this, [&written](bool ok) { written = ok; });
+        QTRY_COMPARE(written, std::optional<bool>(true));
+        PreferenceStore::resetInstanceForTests();
+        QCOMPARE(PreferenceStore::instance().getString("theme"), std::optional<QString>("light"));
     }
 
     // A store's file holding what the store does not make (a view in the place of a table, a trigger

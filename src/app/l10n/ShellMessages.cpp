@@ -65,6 +65,8 @@ std::span<const AppMessages::Row> shellMessages()
          "ለውጦችዎ እንደገና ተቀምጠዋል።"},
         {"storage_busy", "Changes are waiting to be saved: another program is using your saved data. Veltrane tries again in a moment.",
          "ለውጦች ለመቀመጥ እየጠበቁ ነው፤ ሌላ ፕሮግራም የተቀመጠ መረጃዎን እየተጠቀመ ነው። Veltrane በቅርቡ እንደገና ይሞክራል።"},
+        {"storage_carrying_over", "Veltrane is moving your notes, marks and settings into its new storage. This happens once, after an update, and may take a moment.",
+         "Veltrane ማስታወሻዎችዎን፣ ምልክቶችዎንና ቅንብሮችዎን ወደ አዲሱ ማከማቻው እያዛወረ ነው። ይህ ከዝማኔ በኋላ አንድ ጊዜ ብቻ የሚሆን ሲሆን ጥቂት ጊዜ ሊወስድ ይችላል።"},
         {"storage_unsaved_at_quit", "Some changes made just before Veltrane last closed could not be saved.",
          "Veltrane ባለፈው ከመዘጋቱ በፊት የተደረጉ አንዳንድ ለውጦች ሊቀመጡ አልቻሉም።"},
         {"storage_user_data_unreadable", "Some saved marks, tags or notes could not be read and are not shown. They are kept as stored; a copy goes to @folder before anything replaces them.",

@@ -14,6 +14,7 @@
 #include "platform/UserNotices.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
 #include <QSet>
@@ -433,15 +434,19 @@ public:
 
     // Opens (or creates) the file; throws SqliteError. A rollback journal for a file written once and
     // closed (every commit synced, nothing left beside it), else a write-ahead log.
+    // busyTimeoutMs: how long the opening waits for a file another program holds.
     enum class Journal { Wal, Rollback };
-    static std::unique_ptr<Database> open(const QString &path, Journal journal = Journal::Wal)
+    static std::unique_ptr<Database> open(const QString &path, Journal journal = Journal::Wal,
+                                          int busyTimeoutMs = SqliteConnection::defaultBusyTimeoutMs)
     {
         auto database = std::make_unique<Database>(std::make_unique<SqliteConnection>(path, SqliteConnection::Mode::OwnFile));
         if (journal == Journal::Rollback) {
             database->m_db->prepare("PRAGMA synchronous=FULL").run();
             return database;
         }
+        database->m_db->setBusyTimeout(busyTimeoutMs);
         database->m_db->prepare("PRAGMA journal_mode=WAL").run();
+        database->m_db->setBusyTimeout(SqliteConnection::defaultBusyTimeoutMs);
         // Commits reach the log without waiting for the disk: a power cut may lose the last moments,
         // never the database; the writer folds the log in (and syncs) itself, off the window's thread.
         database->m_db->prepare("PRAGMA synchronous=NORMAL").run();
@@ -464,6 +469,29 @@ public:
     {
         auto copy = std::make_unique<Database>(std::make_unique<SqliteConnection>(QStringLiteral(":memory:")));
         m_db->copyTo(*copy->m_db);
+        return copy;
+    }
+
+    // The file at path copied into memory as it stands, for a run that cannot open it to write (a full
+    // disk leaves SQLite no room for its shared-memory index; another program holds its lock): read
+    // beside its writers where it can be, else as the file alone, but only when no log beside it holds
+    // what the file alone lacks. The copy is checked whole. Throws SqliteError.
+    static std::unique_ptr<Database> readOnlyCopy(const QString &path)
+    {
+        std::unique_ptr<SqliteConnection> reader;
+        try {
+            reader = std::make_unique<SqliteConnection>(path, SqliteConnection::Mode::OwnFileReader);
+            reader->setBusyTimeout(0);
+            format(*reader); // the first read: where it fails, the file cannot be read beside its writers
+        } catch (const SqliteError &) {
+            reader.reset();
+            if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
+                throw;
+            reader = std::make_unique<SqliteConnection>(path, SqliteConnection::Mode::OwnFileAsItStands);
+        }
+        auto copy = std::make_unique<Database>(std::make_unique<SqliteConnection>(QStringLiteral(":memory:")));
+        reader->copyTo(*copy->m_db);
+        copy->m_db->requireSound();
         return copy;
     }
 

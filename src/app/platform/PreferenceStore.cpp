@@ -8,12 +8,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPromise>
+#include <QStorageInfo>
 #include <QThreadPool>
 #include <QTimer>
 
 namespace {
 // A failed write is tried again after this long, unless a change or a flush comes first.
 constexpr int retryMs = 10000;
+// Less room than this on the store's disk is a full disk.
+constexpr qint64 fullDiskBytes = 1024 * 1024;
 
 std::unique_ptr<PreferenceStore> &instanceSlot()
 {
@@ -24,12 +27,31 @@ std::unique_ptr<PreferenceStore> &instanceSlot()
 
 // ---- the store ----
 
+namespace {
+QString instancePath()
+{
+    return QDir(Folders::appSupport()).filePath(PreferenceStore::defaultFileName());
+}
+} // namespace
+
 PreferenceStore &PreferenceStore::instance()
 {
     auto &slot = instanceSlot();
     if (!slot)
-        slot = std::make_unique<PreferenceStore>(QDir(Folders::appSupport()).filePath(defaultFileName()));
+        slot = std::make_unique<PreferenceStore>(instancePath());
     return *slot;
+}
+
+bool PreferenceStore::instanceCarriesOver()
+{
+    return !instanceSlot() && carriesOver(instancePath());
+}
+
+void PreferenceStore::openInstanceFor(QThread *home)
+{
+    PreferenceStore &store = instance();
+    store.moveToThread(home);
+    store.m_writer->moveToThread(home);
 }
 
 void PreferenceStore::resetInstanceForTests()
@@ -170,13 +192,15 @@ struct PreferenceStore::RecordState
 PreferenceStore::RecordState PreferenceStore::readRecord(const QString &key) const
 {
     QMutexLocker lock(&m_dbMutex);
-    const_cast<PreferenceStore *>(this)->writePendingLocked();
+    if (!m_waitingForFile) // (a read does not try the file again)
+        const_cast<PreferenceStore *>(this)->writePendingLocked();
     bool pendingForKey = false;
     {
         QMutexLocker values(&m_mutex);
         pendingForKey = std::any_of(m_pending.cbegin(), m_pending.cend(), [&key](const Change &c) { return c.key == key; });
     }
-    if (m_inMemory || pendingForKey) // one connection, or changes a failed write left to lay over the rows
+    // One connection, or the copy of a file that waits, or changes a failed write left to lay over the rows.
+    if (m_inMemory || m_waitingForFile || pendingForKey)
         return recordLocked(key);
     lock.unlock();
     // What is written is in the file: a connection of its own reads it, beside the writer and other
@@ -642,6 +666,8 @@ bool PreferenceStore::writePendingLocked()
     if (changes.empty() || !m_database)
         return true;
     try {
+        if (m_waitingForFile)
+            openWaitedForFileLocked();
         try {
             m_database->write(changes);
         } catch (const SqliteError &e) {
@@ -728,10 +754,12 @@ void PreferenceStore::reportFailure(int code, const QString &reason)
     debugLog(QStringLiteral("Preferences: write failed: ") + reason);
     if (!m_failureTold) {
         const QString folder = QDir::toNativeSeparators(QFileInfo(m_filePath).absolutePath());
+        // (A full disk may also fail SQLite's shared-memory index: an I/O error.)
+        const bool full = code == SQLITE_FULL || (code == SQLITE_IOERR && QStorageInfo(folder).bytesAvailable() < fullDiskBytes);
         if (code == SQLITE_BUSY || code == SQLITE_LOCKED) // another program holds the file: its own words
             m_failureTold = UserNotice{QStringLiteral("storage_busy"), {}};
         else
-            m_failureTold = UserNotice{QString::fromLatin1(code == SQLITE_FULL ? "storage_disk_full" : "storage_write_failed"),
+            m_failureTold = UserNotice{QString::fromLatin1(full ? "storage_disk_full" : "storage_write_failed"),
                                        {{QStringLiteral("folder"), folder}}};
         UserNotices::withdraw(savedAgain());
         UserNotices::post(*m_failureTold);

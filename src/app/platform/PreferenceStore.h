@@ -16,7 +16,9 @@
 // is always the one stored. A write that fails (a full disk, a file busy in another program) rolls
 // back whole, keeps its changes pending and tells the user once; they are written with the next
 // change, the next flush or a retry a little later, and that is told too. Changes that cannot be
-// written when the store closes are told at the next start. A database that cannot be read is moved
+// written when the store closes are told at the next start. A database that cannot be opened to write
+// for a passing reason (a full disk, a lock another program holds) is read into memory for the run's
+// reading, and the run's changes wait for it as a failed write's do. A database that cannot be read is moved
 // aside (".bak") and reported, never silently overwritten; one of a newer format, or one that cannot
 // be opened at all, is left as it is, and the store works on a copy in memory for the run. Each of
 // these is told to the user (UserNotices).
@@ -50,9 +52,11 @@
 #include <variant>
 #include <vector>
 
+class QThread;
 class QThreadPool;
 class QTimer;
 class SqliteConnection;
+class SqliteError;
 class StringPool;
 
 class PreferenceStore : public QObject
@@ -77,6 +81,11 @@ public:
 
     // The store of this user, in the application-support folder. Created on first use.
     static PreferenceStore &instance();
+    // Whether the store of this user has a file of the earlier format to carry over at its opening, which
+    // takes as long as that file (seconds, for a large one): then it is opened off the window's thread
+    // with openInstanceFor, before anything reads it, and made the thread home's.
+    static bool instanceCarriesOver();
+    static void openInstanceFor(QThread *home);
     // Tests: flush and drop the instance, so the next instance() opens the file of the current folders.
     static void resetInstanceForTests();
     // Tests: called on the writer between a fold's read of a long log and its write, without the lock.
@@ -84,6 +93,8 @@ public:
     static QString defaultFileName() { return QStringLiteral("preferences.sqlite"); }
     // The file of the earlier format that a store carries over: same folder and base name, ".json".
     static QString legacyFilePath(const QString &databasePath);
+    // Whether a store of databasePath carries over its earlier file when it opens.
+    static bool carriesOver(const QString &databasePath);
     static std::optional<Records> recordsOf(const QString &key);
 
     explicit PreferenceStore(const QString &filePath, QObject *parent = nullptr);
@@ -222,6 +233,8 @@ private:
     void workInMemory(const QString &problem, const char *notice, const QString &path,
                       std::unique_ptr<Database> content = {});
     bool keepAside(const QString &path, const QString &reason);
+    bool waitForFile(const SqliteError &why);
+    void openWaitedForFileLocked();
     void loadRows();
     // Records a change (under m_mutex) and has it written.
     void enqueue(Change change);
@@ -274,6 +287,9 @@ private:
     mutable QMutex m_dbMutex; // the database; taken before m_mutex, never after it
     std::unique_ptr<Database> m_database;
     bool m_inMemory = false;        // the file is left as it is for this run
+    // With m_dbMutex: the file could not be opened to write at the start (a full disk, a lock held
+    // elsewhere); m_database is a copy of it and the changes wait for it.
+    bool m_waitingForFile = false;
     std::atomic<bool> m_changedInMemory{false}; // a change was made that no file holds
     std::atomic<bool> m_writeScheduled{false};
     std::unique_ptr<QThreadPool> m_writer;

@@ -229,13 +229,18 @@ void PreferenceStore::markRunning()
 void PreferenceStore::open()
 {
     removeDatabaseFiles(m_filePath + QStringLiteral(".new")); // a carry-over cut short: done again
-    const QString legacy = legacyFilePath(m_filePath);
-    const QFileInfo database(m_filePath);
-    if (!database.exists() && !database.isSymLink() && legacy != m_filePath && QFileInfo::exists(legacy)) {
-        carryOver(legacy);
+    if (carriesOver(m_filePath)) {
+        carryOver(legacyFilePath(m_filePath));
         return;
     }
     openDatabase(false);
+}
+
+bool PreferenceStore::carriesOver(const QString &databasePath)
+{
+    const QString legacy = legacyFilePath(databasePath);
+    const QFileInfo database(databasePath);
+    return !database.exists() && !database.isSymLink() && legacy != databasePath && QFileInfo::exists(legacy);
 }
 
 // Opens the database at m_filePath, creating it when missing; a damaged one is moved aside once and a
@@ -259,7 +264,8 @@ bool PreferenceStore::openDatabase(bool afterDamage)
         if (QFileInfo(m_filePath + QLatin1String(beside)).isSymLink())
             QFile::remove(m_filePath + QLatin1String(beside));
     try {
-        std::unique_ptr<Database> database = Database::open(m_filePath);
+        // (Not long: a file another program holds is read as it stands instead.)
+        std::unique_ptr<Database> database = Database::open(m_filePath, Database::Journal::Wal, 1000);
         const int format = database->format();
         if (format > databaseFormat) {
             workInMemory(QStringLiteral("Preferences database was written by a newer version (format %1); changes "
@@ -287,11 +293,57 @@ bool PreferenceStore::openDatabase(bool afterDamage)
         lock.unlock();
         if (e.isDamage() && !afterDamage)
             return keepAside(m_filePath, e.message()) && openDatabase(true);
+        if (!e.isDamage() && waitForFile(e))
+            return false;
         workInMemory(QStringLiteral("Preferences database could not be opened (%1); changes are kept in memory only")
                          .arg(e.message()),
                      "storage_read_only", m_filePath);
         return false;
     }
+}
+
+// The file cannot be opened to write for now: the reader's records are read from a copy of it, and the
+// run's changes wait for it (tried again as a failed write is, and written once it opens). The reader is
+// told why in the words of a failed write. False when not even a copy could be read.
+bool PreferenceStore::waitForFile(const SqliteError &why)
+{
+    std::unique_ptr<Database> copy;
+    try {
+        copy = Database::readOnlyCopy(m_filePath);
+        if (copy->format() > databaseFormat)
+            return false;
+        copy->createSchema();
+        copy->requireOwnSchema();
+        QMutexLocker lock(&m_dbMutex);
+        m_database = std::move(copy);
+        loadRows();
+        m_waitingForFile = true;
+        m_loadProblem = QStringLiteral("Preferences database cannot be opened to write for now (%1); changes wait for it")
+                            .arg(why.message());
+        debugLog(QStringLiteral("Preferences: ") + m_loadProblem);
+        reportFailure(why.code(), why.message());
+        return true;
+    } catch (const SqliteError &e) {
+        debugLog(QStringLiteral("Preferences: no copy of the file could be read either (%1)").arg(e.message()));
+        QMutexLocker lock(&m_dbMutex);
+        m_database.reset();
+        return false;
+    }
+}
+
+// With m_dbMutex held: the file the run's changes wait for is opened and takes its copy's place.
+// Throws SqliteError while it still cannot be opened to write.
+void PreferenceStore::openWaitedForFileLocked()
+{
+    std::unique_ptr<Database> file = Database::open(m_filePath, Database::Journal::Wal, 0);
+    if (file->format() > databaseFormat) // a newer version wrote it meanwhile: never written by this one
+        throw SqliteError(QStringLiteral("the file was written by a newer version meanwhile"), SQLITE_READONLY);
+    file->createSchema();
+    file->requireOwnSchema();
+    m_database = std::move(file);
+    m_waitingForFile = false;
+    debugLog(QStringLiteral("Preferences: the file opens again; the changes that waited are written"));
+    markRunning();
 }
 
 // The store works on a database in memory for this run (content, or an empty one), and the file is

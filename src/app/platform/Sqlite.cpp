@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QUrl>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -15,17 +16,24 @@ constexpr qint64 defaultStepLimit = 200'000'000;
 std::atomic<qint64> stepLimitValue{defaultStepLimit};
 std::atomic<bool> boundedInterrupted{false};
 
-// Called by SQLite every progressInterval virtual-machine steps on a bounded connection, with the
-// connection's count of the current step's work: non-zero ends the statement with SQLITE_INTERRUPT.
-// (SQLite's own step counter of a statement grows only when a step returns, too late for a step that
-// never does.)
+// Called by SQLite every progressInterval virtual-machine steps on a connection of the application's
+// own files, with the connection's count of the current step's work: non-zero ends the statement with
+// SQLITE_INTERRUPT. (SQLite's own step counter of a statement grows only when a step returns, too late
+// for a step that never does.) Their schema is checked at their opening, and no statement of the
+// application's own on a sound file comes near the limit: one step reads or writes a row.
 constexpr int progressInterval = 10'000;
+int ownFileProgress(void *steps)
+{
+    const qint64 done = static_cast<std::atomic<qint64> *>(steps)->fetch_add(progressInterval) + progressInterval;
+    return done > stepLimitValue.load(std::memory_order_relaxed) ? 1 : 0;
+}
+// The same for downloaded files and the files made from them, whose statements also end when the
+// application closes.
 int boundedProgress(void *steps)
 {
     if (boundedInterrupted.load(std::memory_order_relaxed))
         return 1;
-    const qint64 done = static_cast<std::atomic<qint64> *>(steps)->fetch_add(progressInterval) + progressInterval;
-    return done > stepLimitValue.load(std::memory_order_relaxed) ? 1 : 0;
+    return ownFileProgress(steps);
 }
 
 [[noreturn]] void fail(sqlite3 *db, const char *what)
@@ -204,11 +212,18 @@ SqliteConnection::SqliteConnection(const QString &path, Mode mode)
     // (SQLite would open a folder read-only and fail at the first read.)
     if (QFileInfo(path).isDir())
         throw SqliteError(QStringLiteral("SQLite open: %1 is a folder").arg(path), SQLITE_CANTOPEN);
-    int flags = mode == Mode::ReadOnly || mode == Mode::OwnFileReader ? SQLITE_OPEN_READONLY
-                                                                      : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (mode == Mode::OwnFile || mode == Mode::OwnFileReader || mode == Mode::Rebuildable)
+    const bool ownFile = mode == Mode::OwnFile || mode == Mode::OwnFileReader || mode == Mode::OwnFileAsItStands;
+    int flags = mode == Mode::ReadOnly || mode == Mode::OwnFileReader || mode == Mode::OwnFileAsItStands
+                    ? SQLITE_OPEN_READONLY
+                    : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (ownFile || mode == Mode::Rebuildable)
         flags |= SQLITE_OPEN_NOFOLLOW;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+    QByteArray name = path.toUtf8();
+    if (mode == Mode::OwnFileAsItStands) { // a URI: every character that could end its path escaped
+        flags |= SQLITE_OPEN_URI;
+        name = "file:" + QByteArray(path.startsWith(u'/') ? "" : "/") + QUrl::toPercentEncoding(path, "/:") + "?immutable=1";
+    }
+    if (sqlite3_open_v2(name.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
         const int code = m_db ? sqlite3_errcode(m_db) & 0xff : SQLITE_NOMEM;
         sqlite3_close_v2(m_db);
@@ -231,6 +246,9 @@ SqliteConnection::SqliteConnection(const QString &path, Mode mode)
     }
     if (mode == Mode::ReadOnly || mode == Mode::Rebuildable) {
         sqlite3_progress_handler(m_db, progressInterval, boundedProgress, &m_steps);
+        m_bounded = true;
+    } else if (ownFile) { // never ended at the application's close: its last changes are written then
+        sqlite3_progress_handler(m_db, progressInterval, ownFileProgress, &m_steps);
         m_bounded = true;
     }
 }

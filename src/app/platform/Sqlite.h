@@ -104,6 +104,10 @@ public:
         OwnFile,
         // A reader of such a file beside its writer (WAL): read-only, never through a link.
         OwnFileReader,
+        // Such a file read as it stands, without its locks, its log or its shared-memory index, for a
+        // copy of it when it cannot be read beside its writers (another program holds its lock, a full
+        // disk leaves no room for the index): read-only, never through a link.
+        OwnFileAsItStands,
         // Downloaded files: never created or written, bounded, and opened defensively (no writes to the
         // schema, no functions called from a schema that came with the file).
         ReadOnly,
