@@ -4,7 +4,6 @@
 
 #include "FullDisk.h"
 #include "TestSupport.h"
-#include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Sqlite.h"
 #include "platform/UserNotices.h"
@@ -825,15 +824,9 @@ private slots:
     // a thread of its own while the window shows; it then serves the window's thread.
     void theUsersStoreOpensOffTheWindowsThread()
     {
-        PreferenceStore::resetInstanceForTests();
-        const QString path = QDir(Folders::appSupport()).filePath(PreferenceStore::defaultFileName());
+        testsupport::TestFolders folders;
+        const QString path = QDir(folders.appSupport()).filePath(PreferenceStore::defaultFileName());
         const QString legacy = PreferenceStore::legacyFilePath(path);
-        const auto removeFiles = qScopeGuard([&] {
-            PreferenceStore::resetInstanceForTests();
-            for (const QString &file : QDir(Folders::appSupport()).entryList({"preferences.*"}, QDir::Files))
-                QFile::remove(QDir(Folders::appSupport()).filePath(file));
-        });
-        QVERIFY(!QFileInfo::exists(path));
         testsupport::writeFile(legacy, R"({"format":"veltrane-preferences","version":1,"values":{"theme":{"t":"s","v":"dark"}}})");
         QVERIFY(PreferenceStore::instanceCarriesOver());
         std::unique_ptr<QThread> opening(QThread::create([home = QThread::currentThread()] { PreferenceStore::openInstanceFor(home); }));
