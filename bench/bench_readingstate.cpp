@@ -10,6 +10,7 @@
 #include "BenchSupport.h"
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Sqlite.h"
 #include "providers/MainProvider.h"
 #include "services/FetchVerses.h"
 #include "services/VersionService.h"
@@ -172,17 +173,43 @@ void BM_UserDataOf100000EntriesEach(benchmark::State &state)
 }
 BENCHMARK(BM_UserDataOf100000EntriesEach)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The preference file holding them, read as at every start; the ratio is to the raw simdjson parse of
-// the file.
+// Every row of every table of an SQLite file read with SQLite alone, each column's bytes taken: the
+// raw read of a database, as simdjson's parse is the raw read of a JSON text.
+void readEveryRow(const QString &path)
+{
+    SqliteConnection db(path, SqliteConnection::Mode::OwnFileReader);
+    QList<QByteArray> tables;
+    for (SqliteStatement list = db.prepare("SELECT name FROM sqlite_schema WHERE type = 'table'"); list.next();)
+        tables.append(list.blob(0));
+    for (const QByteArray &table : tables) {
+        const QByteArray quoted = '"' + table + '"';
+        int columns = 0;
+        for (SqliteStatement info = db.prepare(("PRAGMA table_info(" + quoted + ")").constData()); info.next();)
+            ++columns;
+        SqliteStatement rows = db.prepare(("SELECT * FROM " + quoted).constData());
+        qsizetype bytes = 0;
+        while (rows.next())
+            for (int column = 0; column < columns; ++column)
+                bytes += rows.bytes(column).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+// The preference store holding them (an SQLite database), read as at every start: opened, and every
+// record key read member by member. The ratio is to a raw read of every row of the file by SQLite.
 void BM_PreferenceFileOf100000EntriesEach(benchmark::State &state)
 {
     LargeUserData data;
     const QString path = PreferenceStore::instance().filePath();
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    measureAgainst(state, rawParseNanoseconds(file.readAll()), [&path] {
+    PreferenceStore::resetInstanceForTests(); // written and closed: the read is the start's
+    const double baseline = medianNanoseconds([&path] { readEveryRow(path); }, 5);
+    measureAgainst(state, baseline, [&path] {
         PreferenceStore store(path);
-        benchmark::DoNotOptimize(store.contains(QStringLiteral("verseNotes")));
+        qsizetype members = 0;
+        for (const QString &key : store.keys())
+            if (PreferenceStore::recordsOf(key))
+                store.readMembers(key, [&members](const QString &, const OJson &) { ++members; });
+        benchmark::DoNotOptimize(members);
     });
 }
 BENCHMARK(BM_PreferenceFileOf100000EntriesEach)->Unit(benchmark::kMillisecond)->Iterations(3);

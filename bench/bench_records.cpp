@@ -2,14 +2,14 @@
 // and tags) and as many notes (with their metadata), kept by the preference store as the program keeps
 // them. For each size:
 //
-//   Change     a mark made, a colour changed and a note saved: the time each costs the window's thread
-//              ("ui_ms", with the queued write handed to the writer), a note saved while the writer
-//              writes every colour at once ("note_busy_ui_ms", and "x_idle_note_busy" against the note
-//              saved with the writer idle), a prayer saved likewise ("prayer_ui_ms" idle,
-//              "prayer_busy_ui_ms" while the writer writes, "x_idle_prayer_busy" the one against the
-//              other), a setting changed likewise ("setting_ui_ms", "setting_busy_ui_ms",
-//              "x_idle_setting_busy"), and the writer's time for one change ("write_ms": one flush
-//              after it);
+//   Change     a mark made, a colour changed and a note saved: the CPU time each costs the window's
+//              thread ("ui_ms", with the queued write handed to the writer), a note saved while the
+//              writer writes every colour at once ("note_busy_ui_ms", "note_busy_held_ms" with the
+//              time blocked on the writer, and "x_idle_note_busy" against the note saved with the
+//              writer idle), a setting changed likewise ("setting_ui_ms", ...), and the writer's time
+//              for one change ("write_ms": one flush after it);
+//   ListChange the lists kept whole under one key (prayers, memorization cards, custom plans) at 100 to
+//              100,000 entries of their kind: one change of each on the window's thread;
 //   Sync       against the local server: a cycle that brings another computer's snapshot (download,
 //              merge, apply, the records read again, upload) and one with nothing changed;
 //   SyncSteps  the steps of that cycle on this thread one by one, each alone: which of them grows
@@ -21,11 +21,13 @@
 // Every figure is taken with the host's heap settings (useHostHeapSettings).
 //
 // Memory: "held_MiB" is resident memory a step leaves held (what it let go freed), "x_store" that
-// against the store file's size, "peak_x_store" the most it held meanwhile against the same, and
-// "trimmable_MiB" what a trim of the heaps would still give back.
+// against the store's pages in use ("store_MiB", storePagesMiB), "peak_x_store" the most it held
+// meanwhile against the same, and "trimmable_MiB" what a trim of the heaps would still give back.
 //
-// "ms" is the whole time; "stall_ms" the longest the window's event loop went without a turn meanwhile
-// (a frame is 16.7 ms); "x_1k" each figure against the same figure at 1,000 records in this run, and
+// "ms" is the whole time; "stall_ms" the longest stretch of the window thread's own CPU time without a
+// turn of its event loop meanwhile (a frame is 16.7 ms; its waits for a CPU on a busy machine not
+// counted), "held_stall_ms" the same in wall time less those waits (blocked time counted; see
+// StallProbe); "x_1k" each figure against the same figure at 1,000 records in this run, and
 // for the backup "x_baseline" against a raw simdjson parse of the backup file plus a plain write of its
 // bytes, measured in the same run.
 //
@@ -35,19 +37,21 @@
 #include "AccountTestEnvironment.h"
 #include "BenchSupport.h"
 #include "StallProbe.h"
+#include "platform/Sqlite.h"
 #include "l10n/AppMessages.h"
 #include "platform/CredentialStore.h"
 #include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
 #include "providers/MainProvider.h"
+#include "providers/ReadingPlanProvider.h"
 #include "services/AuthService.h"
 #include "services/BackupService.h"
+#include "services/MemorizationService.h"
 #include "services/PrayerJournalService.h"
 #include "services/SyncService.h"
 #include "utils/IsoDateTime.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -98,22 +102,23 @@ void writeRecords(PreferenceStore &store, int n, int first)
     store.flush();
 }
 
-// Figures of the first size measured (1,000), for the ratios of the others.
+// Figures of the first size measured (1,000; 100 for the lists), for the ratios of the others.
 std::map<std::string, double> &atFirstSize()
 {
     static std::map<std::string, double> figures;
     return figures;
 }
 
-// The figure of a benchmark at this size, and its ratio to the same figure at 1,000 records.
-void report(benchmark::State &state, const char *benchmark, const std::string &name, double value)
+// The figure of a benchmark at this size, and its ratio ("x_1k_", "x_100_") to the same figure at the
+// first size.
+void report(benchmark::State &state, const char *benchmark, const std::string &name, double value, int firstSize = 1000)
 {
     state.counters[name] = value;
     double &first = atFirstSize()[std::string(benchmark) + "/" + name];
-    if (state.range(0) == 1000)
+    if (state.range(0) == firstSize)
         first = value;
     else if (first > 0)
-        state.counters["x_1k_" + name] = value / first;
+        state.counters[(firstSize == 1000 ? "x_1k_" : "x_" + std::to_string(firstSize) + "_") + name] = value / first;
 }
 
 // A reader's folders and store with n records, and the reading state that holds them.
@@ -141,37 +146,56 @@ private:
     QTemporaryDir m_root;
 };
 
-// Time of fn on this thread, with the turn of the event loop that hands its write to the writer.
-double uiMilliseconds(const std::function<void()> &fn)
+// The cost of fn to this thread (the median of `calls`), with the turn of the event loop that hands
+// its write to the writer: its CPU time, and its held time (blocked on the store's lock included).
+ThreadTime::Cost uiCost(const std::function<void()> &fn, int calls = 41)
 {
-    return medianNanoseconds([&fn] {
-               fn();
-               QCoreApplication::processEvents();
-           },
-                             41)
-        / 1e6;
+    return ThreadTime().median([&fn] {
+        fn();
+        QCoreApplication::processEvents();
+    }, calls);
 }
 
-// Time of a record saved (fn) on this thread while the writer writes a large change handed to it just
-// before: every colour of the n marks at once, as a sync or a restore writes them.
-double whileWriterBusy(PreferenceStore &store, int n, const std::function<void()> &fn)
+// The same for a record saved (fn) while the writer writes a large change handed to it just before:
+// every colour of the n marks at once, as a sync or a restore writes them.
+ThreadTime::Cost whileWriterBusy(PreferenceStore &store, int n, const std::function<void()> &fn, int calls = 15)
 {
     PreferenceStore::Members colours;
     for (int i = 0; i < n; ++i)
         colours.push_back({verseKey(i), QByteArray::number(4293467747LL + i % 5)});
-    std::vector<double> times;
-    for (int i = 0; i < 15; ++i) {
+    const ThreadTime clock;
+    std::vector<ThreadTime::Cost> costs;
+    for (int i = 0; i < calls; ++i) {
         store.replaceMembers(QStringLiteral("verseColors"), colours);
         QCoreApplication::processEvents(); // the large write goes to the writer
         QThread::msleep(1);                // which begins it
-        times.push_back(nanosecondsPerCall([&fn] {
+        costs.push_back(clock.median([&fn] {
             fn();
             QCoreApplication::processEvents();
         }, 1));
         store.flush();
     }
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2] / 1e6;
+    ThreadTime::Cost median;
+    for (double ThreadTime::Cost::*figure : {&ThreadTime::Cost::cpuMs, &ThreadTime::Cost::heldMs}) {
+        std::vector<double> values;
+        for (const ThreadTime::Cost &cost : costs)
+            values.push_back(cost.*figure);
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        median.*figure = values[values.size() / 2];
+    }
+    return median;
+}
+
+// A change measured with the writer idle and with the writer busy: "<name>_ui_ms" and
+// "<name>_busy_ui_ms" the CPU time, "<name>_busy_held_ms" the held time while the writer writes, and
+// "x_idle_<name>_busy" the held time busy against idle (what waiting for the writer adds).
+void reportIdleAndBusy(benchmark::State &state, const char *benchmark, const std::string &name,
+                       const ThreadTime::Cost &idle, const ThreadTime::Cost &busy)
+{
+    report(state, benchmark, name + "_ui_ms", idle.cpuMs);
+    report(state, benchmark, name + "_busy_ui_ms", busy.cpuMs);
+    report(state, benchmark, name + "_busy_held_ms", busy.heldMs);
+    state.counters["x_idle_" + name + "_busy"] = busy.heldMs / idle.heldMs;
 }
 
 void BM_Change(benchmark::State &state)
@@ -182,37 +206,24 @@ void BM_Change(benchmark::State &state)
     PreferenceStore &store = PreferenceStore::instance();
     int fresh = n;
     for (auto _ : state) {
-        report(state, "BM_Change", "mark_ui_ms", uiMilliseconds([&] { p.marks().markVerse(verseKey(fresh++), 0xFFFF0000); }));
+        report(state, "BM_Change", "mark_ui_ms", uiCost([&] { p.marks().markVerse(verseKey(fresh++), 0xFFFF0000); }).cpuMs);
         int existing = 0;
-        report(state, "BM_Change", "colour_ui_ms", uiMilliseconds([&] { p.marks().markVerse(verseKey(existing++ * 37 % n), 0xFF00FF00); }));
-        report(state, "BM_Change", "unmark_ui_ms", uiMilliseconds([&] { p.marks().unmarkVerse(verseKey(--fresh)); }));
+        report(state, "BM_Change", "colour_ui_ms", uiCost([&] { p.marks().markVerse(verseKey(existing++ * 37 % n), 0xFF00FF00); }).cpuMs);
+        report(state, "BM_Change", "unmark_ui_ms", uiCost([&] { p.marks().unmarkVerse(verseKey(--fresh)); }).cpuMs);
         int noted = 0;
-        const double noteIdle = uiMilliseconds([&] { p.notes().add(verseKey(noted++ * 53 % n), QStringLiteral("A new thought")); });
-        report(state, "BM_Change", "note_ui_ms", noteIdle);
+        const ThreadTime::Cost noteIdle = uiCost([&] { p.notes().add(verseKey(noted++ * 53 % n), QStringLiteral("A new thought")); });
         store.flush();
-        const double noteBusy = whileWriterBusy(store, n, [&] {
+        const ThreadTime::Cost noteBusy = whileWriterBusy(store, n, [&] {
             p.notes().add(verseKey(noted++ * 53 % n), QStringLiteral("A thought while the writer writes"));
         });
-        report(state, "BM_Change", "note_busy_ui_ms", noteBusy);
-        state.counters["x_idle_note_busy"] = noteBusy / noteIdle;
-        store.flush();
-        const double prayerIdle = uiMilliseconds([] { PrayerJournalService::add(QStringLiteral("Peace"), QStringLiteral("For the family"), {}); });
-        report(state, "BM_Change", "prayer_ui_ms", prayerIdle);
-        store.flush();
-        const double prayerBusy = whileWriterBusy(store, n, [] {
-            PrayerJournalService::add(QStringLiteral("Peace"), QStringLiteral("Prayed while the writer writes"), {});
-        });
-        report(state, "BM_Change", "prayer_busy_ui_ms", prayerBusy);
-        state.counters["x_idle_prayer_busy"] = prayerBusy / prayerIdle;
+        reportIdleAndBusy(state, "BM_Change", "note", noteIdle, noteBusy);
         store.flush();
         int fontSizes = 0;
         const auto changeSetting = [&] { store.setDouble(QStringLiteral("fontSize"), 16.0 + fontSizes++ % 8); };
-        const double settingIdle = uiMilliseconds(changeSetting);
-        report(state, "BM_Change", "setting_ui_ms", settingIdle);
+        const ThreadTime::Cost settingIdle = uiCost(changeSetting);
         store.flush();
-        const double settingBusy = whileWriterBusy(store, n, changeSetting);
-        report(state, "BM_Change", "setting_busy_ui_ms", settingBusy);
-        state.counters["x_idle_setting_busy"] = settingBusy / settingIdle;
+        reportIdleAndBusy(state, "BM_Change", "setting", settingIdle, whileWriterBusy(store, n, changeSetting));
+        store.flush();
         report(state, "BM_Change", "write_ms", medianNanoseconds([&] {
                    p.marks().markVerse(verseKey(existing++ * 37 % n), 0xFF0000FF);
                    store.flush();
@@ -222,6 +233,123 @@ void BM_Change(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Change)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The lists of records kept whole under one key each: n prayers, n memorization cards and n custom
+// reading plans (a week of one chapter a day each).
+void writeLists(PreferenceStore &store, int n)
+{
+    OJson prayers = OJson::array(), cards = OJson::array(), plans = OJson::array();
+    const QDateTime added = QDateTime::fromMSecsSinceEpoch(1740817800000LL);
+    for (int i = 0; i < n; ++i) {
+        PrayerEntry prayer;
+        prayer.id = QString::number(1700000000000LL + i);
+        prayer.title = QStringLiteral("Prayer %1").arg(i);
+        prayer.body = QStringLiteral("For the family and the week ahead, with ሰላም in it.");
+        prayer.linkedVerses = {QStringLiteral("Genesis 1:%1").arg(i % 31 + 1)};
+        prayer.createdAt = added;
+        prayers.push_back(prayer.toJson());
+        MemorizationCard card;
+        card.id = verseKey(i);
+        card.reference = QStringLiteral("Genesis %1:%2").arg(i / 2000 + 1).arg(i % 2000 + 1);
+        card.text = QStringLiteral("In the beginning God created the heaven and the earth.");
+        card.version = QStringLiteral("KJV");
+        card.addedAt = added;
+        cards.push_back(card.toJson());
+        ReadingPlan plan;
+        plan.id = ReadingPlan::customPrefix + QString::number(i);
+        plan.title = plan.titleAm = QStringLiteral("Plan %1").arg(i);
+        plan.description = QStringLiteral("A week of Genesis");
+        for (int day = 1; day <= 7; ++day)
+            plan.days.append({day, {QStringLiteral("Genesis %1").arg(day)}});
+        plan.totalDays = 7;
+        plans.push_back(plan.toJson());
+    }
+    store.setString(PrayerJournalService::storeKey(), QString::fromUtf8(Json::dump(prayers)));
+    store.setString(MemorizationService::storeKey(), QString::fromUtf8(Json::dump(cards)));
+    store.setString(QStringLiteral("rp_custom_plans"), QString::fromUtf8(Json::dump(plans)));
+    store.flush();
+}
+
+QCoro::Task<> noGroupDayMarked(QString, int, bool)
+{
+    co_return;
+}
+QCoro::Task<bool> noReminderScheduled(bool, int, int)
+{
+    co_return false;
+}
+
+// One change of each list at n entries of its kind (100 to 100,000), on this thread: a prayer added
+// ("prayer_ui_ms"; "prayer_busy_ui_ms" and "prayer_busy_held_ms" while the writer writes n colours,
+// "x_idle_prayer_busy" held busy against idle), a prayer answered, a memorization card added and
+// reviewed, and a custom plan made. "x_100_" each against the same at 100 entries. The lists are
+// read, changed and written whole, so the figures grow with n: fewer calls at the larger sizes.
+void BM_ListChange(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    QTemporaryDir root;
+    Folders::useRoot(root.path());
+    PreferenceStore::resetInstanceForTests();
+    PreferenceStore &store = PreferenceStore::instance();
+    writeLists(store, n);
+    const int calls = n >= 10000 ? 5 : 21;
+    for (auto _ : state) {
+        const auto addPrayer = [] { PrayerJournalService::add(QStringLiteral("Peace"), QStringLiteral("For the family"), {}); };
+        const ThreadTime::Cost prayerIdle = uiCost(addPrayer, calls);
+        store.flush();
+        const ThreadTime::Cost prayerBusy = whileWriterBusy(store, std::max(n, 1000), addPrayer, calls);
+        report(state, "BM_ListChange", "prayer_ui_ms", prayerIdle.cpuMs, 100);
+        report(state, "BM_ListChange", "prayer_busy_ui_ms", prayerBusy.cpuMs, 100);
+        report(state, "BM_ListChange", "prayer_busy_held_ms", prayerBusy.heldMs, 100);
+        state.counters["x_idle_prayer_busy"] = prayerBusy.heldMs / prayerIdle.heldMs;
+        store.flush();
+        int answered = 0;
+        report(state, "BM_ListChange", "answer_ui_ms", uiCost([&] {
+                   PrayerJournalService::markAnswered(QString::number(1700000000000LL + answered++ * 7 % n));
+               }, calls).cpuMs, 100);
+        store.flush();
+        int added = n;
+        report(state, "BM_ListChange", "card_ui_ms", uiCost([&] {
+                   const QString id = verseKey(added++);
+                   MemorizationService::add(id, id, QStringLiteral("And God said, Let there be light."), QStringLiteral("KJV"));
+               }, calls).cpuMs, 100);
+        store.flush();
+        int reviewed = 0;
+        report(state, "BM_ListChange", "review_ui_ms", uiCost([&] {
+                   MemorizationService::recordReview(verseKey(reviewed++ * 7 % n), ReviewGrade::Good);
+               }, calls).cpuMs, 100);
+        store.flush();
+        ReadingPlanProvider plans(noGroupDayMarked, noReminderScheduled);
+        bool loaded = false;
+        QObject::connect(&plans, &ReadingPlanProvider::loadFinished, [&loaded] { loaded = true; });
+        runEventsUntil([&loaded] { return loaded; });
+        report(state, "BM_ListChange", "plan_ui_ms", uiCost([&] {
+                   finish(plans.createPlan({QStringLiteral("Genesis 1"), QStringLiteral("Genesis 2")}, 1, QStringLiteral("Two days")));
+               }, calls).cpuMs, 100);
+        store.flush();
+    }
+    PreferenceStore::resetInstanceForTests();
+    Folders::useRoot(QString());
+}
+BENCHMARK(BM_ListChange)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The store's pages in use, MiB: what its content takes in the file (a reader sees the write-ahead
+// log's pages in their places), the baseline of the memory figures. The file's size plus its log's is
+// none: the log grows while the program runs and holds pages several times over.
+double storePagesMiB(const QString &path)
+{
+    try {
+        SqliteConnection db(path, SqliteConnection::Mode::OwnFileReader);
+        const auto pragma = [&db](const char *sql) {
+            SqliteStatement statement = db.prepare(sql);
+            return statement.next() ? statement.integer(0) : 0;
+        };
+        return double(pragma("PRAGMA page_count") - pragma("PRAGMA freelist_count")) * double(pragma("PRAGMA page_size"))
+            / 1048576.0;
+    } catch (const SqliteError &) {
+        return 0;
+    }
+}
 
 // Resident memory of the process, MiB.
 double residentMiB()
@@ -344,7 +472,7 @@ void BM_ReadRecords(benchmark::State &state)
     const QString file = PreferenceStore::instance().filePath();
     PreferenceStore::resetInstanceForTests(); // written and closed
     Folders::useRoot(QString());
-    const double storeMiB = (QFileInfo(file).size() + QFileInfo(file + QStringLiteral("-wal")).size()) / 1048576.0;
+    const double storeMiB = storePagesMiB(file);
     for (auto _ : state) {
         const std::optional<ReadFigures> read = readInChild(root.path());
         if (!read || !empty) {
@@ -371,11 +499,12 @@ void BM_Backup(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         QString path;
-        double stall = 0;
+        double stall = 0, heldStall = 0;
         {
             StallProbe probe;
             path = finish(BackupService::exportInBackground(store));
             stall = probe.longestMs();
+            heldStall = probe.longestHeldMs();
         }
         const double exportMs = clock.nsecsElapsed() / 1e6;
         QFile file(path);
@@ -392,29 +521,35 @@ void BM_Backup(benchmark::State &state)
             / 1e6;
         report(state, "BM_Backup", "export_ms", exportMs);
         report(state, "BM_Backup", "export_stall_ms", stall);
+        report(state, "BM_Backup", "export_held_stall_ms", heldStall);
         state.counters["export_x_baseline"] = exportMs / baselineMs;
         state.counters["file_MiB"] = bytes.size() / 1048576.0;
 
         // The import: the file read, checked and written into the store; then the records read again
         // by the reading state, as the sheet does after it.
         clock.restart();
-        double importStall = 0;
+        double importStall = 0, importHeldStall = 0;
         QString said;
         {
             StallProbe probe;
             said = finish(BackupService::importFile(store, path, {}));
             importStall = probe.longestMs();
+            importHeldStall = probe.longestHeldMs();
         }
         store.flush(); // (the writer's work, here on this thread)
         const double importMs = clock.nsecsElapsed() / 1e6;
         if (said != AppMessages::lookup(QStringLiteral("en"), QStringLiteral("backup_restored")))
             state.SkipWithError(said.toStdString().c_str());
         clock.restart();
+        StallProbe rereadProbe;
         finish(reader.provider->reloadUserData());
         const double rereadMs = clock.nsecsElapsed() / 1e6;
+        report(state, "BM_Backup", "reread_stall_ms", rereadProbe.longestMs());
+        report(state, "BM_Backup", "reread_held_stall_ms", rereadProbe.longestHeldMs());
         report(state, "BM_Backup", "import_ms", importMs);
         report(state, "BM_Backup", "reread_ms", rereadMs);
         report(state, "BM_Backup", "import_stall_ms", importStall);
+        report(state, "BM_Backup", "import_held_stall_ms", importHeldStall);
         state.counters["import_x_baseline"] = importMs / baselineMs;
         state.counters["with_reread_x_baseline"] = (importMs + rereadMs) / baselineMs;
         QFile::remove(path);
@@ -425,7 +560,7 @@ BENCHMARK(BM_Backup)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(be
 
 // Two computers of one account: the other has uploaded n records; this one holds n of its own, half of
 // them the same verses. "held_MiB": the resident memory each cycle leaves beside what the process held
-// before the first, against the store file's size after the merge ("x_store"); "merge_peak_x_store" the
+// before the first, against the store's pages after the merge ("x_store"); "merge_peak_x_store" the
 // most it held during the first cycle, against the same.
 void BM_Sync(benchmark::State &state)
 {
@@ -462,9 +597,7 @@ void BM_Sync(benchmark::State &state)
     sync.setOnDataApplied([provider] { return provider->reloadUserData(); });
     signIn(auth);
     const QString file = PreferenceStore::instance().filePath();
-    auto storeMiB = [&file] {
-        return (QFileInfo(file).size() + QFileInfo(file + QStringLiteral("-wal")).size()) / 1048576.0;
-    };
+    auto storeMiB = [&file] { return storePagesMiB(file); };
     // The memory a cycle leaves held (resident after it, what it let go freed, less before it).
     const double residentBefore = residentMiB();
     auto held = [residentBefore] {
@@ -474,16 +607,18 @@ void BM_Sync(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        double stall = 0;
+        double stall = 0, heldStall = 0;
         startPeak();
         {
             StallProbe probe;
             if (!finish(sync.runSync()))
                 state.SkipWithError("the sync failed");
             stall = probe.longestMs();
+            heldStall = probe.longestHeldMs();
         }
         report(state, "BM_Sync", "merge_ms", clock.nsecsElapsed() / 1e6);
         report(state, "BM_Sync", "merge_stall_ms", stall);
+        report(state, "BM_Sync", "merge_held_stall_ms", heldStall);
         state.counters["marks_after"] = double(provider->marks().markedVerses().size());
         state.counters["merge_held_MiB"] = held();
         state.counters["store_MiB"] = storeMiB();
@@ -496,6 +631,7 @@ void BM_Sync(benchmark::State &state)
             state.SkipWithError("the second sync failed");
         report(state, "BM_Sync", "unchanged_ms", clock.nsecsElapsed() / 1e6);
         report(state, "BM_Sync", "unchanged_stall_ms", probe.longestMs());
+        report(state, "BM_Sync", "unchanged_held_stall_ms", probe.longestHeldMs());
         state.counters["unchanged_held_MiB"] = held();
         state.counters["trimmable_MiB"] = trimmableMiB();
     }
