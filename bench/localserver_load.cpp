@@ -1,5 +1,5 @@
 // Bounded loopback runs against the local server's limits (run by hand, not by ctest):
-//   local-server-load [--server PATH] [--logins N] [--idle N] [--bodies N] [--body-mb N]
+//   local-server-load [--server PATH] [--logins N] [--idle N] [--bodies N] [--body-mb N] [--snapshot-records N]
 // It starts its own server (PATH defaults to the local-server beside this program, with a
 // temporary state) and prints one line of figures per run:
 // - N parallel sign-ins, each on its own connection: replies, resets, and the latency of an
@@ -9,6 +9,11 @@
 //   and when, against its head time limit;
 // - N bodies of the given size streamed at once: how many were refused (413), the server's resident
 //   memory before, at most during, and after;
+// - a sync snapshot of N records and one of 10 N (a colour, a date, tags, a note and its metadata
+//   each) uploaded and downloaded: the server's CPU time for each against a baseline measured here in
+//   the same run, the bytes copied into fresh memory, parsed by simdjson and copied out again (what
+//   any handling of the text must do at least, page faults of fresh memory included), and how that
+//   ratio moves from N to 10 N records (1 when the handling grows as the bytes do);
 // - a Google flow that its browser address cannot redeem, and sessions ended by a password change.
 
 #include <QCommandLineParser>
@@ -25,6 +30,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <algorithm>
+#include <ctime>
+#include <simdjson.h>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -166,18 +173,74 @@ double percentile(std::vector<qint64> values, double p)
     return double(values[index]);
 }
 
-qint64 residentKb(qint64 pid)
+// The resident memory of the process (VmRSS), or the most it held so far (VmHWM), KB.
+qint64 residentKb(qint64 pid, const char *field = "VmRSS:")
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();
     return -1;
 }
 
 const QString script = QStringLiteral("/biblesync/sync.php?action=");
+
+// This thread's CPU time, ns.
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+// The baseline of a snapshot's handling, ns of CPU (the median of three): the bytes copied into fresh
+// memory, parsed whole by a fresh simdjson parser, and copied out.
+qint64 rawHandlingNs(const QByteArray &bytes)
+{
+    std::vector<qint64> times;
+    for (int i = 0; i < 3; ++i) {
+        const qint64 start = threadCpuNs();
+        {
+            const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
+            simdjson::dom::parser parser;
+            simdjson::dom::element root;
+            const bool parsed = parser.parse(padded).get(root) == simdjson::SUCCESS;
+            QByteArray out(padded.data(), qsizetype(padded.size()));
+            if (!parsed || out.isEmpty())
+                std::printf("the baseline could not parse the snapshot\n");
+        }
+        times.push_back(threadCpuNs() - start);
+    }
+    std::sort(times.begin(), times.end());
+    return times[1];
+}
+
+// The CPU time the server's main thread (which handles every request) has run, ns.
+qint64 serverCpuNs(qint64 pid)
+{
+    QFile schedstat(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid));
+    return schedstat.open(QIODevice::ReadOnly) ? schedstat.readAll().split(' ').value(0).toLongLong() : -1;
+}
+
+// An upload's body with a snapshot of n records: {"data":{...},"updatedAt":5}.
+QByteArray snapshotUpload(int n)
+{
+    QByteArray colours, dates, tags, notes, metadata;
+    for (int i = 0; i < n; ++i) {
+        const QByteArray key = "\"Genesis-" + QByteArray::number(i / 2000 + 1) + '-' + QByteArray::number(i % 2000 + 1) + "\":";
+        const char *comma = i ? "," : "";
+        colours += comma + key + QByteArray::number(4293467747LL + i % 7);
+        dates += comma + key + "\"2025-03-01T08:30:00.000\"";
+        tags += comma + key + "[\"hope\",\"tag" + QByteArray::number(i % 40) + "\"]";
+        notes += comma + key + "\"A reflection on this verse that runs for a couple of lines, as notes do. " + QByteArray::number(i) + '"';
+        metadata += comma + key + "{\"title\":\"Note " + QByteArray::number(i)
+            + "\",\"folder\":\"Study\",\"createdAt\":\"2025-03-01T08:30:00.000\"}";
+    }
+    return "{\"data\":{\"verseColors\":{" + colours + "},\"verseMarkDates\":{" + dates + "},\"verseTags\":{" + tags
+        + "},\"verseNotes\":{" + notes + "},\"verseNoteMetadata\":{" + metadata + "}},\"updatedAt\":5}";
+}
 
 } // namespace
 
@@ -197,7 +260,10 @@ int main(int argc, char **argv)
                                           QStringLiteral("10"));
     const QCommandLineOption bodyMbOption(QStringLiteral("body-mb"), QStringLiteral("Size of each large body."),
                                           QStringLiteral("mb"), QStringLiteral("100"));
-    parser.addOptions({serverOption, loginsOption, idleOption, bodiesOption, bodyMbOption});
+    const QCommandLineOption snapshotOption(QStringLiteral("snapshot-records"),
+                                            QStringLiteral("Records of the smaller sync snapshot (the larger has 10 times as many)."),
+                                            QStringLiteral("n"), QStringLiteral("10000"));
+    parser.addOptions({serverOption, loginsOption, idleOption, bodiesOption, bodyMbOption, snapshotOption});
     parser.process(app);
 
     QTemporaryDir state;
@@ -362,6 +428,45 @@ int main(int argc, char **argv)
                     " resident memory %.1f MB before, %.1f MB at most, %.1f MB after\n",
                     count, size / (1024 * 1024), refused, mostSent / 1048576.0, before / 1024.0, peak / 1024.0,
                     after / 1024.0);
+    }
+
+    {
+        // The server's CPU time for an upload and a download of a snapshot, the median of five.
+        struct Cost
+        {
+            double bytes = 0, uploadMs = 0, downloadMs = 0, baselineMs = 0, peakMiB = 0;
+        };
+        const auto costOf = [&](int records) {
+            const QByteArray body = snapshotUpload(records);
+            const QByteArray upload = post(script + QStringLiteral("upload"), body, "Authorization: Bearer " + token + "\r\n");
+            std::vector<qint64> uploads, downloads;
+            for (int i = 0; i < 5; ++i) {
+                const qint64 start = serverCpuNs(pid);
+                const int uploaded = run(port, upload)->status();
+                const qint64 between = serverCpuNs(pid);
+                const std::unique_ptr<Exchange> download = run(port, get(script + QStringLiteral("download"), token));
+                uploads.push_back(between - start);
+                downloads.push_back(serverCpuNs(pid) - between);
+                if (uploaded != 200 || download->status() != 200 || download->body().size() < body.size() - 40)
+                    std::printf("snapshot of %d records: upload %d, download %d (%lld bytes)\n", records, uploaded,
+                                download->status(), qint64(download->body().size()));
+            }
+            return Cost{double(body.size()), percentile(uploads, 0.5) / 1e6, percentile(downloads, 0.5) / 1e6,
+                        rawHandlingNs(body) / 1e6, residentKb(pid, "VmHWM:") / 1024.0};
+        };
+        const int records = parser.value(snapshotOption).toInt();
+        const Cost small = costOf(records), large = costOf(records * 10);
+        for (const Cost *cost : {&small, &large})
+            std::printf("sync snapshot of %.1f MB: server CPU upload %.1f ms (x%.2f the baseline), download %.1f ms"
+                        " (x%.2f the baseline); baseline %.1f ms; the server's resident memory at most %.0f MB so far\n",
+                        cost->bytes / 1048576, cost->uploadMs, cost->uploadMs / cost->baselineMs, cost->downloadMs,
+                        cost->downloadMs / cost->baselineMs, cost->baselineMs, cost->peakMiB);
+        std::printf("sync snapshots, %d to %d records (x%.1f the bytes): upload x%.1f, download x%.1f, baseline x%.1f;"
+                    " against the baseline: upload x%.2f, download x%.2f\n",
+                    records, records * 10, large.bytes / small.bytes, large.uploadMs / small.uploadMs,
+                    large.downloadMs / small.downloadMs, large.baselineMs / small.baselineMs,
+                    (large.uploadMs / large.baselineMs) / (small.uploadMs / small.baselineMs),
+                    (large.downloadMs / large.baselineMs) / (small.downloadMs / small.baselineMs));
     }
 
     {

@@ -326,6 +326,41 @@ private slots:
         QVERIFY(m_server->reset()); // still serving
     }
 
+    // An upload's sync snapshot is kept as the exact text of the body's last "data" object, with its
+    // whole-number "updatedAt"; any other body is refused and keeps nothing.
+    void snapshotsAreKeptAsSent_data()
+    {
+        QTest::addColumn<QByteArray>("members");
+        QTest::addColumn<QByteArray>("kept"); // the download's text; empty: refused
+        QTest::newRow("spacing kept") << QByteArray(R"("data":{ "b" : [1, 2] ,"a":"\u00e9"},"updatedAt":7)")
+                                      << QByteArray(R"({"ok":true,"data":{ "b" : [1, 2] ,"a":"\u00e9"},"updatedAt":7})");
+        QTest::newRow("the last data counts") << QByteArray(R"("data":{"old":1},"updatedAt":1,"data":{"new":2})")
+                                              << QByteArray(R"({"ok":true,"data":{"new":2},"updatedAt":1})");
+        QTest::newRow("the last data no object") << QByteArray(R"("data":{"a":1},"data":[1],"updatedAt":1)") << QByteArray();
+        QTest::newRow("a real time") << QByteArray(R"("data":{},"updatedAt":5.5)") << QByteArray();
+        QTest::newRow("no time") << QByteArray(R"("data":{})") << QByteArray();
+        QTest::newRow("cut short") << QByteArray(R"("data":{"a":[1,2)") << QByteArray();
+        QTest::newRow("300 deep") << "\"data\":{\"a\":" + QByteArray(300, '[') + QByteArray(300, ']') + "},\"updatedAt\":1"
+                                  << QByteArray();
+    }
+    void snapshotsAreKeptAsSent()
+    {
+        QFETCH(QByteArray, members);
+        QFETCH(QByteArray, kept);
+        QVERIFY(!m_server->control("POST", "/control/account/seed", {{"email", "s@example.com"}}).is_null());
+        const OJson session = m_server->control("POST", "/control/account/session", {{"email", "s@example.com"}});
+        const QByteArray body = '{' + members + '}';
+        const QByteArray upload = "POST /biblesync/sync.php?action=upload HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                  "Connection: close\r\nAuthorization: Bearer "
+            + QByteArray::fromStdString(session.value("token", "")) + "\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        QCOMPARE(parseRawReply(rawExchange(m_server->port(), upload)).status, kept.isEmpty() ? 400 : 200);
+        const testsupport::RawReply stored =
+            parseRawReply(get(m_server->controlPort(), "/control/sync/snapshot?email=s%40example.com"));
+        QCOMPARE(stored.status, 200);
+        QCOMPARE(stored.body, kept.isEmpty() ? QByteArray(R"({"ok":true,"data":null,"updatedAt":0})") : kept);
+    }
+
     // The record keeps small bodies only, and never a password member.
     void theRecordKeepsNoPasswordAndNoLargeBody_data()
     {

@@ -25,68 +25,84 @@ QString syncActionPath(const char *action)
     return QStringLiteral("/biblesync/sync.php?action=") + QLatin1String(action);
 }
 
-// An upload's snapshot: the exact text of its "data" object and its "updatedAt".
+// An upload's snapshot: the exact text of its "data" object (within the body read) and its "updatedAt".
 struct StoredSnapshot
 {
-    QByteArray data;
+    QByteArray body;
+    QByteArrayView data;
     qint64 updatedAt = 0;
 };
 
 // The body's "data" (an object, kept as the exact text received) and "updatedAt" (an integer); nothing
-// when the body is not a JSON object with both.
+// when the body is not a JSON object with both. A snapshot runs to a hundred megabytes: the body is
+// read in place (copied once when it has no room for the parser's padding), checked whole by one parse
+// and its "data" stored from where it lies, so that the time and memory grow with its size alone.
 std::optional<StoredSnapshot> snapshotOf(const Request &request)
 {
-    const std::optional<OJson> body = request.json(); // checks the whole body, depth included
-    if (!body || !body->is_object())
+    StoredSnapshot snapshot;
+    snapshot.body = Json::hasParsePadding(request.body) ? request.body : Json::paddedCopy(request.body);
+    const QByteArray &body = snapshot.body;
+    simdjson::dom::parser checker;
+    simdjson::dom::element root;
+    // The whole body, depth included; the last of a repeated member counts.
+    if (!Json::parseWithin(checker, body, root) || !root.is_object())
         return std::nullopt;
-    const OJson *data = Json::member(*body, "data");
-    const OJson *updatedAt = Json::member(*body, "updatedAt");
-    if (!data || !data->is_object() || !updatedAt || !(updatedAt->is_number_integer() || updatedAt->is_number_unsigned()))
+    const simdjson::dom::object fields = root.get_object().value_unsafe();
+    std::optional<simdjson::dom::element> data, updatedAt;
+    for (const simdjson::dom::key_value_pair field : fields) {
+        if (field.key == "data")
+            data = field.value;
+        else if (field.key == "updatedAt")
+            updatedAt = field.value;
+    }
+    if (!data || !data->is_object() || !updatedAt || !(updatedAt->is_int64() || updatedAt->is_uint64()))
         return std::nullopt;
+    snapshot.updatedAt = updatedAt->is_int64() ? updatedAt->get_int64().value_unsafe()
+                                                : qint64(updatedAt->get_uint64().value_unsafe());
+    // The exact text of that "data", which the parse above does not keep.
     simdjson::ondemand::parser parser;
-    const simdjson::padded_string padded(request.body.constData(), size_t(request.body.size()));
     simdjson::ondemand::document document;
     simdjson::ondemand::object object;
+    const simdjson::padded_string_view padded(body.constData(), size_t(body.size()), size_t(body.capacity()));
     if (parser.iterate(padded).get(document) != simdjson::SUCCESS || document.get_object().get(object) != simdjson::SUCCESS)
         return std::nullopt;
-    std::optional<StoredSnapshot> found;
+    std::optional<std::string_view> raw;
     for (auto field : object) {
         std::string_view key;
         if (field.unescaped_key().get(key) != simdjson::SUCCESS)
             return std::nullopt;
-        if (key != "data")
-            continue;
-        simdjson::ondemand::object data;
-        std::string_view raw;
-        // The last "data" counts, as for the parse above.
-        if (field.value().get_object().get(data) == simdjson::SUCCESS && data.raw_json().get(raw) == simdjson::SUCCESS)
-            found = StoredSnapshot{QByteArray(raw.data(), qsizetype(raw.size())), updatedAt->get<qint64>()};
+        simdjson::ondemand::object value;
+        std::string_view text;
+        if (key == "data" && field.value().get_object().get(value) == simdjson::SUCCESS
+            && value.raw_json().get(text) == simdjson::SUCCESS)
+            raw = text;
     }
-    return found;
-}
-
-std::optional<StoredSnapshot> storedSnapshot(ServerStore &store, qint64 userId)
-{
-    Statement row = store.prepare("SELECT data, updated_at FROM sync_snapshots WHERE user_id = ?1");
-    row.bind(1, userId);
-    if (!row.next())
+    if (!raw)
         return std::nullopt;
-    return StoredSnapshot{row.blob(0), row.integer(1)};
+    snapshot.data = QByteArrayView(raw->data(), qsizetype(raw->size()));
+    return snapshot;
 }
 
 void storeSnapshot(ServerStore &store, qint64 userId, const StoredSnapshot &snapshot)
 {
     Statement upsert = store.prepare("INSERT INTO sync_snapshots (user_id, data, updated_at) VALUES (?1, ?2, ?3)"
                                      " ON CONFLICT(user_id) DO UPDATE SET data = excluded.data, updated_at = excluded.updated_at");
-    upsert.bind(1, userId).bindBlob(2, snapshot.data).bind(3, snapshot.updatedAt).run();
+    upsert.bind(1, userId).bindBlobView(2, snapshot.data).bind(3, snapshot.updatedAt).run();
 }
 
-// {"ok":true,"data":<the stored text or null>,"updatedAt":n}, spliced so the snapshot goes out as stored.
-Response snapshotReply(const std::optional<StoredSnapshot> &snapshot)
+// {"ok":true,"data":<the stored text or null>,"updatedAt":n}, the snapshot spliced in as stored: written
+// once into a reply of its final size.
+Response snapshotReply(ServerStore &store, qint64 userId)
 {
+    Statement row = store.prepare("SELECT updated_at, data FROM sync_snapshots WHERE user_id = ?1");
+    row.bind(1, userId);
+    const bool found = row.next();
+    const QByteArray tail = ",\"updatedAt\":" + QByteArray::number(found ? row.integer(0) : 0) + '}';
+    const QByteArrayView head = "{\"ok\":true,\"data\":";
+    const QByteArrayView data = found ? row.bytes(1) : QByteArrayView("null");
     Response response;
-    response.body = "{\"ok\":true,\"data\":" + (snapshot ? snapshot->data : QByteArray("null")) + ",\"updatedAt\":"
-        + QByteArray::number(snapshot ? snapshot->updatedAt : 0) + '}';
+    response.body.reserve(head.size() + data.size() + tail.size());
+    response.body.append(head).append(data).append(tail);
     response.headers.emplaceBack("Content-Type", "application/json; charset=utf-8");
     return response;
 }
@@ -113,7 +129,7 @@ Response download(ServerStore &store, const Request &request)
     const std::optional<Account> account = Accounts::fromBearer(store, request);
     if (!account)
         return notSignedInToSync();
-    return snapshotReply(storedSnapshot(store, account->id));
+    return snapshotReply(store, account->id);
 }
 
 Response upload(ServerStore &store, const Request &request)
@@ -133,7 +149,7 @@ Response readSnapshotControl(ServerStore &store, const Request &request)
     const std::optional<Account> account = Accounts::byEmail(store, request.queryValue(QStringLiteral("email")));
     if (!account)
         return Response::error(404, QStringLiteral("no such account"));
-    return snapshotReply(storedSnapshot(store, account->id));
+    return snapshotReply(store, account->id);
 }
 
 Response seedSnapshotControl(ServerStore &store, const Request &request)
