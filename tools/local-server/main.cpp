@@ -26,6 +26,10 @@
 #include <cstdio>
 #include <limits>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 // The server side of TLS: the certificate and its key, read from PEM files; nothing when either is
 // missing or unreadable.
@@ -51,6 +55,16 @@ std::optional<QSslConfiguration> tlsConfiguration(const QString &certFile, const
 
 int main(int argc, char **argv)
 {
+#if defined(__GLIBC__)
+    // A sync snapshot runs to a hundred megabytes, and its buffers (the body, the parse, the reply) come
+    // and go with every upload and download. Left to its defaults the C library hands blocks that
+    // large out as fresh pages and gives them back at once, and the kernel clears each page again on
+    // first touch: that, not the handling of the text, would take most of a large snapshot's time.
+    // They stay in the heap for the next request instead.
+    if (mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024) == 0)
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024); // the most an older C library allows
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+#endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("local-server"));
 
