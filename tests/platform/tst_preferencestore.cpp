@@ -456,12 +456,15 @@ private slots:
     void aFileThatCannotBeOpenedForNowIsReadAndWrittenLater_data()
     {
         QTest::addColumn<bool>("fullDisk"); // else a lock another program holds
-        QTest::newRow("lock held elsewhere") << false;
-        QTest::newRow("full disk") << true;
+        QTest::addColumn<QString>("theme"); // as the reader finds it
+        QTest::newRow("lock held elsewhere") << false << "dark";
+        QTest::newRow("lock held by a writer, its log beside the file") << false << "sepia";
+        QTest::newRow("full disk") << true << "dark";
     }
     void aFileThatCannotBeOpenedForNowIsReadAndWrittenLater()
     {
         QFETCH(bool, fullDisk);
+        QFETCH(QString, theme);
         QTemporaryDir plain;
         std::optional<testsupport::FullDisk> disk;
         if (fullDisk) {
@@ -484,12 +487,14 @@ private slots:
             holder = std::make_unique<SqliteConnection>(path);
             holder->run("PRAGMA locking_mode=EXCLUSIVE");
             holder->run("BEGIN EXCLUSIVE");
+            if (theme == "sepia") // into the log, which only the holder has folded in so far
+                holder->run("UPDATE preference SET value='sepia' WHERE key='theme'");
             holder->run("COMMIT"); // (the lock stays)
         }
         {
             PreferenceStore store(path);
             QCOMPARE(testsupport::postedNoticeKeys(), QStringList{fullDisk ? "storage_disk_full" : "storage_busy"});
-            QCOMPARE(store.getString("theme"), std::optional<QString>("dark"));
+            QCOMPARE(store.getString("theme"), std::optional<QString>(theme));
             QCOMPARE(memberNames(store, "verseNotes"), QStringList{"John-3-16"});
             store.setMember("verseNotes", "Ps-23-1", "\"while waiting\"");
             store.setString("theme", "light");

@@ -7,6 +7,7 @@
 // (PreferenceStore::Database).
 
 #include "platform/DebugLog.h"
+#include "platform/Folders.h"
 #include "platform/Json.h"
 #include "platform/JsonDom.h"
 #include "platform/PreferenceStore.h"
@@ -14,6 +15,7 @@
 #include "platform/UserNotices.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
@@ -472,25 +474,26 @@ public:
         return copy;
     }
 
-    // The file at path copied into memory as it stands, for a run that cannot open it to write (a full
-    // disk leaves SQLite no room for its shared-memory index; another program holds its lock): read
-    // beside its writers where it can be, else as the file alone, but only when no log beside it holds
-    // what the file alone lacks. The copy is checked whole. Throws SqliteError.
+    // The file at path copied into memory, for a run that cannot open it to write (a full disk leaves
+    // SQLite no room for its shared-memory index; another program holds its lock): read beside its
+    // writers where it can be; else, with its log, from a copy of both in the run's private folder
+    // (SQLite folds the log into the copy there), or the file alone as it stands when no log beside it
+    // holds what the file lacks. The copy is checked whole. Throws SqliteError.
     static std::unique_ptr<Database> readOnlyCopy(const QString &path)
     {
-        std::unique_ptr<SqliteConnection> reader;
-        try {
-            reader = std::make_unique<SqliteConnection>(path, SqliteConnection::Mode::OwnFileReader);
-            reader->setBusyTimeout(0);
-            format(*reader); // the first read: where it fails, the file cannot be read beside its writers
-        } catch (const SqliteError &) {
-            reader.reset();
-            if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
-                throw;
-            reader = std::make_unique<SqliteConnection>(path, SqliteConnection::Mode::OwnFileAsItStands);
-        }
         auto copy = std::make_unique<Database>(std::make_unique<SqliteConnection>(QStringLiteral(":memory:")));
-        reader->copyTo(*copy->m_db);
+        try {
+            SqliteConnection reader(path, SqliteConnection::Mode::OwnFileReader);
+            reader.setBusyTimeout(0);
+            reader.copyTo(*copy->m_db);
+        } catch (const SqliteError &) {
+            if (QFileInfo(path + QStringLiteral("-wal")).size() > 0) {
+                copyWithLog(path, *copy->m_db);
+            } else {
+                SqliteConnection reader(path, SqliteConnection::Mode::OwnFileAsItStands);
+                reader.copyTo(*copy->m_db);
+            }
+        }
         copy->m_db->requireSound();
         return copy;
     }
@@ -776,6 +779,22 @@ public:
     }
 
 private:
+    // The file at path and its log copied into the run's private folder, read there into target and
+    // removed. Throws SqliteError.
+    static void copyWithLog(const QString &path, SqliteConnection &target)
+    {
+        const QString folder = Folders::privateTemporary();
+        const QString copied = QDir(folder).filePath(QStringLiteral("preferences-copy.sqlite"));
+        if (folder.isEmpty())
+            throw SqliteError(QStringLiteral("no private folder to copy the file into"), SQLITE_CANTOPEN);
+        removeDatabaseFiles(copied);
+        const auto removing = qScopeGuard([&copied] { removeDatabaseFiles(copied); });
+        if (!QFile::copy(path, copied) || !QFile::copy(path + QStringLiteral("-wal"), copied + QStringLiteral("-wal")))
+            throw SqliteError(QStringLiteral("the file and its log could not be copied into %1").arg(folder), SQLITE_CANTOPEN);
+        SqliteConnection reader(copied, SqliteConnection::Mode::OwnFile);
+        reader.copyTo(target);
+    }
+
     // A statement kept for reuse, handed out reset and without bindings, whatever its last use left.
     SqliteStatement &prepare(std::optional<SqliteStatement> &slot, const char *sql)
     {
