@@ -179,6 +179,38 @@ private slots:
             QVERIFY(!error.isEmpty());
     }
 
+    // Nothing may follow the value but white space: a NUL byte, which both parsers would take for the
+    // text's end, least of all. Checked on a padded buffer too (read where it lies) and through the
+    // parser kept between texts.
+    void parseRefusesTrailingBytes_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("parses");
+        const QByteArray object = "{\"token\":\"t\"}";
+        QTest::newRow("the object") << object << true;
+        QTest::newRow("white space after") << object + " \r\n\t" << true;
+        QTest::newRow("NUL then text") << object + QByteArray("\0garbage{{{", 12) << false;
+        QTest::newRow("NUL alone") << object + QByteArray(1, '\0') << false;
+        QTest::newRow("NUL before the value") << QByteArray(1, '\0') + object << false;
+        QTest::newRow("NUL inside a string") << QByteArray("[\"a\0b\"]", 7) << false;
+        QTest::newRow("a letter") << object + "x" << false;
+        QTest::newRow("a second value") << object + object << false;
+        QTest::newRow("a number then NUL") << QByteArray("12\0""34", 5) << false;
+        QTest::newRow("a long text then NUL") << "[" + QByteArray(100000, '1') + "]" + QByteArray("\0]", 2) << false;
+    }
+    void parseRefusesTrailingBytes()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, parses);
+        QString error;
+        QCOMPARE(Json::parse(text, &error).has_value(), parses);
+        QCOMPARE(error.isEmpty(), parses);
+        QCOMPARE(Json::parse(Json::paddedCopy(text)).has_value(), parses);
+        Json::Parser kept;
+        QCOMPARE(kept.parse(QByteArrayView(text)).has_value(), parses);
+        QCOMPARE(Json::isValid(text.constBegin(), text.constEnd()), parses);
+    }
+
     // A quoted text reads back as it was, whatever it holds; appended after what the buffer had.
     void quotedTextReadsBack_data()
     {

@@ -213,8 +213,17 @@ bool nestsTooDeep(const char *begin, const char *end)
 static_assert(parsePadding >= qsizetype(simdjson::SIMDJSON_PADDING));
 
 namespace {
+// A NUL byte is never part of JSON text (inside a string it must be escaped), but both parsers stop
+// at one as at the text's end: what follows it would be let through unread.
+bool hasNul(const char *begin, const char *end)
+{
+    return std::memchr(begin, 0, size_t(end - begin)) != nullptr;
+}
+
 bool parseLimited(simdjson::dom::parser &parser, const char *text, size_t size, bool copy, simdjson::dom::element &root)
 {
+    if (hasNul(text, text + size))
+        return false;
     // The parse makes room for a longer text by itself, keeping the depth.
     if (parser.max_depth() != size_t(maxDepth) && parser.allocate(size, size_t(maxDepth)) != simdjson::SUCCESS)
         return false;
@@ -258,6 +267,11 @@ std::optional<OJson> Parser::parse(QByteArrayView bytes, QString *error)
     simdjson::dom::element document;
     if (parseWithin(m_buffers->fast, begin, size_t(bytes.size()), document))
         return Json::fromElement(document);
+    if (const void *nul = std::memchr(begin, 0, size_t(bytes.size()))) {
+        if (error)
+            *error = QStringLiteral("a NUL byte at offset %1").arg(static_cast<const char *>(nul) - begin);
+        return std::nullopt;
+    }
     if (nestsTooDeep(begin, end)) {
         if (error)
             *error = QStringLiteral("nested deeper than %1 levels").arg(maxDepth);
@@ -293,7 +307,7 @@ void appendMember(OJson &object, std::string key, OJson value)
 
 bool isValid(const char *begin, const char *end)
 {
-    return !nestsTooDeep(begin, end) && OJson::accept(begin, end);
+    return !hasNul(begin, end) && !nestsTooDeep(begin, end) && OJson::accept(begin, end);
 }
 
 QByteArray dump(const OJson &value, int indent)
