@@ -246,6 +246,15 @@ private slots:
                                                     "Please try again. If this continues, contact Mereshin support and "
                                                     "include this error code."
                                                  << true;
+        // A session after a NUL byte, or after the value: no JSON reply at all.
+        const QByteArray session = "{\"ok\":true,\"token\":\"" + QByteArray(64, 'a') + "\"}";
+        for (const QByteArray &after : {QByteArray("\0garbage{{{", 12), QByteArray("x")})
+            QTest::addRow("a session, then %s", after.startsWith('\0') ? "NUL and text" : "a letter")
+                << OJson{{"path", path}, {"status", 200}, {"bodyBase64", (session + after).toBase64().toStdString()},
+                         {"contentType", "application/json"}}
+                << "The account server returned an unexpected response (HTTP 200). Please try again. If this continues, "
+                   "contact Mereshin support and include this error code."
+                << true;
         QTest::newRow("403 without error") << OJson{{"path", path}, {"status", 403}, {"body", {{"ok", false}}}}
                                            << "Login failed (403)." << false;
         QTest::newRow("200 with ok false") << OJson{{"path", path}, {"status", 200}, {"body", {{"ok", false}}}}

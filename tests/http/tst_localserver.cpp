@@ -239,6 +239,28 @@ private slots:
         QVERIFY(!m_server->inject({{"count", 1}})); // no path
     }
 
+    // A head without end: the status line, then header lines for as long as the client reads, never
+    // the empty line; the reply is counted as one without end until the client closes.
+    void aHeadWithoutEnd()
+    {
+        QVERIFY(m_server->inject({{"path", "/data/ok.txt"}, {"status", 200}, {"endlessHead", true}}));
+        const auto sending = [this] { return m_server->control("GET", QStringLiteral("/control/endless"))["sending"]; };
+        {
+            QTcpSocket client;
+            client.connectToHost(QHostAddress::LocalHost, m_server->port());
+            QVERIFY(client.waitForConnected(5000));
+            client.write("GET /data/ok.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            QByteArray head;
+            while (head.size() < 1024 * 1024 && client.waitForReadyRead(5000))
+                head += client.readAll();
+            QVERIFY2(head.startsWith("HTTP/1.1 200 OK\r\nX-Filler-0: "), head.left(100).constData());
+            QVERIFY(head.count("\r\n") > 10000);
+            QVERIFY(!head.contains("\r\n\r\n"));
+            QCOMPARE(sending(), OJson(1));
+        }
+        QTRY_COMPARE(sending(), OJson(0));
+    }
+
     void faultMatchesQueryItems()
     {
         QVERIFY(m_server->inject({{"path", "/biblesync/sync.php?action=me"}, {"status", 401}}));
@@ -306,10 +328,14 @@ private slots:
         QVERIFY(kept.waitForDisconnected(5000));
     }
 
-    // The server's own parse of request bodies (the control surface here) has the JSON nesting limit.
+    // The server's own parse of request bodies (the control surface here) has the JSON nesting limit
+    // and takes nothing after the value: not after a NUL byte either.
     void deepRequestBodiesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("body");
+        const QByteArray fault = "{\"path\":\"/x\",\"status\":500}";
+        QTest::newRow("a fault, NUL, then text") << fault + QByteArray("\0garbage{{{", 12);
+        QTest::newRow("a fault, then a letter") << fault + "x";
         QTest::newRow("100000 deep, then a member")
             << "{\"path\":\"/x\",\"a\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + ",\"status\":500}";
         QTest::newRow("300 deep") << "{\"path\":\"/x\",\"a\":" + QByteArray(300, '[') + QByteArray(300, ']') + "}";

@@ -43,6 +43,7 @@ std::optional<Fault> Fault::fromJson(const OJson &json, QString *error)
         fault.delivery.trickleIntervalMs = int(*trickle);
     fault.delivery.noContentLength = json.value("noContentLength", false);
     fault.delivery.endless = json.value("endless", false);
+    fault.delivery.endlessHead = json.value("endlessHead", false);
     const auto status = intMember(json, "status", error);
     const auto redirectStatus = intMember(json, "redirectStatus", error);
     if (!error->isEmpty())

@@ -2,7 +2,7 @@
 // Faults injected by tests through the control surface: the next N requests matching a pattern get
 // another reply (a status and body, or a redirect), other headers, and/or are delivered badly (late,
 // stalled after K bytes of the body, closed after K bytes, a byte at a time, without Content-Length,
-// or without end).
+// without end, or a head without end).
 
 #include "core/HttpMessage.h"
 #include "core/Router.h"
@@ -18,8 +18,9 @@ struct Delivery
     bool noContentLength = false; // no Content-Length; the end of the body is the end of the connection
     int trickleIntervalMs = 0;   // send the body one byte at a time, this many ms apart
     bool endless = false;        // chunked, the body and then filler for as long as the client reads
+    bool endlessHead = false;    // the status line, then header lines for as long as the client reads
 
-    bool closesConnection() const { return closeAfterBytes >= 0 || noContentLength || endless; }
+    bool closesConnection() const { return closeAfterBytes >= 0 || noContentLength || endless || endlessHead; }
 };
 
 struct Fault
@@ -38,7 +39,7 @@ struct Fault
     //  "body"? (text or JSON), "bodyBase64"? (bytes that need not be text), "contentType"?,
     //  "headers"? {name: value or [values]}, "redirect"? location, "redirectStatus"? (302),
     //  "delayMs"?, "stallAfterBytes"?, "closeAfterBytes"?, "trickleIntervalMs"?, "noContentLength"?,
-    //  "endless"?}
+    //  "endless"?, "endlessHead"?}
     static std::optional<Fault> fromJson(const OJson &json, QString *error);
 };
 

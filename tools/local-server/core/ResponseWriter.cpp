@@ -27,6 +27,14 @@ ResponseWriter::ResponseWriter(QTcpSocket *socket, Response response, Delivery d
     : QObject(socket), m_socket(socket), m_response(std::move(response)), m_delivery(delivery),
       m_headOnly(headOnly), m_keepAlive(keepAlive && !delivery.closesConnection())
 {
+    if (m_delivery.endless || m_delivery.endlessHead)
+        ++s_endless;
+}
+
+ResponseWriter::~ResponseWriter()
+{
+    if (m_delivery.endless || m_delivery.endlessHead)
+        --s_endless;
 }
 
 void ResponseWriter::begin()
@@ -34,6 +42,12 @@ void ResponseWriter::begin()
     const qint64 length = m_response.bodyLength();
     QByteArray head = "HTTP/1.1 " + QByteArray::number(m_response.status) + ' ' + reasonPhrase(m_response.status)
         + "\r\n";
+    if (m_delivery.endlessHead) {
+        m_socket->write(head);
+        connect(m_socket, &QTcpSocket::bytesWritten, this, &ResponseWriter::pumpHead);
+        pumpHead();
+        return;
+    }
     for (const auto &[name, value] : m_response.headers) {
         if (name.compare("Content-Length", Qt::CaseInsensitive) == 0
             || name.compare("Connection", Qt::CaseInsensitive) == 0)
@@ -103,6 +117,17 @@ void ResponseWriter::trickle()
     m_socket->write(one);
     ++m_sent;
     QTimer::singleShot(m_delivery.trickleIntervalMs, this, &ResponseWriter::trickle);
+}
+
+// Header lines, never the empty line that would end them.
+void ResponseWriter::pumpHead()
+{
+    while (m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesToWrite() < highWater) {
+        QByteArray lines;
+        while (lines.size() < chunkSize)
+            lines += "X-Filler-" + QByteArray::number(m_sent++) + ": " + QByteArray(48, 'h') + "\r\n";
+        m_socket->write(lines);
+    }
 }
 
 void ResponseWriter::pump()

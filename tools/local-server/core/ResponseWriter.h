@@ -19,12 +19,16 @@ class ResponseWriter : public QObject
     Q_OBJECT
 public:
     static void send(QTcpSocket *socket, Response response, Delivery delivery, bool headOnly, bool keepAlive);
+    // Replies without end (body or head) still being sent: each ends when its client closes.
+    static int endlessInProgress() { return s_endless; }
+    ~ResponseWriter() override;
 
 private:
     ResponseWriter(QTcpSocket *socket, Response response, Delivery delivery, bool headOnly, bool keepAlive);
     void begin();
     void pump();
     void trickle();
+    void pumpHead();
     QByteArray endlessChunk(qint64 size);
     void finish();
 
@@ -36,4 +40,5 @@ private:
     std::unique_ptr<QIODevice> m_body;
     qint64 m_limit = 0; // body bytes to send
     qint64 m_sent = 0;
+    static inline int s_endless = 0;
 };

@@ -4,7 +4,10 @@
 //   GET  /control/requests  -> {"ok": true, "requests": [{"method", "target", "headers": [[name, value]], "body",
 //                                                          "bodyBytes"}]} (see RequestRecord)
 //   POST /control/clock {"advanceMs": N}   moves the clock of what expires N ms forward (reset: back) -> {"ok": true}
+//   GET  /control/endless   -> {"ok": true, "sending": N}: replies without end still being sent (a client
+//                              that closes its connection ends its own)
 
+#include "core/ResponseWriter.h"
 #include "core/ServerClock.h"
 #include "core/ServerContext.h"
 
@@ -25,6 +28,9 @@ const EndpointArea controlArea("control", [](ServerContext &server) {
     });
     server.control.add("GET", QStringLiteral("/control/requests"), [&server](const Request &) {
         return Response::json(200, {{"ok", true}, {"requests", server.requests.toJson()}});
+    });
+    server.control.add("GET", QStringLiteral("/control/endless"), [](const Request &) {
+        return Response::json(200, {{"ok", true}, {"sending", ResponseWriter::endlessInProgress()}});
     });
     server.control.add("POST", QStringLiteral("/control/clock"), [](const Request &request) {
         const std::optional<OJson> json = request.json();
