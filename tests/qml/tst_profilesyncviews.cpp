@@ -258,6 +258,19 @@ private slots:
                                   accountPageWait);
         QCOMPARE(page.find(QStringLiteral("syncActionButton"))->property("iconName").toString(), QStringLiteral("cloud_off"));
         QCOMPARE(page.find(QStringLiteral("syncActionButton"))->property("tip").toString(), english("sync_failed_retry"));
+
+        // A store larger than the server takes sends nothing, and the reader who asked is told that,
+        // not to check the connection.
+        page.sync()->setMaxSnapshotBytesForTests(64);
+        PreferenceStore::instance().setStringList(QStringLiteral("markedVerses"), {QStringLiteral("John-3-16")});
+        const auto uploads = [this] { return m_env.requestsFor(QStringLiteral("upload")).size(); };
+        const qsizetype uploadsBefore = uploads();
+        QVERIFY(page.click(QStringLiteral("syncActionButton")));
+        const QString tooLarge = AppMessages::lookup(QStringLiteral("en"), QStringLiteral("sync_snapshot_too_large"),
+                                                     {{QStringLiteral("size"), QStringLiteral("1")},
+                                                      {QStringLiteral("limit"), QStringLiteral("1")}});
+        QTRY_COMPARE_WITH_TIMEOUT(shownMessage(), tooLarge, accountPageWait);
+        QCOMPARE(uploads(), uploadsBefore);
     }
 
     // "Edit profile": the server's refusal is shown on the page; a saved name closes it and the header

@@ -161,8 +161,9 @@ auto onWorker(F fn)
 class SyncService::Cycle
 {
 public:
-    Cycle(AuthService *auth, QString token, std::chrono::milliseconds timeout)
-        : m_auth(auth), m_token(std::move(token)), m_timeout(timeout), m_cancel(std::make_shared<HttpCancel>())
+    Cycle(AuthService *auth, QString token, std::chrono::milliseconds timeout, qint64 maxSnapshotBytes)
+        : m_auth(auth), m_token(std::move(token)), m_timeout(timeout), m_cancel(std::make_shared<HttpCancel>()),
+          m_maxSnapshotBytes(maxSnapshotBytes)
     {
         HttpCancel *cancel = m_cancel.get(); // the connection ends with it
         QObject::connect(auth, &AuthService::changed, cancel, [auth, cancel, token = m_token] {
@@ -173,9 +174,11 @@ public:
 
     bool sessionIsCurrent() const { return m_auth && m_auth->token() == m_token; }
 
-    // Why a step failed, from the last reply of the cycle.
+    // Why a step failed: what the cycle told the reader, else from the last reply of the cycle.
     UserNotice failure() const
     {
+        if (m_told)
+            return *m_told;
         if (!m_status)
             return {QStringLiteral("sync_failed"), {}};
         if (*m_status == 401)
@@ -236,11 +239,12 @@ public:
     QCoro::Task<bool> uploadBody(std::shared_ptr<const UploadFile> body)
     {
         requireSession();
-        if (body->size() > SyncConfig::maxSnapshotBytes) {
+        if (body->size() > m_maxSnapshotBytes) {
             const qint64 mib = 1024 * 1024;
-            UserNotices::post({QStringLiteral("sync_snapshot_too_large"),
-                               {{QStringLiteral("size"), QString::number((body->size() + mib - 1) / mib)},
-                                {QStringLiteral("limit"), QString::number(SyncConfig::maxSnapshotBytes / mib)}}});
+            m_told = UserNotice{QStringLiteral("sync_snapshot_too_large"),
+                                {{QStringLiteral("size"), QString::number((body->size() + mib - 1) / mib)},
+                                 {QStringLiteral("limit"), QString::number((m_maxSnapshotBytes + mib - 1) / mib)}}};
+            UserNotices::post(*m_told);
             throw SyncStepFailure("the snapshot is larger than the account server takes");
         }
         const std::optional<HttpResponse> response = co_await authed("upload", body->path());
@@ -296,6 +300,8 @@ private:
     std::chrono::milliseconds m_timeout;
     std::shared_ptr<HttpCancel> m_cancel;
     std::optional<int> m_status; // of the last reply; none when no reply came
+    qint64 m_maxSnapshotBytes;
+    std::optional<UserNotice> m_told; // what the reader was told of the failure
 };
 
 SyncService::SyncService(AuthService *auth, PreferenceStore &store, QObject *parent)
@@ -390,7 +396,7 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
 {
     QPointer<SyncService> self(this);
     const PreferenceStore *store = &m_store;
-    Cycle session(m_auth, token, m_requestTimeout);
+    Cycle session(m_auth, token, m_requestTimeout, m_maxSnapshotBytes);
     m_failure = {QStringLiteral("sync_failed"), {}};
     try {
         const std::optional<QString> email = m_auth->email();
@@ -531,7 +537,10 @@ QCoro::Task<SyncService::Outcome> SyncService::cycle(QString token)
         // The server's snapshot holds records that cannot be read: nothing of it was written. Which
         // record, and why, is a developer's matter: it goes to the log, not into the reader's language.
         debugLog(QStringLiteral("sync failed: the server's snapshot was refused: ") + e.message());
-        UserNotices::post({QStringLiteral("sync_snapshot_refused"), {}});
+        const UserNotice refused{QStringLiteral("sync_snapshot_refused"), {}};
+        UserNotices::post(refused);
+        if (self)
+            m_failure = refused;
         co_return Outcome::Failed;
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("sync failed: ") + QString::fromUtf8(e.what()));

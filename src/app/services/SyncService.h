@@ -28,6 +28,7 @@
 #include "platform/SingleFlight.h"
 #include "platform/UserNotices.h"
 #include "services/PreferenceSnapshot.h"
+#include "services/SyncConfig.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -102,6 +103,8 @@ public:
     static QString accountKeyOf(const QString &email);
 
     void setRequestTimeout(std::chrono::milliseconds timeout) { m_requestTimeout = timeout; }
+    // Tests: a smaller upload limit than the account server's, so that a small store exceeds it.
+    void setMaxSnapshotBytesForTests(qint64 bytes) { m_maxSnapshotBytes = bytes; }
     // A snapshot of the store for sync, with its hash.
     struct Collected;
 
@@ -148,6 +151,7 @@ private:
     std::optional<KnownHash> m_knownHash;
     std::function<QCoro::Task<>()> m_onDataApplied;
     std::chrono::milliseconds m_requestTimeout{25000};
+    qint64 m_maxSnapshotBytes = SyncConfig::maxSnapshotBytes;
     int m_cyclesStarted = 0;
     int m_quietPushes = 0;
 };
