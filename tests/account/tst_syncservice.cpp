@@ -20,6 +20,8 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -247,6 +249,56 @@ private slots:
         QCOMPARE(serverMarks(readerEmail), marks);
         QVERIFY(peer->store.contains(SyncService::lastUpdatedAtKey));
         QTRY_COMPARE(uploadFiles(Folders::temporary()), QStringList()); // removed on a worker
+    }
+
+    // A run killed during its upload leaves the upload's file (the reader's records in clear text),
+    // readable by the reader alone, in its private folder; the next start removes that folder, and
+    // nothing else: not the folder of a run still living, not a folder of another name, and not what
+    // a link under such a name points to.
+    void anUploadLeftByAKilledRunGoesAtTheNextStart()
+    {
+        QVERIFY(m_env.seed(readerEmail));
+        QVERIFY(inject("upload", {{"delayMs", 60000}})); // the run is killed while it waits for the answer
+        QTemporaryDir root;
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(qEnvironmentVariable("VELTRANE_STORE_WRITER"), {"upload", root.path(), m_env.newSession(readerEmail)});
+        QVERIFY(run.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(m_env.requestsFor(QStringLiteral("upload")).size(), 1, 20000);
+        const QString temporary = QDir(root.path()).filePath(QStringLiteral("tmp"));
+        QStringList left;
+        for (QDirIterator it(temporary, {QStringLiteral("upload-*")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            left.append(it.next());
+        run.kill();
+        QVERIFY(run.waitForFinished());
+        QCOMPARE(left.size(), 1);
+        QVERIFY(QFile::exists(left[0]));
+        const QFileInfo leftFolder(QFileInfo(left[0]).path());
+        QCOMPARE(QFile::permissions(left[0]) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(QFile::permissions(leftFolder.filePath()) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        // The next start, in the same temporary folder, beside a run still living.
+        FolderSet folders = Folders::current();
+        const FolderSet before = folders;
+        folders.temporary = temporary;
+        Folders::use(folders);
+        const auto restore = qScopeGuard([before] { Folders::use(before); });
+        const QString living = QDir(Folders::privateTemporary()).filePath(QStringLiteral("upload-living.json"));
+        testsupport::writeFile(living, "{}");
+        QTemporaryDir elsewhere;
+        const QString pointedTo = QDir(elsewhere.path()).filePath(QStringLiteral("kept.txt"));
+        testsupport::writeFile(pointedTo, "kept");
+        QVERIFY(QFile::link(elsewhere.path(), QDir(temporary).filePath(QStringLiteral("veltrane-Link01"))));
+        const QString otherName = QDir(temporary).filePath(QStringLiteral("veltrane-kept/file.txt"));
+        testsupport::writeFile(otherName, "kept");
+
+        QCOMPARE(Folders::removeLeftPrivateTemporaries(), 1);
+        QVERIFY(!leftFolder.exists());
+        QVERIFY(QFile::exists(living));
+        QVERIFY(QFile::exists(pointedTo));
+        QVERIFY(QFileInfo(QDir(temporary).filePath(QStringLiteral("veltrane-Link01"))).isSymLink());
+        QVERIFY(QFile::exists(otherName));
     }
 
     // After an agreement: with nothing changed a cycle only asks for the server's time and writes

@@ -4,9 +4,16 @@
 //
 //     store-writer steps PATH FIRST [LAST]      the known steps (StoreSteps.h) from FIRST on
 //     store-writer marks PATH PREFIX COUNT      COUNT marks, notes and a setting of its own, in turns
+//     store-writer upload ROOT TOKEN            a sync of a store with marks, its folders under ROOT and
+//                                               the session TOKEN (the account server as the environment
+//                                               names it), then waits: a run killed during its upload
 
 #include "StoreSteps.h"
+#include "platform/CredentialStore.h"
+#include "platform/Folders.h"
 #include "platform/PreferenceStore.h"
+#include "services/AuthService.h"
+#include "services/SyncService.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -31,6 +38,25 @@ bool waitForWrite(PreferenceStore &store)
     }
     QObject::disconnect(connection);
     return !failed;
+}
+
+// Signs in with the stored session and syncs; stays until it is killed.
+QCoro::Task<> syncThenWait(QString token)
+{
+    static MemoryCredentialStore credentials; // never the system's store
+    CredentialStore::setInstance(&credentials);
+    co_await credentials.write(AuthService::tokenKey, token);
+    PreferenceStore &store = PreferenceStore::instance();
+    for (int chapter = 1; chapter <= 50; ++chapter)
+        store.setStringList(QStringLiteral("markedVerses"),
+                            store.getStringList(QStringLiteral("markedVerses")).value_or(QStringList())
+                                << QStringLiteral("John-%1-1").arg(chapter));
+    static AuthService auth;
+    co_await auth.init();
+    static SyncService sync(&auth, store);
+    const bool synced = co_await sync.runSync(false);
+    std::printf("synced %d\n", int(synced));
+    std::fflush(stdout);
 }
 
 void told(qint64 n)
@@ -75,6 +101,11 @@ int main(int argc, char *argv[])
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: store-writer steps PATH FIRST [LAST] | marks PATH PREFIX COUNT\n");
+    if (args.size() == 4 && args[1] == QLatin1String("upload")) {
+        Folders::useRoot(args[2]);
+        syncThenWait(args[3]); // not waited for: the event loop runs it
+        return app.exec();
+    }
+    std::fprintf(stderr, "usage: store-writer steps PATH FIRST [LAST] | marks PATH PREFIX COUNT | upload ROOT TOKEN\n");
     return 2;
 }

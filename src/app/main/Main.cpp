@@ -6,7 +6,9 @@
 #include "l10n/AppMessages.h"
 #include "platform/PreferenceStore.h"
 #include "platform/AppError.h"
+#include "platform/BackgroundWorker.h"
 #include "platform/DebugLog.h"
+#include "platform/Folders.h"
 #include "platform/MacosWindowLifecycleService.h"
 #include "platform/Sqlite.h"
 #include "services/RedLetterService.h"
@@ -113,6 +115,9 @@ extern "C" int veltrane_app_main(QQmlEngine *engine, QQuickWindow *window, int, 
 
     // Once the event loop runs, after the window is shown: not waited for.
     QTimer::singleShot(0, engine, [] { RedLetterService::init(); });
+    // What an earlier run left in the temporary folder (it was killed during an upload) goes; the
+    // removal of a large file takes a while.
+    BackgroundWorker::start([] { Folders::removeLeftPrivateTemporaries(); });
     warmUpSqlite();
     // A query of a downloaded file (or of the study database made from one) still running when the
     // window closes must not hold up the exit.

@@ -3,10 +3,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 struct FolderState
@@ -27,6 +32,36 @@ QString ensured(const QString &path)
     if (!path.isEmpty())
         QDir().mkpath(path);
     return path;
+}
+
+// The lock file of a run's private folder (privateTemporary).
+const QString privateLockName = QStringLiteral(".lock");
+
+bool isOwnedByThisUser(const QFileInfo &entry)
+{
+#ifdef Q_OS_UNIX
+    return entry.ownerId() == ::getuid();
+#else
+    Q_UNUSED(entry); // the temporary folder of Windows is the user's own
+    return true;
+#endif
+}
+
+// Removes what a folder holds but `kept`, the folders in it included; a link is removed as itself,
+// never followed.
+void removeContents(const QString &folder, const QString &kept = {})
+{
+    QDir dir(folder);
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (entry.fileName() == kept)
+            continue;
+        if (entry.isDir() && !entry.isSymLink()) {
+            removeContents(entry.filePath());
+            dir.rmdir(entry.fileName());
+        } else {
+            dir.remove(entry.fileName());
+        }
+    }
 }
 
 FolderSet systemFolders()
@@ -59,15 +94,45 @@ QString privateTemporary()
     {
         QMutex mutex;
         std::unique_ptr<QTemporaryDir> dir;
+        std::unique_ptr<QLockFile> lock; // released before its folder goes
     };
     static Private made;
     const QString base = temporary();
     QMutexLocker lock(&made.mutex);
     // Made again when the temporary folder changed (tests) or the one made was removed.
     if (!made.dir || !made.dir->isValid() || QFileInfo(made.dir->path()).dir().absolutePath() != QDir(base).absolutePath()
-        || !QFileInfo::exists(made.dir->path()))
+        || !QFileInfo::exists(made.dir->path())) {
+        made.lock.reset();
         made.dir = std::make_unique<QTemporaryDir>(QDir(base).filePath(QStringLiteral("veltrane-XXXXXX")));
+        if (made.dir->isValid()) {
+            made.lock = std::make_unique<QLockFile>(QDir(made.dir->path()).filePath(privateLockName));
+            made.lock->setStaleLockTime(0);
+            if (!made.lock->tryLock(0))
+                made.lock.reset();
+        }
+    }
     return made.dir->isValid() ? made.dir->path() : QString();
+}
+
+int removeLeftPrivateTemporaries()
+{
+    static const QRegularExpression ours(QStringLiteral("^veltrane-[A-Za-z0-9]{6}$"));
+    const QDir base(current().temporary);
+    int removed = 0;
+    for (const QFileInfo &entry : base.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {
+        if (!ours.match(entry.fileName()).hasMatch() || entry.isSymLink() || !isOwnedByThisUser(entry))
+            continue;
+        // A living run (this one too) holds its lock; a run that was killed left its lock behind,
+        // naming a process that is gone.
+        QLockFile lock(QDir(entry.filePath()).filePath(privateLockName));
+        lock.setStaleLockTime(0); // never taken for left behind by its age alone
+        if (!lock.tryLock(0))
+            continue;
+        removeContents(entry.filePath(), privateLockName);
+        lock.unlock(); // removes the lock file
+        removed += base.rmdir(entry.fileName()) ? 1 : 0;
+    }
+    return removed;
 }
 
 void use(const FolderSet &set)

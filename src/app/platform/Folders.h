@@ -20,8 +20,13 @@ QString temporary();
 // A folder of this run inside the temporary folder that only this user may enter, made at first use and
 // removed when the program ends: for files that another user must not be able to replace or read
 // (the shared temporary folder lets anyone plant a link under a name known in advance). Empty when it
-// cannot be made.
+// cannot be made. A run holds a lock file in its folder for as long as it lives.
 QString privateTemporary();
+// Removes the private folders of earlier runs that ended without removing theirs (killed, or a crash):
+// folders of the temporary folder named as privateTemporary names them, owned by this user, whose lock
+// no living run holds. Links are removed, never followed. Runs anywhere; the start-up calls it on a worker.
+// The number of folders removed.
+int removeLeftPrivateTemporaries();
 
 // Makes every folder a sub-folder of root (tests); an empty root restores the system folders.
 void useRoot(const QString &root);
