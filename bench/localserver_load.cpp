@@ -1,5 +1,6 @@
 // Bounded loopback runs against the local server's limits (run by hand, not by ctest):
 //   local-server-load [--server PATH] [--logins N] [--idle N] [--bodies N] [--body-mb N] [--snapshot-records N]
+//                     [--upload-mb N]
 // It starts its own server (PATH defaults to the local-server beside this program, with a
 // temporary state) and prints one line of figures per run:
 // - N parallel sign-ins, each on its own connection: replies, resets, and the latency of an
@@ -14,6 +15,9 @@
 //   the same run, the bytes copied into fresh memory, parsed by simdjson and copied out again (what
 //   any handling of the text must do at least, page faults of fresh memory included), and how that
 //   ratio moves from N to 10 N records (1 when the handling grows as the bytes do);
+// - a sync upload of the given size (a snapshot as large as the server takes, by default) with a
+//   session check every 50 ms alongside: the upload's status and time against the body time limit,
+//   and the checks' latency as a ratio to the idle baseline;
 // - a Google flow that its browser address cannot redeem, and sessions ended by a password change.
 
 #include <QCommandLineParser>
@@ -58,8 +62,9 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 class Exchange : public QObject
 {
 public:
-    Exchange(quint16 port, QByteArray request, qint64 streamBytes = 0)
-        : m_request(std::move(request)), m_toStream(streamBytes)
+    // streamBytes of `fill` follow the request's bytes, and then `tail`.
+    Exchange(quint16 port, QByteArray request, qint64 streamBytes = 0, char fill = '\0', QByteArray tail = {})
+        : m_request(std::move(request)), m_toStream(streamBytes), m_filler(64 * 1024, fill), m_tail(std::move(tail))
     {
         m_clock.start();
         connect(&m_socket, &QTcpSocket::connected, this, [this] {
@@ -113,11 +118,12 @@ private:
     }
     void pump()
     {
-        static const QByteArray zeros(64 * 1024, '\0');
-        while (m_toStream > 0 && m_socket.bytesToWrite() < 4 * zeros.size() && m_socket.state() == QAbstractSocket::ConnectedState) {
-            const qint64 chunk = std::min<qint64>(m_toStream, zeros.size());
-            m_socket.write(zeros.constData(), chunk);
+        while (m_toStream > 0 && m_socket.bytesToWrite() < 4 * m_filler.size() && m_socket.state() == QAbstractSocket::ConnectedState) {
+            const qint64 chunk = std::min<qint64>(m_toStream, m_filler.size());
+            m_socket.write(m_filler.constData(), chunk);
             m_toStream -= chunk;
+            if (m_toStream == 0)
+                m_socket.write(m_tail);
         }
     }
     void finish()
@@ -131,6 +137,8 @@ private:
     QTcpSocket m_socket;
     QByteArray m_request;
     qint64 m_toStream;
+    QByteArray m_filler;
+    QByteArray m_tail;
     qint64 m_written = 0;
     QByteArray m_reply;
     QElapsedTimer m_clock;
@@ -263,7 +271,9 @@ int main(int argc, char **argv)
     const QCommandLineOption snapshotOption(QStringLiteral("snapshot-records"),
                                             QStringLiteral("Records of the smaller sync snapshot (the larger has 10 times as many)."),
                                             QStringLiteral("n"), QStringLiteral("10000"));
-    parser.addOptions({serverOption, loginsOption, idleOption, bodiesOption, bodyMbOption, snapshotOption});
+    const QCommandLineOption uploadMbOption(QStringLiteral("upload-mb"), QStringLiteral("Size of the sync upload (0: none)."),
+                                            QStringLiteral("mb"), QStringLiteral("256"));
+    parser.addOptions({serverOption, loginsOption, idleOption, bodiesOption, bodyMbOption, snapshotOption, uploadMbOption});
     parser.process(app);
 
     QTemporaryDir state;
@@ -428,6 +438,33 @@ int main(int argc, char **argv)
                     " resident memory %.1f MB before, %.1f MB at most, %.1f MB after\n",
                     count, size / (1024 * 1024), refused, mostSent / 1048576.0, before / 1024.0, peak / 1024.0,
                     after / 1024.0);
+    }
+
+    if (const qint64 size = parser.value(uploadMbOption).toLongLong() * 1024 * 1024; size > 0) {
+        // {"data":{"notes":"aaa…"},"updatedAt":1}, exactly `size` bytes.
+        const QByteArray prefix = R"({"data":{"notes":")", suffix = R"("},"updatedAt":1})";
+        const QByteArray head = "POST " + script.toUtf8() + "upload HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+            + "Content-Type: application/json\r\nAuthorization: Bearer " + token + "\r\nContent-Length: "
+            + QByteArray::number(size) + "\r\n\r\n" + prefix;
+        const qint64 before = residentKb(pid);
+        qint64 peak = before;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] { peak = std::max(peak, residentKb(pid)); });
+        sampler.start(20);
+        Probe probe;
+        startProbe(probe);
+        Exchange upload(port, head, size - prefix.size() - suffix.size(), 'a', suffix);
+        waitUntil([&] { return upload.done(); }, 300000);
+        stopProbe(probe);
+        sampler.stop();
+        int failedProbes = 0;
+        const std::vector<qint64> latencies = probe.latencies(&failedProbes);
+        std::printf("a sync upload of %lld MB: answered %d in %.1f s (the body time limit is 30 s); session checks meanwhile:"
+                    " %zu answered, %d failed, p50 %.0f ms, p99 %.0f ms (%.1f x the baseline p99), max %.0f ms; server"
+                    " resident memory %.1f MB before, %.1f MB at most\n",
+                    size / (1024 * 1024), upload.status(), upload.doneMs() / 1000.0, latencies.size(), failedProbes,
+                    percentile(latencies, 0.5), percentile(latencies, 0.99), percentile(latencies, 0.99) / baselineP99,
+                    percentile(latencies, 1.0), before / 1024.0, peak / 1024.0);
     }
 
     {

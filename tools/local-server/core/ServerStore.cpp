@@ -9,6 +9,7 @@ void ServerStore::open(const QString &path)
     } catch (const AppError &e) {
         throw StoreError(QStringLiteral("cannot open %1: %2").arg(path, e.message()));
     }
+    m_path = path;
     prepare("PRAGMA foreign_keys = ON").run();
     // A write-ahead log synced at checkpoints: a sign-in or a session check does not wait for the disk
     // (the store of a stand-in server need not survive a power cut).

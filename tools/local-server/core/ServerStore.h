@@ -25,6 +25,8 @@ public:
     // Opens or creates the file; throws StoreError when it cannot.
     void open(const QString &path);
     bool isOpen() const { return m_connection != nullptr; }
+    // The file: another thread opens a connection of its own to it.
+    QString path() const { return m_path; }
 
     Statement prepare(const char *sql);
     // Runs the statements of a named schema part once; the store remembers which parts it has.
@@ -38,4 +40,5 @@ private:
     SqliteConnection &connection() const;
 
     std::unique_ptr<SqliteConnection> m_connection;
+    QString m_path;
 };

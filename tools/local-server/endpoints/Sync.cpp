@@ -16,6 +16,7 @@
 #include "accounts/Accounts.h"
 #include "core/ServerContext.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <simdjson.h>
 
 namespace {
@@ -37,10 +38,10 @@ struct StoredSnapshot
 // when the body is not a JSON object with both. A snapshot runs to a hundred megabytes: the body is
 // read in place (copied once when it has no room for the parser's padding), checked whole by one parse
 // and its "data" stored from where it lies, so that the time and memory grow with its size alone.
-std::optional<StoredSnapshot> snapshotOf(const Request &request)
+std::optional<StoredSnapshot> snapshotOf(const QByteArray &received)
 {
     StoredSnapshot snapshot;
-    snapshot.body = Json::hasParsePadding(request.body) ? request.body : Json::paddedCopy(request.body);
+    snapshot.body = Json::hasParsePadding(received) ? received : Json::paddedCopy(received);
     const QByteArray &body = snapshot.body;
     simdjson::dom::parser checker;
     simdjson::dom::element root;
@@ -83,7 +84,8 @@ std::optional<StoredSnapshot> snapshotOf(const Request &request)
     return snapshot;
 }
 
-void storeSnapshot(ServerStore &store, qint64 userId, const StoredSnapshot &snapshot)
+template<typename Store>
+void storeSnapshot(Store &store, qint64 userId, const StoredSnapshot &snapshot)
 {
     Statement upsert = store.prepare("INSERT INTO sync_snapshots (user_id, data, updated_at) VALUES (?1, ?2, ?3)"
                                      " ON CONFLICT(user_id) DO UPDATE SET data = excluded.data, updated_at = excluded.updated_at");
@@ -132,16 +134,27 @@ Response download(ServerStore &store, const Request &request)
     return snapshotReply(store, account->id);
 }
 
+Response badUpload()
+{
+    return Response::error(400, QStringLiteral("An upload needs a data object and a whole-number updatedAt."));
+}
+
+// The body is read and stored on a worker, over a connection of its own to the store: a snapshot of a
+// few hundred megabytes takes seconds, and the server answers its other clients meanwhile.
 Response upload(ServerStore &store, const Request &request)
 {
     const std::optional<Account> account = Accounts::fromBearer(store, request);
     if (!account)
         return notSignedInToSync();
-    const std::optional<StoredSnapshot> snapshot = snapshotOf(request);
-    if (!snapshot)
-        return Response::error(400, QStringLiteral("An upload needs a data object and a whole-number updatedAt."));
-    storeSnapshot(store, account->id, *snapshot);
-    return Response::json(200, {{"ok", true}});
+    return Response::deferred(QtConcurrent::run([path = store.path(), userId = account->id, body = request.body] {
+        const std::optional<StoredSnapshot> snapshot = snapshotOf(body);
+        if (!snapshot)
+            return badUpload();
+        SqliteConnection connection(path);
+        connection.run("PRAGMA synchronous = NORMAL");
+        storeSnapshot(connection, userId, *snapshot);
+        return Response::json(200, {{"ok", true}});
+    }));
 }
 
 Response readSnapshotControl(ServerStore &store, const Request &request)
@@ -159,7 +172,7 @@ Response seedSnapshotControl(ServerStore &store, const Request &request)
     const std::optional<Account> account = email ? Accounts::byEmail(store, *email) : std::nullopt;
     if (!account)
         return Response::error(404, QStringLiteral("no such account"));
-    const std::optional<StoredSnapshot> snapshot = snapshotOf(request);
+    const std::optional<StoredSnapshot> snapshot = snapshotOf(request.body);
     if (!snapshot)
         return Response::error(400, QStringLiteral("a snapshot needs a data object and a whole-number updatedAt"));
     storeSnapshot(store, account->id, *snapshot);
