@@ -371,70 +371,40 @@ private slots:
         SplashScreenState::setReadiness({});
     }
 
-    // A first run with the reader's prompts on: the rating prompt, due on a new installation, waits
-    // while the tour shows and follows once the tour is skipped.
-    void firstRunPromptsWaitForTheTour()
+    // A first run with the reader's prompts on: the rating prompt, due on a new installation, neither
+    // shows over the tour nor after it; the tour is the one thing of that start. The next start brings
+    // it, once the reader is in front with no sheet over it and has been left alone a moment.
+    void firstRunLeavesThePromptsToTheNextStart()
     {
         TourWorld world;
         const FirstRunPrompts prompts;
         QVERIFY(AppRatingService::shouldPrompt());
-        testsupport::ViewWindow shell(QStringLiteral("shell/ShellHarness.qml"), 1280, 800);
+        testsupport::ViewWindow shell(QStringLiteral("shell/ShellHarness.qml"), 1280, 720);
         QVERIFY(shell.exposed);
         shell.call("openSplash");
         QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("tourCard")), 15000);
         QTest::qWait(1500); // the load has finished long since; the prompts would have shown by now
         QVERIFY(shell.find(QStringLiteral("tourCard")));
         QVERIFY(!shell.find(QStringLiteral("ratingRateButton")));
-        QVERIFY(!shell.find(QStringLiteral("supportInvitationSupportButton")));
-        QVERIFY(!PreferenceStore::instance().contains(AppRatingService::lastPromptDayKey));
         QVERIFY(shell.click(QStringLiteral("tourNext")));
         QVERIFY(shell.click(QStringLiteral("tourSkip")));
         QTRY_VERIFY(!shell.find(QStringLiteral("tourCard")));
-        QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("ratingRateButton")), 10000);
-        QVERIFY(shell.click(QStringLiteral("ratingNotNowButton")));
-        QTRY_VERIFY(!shell.find(QStringLiteral("ratingRateButton")));
-    }
+        QTest::qWait(int(3 * ReaderPrompts::idleMoment.count()));
+        QVERIFY(!shell.find(QStringLiteral("ratingRateButton")));
+        QVERIFY(!shell.find(QStringLiteral("supportInvitationSupportButton")));
+        QVERIFY(!PreferenceStore::instance().contains(AppRatingService::lastPromptDayKey));
 
-    // A first run at 1280 x 720 with the rating prompt due: the sidebar's "Today", clicked a moment after
-    // the tour was closed, opens Today (no prompt takes the click). The prompt waits until the reader
-    // is in front again, with no sheet over it, and has been left alone a moment; then it opens alone.
-    void firstRunPromptWaitsForAQuietReader()
-    {
-        TourWorld world;
-        const FirstRunPrompts prompts;
-        testsupport::ViewWindow shell(QStringLiteral("shell/ShellHarness.qml"), 1280, 720);
-        QVERIFY(shell.exposed);
+        // The next start: a sheet opened at once keeps the prompt away while it is open.
         shell.call("openSplash");
-        QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("tourCard")), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("desktop-book-picker")), 15000);
-
-        QQuickItem *skip = shell.find(QStringLiteral("tourSkip"));
-        QQuickItem *today = shell.find(QStringLiteral("sidebar-button-Today"));
-        QVERIFY(skip && today);
-        const QPointF from = skip->mapToScene(QPointF(skip->width() / 2, skip->height() / 2));
-        const QPointF to = today->mapToScene(QPointF(today->width() / 2, today->height() / 2));
-        QVERIFY(shell.click(skip));
-        // The pointer goes on from Skip to "Today" while the card goes, as a person's does: the reader is
-        // not idle until the click, however long a loaded machine takes to draw the steps.
-        int step = 0;
-        QVERIFY(QTest::qWaitFor([&] {
-            step = std::min(step + 1, 10);
-            QTest::mouseMove(&shell.view, (from + (to - from) * (step / 10.0)).toPoint(), 30);
-            return step == 10 && !shell.find(QStringLiteral("tourCard"));
-        }, 15000));
-        QVERIFY(shell.click(today));
-        QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("todayPage")), 15000);
-        QVERIFY(!shell.find(QStringLiteral("ratingNotNowButton")));
-
-        // Back on the reader, a sheet opened at once keeps the prompt away while it is open.
-        QVERIFY(shell.click(QStringLiteral("sidebar-button-Bible")));
-        QTRY_VERIFY(shell.find(QStringLiteral("desktopHistoryButton")));
+        QTRY_VERIFY(shell.find(QStringLiteral("splashScreen")));
+        QTRY_VERIFY_WITH_TIMEOUT(!shell.find(QStringLiteral("splashScreen")) && shell.find(QStringLiteral("desktop-book-picker")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("desktopHistoryButton")), 15000);
+        QVERIFY(!shell.find(QStringLiteral("tourCard")));
         QVERIFY(shell.click(QStringLiteral("desktopHistoryButton")));
         QTRY_VERIFY(shell.find(QStringLiteral("historySearch")));
         QTest::qWait(int(2 * ReaderPrompts::idleMoment.count()));
         QVERIFY(!shell.find(QStringLiteral("ratingNotNowButton")));
         QVERIFY(!PreferenceStore::instance().contains(AppRatingService::lastPromptDayKey));
-
         shell.key(Qt::Key_Escape);
         QTRY_VERIFY(!shell.find(QStringLiteral("historySearch")));
         // The pointer goes back to the text (a button's tip would lie over the reader while it rests there).
@@ -442,9 +412,47 @@ private slots:
         QVERIFY(text);
         QTest::mouseMove(&shell.view, text->mapToScene(QPointF(text->width() / 2, text->height() / 2)).toPoint());
         QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("ratingNotNowButton")), 10000);
-        QVERIFY(!shell.find(QStringLiteral("historySearch")));
         QVERIFY(shell.click(QStringLiteral("ratingNotNowButton")));
         QTRY_VERIFY(!shell.find(QStringLiteral("ratingNotNowButton")));
+    }
+
+    // A first run at 1280 x 720 and at 800 x 900 with the rating prompt due: the tour closed by Escape,
+    // the pointer goes on to "Today" (the sidebar's, the bottom bar's) and clicks it a moment later;
+    // Today opens at the first click, and nothing else opens.
+    void firstClickAfterTheTour_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("delay");
+        for (const QSize size : {QSize(1280, 720), QSize(800, 900)})
+            for (const int delay : {500, 1500, 3000})
+                QTest::addRow("%dx%d after %d ms", size.width(), size.height(), delay) << size << delay;
+    }
+    void firstClickAfterTheTour()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, delay);
+        TourWorld world;
+        const FirstRunPrompts prompts;
+        testsupport::ViewWindow shell(QStringLiteral("shell/ShellHarness.qml"), size.width(), size.height());
+        QVERIFY(shell.exposed);
+        shell.call("openSplash");
+        QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("tourCard")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("bookChapterText")) || shell.find(QStringLiteral("desktop-book-picker")), 15000);
+
+        const bool desktop = size.width() >= 1000;
+        const QString todayName = desktop ? QStringLiteral("sidebar-button-Today") : QStringLiteral("navItem0");
+        QQuickItem *today = shell.find(todayName);
+        QVERIFY2(today, qPrintable(todayName));
+        shell.key(Qt::Key_Escape);
+        QTRY_VERIFY(!shell.find(QStringLiteral("tourCard")));
+        const QPointF to = today->mapToScene(QPointF(today->width() / 2, today->height() / 2));
+        QTest::mouseMove(&shell.view, to.toPoint());
+        QTest::qWait(delay);
+        QVERIFY(shell.click(today));
+        QTRY_VERIFY_WITH_TIMEOUT(shell.find(QStringLiteral("todayPage")), 15000);
+        QTest::qWait(int(2 * ReaderPrompts::idleMoment.count()));
+        QVERIFY(!shell.find(QStringLiteral("ratingNotNowButton")));
+        QVERIFY(!shell.find(QStringLiteral("supportInvitationSupportButton")));
     }
 
     // "አማርኛ" on the card switches the interface language: the card's texts follow at once.

@@ -57,12 +57,15 @@ AppExitScope {
     }
 
     // The supporter and rating prompts, once the initial load has finished and the tour has ended, and
-    // not while the page is out of reach (made behind the splash screen).
+    // not while the page is out of reach (made behind the splash screen). A page that toured (the first
+    // run, the tutorial's live tour) leaves them to the next start.
     ReaderPromptsLayer {
         id: promptsLayer
         page: page
         held: readerState.tourPending || !page.enabled
     }
+    readonly property bool tourPending: readerState.tourPending
+    onTourPendingChanged: if (tourPending) promptsLayer.toured = true
     Connections {
         target: readerState
         function onLoadingFinished() { promptsLayer.start() }

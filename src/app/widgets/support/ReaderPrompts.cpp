@@ -39,12 +39,13 @@ QString badgeColor(const QString &tier)
 }
 } // namespace
 
-// Resumes once the prompts are no longer held; false when they have gone meanwhile.
+// Resumes once the prompts are no longer held; false when they have gone meanwhile, or when the page
+// toured in this pass.
 QCoro::Task<bool> waitWhileHeld(QPointer<ReaderPrompts> prompts)
 {
     while (prompts && prompts->m_held)
         co_await qCoro(prompts.data(), &ReaderPrompts::heldChanged);
-    co_return !prompts.isNull();
+    co_return prompts && !prompts->m_toured;
 }
 
 // Resumes once the prompts are not held and the window has had no input for a moment (with

@@ -5,8 +5,10 @@
 // dialogs (the request signals) and answers when each has closed; nothing follows once the page has
 // gone.
 //
-// While `held` (the reader's interactive tour is pending or shows), the sequence does not start and no
-// dialog opens; it goes on once the hold ends. A dialog opens only once the reader has left the window
+// While `held` (the page is out of reach, behind the splash screen, or the reader's tour is pending or
+// shows), the sequence does not start and no dialog opens; it goes on once the hold ends, unless the
+// page `toured`: then the tour was the one thing of this pass, and nothing follows it (the next start
+// brings the prompts), so that nothing opens under the pointer of a reader who has just closed it. A dialog opens only once the reader has left the window
 // alone for a moment (no click, key or wheel since the hold ended or since the last input), so that it
 // never takes the click a person was making; the thank-you and the rating prompt wait, besides, until
 // no other page or dialog lies over the reader, so that two dialogs never stack.
@@ -30,6 +32,7 @@ class ReaderPrompts : public QObject
     QML_ELEMENT
     Q_PROPERTY(QQuickItem *page READ page WRITE setPage NOTIFY pageChanged)
     Q_PROPERTY(bool held READ held WRITE setHeld NOTIFY heldChanged)
+    Q_PROPERTY(bool toured MEMBER m_toured NOTIFY heldChanged)
 
 public:
     explicit ReaderPrompts(QObject *parent = nullptr);
@@ -88,6 +91,7 @@ private:
     QPointer<QQuickItem> m_page;
     bool m_started = false;
     bool m_held = false;
+    bool m_toured = false;
     bool m_invitationAnswer = false;
     QElapsedTimer m_lastInput;
     friend QCoro::Task<> runReaderPrompts(QPointer<ReaderPrompts> prompts);

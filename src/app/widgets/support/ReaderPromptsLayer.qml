@@ -11,8 +11,10 @@ Item {
 
     // The reader page; its navigator tells whether the reader is the route on top.
     property Item page: null
-    // The prompts wait while this holds (the reader's tour).
+    // The prompts wait while this holds (the page out of reach, the tour); once the page has toured,
+    // none follows in this pass.
     property bool held: false
+    property bool toured: false
     readonly property alias prompts: prompts
 
     // No other route over the reader, and no dialog or sheet open over it.
@@ -35,6 +37,7 @@ Item {
         id: prompts
         page: promptsLayer
         held: promptsLayer.held
+        toured: promptsLayer.toured
         onThankYouRequested: popup => {
             const dialog = thankYou.made()
             dialog.popup = popup
