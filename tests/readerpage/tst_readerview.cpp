@@ -196,6 +196,117 @@ private slots:
         QTRY_VERIFY(made("glassBlurEffect"));
     }
 
+    // Outside the desktop layout the app bar's own buttons are "Study Center" and the reading
+    // settings; the first opens the study center for the current verse.
+    void appBarOpensTheStudyCenter_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("800") << 800;
+        QTest::newRow("420") << 420;
+    }
+    void appBarOpensTheStudyCenter()
+    {
+        QFETCH(int, width);
+        ReaderViewWorld world;
+        ReaderView reader(width, 900);
+        QVERIFY(reader.exposed);
+        QTRY_COMPARE(reader.title(), genesis1);
+        QVERIFY(!reader.desktop());
+        QTRY_VERIFY(reader.find("readingSettingsButton"));
+        QQuickItem *button = reader.find("studyCenterButton");
+        QVERIFY(button);
+        QVERIFY(reader.click(button));
+        QTRY_VERIFY(reader.find("studyCenterClose"));
+        QTest::keyClick(&reader.view, Qt::Key_Escape);
+        QTRY_VERIFY(!reader.find("studyCenterClose"));
+    }
+
+    // Back (Alt+Left) and Escape close what lies over or beside the text, the nearest first: the books
+    // panel, the search (the sliding panel; on the desktop layout the study sidebar's, which gives the
+    // study tools back), the tool panel (Strong's, beside the text or in the sidebar), then the
+    // selection. Only with nothing left does Back ask whether to leave; Escape then does nothing, and
+    // the study sidebar stays.
+    void backClosesTheNearestFirst_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<bool>("escape");
+        for (const int width : {800, 1280})
+            for (const char *opened : {"books", "search", "tool"})
+                for (const bool escape : {false, true})
+                    QTest::addRow("%d %s %s", width, opened, escape ? "Escape" : "Alt+Left") << width << opened << escape;
+    }
+    void backClosesTheNearestFirst()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, opened);
+        QFETCH(bool, escape);
+        ReaderViewWorld world;
+        if (opened == u"tool" && !Fixture::installServed(StrongsServiceSqlite::fileName()))
+            QSKIP("strongs.sqlite was not built");
+        ReaderView reader(width, width > 1000 ? 720 : 900);
+        QVERIFY(reader.exposed);
+        QTRY_COMPARE(reader.title(), genesis1);
+        QTRY_VERIFY(reader.list());
+        const auto back = [&] {
+            if (escape)
+                QTest::keyClick(&reader.view, Qt::Key_Escape);
+            else
+                QTest::keyClick(&reader.view, Qt::Key_Left, Qt::AltModifier);
+        };
+        const bool desktop = reader.desktop();
+
+        // The tool panel opens from a selected verse.
+        const QList<Verse> verses = world.provider->versesByChapter().value(genesis1);
+        ScrollController *controller = world.provider->scrollControllerFor("AMH", 0);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = VerseNavigationUtil::findVerseRow(verses.at(2), controller, "main")));
+        QString shown;
+        if (opened == u"books") {
+            QVERIFY(reader.clickBar("bookChapterPill", "desktop-book-picker"));
+            shown = QStringLiteral("booksPage");
+        } else if (opened == u"search") {
+            QVERIFY(reader.clickBar("searchPill", "desktopSearchButton"));
+            shown = desktop ? QStringLiteral("searchPage") : QStringLiteral("readerSearchPanel");
+        } else {
+            QVERIFY(reader.click(row));
+            QTRY_VERIFY(reader.find("rail_more"));
+            QVERIFY(reader.click("rail_more"));
+            QTRY_VERIFY(reader.find("more_strongs"));
+            QVERIFY(reader.click("more_strongs"));
+            shown = QStringLiteral("desktopStrongsPanel");
+        }
+        QTRY_VERIFY2(reader.find(shown), qPrintable(shown));
+
+        back();
+        QTRY_VERIFY2(!reader.find(shown), qPrintable(shown + " still open"));
+        QVERIFY(reader.find("homePage"));
+        // Closing the sidebar's search brings the study tools back; a tool panel takes the sidebar with it.
+        if (desktop && opened != u"tool")
+            QTRY_VERIFY(reader.find("studyToolsCenter"));
+        if (world.provider->hasSelectedVerses()) {
+            QTest::qWait(300);
+            QVERIFY(!reader.find("exitStayButton"));
+            back();
+            QTRY_VERIFY(!world.provider->hasSelectedVerses());
+        }
+        QTest::qWait(300);
+        QVERIFY(!reader.find("exitStayButton"));
+
+        // Nothing left of the page's own.
+        back();
+        if (escape) {
+            QTest::qWait(300);
+            QVERIFY(!reader.find("exitStayButton"));
+            if (desktop && opened != u"tool")
+                QVERIFY(reader.find("studyToolsCenter"));
+        } else {
+            QTRY_VERIFY(reader.find("exitStayButton"));
+            QVERIFY(reader.click("exitStayButton"));
+            QTRY_VERIFY(!reader.find("exitStayButton"));
+        }
+    }
+
     // A verse asked for when the reader opens is highlighted and brought into view.
     void anInitialVerseIsHighlightedAndShown()
     {

@@ -382,8 +382,8 @@ private slots:
         QTRY_COMPARE(m_app->title(), before);
     }
 
-    // Keys: Ctrl+K opens the search ready for typing and Escape closes it; Escape closes the study
-    // panel; Left and Right turn chapters after a click on the study panel's tabs.
+    // Keys: Ctrl+K opens the search ready for typing and Escape closes it; Escape leaves the study
+    // sidebar; Left and Right turn chapters after a click on the study panel's tabs.
     void keys()
     {
         m_app->key(Qt::Key_K, Qt::ControlModifier);
@@ -401,7 +401,7 @@ private slots:
         m_app->key(Qt::Key_Left);
         QTRY_COMPARE(m_app->title(), before);
 
-        // Escape: the selection first, then the study panel.
+        // Escape: the selection; the study sidebar, no panel of the moment, stays.
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = m_app->verseRow(QStringLiteral("AMH"), 2, QStringLiteral("main"))));
         QVERIFY(m_app->click(row));
@@ -410,9 +410,8 @@ private slots:
         QTRY_VERIFY(!m_app->reading()->hasSelectedVerses());
         QVERIFY(m_app->find(QStringLiteral("studyToolsCenter")));
         m_app->key(Qt::Key_Escape);
-        QTRY_VERIFY(!m_app->find(QStringLiteral("studyToolsCenter")));
-        QVERIFY(m_app->click(QStringLiteral("desktopStudyToolsButton")));
-        QTRY_VERIFY(m_app->find(QStringLiteral("studyToolsCenter")));
+        QTest::qWait(200);
+        QVERIFY(m_app->find(QStringLiteral("studyToolsCenter")));
 
         // A field elsewhere held the keys: a press on the text gives them back to the reader.
         m_app->find(QStringLiteral("desktop-book-picker"))->forceActiveFocus();

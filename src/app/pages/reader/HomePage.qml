@@ -20,7 +20,24 @@ AppExitScope {
     readonly property bool pageLoading: readerState.isLoading || MainProvider.isLoading || !MainProvider.isInitialized
     readonly property bool showsChapter: !pageLoading && readerState.body === HomePageState.Chapter
     isAmharic: ColorProvider.appLanguage === "am"
-    backHandler: readerState.hasBackAction ? function() { readerState.handleBack() } : null
+    backHandler: hasOwnBack ? function() { page.closeNearest() } : null
+
+    // What Back (Alt+Left, the Back key) and Escape close, the nearest first: a sliding panel, a tool
+    // panel (the search in the study sidebar brings the study tools back), the selection, then the
+    // hidden bars. With none of these, Back asks whether to leave the application; Escape does nothing.
+    readonly property bool hasOwnBack: panels.isOpen || studyRoom.toolPanel !== null || selectionLayer.toolPanel !== null
+                                       || readerState.hasBackAction
+    function closeNearest() {
+        if (panels.isOpen)
+            panels.close()
+        else if (studyRoom.toolPanel)
+            studyRoom.closeToolView()
+        else if (selectionLayer.toolPanel)
+            selectionLayer.closeToolPanel()
+        else
+            return readerState.handleBack()
+        return true
+    }
 
     HomePageState {
         id: readerState
@@ -130,20 +147,7 @@ AppExitScope {
             readerState.navigate(event.key === Qt.Key_Right)
             break
         case Qt.Key_Escape:
-            // Closes what lies over or beside the text, the nearest first.
-            if (panels.isOpen)
-                panels.close()
-            else if (studyRoom.toolPanel)
-                studyRoom.closeToolView()
-            else if (selectionLayer.toolPanel)
-                selectionLayer.closeToolPanel()
-            else if (MainProvider.hasSelectedVerses)
-                selectionLayer.handlers.clearSelection()
-            else if (studyRoom.sidebarShown)
-                studyRoom.toggleStudySidebar()
-            else if (readerState.isFullScreen)
-                readerState.restoreChrome()
-            else
+            if (!page.closeNearest())
                 return
             break
         case Qt.Key_Up:
@@ -432,6 +436,18 @@ AppExitScope {
             onHistoryRequested: readerState.showHistorySheet()
             onSearchRequested: readerState.showSearchPage()
 
+            ToolButton {
+                objectName: "studyCenterButton"
+                width: 30
+                height: 30
+                padding: 0
+                Accessible.name: AppMessages.t("study_title")
+                ToolTip.visible: ButtonTip.shown
+                ToolTip.text: AppMessages.t("study_title")
+                contentItem: AppIcon { name: "school"; size: 19; color: AppTheme.colors.primary }
+                background: null
+                onClicked: page.openStudyRoom()
+            }
             ToolButton {
                 objectName: "readingSettingsButton"
                 width: 30
