@@ -1,10 +1,15 @@
 // The reader's scenes: two chapter views on the built-in text (Psalm 3, a titled psalm with its drop
 // cap, and Matthew 5 in red letters) with marked verses, a marked range, a selected verse and a note,
 // in each marked-verse style; and the audio Bible's player bar over a chapter, playing the data step's
-// recordings through the real player from the local server.
+// recordings through the real player from the local server; and the reader page with its books panel or
+// its search (the sliding panel of a narrow window, the study sidebar's on a wide one) open over
+// Genesis 1, where glass shows what lies under the panel.
 
 #include "../reader/ReaderFixture.h"
+#include "../readerpage/ReaderPageFixture.h"
 #include "Stage.h"
+#include "pages/search/SearchPageState.h"
+#include "widgets/support/ReaderPrompts.h"
 #include "platform/Json.h"
 #include "providers/AudioPlayerProvider.h"
 #include "providers/ColorProvider.h"
@@ -141,6 +146,46 @@ int audioScene(Stage &stage, Listening listening)
     return stage.show(w);
 }
 
+enum class ReaderPanel { Books, Search };
+
+int readerPanelScene(Stage &stage, ReaderPanel panel)
+{
+    readerpage::Fixture fixture;
+    FrameScheduler::setManualForTests(false);
+    ReaderPrompts::setEnabled(false); // no rating prompt over the panel
+    testsupport::ViewWorld world(stage.look());
+    stage.dress(world);
+    world.loadReading();
+    world.colors().setFontSize(18);
+    testsupport::ViewWindow w(QStringLiteral("readerpage/ReaderHarness.qml"), stage.size.width(), stage.size.height());
+    if (!w.exposed)
+        return Stage::fail(QStringLiteral("the reader window was not shown"));
+    QMetaObject::invokeMethod(w.root(), "openReader", Q_ARG(QVariant, QVariantMap()));
+    HomePageState *state = nullptr;
+    if (!Stage::waitFor([&] { return (state = w.root()->findChild<HomePageState *>()) && !state->isLoading() && w.find(QStringLiteral("chapterList")); }, 30000))
+        return Stage::fail(QStringLiteral("the reader did not show its chapter"));
+    if (panel == ReaderPanel::Books) {
+        state->showBooksPage();
+        if (!Stage::waitFor([&] { return w.find(QStringLiteral("booksBook0")) != nullptr; }, 10000))
+            return Stage::fail(QStringLiteral("the books panel did not open"));
+    } else {
+        state->showSearchPage();
+        SearchPageState *search = nullptr;
+        // The study sidebar's search is made without a parent object: found through its item.
+        if (!Stage::waitFor([&] {
+                QQuickItem *page = w.find(QStringLiteral("searchPage"));
+                return page && (search = page->findChild<SearchPageState *>()) != nullptr;
+            }, 10000))
+            return Stage::fail(QStringLiteral("the search did not open"));
+        search->onQueryChanged(QStringLiteral("ፍቅር"));
+        search->submit();
+        if (!Stage::waitFor([&] { return w.find(QStringLiteral("searchResult0")) != nullptr; }, 30000))
+            return Stage::fail(QStringLiteral("the search found nothing"));
+    }
+    QTest::mouseMove(&w.view, QPoint(stage.size.width() - 4, stage.size.height() / 2)); // no button's tip
+    return stage.show(w);
+}
+
 const Scene readerSceneTable[] = {
     {"chapter", "Psalm 3 and Matthew 5: marks (highlighter), a range, a note, a selected verse", {1280, 800},
      [](Stage &s) { return chaptersScene(s, QString(), false, false); }},
@@ -157,6 +202,10 @@ const Scene readerSceneTable[] = {
     {"audio-downloading", "Ruth 1 playing while the book downloads", {800, 900},
      [](Stage &s) { return audioScene(s, Listening::Downloading); }},
     {"audio-no-recording", "Genesis 4, which has no recording", {800, 900}, [](Stage &s) { return audioScene(s, Listening::NoRecording); }},
+    {"reader-books-panel", "the reader page with its books panel open over Genesis 1", {1280, 720},
+     [](Stage &s) { return readerPanelScene(s, ReaderPanel::Books); }},
+    {"reader-search-panel", "the reader page with its search open, the results of ፍቅር, over Genesis 1", {1280, 720},
+     [](Stage &s) { return readerPanelScene(s, ReaderPanel::Search); }},
 };
 } // namespace
 

@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -177,6 +178,9 @@ struct ShownText
     QRectF cut;    // what its clipping ancestors and scrolling views leave of it
     QRectF ink;    // where its glyphs' pixels lie
     bool veiled = false;
+    // Another text lies under it, seen through what lies between (translucent surfaces, and glass
+    // whose blur the renderer draws): its background is that text's picture, however blurred.
+    bool overContent = false;
 };
 
 // What the pixels in the box around a text's glyphs say: the background colour (the commonest colour
@@ -269,12 +273,37 @@ bool largeText(QQuickItem *text)
     return px >= 24 || (px >= 18.66 && font.weight() >= QFont::Bold);
 }
 
+// Whether the window's renderer draws layer effects and frosted glass (the software one draws none).
+bool drawsEffects(QQuickWindow &window)
+{
+    const QSGRendererInterface *renderer = window.rendererInterface();
+    return renderer && renderer->graphicsApi() != QSGRendererInterface::Software;
+}
+
+// The contrast that a tenth of the background under a text falls short of: `under` is the window
+// drawn without the text, so each pixel of the box is what lies behind one of its glyphs.
+double worstTenthContrast(const QImage &under, const QRect &box, const QColor &color, double opacity)
+{
+    QList<double> ratios;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb background = under.pixel(x, y);
+            ratios << testsupport::contrastRatio(QColor(blend(color, color.alphaF() * opacity, background)), QColor(background));
+        }
+    if (ratios.isEmpty())
+        return 21;
+    const qsizetype tenth = ratios.size() / 10;
+    std::nth_element(ratios.begin(), ratios.begin() + tenth, ratios.end());
+    return ratios.at(tenth);
+}
+
 } // namespace
 
 QStringList checkWindow(QQuickWindow &window)
 {
     QStringList findings;
     const QImage image = window.grabWindow().convertToFormat(QImage::Format_RGB32);
+    const bool effects = drawsEffects(window);
     const QRectF windowBox(0, 0, window.width(), window.height());
     const QRect pixels = image.rect();
 
@@ -327,6 +356,7 @@ QStringList checkWindow(QQuickWindow &window)
             continue;
         ShownText text{p, glyphs, cut, {}, false};
         bool hidden = false;
+        double opaqueShare = 0, veilShare = 0;
         for (const Painted &over : painted) {
             if (over.order < p.order && isFrostedGlass(over) && boxOf(over.item).contains(cut & windowBox)) {
                 if (showsWhatFrostHides(painted, over, cut & windowBox))
@@ -349,7 +379,11 @@ QStringList checkWindow(QQuickWindow &window)
                 else if (overBox.top() <= text.cut.top() && overBox.bottom() < text.cut.bottom())
                     text.cut.setTop(overBox.bottom());
             }
-            if (shared.width() * shared.height() < 0.9 * (cut & windowBox).width() * (cut & windowBox).height())
+            const double share = shared.width() * shared.height() / ((cut & windowBox).width() * (cut & windowBox).height());
+            // A text partly under an opaque panel and partly under a translucent veil (the scrim beside
+            // a panel) shows only veiled.
+            (cover >= 0.6 ? opaqueShare : veilShare) = std::max(cover >= 0.6 ? opaqueShare : veilShare, share);
+            if (share < 0.9)
                 continue;
             if (cover >= 0.6) {
                 hidden = true;
@@ -357,8 +391,42 @@ QStringList checkWindow(QQuickWindow &window)
             }
             text.veiled = true;
         }
-        if (!hidden)
-            texts.append(text);
+        if (!hidden && veilShare > 0 && opaqueShare + veilShare >= 0.9)
+            text.veiled = true;
+        if (hidden)
+            continue;
+        if (effects) {
+            const QRectF shown = text.cut & windowBox;
+            text.overContent = std::any_of(painted.cbegin(), painted.cend(), [&](const Painted &under) {
+                if (under.order >= p.order || !under.item->inherits("QQuickText") || under.opacity < 0.1 || isScenery(under.item)
+                    || under.item->property("text").toString().trimmed().isEmpty() || within(p.item, under.item))
+                    return false;
+                const QRectF shared = under.item->mapRectToScene(under.item->boundingRect()) & shown;
+                if (shared.width() < 2 || shared.height() < 2)
+                    return false;
+                // Seen unless an opaque surface between them covers where they meet (frosted glass blurs
+                // the text under it: its picture still lies behind this one).
+                return std::none_of(painted.cbegin(), painted.cend(), [&](const Painted &between) {
+                    return between.order > under.order && between.order < p.order && !isFrostedGlass(between)
+                           && fillCover(between) >= 0.6 && boxOf(between.item).contains(shared);
+                });
+            });
+        }
+        texts.append(text);
+    }
+
+    // What lies behind the texts over other texts, as the reader sees it: the window drawn without them.
+    QImage under;
+    if (std::any_of(texts.cbegin(), texts.cend(), [](const ShownText &text) { return text.overContent; })) {
+        QList<std::pair<QQuickItem *, double>> hiddenTexts;
+        for (const ShownText &text : std::as_const(texts))
+            if (text.overContent) {
+                hiddenTexts.append({text.painted.item, text.painted.item->opacity()});
+                text.painted.item->setOpacity(0);
+            }
+        under = window.grabWindow().convertToFormat(QImage::Format_RGB32);
+        for (const auto &[item, opacity] : std::as_const(hiddenTexts))
+            item->setOpacity(opacity);
     }
 
     // Contrast, read from the pixels; then where the glyphs' pixels lie.
@@ -370,6 +438,16 @@ QStringList checkWindow(QQuickWindow &window)
         const QColor color = item->property("color").value<QColor>();
         const Reading reading = readPixels(image, box, color, text.painted.opacity);
         text.ink = reading.ink;
+        if (text.overContent) {
+            if (!item->isEnabled() || item->property("text").toString().contains(QLatin1String("color"), Qt::CaseInsensitive))
+                continue;
+            const double needed = largeText(item) ? 3.0 : 4.5;
+            const double ratio = worstTenthContrast(under, box, color, text.painted.opacity);
+            if (ratio + 0.05 < needed)
+                findings << QStringLiteral("%1: contrast %2:1 over what lies under it (its worst tenth), needs %3:1 (text %4)")
+                                .arg(describe(item), figure(ratio), figure(needed), color.name());
+            continue;
+        }
         if (!item->isEnabled() || text.veiled || !reading.oneBackground)
             continue;
         if (item->property("text").toString().contains(QLatin1String("color"), Qt::CaseInsensitive))

@@ -17,6 +17,10 @@
 //   through a layer effect (a mask, a shader), which the checked window, rendered without a graphics
 //   card, does not draw at all; nor a text over frosted glass where that window shows what the frost
 //   would cover (a text or a fill outside the frost's source: the blurred source lies over it).
+// - In a window whose renderer draws effects (the application's, on a graphics card), a text over
+//   another text, seen through translucent surfaces or frosted glass between them, is held to contrast
+//   against what lies behind it as drawn: the window drawn without it, the worst tenth of the pixels
+//   behind its glyphs. Glass over content is judged as the reader sees it.
 // - A text under an opaque surface painted after it is hidden: a rectangle's or a glass surface's fill,
 //   or frosted glass that blurs an opaque source (it draws that source's blurred picture over the text,
 //   though only with a graphics card: the checked window, rendered without one, still shows the text).

@@ -316,6 +316,9 @@ int main(int argc, char **argv)
             look << QStringLiteral("--glass");
         if (parser.isSet(wait))
             look << QStringLiteral("--wait") << parser.value(wait);
+        for (const QCommandLineOption &option : {width, height})
+            if (parser.isSet(option))
+                look << QLatin1String("--") + option.names().constFirst() << parser.value(option);
         const int slot = parser.value(slice).section(QLatin1Char('/'), 0, 0).toInt();
         const int slices = parser.isSet(slice) ? parser.value(slice).section(QLatin1Char('/'), 1).toInt() : 1;
         if (slices < 1 || (parser.isSet(slice) && (slot < 1 || slot > slices)))

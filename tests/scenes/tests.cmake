@@ -40,3 +40,28 @@ foreach(look light dark glass)
     endforeach()
   endforeach()
 endforeach()
+
+# Glass over content in the renderer the application uses (OpenGL on a virtual display), where the
+# blur is drawn: the reader's panels over a chapter and the card studio's sheet over its page, each
+# text judged against what the reader sees behind it (light and dark glass, each language, wide and
+# narrow). Each size in a window made at that size: a grab of a window resized since it drew its blur
+# shows black where the blur lies.
+set(glass_content_scenes reader-books-panel reader-search-panel studio-sheet)
+foreach(look light dark)
+  foreach(language en am)
+    foreach(size 1280x720 420x900)
+      string(REPLACE "x" ";" extent ${size})
+      list(GET extent 0 size_width)
+      list(GET extent 1 size_height)
+      set(check_arguments --check --jobs 2 --glass --lang ${language} --width ${size_width} --height ${size_height})
+      if(look STREQUAL "dark")
+        list(APPEND check_arguments --dark)
+      endif()
+      set(name scenecheck_glassdrawn_${look}_${language}_${size})
+      add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:scenes> ${check_arguments}
+                                    ${glass_content_scenes})
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${veltrane_test_environment};QT_QPA_PLATFORM=xcb;QT_QUICK_BACKEND="
+                                              TIMEOUT 900 COST 500)
+    endforeach()
+  endforeach()
+endforeach()

@@ -500,6 +500,7 @@ AppExitScope {
         anchors.fill: parent
         pageState: readerState
         desktopLayout: page.desktop
+        blurSource: frame
     }
 
     // The search: in the study sidebar's place on the desktop layout (closing it brings the study

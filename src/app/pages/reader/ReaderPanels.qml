@@ -14,6 +14,8 @@ Item {
 
     required property HomePageState pageState
     property bool desktopLayout: false
+    // What lies behind the panels (it must not hold them): in glass mode they blur it.
+    property Item blurSource: null
 
     // "", "books" or "search".
     property string activePanel: ""
@@ -89,13 +91,57 @@ Item {
         }
     }
 
-    Rectangle {
+    // A panel's ground. Outside glass mode the scheme's surface. In glass mode the blur of what lies
+    // behind (sigma 6) under the books panel's sheen and right rim, or under the search panel's tint,
+    // with the surface at 0.88 between them: the blurred verses of a chapter alone leave the panel's
+    // texts at about 1.5:1 to 4:1, and they must read over any chapter. Where the renderer draws no
+    // blur (the software one), the surface is whole.
+    // It stands beside its panel, not in it, and the blur takes the panel's place itself: the blur
+    // follows the place it is given, not its holder's slide.
+    component PanelGround: Item {
+        id: ground
+        required property Item panel
+        property bool books: false
+        anchors.fill: parent
+        visible: panel.visible
+        GlassBackdropBlur {
+            id: frost
+            x: ground.panel.x
+            width: ground.panel.width
+            height: ground.panel.height
+            source: panels.glass && ground.visible ? panels.blurSource : null
+            sigma: 6
+        }
+        GlassSurface {
+            objectName: ground.books ? "readerBooksPanelGround" : "readerSearchPanelGround"
+            x: ground.panel.x
+            width: ground.panel.width
+            height: ground.panel.height
+            fillColor: panels.glass && frost.blurs ? BibleGlass.withOpacity(AppTheme.colors.surface, 0.88) : AppTheme.colors.surface
+            gradient: !panels.glass ? ({})
+                      : !ground.books ? { diagonal: false, stops: [{ position: 0, color: BibleGlass.panel }, { position: 1, color: BibleGlass.panel }] }
+                      : BibleGlass.dark ? BibleGlass.surfaceSheen
+                      : { diagonal: false, stops: [{ position: 0, color: "#57FFFFFF" }, { position: 1, color: "#2CF2F5F8" }] }
+        }
+        Rectangle {
+            visible: panels.glass && ground.books
+            x: ground.panel.x + ground.panel.width - width
+            width: BibleGlass.dark ? 0.8 : 1.2
+            height: ground.panel.height
+            color: BibleGlass.dark ? "#14FFFFFF" : Qt.rgba(1, 1, 1, 0.95)
+        }
+    }
+
+    PanelGround { panel: booksPanel; books: true }
+    PanelGround { panel: searchPanel }
+
+    Item {
+        id: booksPanel
         objectName: "readerBooksPanel"
         visible: panels.activePanel === "books"
         width: panels.booksWidth
         height: parent.height
         x: -width + width * panels.progress
-        color: panels.glass ? BibleGlass.panel : AppTheme.colors.surface
         Loader {
             id: books
             anchors.fill: parent
@@ -111,13 +157,13 @@ Item {
         }
     }
 
-    Rectangle {
+    Item {
+        id: searchPanel
         objectName: "readerSearchPanel"
         visible: panels.activePanel === "search"
         width: panels.searchWidth
         height: parent.height
         x: parent.width - width * panels.progress
-        color: panels.glass ? BibleGlass.panel : AppTheme.colors.surface
         Loader {
             anchors.fill: parent
             active: panels.activePanel === "search"

@@ -13,6 +13,8 @@ Item {
     property bool topCornersOnly: false
 
     readonly property bool active: source !== null && sigma > 0 && width > 0 && height > 0
+    // The blur is drawn: active, and the window's renderer draws effects (the software one does not).
+    readonly property bool blurs: active && GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
 
     Loader {
         anchors.fill: parent
