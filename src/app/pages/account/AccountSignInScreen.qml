@@ -156,7 +156,7 @@ Page {
                     onAccepted: state.submit()
                 }
 
-                Button {
+                AppButton {
                     id: submitButton
                     objectName: "submitButton"
                     Layout.fillWidth: true
@@ -190,7 +190,7 @@ Page {
                     Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.components.divider.color }
                 }
 
-                Button {
+                AppButton {
                     id: googleButton
                     objectName: "googleButton"
                     Layout.fillWidth: true
@@ -214,7 +214,7 @@ Page {
                     onClicked: state.continueWithGoogle()
                 }
 
-                Button {
+                AppButton {
                     id: modeButton
                     objectName: "modeButton"
                     Layout.alignment: Qt.AlignHCenter

@@ -102,7 +102,7 @@ Item {
                     name: nameField.text
                 }
 
-                Button {
+                AppButton {
                     id: photoButton
                     objectName: "changePhotoButton"
                     Layout.alignment: Qt.AlignHCenter

@@ -59,7 +59,7 @@ Drawer {
                 visible: comments.loading && list.count === 0
                 running: visible
             }
-            Button {
+            AppButton {
                 objectName: "commentsRetry"
                 z: 1 // over the (empty) list, which would take its click
                 anchors.centerIn: parent
@@ -158,7 +158,7 @@ Drawer {
                 text: AppMessages.t("community_comment_editing")
                 color: AppTheme.colors.primary
             }
-            Button {
+            AppButton {
                 objectName: "commentCancelEdit"
                 flat: true
                 enabled: !comments.busy

@@ -84,12 +84,12 @@ Item {
                     message: AppMessages.t("community_manage_message")
                     action: Component {
                         RowLayout {
-                            Button {
+                            AppButton {
                                 objectName: "manageBrowseAll"
                                 text: AppMessages.t("community_browse_all")
                                 onClicked: afterManagement.run(() => dialogs.page.openDirectory())
                             }
-                            Button {
+                            AppButton {
                                 objectName: "manageCreate"
                                 visible: CommunityProvider.isSignedIn
                                 text: AppMessages.t("community_create")
@@ -171,7 +171,7 @@ Item {
                                 color: AppTheme.colors.primary
                                 padding: 8
                             }
-                            Button {
+                            AppButton {
                                 objectName: "manageSettings"
                                 visible: dialogs.manages
                                 text: AppMessages.t("community_settings")
@@ -184,7 +184,7 @@ Item {
                                 color: AppTheme.colors.primary
                                 padding: 8
                             }
-                            Button {
+                            AppButton {
                                 objectName: "manageJoin"
                                 visible: CommunityProvider.isSignedIn && dialogs.selected.isMember !== true
                                 enabled: !dialogs.pageState.actionBusy
@@ -192,20 +192,20 @@ Item {
                                 text: AppMessages.t(dialogs.pageState.actionBusy ? "community_joining" : "community_join_community")
                                 onClicked: dialogs.pageState.joinCircle(dialogs.selected.id)
                             }
-                            Button {
+                            AppButton {
                                 objectName: "manageSignInToJoin"
                                 visible: !CommunityProvider.isSignedIn
                                 text: AppMessages.t("community_sign_in_to_join")
                                 onClicked: afterManagement.run(() => dialogs.page.promptSignIn())
                             }
-                            Button {
+                            AppButton {
                                 objectName: "manageLeave"
                                 visible: dialogs.selected.isMember === true && dialogs.selected.isOwner !== true
                                 enabled: !dialogs.pageState.actionBusy
                                 text: AppMessages.t("community_leave_community")
                                 onClicked: { const circle = dialogs.selected; afterManagement.run(() => dialogs.confirmLeave(circle.id, circle.name)) }
                             }
-                            Button {
+                            AppButton {
                                 objectName: "manageCreateAnother"
                                 visible: CommunityProvider.isSignedIn
                                 text: AppMessages.t("community_create")
@@ -245,8 +245,8 @@ Item {
         }
         footer: DialogButtonBox {
             background: null
-            Button { objectName: "joinCodeCancel"; text: AppMessages.t("common_cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button {
+            AppButton { objectName: "joinCodeCancel"; text: AppMessages.t("common_cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            AppButton {
                 objectName: "joinCodeJoin"
                 text: AppMessages.t("community_join_circle")
                 onClicked: {
@@ -282,8 +282,8 @@ Item {
         contentItem: Label { wrapMode: Text.Wrap; text: AppMessages.t("community_leave_message") }
         footer: DialogButtonBox {
             background: null
-            Button { objectName: "leaveCancel"; text: AppMessages.t("common_cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { objectName: "leaveConfirm"; text: AppMessages.t("community_leave"); DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+            AppButton { objectName: "leaveCancel"; text: AppMessages.t("common_cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            AppButton { objectName: "leaveConfirm"; text: AppMessages.t("community_leave"); DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
         }
         onAccepted: dialogs.pageState.leaveCircle(circleId)
     }
@@ -395,7 +395,7 @@ Item {
         }
         footer: DialogButtonBox {
             background: null
-            Button { objectName: "profileClose"; text: AppMessages.t("common_close"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            AppButton { objectName: "profileClose"; text: AppMessages.t("common_close"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
         }
         Connections {
             target: dialogs.pageState
@@ -451,7 +451,7 @@ Item {
         }
         footer: DialogButtonBox {
             background: null
-            Button { objectName: "visibilityDone"; text: AppMessages.t("community_done"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            AppButton { objectName: "visibilityDone"; text: AppMessages.t("community_done"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
         }
     }
 }

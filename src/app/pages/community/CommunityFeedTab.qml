@@ -204,7 +204,7 @@ ListView {
                     implicitWidth: leaveButton.implicitWidth
                     implicitHeight: leaveButton.implicitHeight
                     MouseArea { anchors.fill: parent }
-                    Button {
+                    AppButton {
                         id: leaveButton
                         objectName: "communityLeaveButton"
                         anchors.fill: parent
@@ -338,7 +338,7 @@ ListView {
             spacing: 6
             Repeater {
                 model: [ { mode: "suggested", key: "community_for_you" }, { mode: "latest", key: "community_latest" } ]
-                Button {
+                AppButton {
                     id: modeButton
                     required property var modelData
                     readonly property bool active: list.pageState.feedMode === modelData.mode
@@ -454,7 +454,7 @@ ListView {
         }
         Component {
             id: resetAction
-            Button {
+            AppButton {
                 objectName: "communityResetFilters"
                 text: AppMessages.t("community_reset_filters")
                 onClicked: list.pageState.resetFilters()

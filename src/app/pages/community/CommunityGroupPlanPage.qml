@@ -65,14 +65,14 @@ CommunitySubpage {
                 font: AppTheme.text.titleSmall.fontWith(0, 700)
                 color: AppTheme.colors.onSurface
             }
-            Button {
+            AppButton {
                 objectName: "groupPlanOpenInPlans"
                 visible: planState.hasDetail && planState.joined
                 highlighted: true
                 text: AppMessages.t("community_group_open")
                 onClicked: planState.openInPlans()
             }
-            Button {
+            AppButton {
                 objectName: "groupPlanJoin"
                 visible: planState.hasDetail && !planState.joined
                 enabled: !planState.busy

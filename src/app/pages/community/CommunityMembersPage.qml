@@ -44,7 +44,7 @@ CommunitySubpage {
                 wrapMode: Text.Wrap
                 color: AppTheme.colors.error
             }
-            Button {
+            AppButton {
                 objectName: "membersCreateInvitation"
                 visible: membersState.isOwner
                 flat: true
@@ -115,7 +115,7 @@ CommunitySubpage {
         }
         footer: DialogButtonBox {
             background: null
-            Button { objectName: "invitationDone"; text: AppMessages.t("community_done"); DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+            AppButton { objectName: "invitationDone"; text: AppMessages.t("community_done"); DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
         }
     }
 }

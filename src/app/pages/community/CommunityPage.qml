@@ -275,7 +275,7 @@ AppExitScope {
                         font: AppTheme.text.bodyMedium.font
                         color: AppTheme.colors.onErrorContainer
                     }
-                    Button {
+                    AppButton {
                         objectName: "communityRetry"
                         text: AppMessages.t("common_retry")
                         enabled: !CommunityProvider.feed.isSyncing
@@ -353,7 +353,7 @@ AppExitScope {
     }
 
     // The floating button: the composer, on the feed and the prayer wall.
-    Button {
+    AppButton {
         id: fab
         objectName: "communityFab"
         visible: CommunityProvider.feed.canSubmitPost && (communityState.currentTab === 0 || communityState.currentTab === 3)
@@ -413,7 +413,7 @@ AppExitScope {
                 wrapMode: Text.Wrap
                 color: "white"
             }
-            Button {
+            AppButton {
                 objectName: "communitySignInNoticeAction"
                 text: AppMessages.t("community_sign_in_action")
                 onClicked: {
@@ -451,12 +451,12 @@ AppExitScope {
         }
         footer: DialogButtonBox {
             background: null
-            Button {
+            AppButton {
                 objectName: "communitySignInLater"
                 text: AppMessages.t("community_later")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
-            Button {
+            AppButton {
                 objectName: "communitySignInGo"
                 text: AppMessages.t("community_go_to_account")
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
@@ -486,12 +486,12 @@ AppExitScope {
         }
         footer: DialogButtonBox {
             background: null
-            Button {
+            AppButton {
                 objectName: "communityDeleteCancel"
                 text: AppMessages.t("common_cancel")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
-            Button {
+            AppButton {
                 objectName: "communityDeleteConfirm"
                 text: AppMessages.t("common_delete")
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole

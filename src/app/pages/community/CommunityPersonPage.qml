@@ -80,14 +80,14 @@ CommunitySubpage {
             }
             RowLayout {
                 spacing: 4
-                Button {
+                AppButton {
                     objectName: "personFollowers"
                     flat: true
                     text: AppMessages.t("community_person_followers", { count: String(personState.followersCount) })
                     onClicked: page.openList("userFollowers", "community_person_followers_title")
                 }
                 Label { text: "·"; color: AppTheme.colors.onSurfaceVariant }
-                Button {
+                AppButton {
                     objectName: "personFollowing"
                     flat: true
                     text: AppMessages.t("community_person_following", { count: String(personState.followingCount) })
@@ -97,7 +97,7 @@ CommunitySubpage {
             RowLayout {
                 visible: !personState.isSelf
                 spacing: 8
-                Button {
+                AppButton {
                     id: followButton
                     objectName: "personFollow"
                     readonly property var look: CommunityFormat.followButtonOf(personState.isFollowing, personState.followsYou)
@@ -106,7 +106,7 @@ CommunitySubpage {
                     highlighted: look.filled
                     onClicked: personState.startToggleFollow()
                 }
-                Button {
+                AppButton {
                     objectName: "personAddToCommunity"
                     visible: personState.isVisible
                     enabled: !personState.busy

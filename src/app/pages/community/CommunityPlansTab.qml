@@ -31,7 +31,7 @@ ListView {
             title: AppMessages.t("community_plans_title")
             message: AppMessages.t("community_plans_message")
             action: Component {
-                Button {
+                AppButton {
                     objectName: "communityExplorePlans"
                     text: AppMessages.t("community_plans_explore")
                     onClicked: if (list.page.navigator) list.page.navigator.openReadingPlans()
@@ -117,7 +117,7 @@ ListView {
                 implicitHeight: 8
                 value: planCard.totalDays < 1 ? 0 : planCard.completedDays / planCard.totalDays
             }
-            Button {
+            AppButton {
                 objectName: "groupPlanOpen" + planCard.index
                 text: AppMessages.t("community_plan_open")
                 onClicked: list.page.openGroupPlan(planCard.rowId, planCard.planTitle)

@@ -44,13 +44,13 @@ Dialog {
         RowLayout {
             spacing: 10
             CommunityAvatar { size: 52; picture: settings.picture; icon: settings.picture.trim().length === 0 ? "groups" : "" }
-            Button {
+            AppButton {
                 objectName: "settingsUploadPicture"
                 enabled: !settings.saving
                 text: AppMessages.t("community_upload_picture")
                 onClicked: settings.pickPicture()
             }
-            Button {
+            AppButton {
                 objectName: "settingsRemovePicture"
                 visible: settings.picture.length > 0
                 enabled: !settings.saving
@@ -89,8 +89,8 @@ Dialog {
     }
     footer: DialogButtonBox {
         background: null
-        Button { objectName: "settingsCancel"; enabled: !settings.saving; text: AppMessages.t("common_cancel"); onClicked: dialog.close() }
-        Button { objectName: "settingsSave"; enabled: !settings.saving; text: AppMessages.t("community_save_changes"); onClicked: settings.startSave() }
+        AppButton { objectName: "settingsCancel"; enabled: !settings.saving; text: AppMessages.t("common_cancel"); onClicked: dialog.close() }
+        AppButton { objectName: "settingsSave"; enabled: !settings.saving; text: AppMessages.t("community_save_changes"); onClicked: settings.startSave() }
     }
 
     Dialog {
@@ -120,8 +120,8 @@ Dialog {
         contentItem: Label { wrapMode: Text.Wrap; text: AppMessages.t("community_delete_community_message") }
         footer: DialogButtonBox {
             background: null
-            Button { objectName: "deleteCommunityCancel"; text: AppMessages.t("common_cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { objectName: "deleteCommunityConfirm"; text: AppMessages.t("common_delete"); DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+            AppButton { objectName: "deleteCommunityCancel"; text: AppMessages.t("common_cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            AppButton { objectName: "deleteCommunityConfirm"; text: AppMessages.t("common_delete"); DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
         }
         onAccepted: settings.startDelete()
     }

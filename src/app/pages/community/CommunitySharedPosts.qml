@@ -24,8 +24,8 @@ QtObject {
             contentItem: Label { wrapMode: Text.Wrap; text: AppMessages.t("community_delete_post_short_message") }
             footer: DialogButtonBox {
             background: null
-                Button { objectName: "sharedDeleteCancel"; text: AppMessages.t("common_cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-                Button { objectName: "sharedDeleteConfirm"; text: AppMessages.t("common_delete"); DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+                AppButton { objectName: "sharedDeleteCancel"; text: AppMessages.t("common_cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+                AppButton { objectName: "sharedDeleteConfirm"; text: AppMessages.t("common_delete"); DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
             }
             onAccepted: shared.pageState.deletePost(postId)
             onClosed: destroy()

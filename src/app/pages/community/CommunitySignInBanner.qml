@@ -38,7 +38,7 @@ Rectangle {
                 color: AppTheme.colors.onSurfaceVariant
             }
         }
-        Button {
+        AppButton {
             objectName: "communityBannerSignIn"
             text: AppMessages.t("community_banner_sign_in")
             onClicked: banner.signIn()

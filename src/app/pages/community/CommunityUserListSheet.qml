@@ -109,7 +109,7 @@ Drawer {
                     wrapMode: Text.Wrap
                     color: AppTheme.colors.error
                 }
-                Button {
+                AppButton {
                     objectName: "userListRetry"
                     Layout.alignment: Qt.AlignHCenter
                     text: AppMessages.t("community_sheet_retry")
@@ -174,7 +174,7 @@ Drawer {
                                 color: AppTheme.colors.primary
                             }
                         }
-                        Button {
+                        AppButton {
                             objectName: "userRowFollow" + row.index
                             visible: !row.mine
                             enabled: listState.pendingIds.indexOf(row.rowId) < 0

@@ -173,7 +173,7 @@ Drawer {
                 fillMode: Image.PreserveAspectFit
                 source: sheet.hasCard ? CommunityFormat.pngSource(sheet.cardBytes) : ""
             }
-            Button {
+            AppButton {
                 objectName: "composerDesignCard"
                 visible: sheet.passage !== null
                 enabled: !sheet.publishing
@@ -197,7 +197,7 @@ Drawer {
                 wrapMode: Text.Wrap
                 color: AppTheme.colors.error
             }
-            Button {
+            AppButton {
                 objectName: "composerPublish"
                 Layout.fillWidth: true
                 enabled: !sheet.publishing

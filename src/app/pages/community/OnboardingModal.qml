@@ -111,7 +111,7 @@ Drawer {
                 wrapMode: Text.Wrap
                 color: AppTheme.colors.error
             }
-            Button {
+            AppButton {
                 objectName: "onboardingSave"
                 Layout.fillWidth: true
                 enabled: sheet.visibleChoice !== undefined && !sheet.saving

@@ -152,7 +152,7 @@ Rectangle {
                 tint: planColors.done
                 ground: card.ground
             }
-            Button {
+            AppButton {
                 id: abandonButton
                 objectName: "planAbandon"
                 visible: !cardState.finished
@@ -338,7 +338,7 @@ Rectangle {
                 Layout.topMargin: 0
                 text: AppMessages.t("plan_progress_heading")
             }
-            Button {
+            AppButton {
                 id: allDaysButton
                 objectName: "planViewAllDays"
                 implicitHeight: 32

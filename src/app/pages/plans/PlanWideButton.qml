@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Veltrane
 
 // A full-width button of the reading-plan views: filled in its colour, or outlined; an optional icon.
-Button {
+AppButton {
     id: button
 
     property string iconName

@@ -110,7 +110,7 @@ Item {
                     width: scroller.width - 32
                     spacing: 12
 
-                    Button {
+                    AppButton {
                         id: createButton
                         objectName: "planCreateOwn"
                         Layout.fillWidth: true

@@ -165,7 +165,7 @@ Drawer {
                     }
                 }
             }
-            Button {
+            AppButton {
                 objectName: "prayerSheetSave"
                 Layout.fillWidth: true
                 implicitHeight: 48

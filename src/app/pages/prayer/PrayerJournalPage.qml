@@ -138,7 +138,7 @@ Item {
                     }
                 }
             }
-            Button {
+            AppButton {
                 id: addButton
                 objectName: "prayerAdd"
                 implicitHeight: 36
@@ -206,7 +206,7 @@ Item {
             }
 
             // Pushed: the extended "Add Prayer" button.
-            Button {
+            AppButton {
                 objectName: "prayerAddFab"
                 visible: !page.embedded
                 anchors.right: parent.right

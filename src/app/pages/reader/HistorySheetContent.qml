@@ -118,7 +118,7 @@ Popup {
             spacing: 8
             Label { text: AppMessages.t("history_empty"); anchors.horizontalCenter: parent.horizontalCenter; font.pixelSize: 18; color: AppTheme.colors.onSurface }
             Label { text: AppMessages.t("history_empty_hint"); anchors.horizontalCenter: parent.horizontalCenter; color: AppTheme.colors.onSurfaceVariant }
-            Button { text: AppMessages.t("history_start_reading"); anchors.horizontalCenter: parent.horizontalCenter; onClicked: content.startReading() }
+            AppButton { text: AppMessages.t("history_start_reading"); anchors.horizontalCenter: parent.horizontalCenter; onClicked: content.startReading() }
         }
     }
 
@@ -138,12 +138,12 @@ Popup {
             text: AppMessages.t("history_clear_question")
         }
         footer: DialogButtonBox {
-            Button {
+            AppButton {
                 text: AppMessages.t("common_cancel")
                 flat: true
                 onClicked: confirm.close()
             }
-            Button {
+            AppButton {
                 objectName: "confirmClearHistory"
                 text: AppMessages.t("history_clear")
                 highlighted: true

@@ -74,7 +74,7 @@ Item {
                     color: "white"
                     font: AppTheme.text.bodyMedium.font
                 }
-                Button {
+                AppButton {
                     objectName: "memorizeReview"
                     flat: true
                     text: AppMessages.t("memorization_review")

@@ -161,7 +161,7 @@ Rectangle {
             }
         }
 
-        Button {
+        AppButton {
             objectName: "searchTopicsButton"
             Layout.leftMargin: 16
             Layout.rightMargin: 16
@@ -206,7 +206,7 @@ Rectangle {
                     font: AppTheme.text.titleSmall.font
                     color: AppTheme.colors.onSurface
                 }
-                Button {
+                AppButton {
                     objectName: "searchHistoryClearAll"
                     flat: true
                     text: page.tr("search_history_clear")

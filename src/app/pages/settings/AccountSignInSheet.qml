@@ -128,7 +128,7 @@ Item {
                 hidden: true
                 onAccepted: sheet.submit()
             }
-            Button {
+            AppButton {
                 objectName: "signInSheetForgot"
                 Layout.alignment: Qt.AlignRight
                 visible: !signInState.signUp
@@ -165,7 +165,7 @@ Item {
                     }
                 }
             }
-            Button {
+            AppButton {
                 id: mainButton
                 objectName: "signInSheetSubmit"
                 Layout.fillWidth: true
@@ -195,7 +195,7 @@ Item {
                 Label { text: AppMessages.t("account_sheet_or"); color: AppTheme.colors.onSurfaceVariant }
                 Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.colors.outlineVariant }
             }
-            Button {
+            AppButton {
                 id: googleButton
                 objectName: "signInSheetGoogle"
                 Layout.fillWidth: true

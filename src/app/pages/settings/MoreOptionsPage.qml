@@ -308,7 +308,7 @@ AppExitScope {
                 SettingsGroup { objectName: "groupAbout"; rows: optionsState.aboutRows }
 
                 // Sign-out, with a session only.
-                Button {
+                AppButton {
                     id: signOutButton
                     objectName: "signOutButton"
                     Layout.alignment: Qt.AlignHCenter

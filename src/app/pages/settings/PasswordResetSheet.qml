@@ -82,7 +82,7 @@ Item {
                 color: AppTheme.colors.onErrorContainer
             }
         }
-        Button {
+        AppButton {
             id: mainButton
             objectName: "resetSubmit"
             Layout.fillWidth: true

@@ -212,7 +212,7 @@ Item {
                 text: AppMessages.t("history_empty_hint")
                 color: AppTheme.colors.onSurfaceVariant
             }
-            Button {
+            AppButton {
                 objectName: "settingsHistoryStartReading"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 8
@@ -252,13 +252,13 @@ Item {
             color: AppTheme.colors.onSurfaceVariant
         }
         footer: DialogButtonBox {
-            Button {
+            AppButton {
                 objectName: "settingsClearHistoryCancel"
                 text: AppMessages.t("common_cancel")
                 flat: true
                 onClicked: confirm.close()
             }
-            Button {
+            AppButton {
                 objectName: "settingsConfirmClearHistory"
                 text: AppMessages.t("history_clear")
                 palette.button: AppTheme.colors.error

@@ -443,7 +443,7 @@ SheetShell {
     }
 
     SheetLabel { text: AppMessages.t("theme_reset") }
-    Button {
+    AppButton {
         id: resetButton
         objectName: "themeReset"
         Layout.fillWidth: true

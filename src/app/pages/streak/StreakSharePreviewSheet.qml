@@ -107,7 +107,7 @@ Drawer {
                         text: AppMessages.t("streak_cancel")
                         onClicked: sheet.close()
                     }
-                    Button {
+                    AppButton {
                         id: shareButton
                         objectName: "streakShareConfirm"
                         Layout.fillWidth: true

@@ -77,7 +77,7 @@ Dialog {
                 }
             }
         }
-        Button {
+        AppButton {
             objectName: "tagSelectorManage"
             flat: true
             contentItem: Row {

@@ -4,7 +4,7 @@ import Veltrane
 
 // A labelled button of the card studio in the theme's primary colour: "filled", "tonal", "outlined" or
 // a plain "text" button, with an optional icon before the label; dimmed while disabled.
-Button {
+AppButton {
     id: button
 
     property string kind: "outlined"

@@ -78,7 +78,7 @@ Rectangle {
                     text: AppMessages.t("topics_passages_failed")
                     color: AppTheme.colors.onSurface
                 }
-                Button {
+                AppButton {
                     objectName: "topicPassagesRetry"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: AppMessages.t("common_retry")
@@ -173,7 +173,7 @@ Rectangle {
                                 color: AppTheme.colors.onSurface
                             }
                         }
-                        Button {
+                        AppButton {
                             objectName: "topicOpenChapter"
                             visible: card.expanded && card.available
                             flat: true

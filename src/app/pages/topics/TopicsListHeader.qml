@@ -126,7 +126,7 @@ ColumnLayout {
             onActivated: index => header.topicsState.letterFilter = index <= 0 ? "" : letters[index - 1]
         }
     }
-    Button {
+    AppButton {
         objectName: "topicsReset"
         Layout.leftMargin: 16
         visible: header.topicsState.showReset

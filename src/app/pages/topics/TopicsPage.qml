@@ -108,7 +108,7 @@ Rectangle {
                     text: AppMessages.t("topics_failed")
                     color: AppTheme.colors.onSurface
                 }
-                Button {
+                AppButton {
                     objectName: "topicsRetry"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: AppMessages.t("common_retry")

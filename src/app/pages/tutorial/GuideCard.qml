@@ -180,7 +180,7 @@ Rectangle {
                         onToggled: stepId => card.pageState.toggleStep(stepId)
                     }
                 }
-                Button {
+                AppButton {
                     id: toggleAll
                     objectName: "guideToggle_" + card.lessonId
                     Layout.fillWidth: true

@@ -220,7 +220,7 @@ Page {
                             font: AppTheme.text.bodyMedium.fontWith(0, 600)
                             color: AppTheme.colors.onPrimary
                         }
-                        Button {
+                        AppButton {
                             id: continueButton
                             objectName: "guideContinue"
                             visible: !tutorialState.allDone
@@ -467,7 +467,7 @@ Page {
                     font: AppTheme.text.bodyMedium.font
                     color: AppTheme.colors.onSurfaceVariant
                 }
-                Button {
+                AppButton {
                     id: showAll
                     objectName: "guideShowAll"
                     Layout.alignment: Qt.AlignHCenter

@@ -80,7 +80,7 @@ Item {
                 color: header.foregroundColor
             }
         }
-        Button {
+        AppButton {
             id: signInButton
             objectName: "headerSignInButton"
             text: AppMessages.t("profile_sign_in")
@@ -187,7 +187,7 @@ Item {
         Flow {
             Layout.fillWidth: true
             spacing: 8
-            Button {
+            AppButton {
                 id: editButton
                 objectName: "editProfileButton"
                 text: AppMessages.t("profile_edit")
@@ -213,7 +213,7 @@ Item {
                     }
                 }
             }
-            Button {
+            AppButton {
                 id: streakButton
                 objectName: "streakButton"
                 text: AppMessages.t(header.currentStreak === 1 ? "profile_streak_one" : "profile_streak_many",

@@ -61,7 +61,7 @@ Drawer {
                 visible: backupState.busy
                 running: visible
             }
-            Button {
+            AppButton {
                 id: exportButton
                 objectName: "exportBackupButton"
                 Layout.fillWidth: true
@@ -87,7 +87,7 @@ Drawer {
                     }
                 }
             }
-            Button {
+            AppButton {
                 id: restoreButton
                 objectName: "restoreBackupButton"
                 Layout.fillWidth: true

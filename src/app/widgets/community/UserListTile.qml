@@ -65,7 +65,7 @@ ItemDelegate {
                 color: AppTheme.colors.primary
             }
         }
-        Button {
+        AppButton {
             id: followButton
             objectName: "followButton"
             visible: tile.showFollow

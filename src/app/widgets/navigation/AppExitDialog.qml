@@ -37,13 +37,13 @@ Dialog {
     }
 
     footer: DialogButtonBox {
-        Button {
+        AppButton {
             objectName: "exitStayButton"
             text: exitDialog.localized("exit_app_stay")
             flat: true
             onClicked: { exitDialog.answer = false; exitDialog.close() }
         }
-        Button {
+        AppButton {
             objectName: "exitConfirmButton"
             text: exitDialog.localized("exit_app_confirm")
             highlighted: true

@@ -22,8 +22,8 @@ Dialog {
         color: AppTheme.colors.onSurface
     }
     footer: DialogButtonBox {
-        Button { objectName: "unusableClose"; text: AppMessages.t("common_close"); flat: true; onClicked: unusable.close() }
-        Button {
+        AppButton { objectName: "unusableClose"; text: AppMessages.t("common_close"); flat: true; onClicked: unusable.close() }
+        AppButton {
             objectName: "downloadCrossReferencesAgain"
             text: AppMessages.t("reader_download_again")
             highlighted: true

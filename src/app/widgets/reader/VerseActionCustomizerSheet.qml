@@ -69,7 +69,7 @@ Popup {
                 Label { Layout.fillWidth: true; text: AppMessages.t("customize_actions"); font: AppTheme.text.titleMedium.fontWith(0, 700); color: AppTheme.colors.onSurface }
                 Label { Layout.fillWidth: true; text: AppMessages.t("customize_actions_desc"); wrapMode: Text.Wrap; font: AppTheme.text.bodySmall.font; color: AppTheme.colors.onSurfaceVariant }
             }
-            Button {
+            AppButton {
                 objectName: "resetActions"
                 flat: true
                 Accessible.name: AppMessages.t("reset_default_actions")
@@ -209,7 +209,7 @@ Popup {
                         tileIcon: iconName
                         title: label
                         subtitle: category
-                        Button {
+                        AppButton {
                             objectName: "bringToFront_" + actionId
                             Accessible.name: AppMessages.t("bring_to_front")
                             contentItem: RowLayout {
@@ -265,8 +265,8 @@ Popup {
             color: AppTheme.colors.onSurface
         }
         footer: DialogButtonBox {
-            Button { objectName: "resetCancel"; text: AppMessages.t("common_cancel"); flat: true; onClicked: resetDialog.close() }
-            Button {
+            AppButton { objectName: "resetCancel"; text: AppMessages.t("common_cancel"); flat: true; onClicked: resetDialog.close() }
+            AppButton {
                 objectName: "resetConfirm"
                 text: AppMessages.t("customizer_reset")
                 highlighted: true

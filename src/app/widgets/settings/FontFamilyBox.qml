@@ -93,13 +93,13 @@ ComboBox {
             color: AppTheme.colors.onSurfaceVariant
         }
         footer: DialogButtonBox {
-            Button {
+            AppButton {
                 objectName: "cancelRemoveFont"
                 text: AppMessages.t("common_cancel")
                 flat: true
                 onClicked: removeDialog.reject()
             }
-            Button {
+            AppButton {
                 objectName: "confirmRemoveFont"
                 text: AppMessages.t("common_remove")
                 highlighted: true

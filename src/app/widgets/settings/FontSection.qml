@@ -21,7 +21,7 @@ ColumnLayout {
             font: AppTheme.text.titleMedium.fontWith(16, 500)
             color: AppTheme.colors.onSurface
         }
-        Button {
+        AppButton {
             objectName: "importFontButton"
             flat: true
             text: AppMessages.t("font_import")

@@ -86,7 +86,7 @@ Item {
                     font: AppTheme.text.titleLarge.fontWith(0, 700)
                     color: AppTheme.colors.primary
                 }
-                Button {
+                AppButton {
                     objectName: "glassModeButton"
                     text: modal.glass ? AppMessages.t("settings_panel_glass_off") : AppMessages.t("settings_panel_glass_on")
                     highlighted: true

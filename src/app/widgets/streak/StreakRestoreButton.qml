@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Veltrane
 
 // The orange "Restore Lost Streak" button of the streak card and the statistics page.
-Button {
+AppButton {
     id: button
 
     implicitHeight: 44

@@ -196,7 +196,7 @@ Popup {
                     enabled: !restoreState.restoring
                     onClicked: dialog.close()
                 }
-                Button {
+                AppButton {
                     id: confirm
                     objectName: "streakRestoreConfirm"
                     Layout.fillWidth: true
@@ -226,7 +226,7 @@ Popup {
                     }
                 }
             }
-            Button {
+            AppButton {
                 id: gotIt
                 objectName: "streakRestoreGotIt"
                 visible: !restoreState.canRestore

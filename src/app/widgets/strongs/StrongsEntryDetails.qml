@@ -273,7 +273,7 @@ ColumnLayout {
             }
         }
         footer: DialogButtonBox {
-            Button { objectName: "dictionarySourcesClose"; text: AppMessages.t("common_close"); flat: true; onClicked: sourcesDialog.close() }
+            AppButton { objectName: "dictionarySourcesClose"; text: AppMessages.t("common_close"); flat: true; onClicked: sourcesDialog.close() }
         }
     }
 }

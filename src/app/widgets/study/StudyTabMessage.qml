@@ -32,7 +32,7 @@ Item {
             textFormat: Text.PlainText
             color: AppTheme.colors.onSurface
         }
-        Button {
+        AppButton {
             objectName: "studyTabRetry"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: message.buttonText !== ""

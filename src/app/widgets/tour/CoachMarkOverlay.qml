@@ -251,7 +251,7 @@ Item {
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: 8
-                        Button {
+                        AppButton {
                             id: backButton
                             objectName: "tourBack"
                             visible: overlay.stepNumber > 1
@@ -276,7 +276,7 @@ Item {
                             onClicked: overlay.controller.previous()
                         }
                         Item { Layout.fillWidth: true }
-                        Button {
+                        AppButton {
                             id: nextButton
                             objectName: "tourNext"
                             text: overlay.controller ? overlay.controller.nextLabel : ""
