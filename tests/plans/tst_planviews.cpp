@@ -7,6 +7,8 @@
 #include "l10n/AppMessages.h"
 #include "pages/plans/ReadingPlanPageState.h"
 
+#include <QImage>
+
 using namespace plans;
 
 namespace {
@@ -593,6 +595,38 @@ private slots:
     }
 
     // ---- the create page ----
+
+    // The create page's book boxes stand out from the page in both themes: an unticked box's edge at
+    // 3:1 at least against the page around it, as the window shows them.
+    void theBookBoxesShowInBothThemes_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void theBookBoxesShowInBothThemes()
+    {
+        QFETCH(bool, dark);
+        PlanViewsWorld world;
+        world.colors.setThemeMode(dark ? Appearance::ThemeMode::Dark : Appearance::ThemeMode::Light);
+        world.providePlans();
+        PlanViewsHarness h(900, 1000);
+        QTRY_VERIFY(h.find("planCreateOwn"));
+        QVERIFY(h.clickShown("planCreateOwn"));
+        QTRY_VERIFY(h.find("createReadingPlanPage"));
+        QTRY_VERIFY(!h.navigator()->property("busy").toBool());
+        QQuickItem *book = nullptr;
+        QTRY_VERIFY((book = h.find("createPlanBook-Genesis")));
+        QQuickItem *box = h.findWithin(book, "createPlanBookBox");
+        QVERIFY(box);
+        h.settle();
+        const QImage shot = h.view.grabWindow();
+        const QRect area = box->mapRectToScene(QRectF(0, 0, box->width(), box->height())).toAlignedRect();
+        const QColor page = shot.pixelColor(area.left() - 3, area.center().y());
+        const QColor edge = shot.pixelColor(area.left(), area.center().y());
+        QVERIFY2(testsupport::contrastRatio(page, edge) >= 3.0,
+                 qPrintable(QStringLiteral("%1 on %2").arg(edge.name(), page.name())));
+    }
 
     void creatingAPlan()
     {

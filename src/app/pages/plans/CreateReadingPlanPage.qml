@@ -187,6 +187,12 @@ Item {
                         color: bookRow.hovered ? BibleGlass.withOpacity(AppTheme.colors.primary, 0.06) : "transparent"
                         radius: 8
                     }
+                    indicator: AppCheckIndicator {
+                        objectName: "createPlanBookBox"
+                        button: bookRow
+                        x: bookRow.mirrored ? bookRow.leftPadding : bookRow.width - width - bookRow.rightPadding
+                        y: bookRow.topPadding + (bookRow.availableHeight - height) / 2
+                    }
                     contentItem: ColumnLayout {
                         spacing: 0
                         Label {

@@ -8,24 +8,10 @@ CheckBox {
     id: control
 
     spacing: 12
-    indicator: Rectangle {
-        implicitWidth: 20
-        implicitHeight: 20
+    indicator: AppCheckIndicator {
+        button: control
         x: control.mirrored ? control.width - width - control.rightPadding : control.leftPadding
         y: control.topPadding + (control.availableHeight - height) / 2
-        radius: 4
-        readonly property color tone: !control.enabled ? BibleGlass.withOpacity(AppTheme.colors.onSurface, 0.38)
-                                      : control.checked ? AppTheme.colors.primary : AppTheme.colors.onSurfaceVariant
-        color: control.checked ? tone : "transparent"
-        border.width: control.checked ? 0 : 2
-        border.color: tone
-        AppIcon {
-            anchors.centerIn: parent
-            visible: control.checked
-            name: "check"
-            size: 16
-            color: AppTheme.onColor(AppTheme.colors.primary)
-        }
     }
     contentItem: Label {
         leftPadding: !control.mirrored ? control.indicator.width + control.spacing : 0
