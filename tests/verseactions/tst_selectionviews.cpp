@@ -80,6 +80,7 @@ private slots:
                  QString(reported).replace("\\n", "\n"));
     }
 
+    // Copy keeps the selection, and its message leaves the toolbar uncovered; share clears it.
     void copyKeepsTheSelectionAndShareClearsIt()
     {
         SelectionWorld world;
@@ -103,6 +104,12 @@ private slots:
         QTRY_COMPARE(h.shownMessage(), QString("3 verses copied"));
         QCOMPARE(world.provider->selectedCount(), 3);
         QVERIFY(h.find("selectionToolbar"));
+        // The message lies above the toolbar, whose actions stay in reach.
+        QTRY_VERIFY(h.find("snackBar"));
+        h.settle();
+        QVERIFY2(!h.shownArea(h.find("snackBar")).intersects(h.shownArea(h.find("selectionToolbar"))),
+                 qPrintable(QStringLiteral("message at %1, toolbar from %2").arg(h.shownArea(h.find("snackBar")).bottom())
+                                .arg(h.shownArea(h.find("selectionToolbar")).top())));
 
         QVERIFY(h.click("rail_share"));
         QTRY_COMPARE(share.sharedTexts, QStringList{formatted});

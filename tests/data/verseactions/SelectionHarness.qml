@@ -29,6 +29,7 @@ Item {
         navigator: navigator
     }
     Component.onCompleted: layer.attachChapterModel(chapterView.chapterModel)
+    MessageHostView {}
 
     // What a tap on a row's cross-reference mark sends.
     function tapCrossReferenceMark(verse, globalIndex) {

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 
 #include <QJSEngine>
+#include <QQuickItem>
 #include <algorithm>
 #include <limits>
 
@@ -125,6 +126,39 @@ void MessageHost::scheduleExpiry()
         return;
     }
     m_timer.start(int(std::clamp<qint64>(*nearest - Clock::nowMs(), 0, std::numeric_limits<int>::max())));
+}
+
+void MessageHost::keepClearOf(QQuickItem *item)
+{
+    m_keptClear.removeAll(nullptr);
+    if (!item || m_keptClear.contains(item))
+        return;
+    m_keptClear.append(item);
+    const auto moved = [this] {
+        ++m_clearRevision;
+        emit clearRevisionChanged();
+    };
+    connect(item, &QQuickItem::visibleChanged, this, moved);
+    connect(item, &QQuickItem::yChanged, this, moved);
+    connect(item, &QQuickItem::heightChanged, this, moved);
+    connect(item, &QObject::destroyed, this, moved);
+    moved();
+}
+
+qreal MessageHost::bottomMargin(QQuickItem *layer, qreal inset) const
+{
+    qreal margin = inset;
+    if (!layer || !layer->window())
+        return margin;
+    const qreal height = layer->height();
+    for (const QPointer<QQuickItem> &item : m_keptClear) {
+        if (!item || !item->isVisible() || item->window() != layer->window())
+            continue;
+        const qreal top = item->mapToItem(layer, QPointF(0, 0)).y();
+        if (top >= height / 2 && top < height) // at the window's foot, not scrolled out of it
+            margin = std::max(margin, height - top + inset);
+    }
+    return margin;
 }
 
 void MessageHost::resetForTests()

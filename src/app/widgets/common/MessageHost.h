@@ -11,11 +11,15 @@
 //
 // A bottom message may be given as an interface-string key with parameters (showNotice): its text is
 // looked up when read, so it follows the interface language, also while it is shown.
+//
+// Controls at the foot of a page (the reader's selection toolbar and audio pill) ask the host to keep
+// clear of them (keepClearOf): the bottom message lies above the highest of them that shows.
 
 #include "utils/RowListModel.h"
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QVariantList>
@@ -25,6 +29,7 @@
 
 class QJSEngine;
 class QQmlEngine;
+class QQuickItem;
 
 // A top notice: the key of its interface string, and when its 3 s are up.
 struct TopNotice
@@ -47,6 +52,8 @@ class MessageHost : public QObject
     Q_PROPERTY(int queued READ queued NOTIFY currentChanged)
     // The top notices shown, oldest first. Roles: noticeId, text.
     Q_PROPERTY(CountedListModel *notices READ notices CONSTANT)
+    // Counts every change of the place or visibility of an item kept clear of.
+    Q_PROPERTY(int clearRevision READ clearRevision NOTIFY clearRevisionChanged)
 
 public:
     enum Kind { Plain, Success, Error, Info };
@@ -78,11 +85,19 @@ public:
     // Dismisses the bottom message and removes the notices whose time is up by the Clock.
     void expireDue();
 
+    // The bottom message does not cover the item while it shows (until it is destroyed).
+    Q_INVOKABLE void keepClearOf(QQuickItem *item);
+    int clearRevision() const { return m_clearRevision; }
+    // How far above the foot of `layer` (the window's content item) the bottom message lies: `inset`,
+    // or above every item kept clear of that shows in the lower half of that layer.
+    Q_INVOKABLE qreal bottomMargin(QQuickItem *layer, qreal inset) const;
+
     // Tests: forget everything.
     void resetForTests();
 
 signals:
     void currentChanged();
+    void clearRevisionChanged();
     // A shown bottom message left (timed out or dismissed).
     void dismissed(int id);
 
@@ -109,6 +124,8 @@ private:
     QTimer m_timer;
     RowListModel<TopNotice> m_notices;
     int m_nextId = 1;
+    QList<QPointer<QQuickItem>> m_keptClear;
+    int m_clearRevision = 0;
 };
 
 // Success, error and information messages: one line for 3 s, replacing any message still shown.

@@ -32,7 +32,13 @@ Item {
         readonly property var style: AppTheme.components.snackBar
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: style.inset
+        // Above the controls at the foot of the page it covers (the reader's toolbar, its audio pill).
+        anchors.bottomMargin: footClearance
+        // Found again when a message comes and whenever one of those controls moves or shows.
+        readonly property real footClearance: {
+            MessageHost.clearRevision
+            return message.id !== undefined ? MessageHost.bottomMargin(view.parent, style.inset) : style.inset
+        }
         width: Math.min(parent.width - 2 * style.inset, 640)
         height: row.implicitHeight + 28
         radius: style.radius

@@ -104,6 +104,7 @@ Item {
         objectName: "audioPill"
         TourKeys.key: "audioPill"
         visible: pills.chrome.hasAudio
+        Component.onCompleted: MessageHost.keepClearOf(audioPill)
         anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 18 }
         leftPadding: 18
         rightPadding: 18

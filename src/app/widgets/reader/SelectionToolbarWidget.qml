@@ -28,6 +28,7 @@ Item {
     signal clearRequested()
 
     visible: toolbarState.shown
+    Component.onCompleted: MessageHost.keepClearOf(toolbar)
     width: Math.min(parent ? parent.width - 24 : 560, 560)
     height: Math.min(column.implicitHeight + 24, (Window.height > 0 ? Window.height : 800) * 0.6)
 
