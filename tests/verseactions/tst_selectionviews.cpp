@@ -215,6 +215,33 @@ private slots:
         QTRY_COMPARE(h.railIds(), (QStringList{"share", "copy", "more"}));
     }
 
+    // The More sheet opens new each time, at its top: scrolled down to "Report an Error" and closed, it
+    // opens again with its header and study grid where a tap meant for them lands.
+    void theMoreSheetOpensAtItsTopEachTime()
+    {
+        SelectionWorld world;
+        SelectionHarness h;
+        QVERIFY(h.exposed);
+        h.resize(1000, 480);
+        world.provider->toggleVerse(false, world.verse("AMH", amharicJohn3, 16));
+        QTRY_VERIFY(h.find("rail_more"));
+        QVERIFY(h.click("rail_more"));
+        QTRY_VERIFY(h.find("more_study_room"));
+        QQuickItem *scroller = h.find("moreSheetScroller");
+        QVERIFY(scroller);
+        h.wheel(scroller->mapToScene(QPointF(scroller->width() / 2, scroller->height() / 2)), -10);
+        QTRY_VERIFY(scroller->property("contentY").toDouble() > 50);
+        h.key(Qt::Key_Escape);
+        QTRY_VERIFY(!h.find("selectionMoreSheet"));
+
+        QVERIFY(h.click("rail_more"));
+        QTRY_VERIFY(h.find("moreSheetScroller"));
+        QCOMPARE(h.find("moreSheetScroller")->property("contentY").toDouble(), 0.0);
+        QTRY_VERIFY(h.find("more_study_room"));
+        h.settle();
+        QVERIFY(h.shownWithin(h.find("more_study_room"), h.find("moreSheetScroller")));
+    }
+
     // The study tiles of the More sheet share its width in columns (four when wide, two when narrow),
     // also after the window was narrowed: every tile whole inside the sheet, beside its neighbours.
     void theMoreSheetsStudyGridFitsTheWindow_data()

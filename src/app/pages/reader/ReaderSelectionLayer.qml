@@ -336,24 +336,27 @@ Item {
     readonly property bool selecting: !!MainProvider && MainProvider.hasSelectedVerses
     onSelectingChanged: if (selecting) toolbarUse.made()
 
+    // A new sheet each time, its header and study grid in view; it goes away once closed.
     function openMoreSheet() {
-        const sheet = moreSheet.made()
-        sheet.referenceText = toolbar.toolbarState.referenceText
-        sheet.countText = toolbar.toolbarState.countText
+        const sheet = moreSheet.component().createObject(selectionLayer, {
+            referenceText: toolbar.toolbarState.referenceText,
+            countText: toolbar.toolbarState.countText
+        })
+        if (!sheet)
+            return
+        sheet.blurSource = Qt.binding(() => selectionLayer.blurSource)
+        // The chosen action runs only while the toolbar is still shown for a selection.
+        sheet.actionChosen.connect(actionId => {
+            if (toolbar && toolbar.visible && handlers.hasSelection())
+                selectionLayer.runAction(actionId)
+        })
+        sheet.customizeRequested.connect(() => customizer.made().open())
+        sheet.closed.connect(sheet.destroy)
         sheet.open()
     }
     OnFirstUse {
         id: moreSheet
         source: "../../widgets/reader/SelectionMoreSheet.qml"
-        onLoaded: {
-            item.blurSource = Qt.binding(() => selectionLayer.blurSource)
-            // The chosen action runs only while the toolbar is still shown for a selection.
-            item.actionChosen.connect(actionId => {
-                if (toolbar && toolbar.visible && handlers.hasSelection())
-                    selectionLayer.runAction(actionId)
-            })
-            item.customizeRequested.connect(() => customizer.made().open())
-        }
     }
     OnFirstUse {
         id: customizer

@@ -93,6 +93,7 @@ Popup {
         Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; Layout.topMargin: 8; color: AppTheme.colors.outlineVariant }
 
         Flickable {
+            objectName: "moreSheetScroller"
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredHeight: sections.implicitHeight
