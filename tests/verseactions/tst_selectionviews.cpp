@@ -322,6 +322,7 @@ private slots:
         QTRY_VERIFY(!h.find("aiChatPage"));
     }
 
+    // The assistant's tool panel: one header, moved to each side, closed.
     void aToolPanelOpensMovesAndCloses()
     {
         SelectionWorld world;
@@ -336,8 +337,11 @@ private slots:
         QCOMPARE(h.find("toolPanelTitle")->property("text").toString(), QString("Explain"));
         QCOMPARE(h.find("toolPanelSubtitle")->property("text").toString(), QString("የዮሐንስ ወንጌል 3:16"));
         QTRY_VERIFY(h.find("aiChatPage"));
-        QCOMPARE(h.text("aiChatReference"), QString("የዮሐንስ ወንጌል 3:16"));
-        QVERIFY(h.find("aiCloseButton"));
+        // One header: the panel's names the tool and the passage and closes; the chat below it keeps
+        // only its own buttons.
+        QVERIFY(!h.find("aiChatHeading"));
+        QVERIFY(!h.find("aiCloseButton"));
+        QVERIFY(h.find("aiHistoryButton"));
 
         QQuickItem *panel = h.find("desktopToolPanel");
         const auto box = [&] { return panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height())); };

@@ -10,7 +10,9 @@ import Veltrane
 // Its texts follow the page's response language (AiChatPageState.text), not the interface language.
 //
 // The host gives the passage and, where the page is embedded, `closeHandler`; without one Close asks
-// the host to go (`closeRequested`). `hideClose` leaves Close out.
+// the host to go (`closeRequested`). `hideClose` leaves Close out. In a frame that has its own header
+// (`framed`: the reader's tool panel, which names the tool and the passage and closes it), the page
+// shows no header of its own, only its history, about and clear buttons.
 Item {
     id: page
     objectName: "aiChatPage"
@@ -21,6 +23,7 @@ Item {
     property var groundedPassages: []
     property var closeHandler: null
     property bool hideClose: false
+    property bool framed: false
     // Rounds the page's surface where a sheet with round corners holds it.
     property real cornerRadius: 0
 
@@ -57,6 +60,7 @@ Item {
         spacing: 0
 
         Rectangle {
+            visible: !page.framed
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 8
             implicitWidth: 40
@@ -65,15 +69,18 @@ Item {
             color: BibleGlass.withOpacity(AppTheme.colors.onSurfaceVariant, 0.4)
         }
 
-        // Header.
+        // Header (in a frame with a header of its own: the buttons alone).
         RowLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 8
             Layout.topMargin: 6
             spacing: 10
-            AppIcon { name: "auto_awesome"; size: 22; color: AppTheme.colors.primary }
+            AppIcon { visible: !page.framed; name: "auto_awesome"; size: 22; color: AppTheme.colors.primary }
+            Item { visible: page.framed; Layout.fillWidth: true }
             ColumnLayout {
+                objectName: "aiChatHeading"
+                visible: !page.framed
                 Layout.fillWidth: true
                 // Clear of the title's descenders.
                 spacing: 4
@@ -120,7 +127,7 @@ Item {
             }
             AppIconButton {
                 objectName: "aiCloseButton"
-                visible: !page.hideClose
+                visible: !page.hideClose && !page.framed
                 iconName: "close"
                 tip: AppMessages.lookup(chatState.responseLanguage, "action_close")
                 onClicked: page.close()

@@ -139,7 +139,8 @@ Item {
         } else {
             loader.setSource("../assistant/AiChatPage.qml", {
                 verses: panel.data.verses || [], referenceLabel: panel.subtitle, versionId: panel.data.versionId || "",
-                groundedPassages: panel.data.passages || [], closeHandler: () => selectionLayer.closeToolPanel() })
+                groundedPassages: panel.data.passages || [], closeHandler: () => selectionLayer.closeToolPanel(),
+                framed: true })
         }
     }
     component ToolViewLoader: Loader {
