@@ -364,8 +364,9 @@ private slots:
         QTRY_VERIFY(!h.find("desktopToolPanel"));
     }
 
-    // In a narrow window the passage chat keeps to its panel once a conversation has begun (its
-    // header then shows Clear too): the question field and Send stay whole inside the panel.
+    // In a narrow window the panel shows its title whole, and the passage chat keeps to its panel once
+    // a conversation has begun (its header then shows Clear too): the question field and Send stay
+    // whole inside the panel.
     void theNarrowChatPanelHoldsItsConversation()
     {
         SelectionWorld world;
@@ -376,12 +377,16 @@ private slots:
         QTRY_VERIFY(h.find("rail_more"));
         h.openAssistantPanel();
         QTRY_VERIFY(h.find("aiSuggestedQuestion_0"));
+        // The panel's title whole, its position buttons below it.
+        h.settle();
+        QCOMPARE(h.find("toolPanelTitle")->property("truncated").toBool(), false);
+        QVERIFY(h.shownWithin(h.find("moveLeft"), h.find("desktopToolPanel")));
         QVERIFY(h.click("aiSuggestedQuestion_0"));
         QTRY_VERIFY(h.find("aiClearButton"));
         h.settle();
         QQuickItem *page = h.find("aiChatPage");
         const QRectF pageBox = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
-        for (const char *name : {"aiQuestionField", "aiSendButton", "aiCloseButton", "aiLanguage_en"}) {
+        for (const char *name : {"aiQuestionField", "aiSendButton", "aiClearButton", "aiLanguage_en"}) {
             QQuickItem *item = h.find(name);
             QVERIFY2(item, name);
             const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));

@@ -24,16 +24,20 @@ Rectangle {
 
     color: AppTheme.colors.surface
 
+    // A narrow panel gives its title the header's width: the position buttons go to a row below it.
+    readonly property bool roomy: width >= 400
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
 
         RowLayout {
+            id: headerRow
             Layout.fillWidth: true
             Layout.leftMargin: 14
             Layout.topMargin: 12
             Layout.rightMargin: 8
-            Layout.bottomMargin: 10
+            Layout.bottomMargin: shell.roomy || !shell.showPositionButtons ? 10 : 0
             spacing: 0
             Rectangle {
                 Layout.preferredWidth: 40
@@ -66,6 +70,16 @@ Rectangle {
                     color: AppTheme.colors.primary
                 }
             }
+            // Where the position buttons stand in a roomy header: before the close button.
+            RowLayout {
+                id: headerSlot
+                spacing: 0
+            }
+            RowLayout {
+                id: positions
+                parent: shell.roomy ? headerSlot : positionRow
+                visible: shell.showPositionButtons
+                spacing: 0
             PanelPositionButton {
                 objectName: "moveLeft"
                 tooltip: AppMessages.t("tool_panel_move_left")
@@ -90,7 +104,9 @@ Rectangle {
                 selected: shell.position === DesktopToolPanelState.Right
                 onChosen: shell.positionRequested(DesktopToolPanelState.Right)
             }
+            }
             ToolButton {
+                id: closeButton
                 objectName: "closeToolPanel"
                 Accessible.name: AppMessages.t("common_close")
                 ToolTip.visible: ButtonTip.shown
@@ -99,6 +115,13 @@ Rectangle {
                 background: null
                 onClicked: shell.closeRequested()
             }
+        }
+        RowLayout {
+            id: positionRow
+            visible: !shell.roomy && shell.showPositionButtons
+            Layout.alignment: Qt.AlignRight
+            Layout.rightMargin: 8
+            Layout.bottomMargin: 4
         }
         Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: AppTheme.colors.outlineVariant }
         Item {
