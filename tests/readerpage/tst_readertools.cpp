@@ -111,6 +111,10 @@ private slots:
                          world.provider->selectedVersion(), world.provider->currentIndex()), QStringLiteral("main"))));
         QVERIFY(reader.click(row));
         QTRY_VERIFY(reader.find("rail_commentary"));
+        // The lookup shows its progress until the panel or a message comes.
+        QQuickItem *progress = reader.findAnywhere("toolActionProgress");
+        QVERIFY(progress && !progress->isVisible());
+        QSignalSpy progressShown(progress, &QQuickItem::visibleChanged);
         QVERIFY(reader.click("rail_commentary"));
 
         if (file.isEmpty()) {
@@ -128,6 +132,8 @@ private slots:
             return;
         }
         QTRY_VERIFY(reader.find("desktopCommentaryPanel"));
+        QVERIFY(progressShown.count() >= 2); // shown, then hidden
+        QVERIFY(!progress->isVisible());
         QVERIFY(reader.find("sidebarToolPanel"));
         QCOMPARE(reader.text("toolPanelTitle"), QStringLiteral("Commentary"));
         QCOMPARE(reader.text("toolPanelSubtitle"), QStringLiteral("Genesis 1:3"));

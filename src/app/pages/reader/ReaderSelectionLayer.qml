@@ -175,6 +175,15 @@ Item {
         onPanelReady: (subtitle, commentaries) => selectionLayer.openToolPanel("commentary", AppMessages.t("verse_action_commentary"), subtitle, "menu_book", { commentaries: commentaries })
     }
 
+    // While a tool action looks its verse up (a first read of the commentary file takes seconds), a
+    // progress indicator in the middle of the reading area until its panel opens.
+    BusyIndicator {
+        objectName: "toolActionProgress"
+        anchors.centerIn: parent
+        running: strongsAction.busy || commentaryAction.busy
+        visible: running
+    }
+
     function showStrongs() {
         if (handlers.selectionSize() !== 1)
             return
