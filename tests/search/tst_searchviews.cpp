@@ -124,6 +124,11 @@ private slots:
         QTRY_VERIFY(views.shown("searchResult0"));
         QVERIFY(views.text("searchScope").startsWith(QStringLiteral("\"love\" — ")));
         QVERIFY(views.text("searchScope").endsWith(QStringLiteral("in Old Testament and New Testament")));
+        // With many results the scope line shows whole, below the chips.
+        views.settle();
+        QQuickItem *scope = views.find(QStringLiteral("searchScope"));
+        QTRY_COMPARE(views.shownArea(scope).height(), scope->height());
+        QVERIFY(views.shownArea(scope).top() >= views.shownArea(views.find(QStringLiteral("searchMode0"))).bottom());
         QVERIFY(views.text("searchResultText").contains(QStringLiteral("font-weight:700")));
 
         // Without the New Testament nothing is left.

@@ -315,6 +315,23 @@ Rectangle {
             }
         }
 
+        // What was searched where, above the results (not in the list: a line that wraps as the results
+        // come would leave the list's top under the chips above).
+        Label {
+            objectName: "searchScope"
+            Layout.fillWidth: true
+            visible: results.visible
+            leftPadding: 16
+            rightPadding: 16
+            topPadding: 8
+            bottomPadding: 8
+            text: pageState.scopeText
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: AppTheme.text.labelLarge.font
+            color: AppTheme.colors.onSurfaceVariant
+        }
+
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -338,19 +355,6 @@ Rectangle {
                 model: pageState.results
                 boundsBehavior: Flickable.StopAtBounds
                 onMovementStarted: Qt.inputMethod.hide()
-                header: Label {
-                    objectName: "searchScope"
-                    width: results.width
-                    leftPadding: 16
-                    rightPadding: 16
-                    topPadding: 8
-                    bottomPadding: 8
-                    text: pageState.scopeText
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font: AppTheme.text.labelLarge.font
-                    color: AppTheme.colors.onSurfaceVariant
-                }
                 footer: Item { width: 1; height: 16 }
                 delegate: SearchResultCard {
                     width: results.width - 24
