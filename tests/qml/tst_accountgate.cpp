@@ -347,6 +347,25 @@ private slots:
         QVERIFY(reachable("signInNotice"));
     }
 
+    // In a 720-pixel window the registration form shows whole at once, down to "Already have an
+    // account?", without a wheel.
+    void registrationShowsWholeInAShortWindow()
+    {
+        RunningApp app;
+        QVERIFY(app.start(QSize(1280, 720)));
+        QTRY_COMPARE_WITH_TIMEOUT(app.showing(), QStringLiteral("signIn"), serverWait);
+        QTRY_VERIFY(app.findShown(QStringLiteral("modeButton")));
+        app.click("modeButton");
+        QTRY_VERIFY(app.find<QQuickItem>("confirmationField")->isVisible());
+        QTRY_COMPARE(app.find("modeButton")->property("text").toString(), QStringLiteral("Already have an account? Sign in"));
+        for (const char *name : {"signInPanel", "modeButton"}) {
+            auto *item = app.find<QQuickItem>(name);
+            const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            QVERIFY2(area.top() >= 0 && area.bottom() <= app.window.height(),
+                     qPrintable(QStringLiteral("%1 at %2 to %3").arg(name).arg(area.top()).arg(area.bottom())));
+        }
+    }
+
     void losingTheSessionAnywhereReturnsToTheSignInScreen_data()
     {
         QTest::addColumn<bool>("signOut"); // else the server rejected the token (invalidateSession)

@@ -12,6 +12,9 @@ Page {
     // The notice is red: a lighter shade on a dark theme, a darker one on a light theme.
     readonly property color noticeColor: AppTheme.isDark ? "#ef9a9a" : "#c62828"
     readonly property bool narrow: width < 480
+    // A short window (720 pixels and less) takes the form closer together, so that the whole of the
+    // registration form, its last line included, shows without scrolling.
+    readonly property bool compact: height < 760
 
     // The fields show the state's texts and hand every edit back, so the state can clear them.
     AccountSignInScreenState {
@@ -41,7 +44,7 @@ Page {
         anchors.fill: parent
         visible: !AuthService.hasToken // the gate replaces the screen once a token is set
         contentWidth: width
-        contentHeight: Math.max(height, panel.y + panel.height + 28)
+        contentHeight: Math.max(height, panel.y + panel.height + panel.topMargin)
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar {}
@@ -50,7 +53,8 @@ Page {
             id: panel
             objectName: "signInPanel"
             readonly property real sideMargin: scroller.width >= 480 ? 32 : 16
-            readonly property real padding: screen.narrow ? 20 : 28
+            readonly property real padding: screen.narrow || screen.compact ? 20 : 28
+            readonly property real topMargin: screen.compact ? 12 : 28
             width: Math.min(460, scroller.width - 2 * sideMargin)
             implicitHeight: content.implicitHeight + 2 * padding
             height: implicitHeight
@@ -58,7 +62,7 @@ Page {
             // downwards, so no field moves under the reader's aim when they come and go.
             readonly property real formHeight: modeButton.y + modeButton.height + 2 * padding
             x: (scroller.width - width) / 2
-            y: Math.max(28, (scroller.height - formHeight) / 2)
+            y: Math.max(topMargin, (scroller.height - formHeight) / 2)
             radius: 24
             color: AppTheme.colors.surface
             border.width: 1
@@ -69,9 +73,10 @@ Page {
                 x: panel.padding
                 y: panel.padding
                 width: panel.width - 2 * panel.padding
-                spacing: 16
+                spacing: screen.compact ? 10 : 16
 
                 StrokeIcon {
+                    visible: !screen.compact
                     name: "book"
                     size: 32
                     color: AppTheme.colors.primary
