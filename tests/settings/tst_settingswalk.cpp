@@ -869,7 +869,8 @@ private slots:
         QVERIFY(m_app->find(QStringLiteral("moreOptionsPage")));
     }
 
-    // The hub's reading history: a search, and a tap that opens the reader at that chapter.
+    // The hub's reading history: a search that finds nothing says so in the middle, and a tap opens
+    // the reader at that chapter.
     void historyOpensTheReader()
     {
         MainProvider *reading = m_app->reading();
@@ -880,6 +881,13 @@ private slots:
         QVERIFY(m_app->sheetShown(QStringLiteral("settingsHistorySheet")));
         QVERIFY(m_app->type(QStringLiteral("settingsHistorySearch"), QStringLiteral("no such chapter")));
         QTRY_VERIFY(m_app->find(QStringLiteral("settingsHistoryNoResults")));
+        // "No Results Found" stands in the middle of the sheet's column, under the search field.
+        m_app->settle();
+        const QRectF field = m_app->shownArea(m_app->find(QStringLiteral("settingsHistorySearch")));
+        const QRectF title = m_app->shownArea(m_app->find(QStringLiteral("settingsHistoryNoResultsTitle")));
+        QVERIFY2(std::abs(title.center().x() - m_app->view.width() / 2.0) < 2,
+                 qPrintable(QStringLiteral("centred at %1").arg(title.center().x())));
+        QVERIFY(title.top() > field.bottom());
         QVERIFY(m_app->click(QStringLiteral("settingsHistorySearchClear")));
         const QString key = history.constFirst();
         QTRY_VERIFY(m_app->find(QStringLiteral("settingsHistoryEntry-") + key));

@@ -191,8 +191,23 @@ Item {
             spacing: 6
             Item { Layout.fillHeight: true }
             AppIcon { Layout.alignment: Qt.AlignHCenter; name: "search_off"; size: 48; color: BibleGlass.withOpacity(AppTheme.colors.onSurfaceVariant, 0.4) }
-            Label { Layout.alignment: Qt.AlignHCenter; text: AppMessages.t("history_no_results"); font.weight: Font.DemiBold; color: AppTheme.colors.onSurface }
-            Label { Layout.alignment: Qt.AlignHCenter; text: AppMessages.t("history_no_results_hint"); color: AppTheme.colors.onSurfaceVariant }
+            // Each line fills the column and centres its text (a label of its own width would hold the
+            // column to that width, at its left).
+            Label {
+                objectName: "settingsHistoryNoResultsTitle"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: AppMessages.t("history_no_results")
+                font.weight: Font.DemiBold
+                color: AppTheme.colors.onSurface
+            }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: AppMessages.t("history_no_results_hint")
+                color: AppTheme.colors.onSurfaceVariant
+            }
             Item { Layout.fillHeight: true }
         }
         ColumnLayout {
@@ -203,7 +218,13 @@ Item {
             spacing: 8
             Item { Layout.fillHeight: true }
             AppIcon { Layout.alignment: Qt.AlignHCenter; name: "history_toggle_off"; size: 64; color: BibleGlass.withOpacity(AppTheme.colors.onSurfaceVariant, 0.4) }
-            Label { Layout.alignment: Qt.AlignHCenter; text: AppMessages.t("history_empty"); font.weight: Font.DemiBold; color: AppTheme.colors.onSurface }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: AppMessages.t("history_empty")
+                font.weight: Font.DemiBold
+                color: AppTheme.colors.onSurface
+            }
             Label {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.maximumWidth: column.width - 48
