@@ -288,6 +288,29 @@ private slots:
         QVERIFY(!PreferenceStore::instance().contains(AppRatingService::lastPromptDayKey));
     }
 
+    // Escape closes the certificate and then the invitation, each over the reader, and never reaches
+    // the reader under them (whose Escape would close its study panel).
+    void escapeClosesThePromptsNotTheReader()
+    {
+        PreferenceStore::instance().setInt(SupportPromptService::visitsKey, 2);
+        const QString code = testsupport::waitFor(AiService::installationId());
+        QVERIFY(!m_env.server().control("POST", QStringLiteral("/control/support/popup"),
+                                        {{"support_code", code.toStdString()},
+                                         {"popup", {{"donorName", "Abebe Kebede"}, {"amountEtb", 100}, {"tier", "Gold"}}}})
+                     .is_null());
+        CloudWindow w;
+        QVERIFY(w.exposed);
+        w.call("startPrompts");
+        QTRY_VERIFY(w.find("certificateDownloadButton"));
+        w.key(Qt::Key_Escape);
+        QTRY_VERIFY(!w.find("certificateDownloadButton"));
+        QCOMPARE(w.root()->property("readerEscapes").toInt(), 0);
+        QTRY_VERIFY(w.find("supportInvitationSupportButton"));
+        w.key(Qt::Key_Escape);
+        QTRY_VERIFY(!w.find("supportInvitationSupportButton"));
+        QCOMPARE(w.root()->property("readerEscapes").toInt(), 0);
+    }
+
     // Offline: no thank-you; on the first visit no invitation, so the rating prompt follows; a star
     // rates for good.
     void ratingWhenNoInvitation()

@@ -14,6 +14,12 @@ Item {
     property var updateSheet: null
 
     Rectangle { anchors.fill: parent; color: AppTheme.scaffoldBackground }
+    // The reader under the prompts holds the keys, and Escape closes its panels.
+    property int readerEscapes: 0
+    Item {
+        focus: true
+        Keys.onEscapePressed: harness.readerEscapes++
+    }
 
     function openReport(verse, versionId) { reportDialog.openFor(verse, versionId) }
     function openUpdate(release) {

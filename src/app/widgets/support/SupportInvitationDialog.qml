@@ -20,6 +20,7 @@ Dialog {
     width: Math.min(parent ? parent.width - 48 : 440, 440)
     modal: true
     padding: 20
+    focus: true // Escape closes it, not what lies under it
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onAboutToShow: {
         answeredSupport = false

@@ -27,6 +27,7 @@ Popup {
     height: Math.min(implicitHeight, parent ? parent.height - 32 : implicitHeight)
     modal: true
     padding: 0
+    focus: true // Escape closes it, not what lies under it
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onOpened: thankState.acknowledge()
     onClosed: thankState.dialogClosed()
