@@ -195,8 +195,23 @@ private slots:
         QVERIFY(StreakService::getStreakInfo().readToday);
         QCOMPARE(w.text("guidedPercent"), QStringLiteral("33%"));
 
+        // Prayer: each field typed into still says what it is for.
+        // (The text area's outline lies in the scroll view that holds it.)
+        const auto labelOf = [&w](const char *field) {
+            QQuickItem *outline = w.find(field);
+            if (outline && outline->objectName() == u"guidedPrayerText")
+                outline = w.find("guidedPrayerTextOutline");
+            QQuickItem *label = outline ? w.findWithin(outline, QStringLiteral("fieldLabel")) : nullptr;
+            return label ? label->property("text").toString() : QString();
+        };
+        QVERIFY(w.type("guidedPrayerSubject", QStringLiteral("x")));
+        QTRY_COMPARE(labelOf("guidedPrayerSubject"), w.find("guidedPrayerSubject")->property("placeholderText").toString());
+        QVERIFY(!labelOf("guidedPrayerSubject").isEmpty());
+        w.find("guidedPrayerSubject")->setProperty("text", QString());
         // Prayer with only a text: titled "Today’s prayer", linked to the verse, the fields cleared.
         QVERIFY(w.type("guidedPrayerText", QStringLiteral("Thank you for today")));
+        QTRY_COMPARE(labelOf("guidedPrayerText"), w.find("guidedPrayerText")->property("placeholderText").toString());
+        QVERIFY(!labelOf("guidedPrayerText").isEmpty());
         QVERIFY(w.click("guidedSavePrayer"));
         QTRY_VERIFY(w.find("guidedStep-review"));
         const QList<PrayerEntry> prayers = PrayerJournalService::load().entries;

@@ -402,7 +402,7 @@ Item {
                 id: subjectField
                 objectName: "guidedPrayerSubject"
                 Layout.fillWidth: true
-                placeholderText: AppMessages.t("today_session_prayer_subject")
+                label: AppMessages.t("today_session_prayer_subject")
                 text: page.prayerTitle
                 onTextChanged: page.prayerTitle = text
                 Keys.onReturnPressed: bodyField.forceActiveFocus()
@@ -419,17 +419,17 @@ Item {
                     id: bodyField
                     objectName: "guidedPrayerText"
                     placeholderText: AppMessages.t("today_session_prayer_text")
+                    topPadding: 24 // room for the label once typed into
                     wrapMode: TextEdit.Wrap
                     font: AppTheme.text.bodyLarge.font
                     color: AppTheme.colors.onSurface
                     placeholderTextColor: AppTheme.colors.onSurfaceVariant
                     text: page.prayerBody
                     onTextChanged: page.prayerBody = text
-                    background: Rectangle {
-                        radius: 6
-                        color: "transparent"
-                        border.width: bodyField.activeFocus ? 2 : 1
-                        border.color: bodyField.activeFocus ? AppTheme.colors.primary : AppTheme.colors.outline
+                    background: FieldOutline {
+                        objectName: "guidedPrayerTextOutline"
+                        field: bodyField
+                        label: bodyField.placeholderText
                     }
                     Connections {
                         target: page
