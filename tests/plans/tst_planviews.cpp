@@ -119,7 +119,7 @@ private slots:
     }
 
     // The reminder turned on by its switch where notifications cannot be scheduled says what the
-    // settings hub says of them, in the interface's language.
+    // settings hub says of them, in English as the rest of the page, whatever the interface's language.
     void reminderTurnedOnWithoutNotificationsSaysWhatTheSettingsSay_data()
     {
         QTest::addColumn<QString>("language");
@@ -138,10 +138,7 @@ private slots:
         PlanViewsHarness h;
         QTRY_VERIFY(h.find("planReminderSwitch-switch"));
         QVERIFY(h.click("planReminderSwitch-switch"));
-        QTRY_COMPARE(h.find("planReminderSwitch")->property("note").toString(),
-                     AppMessages::lookup(language, QStringLiteral("settings_notifications_unavailable")));
-        if (language == u"en")
-            QCOMPARE(h.find("planReminderSwitch")->property("note").toString(), notificationsUnavailable);
+        QTRY_COMPARE(h.find("planReminderSwitch")->property("note").toString(), notificationsUnavailable);
     }
 
     // Picking half past seven while the reminder is off turns it on at 07:30; cancelling changes nothing.
@@ -552,7 +549,8 @@ private slots:
     // ---- in Amharic ----
 
     // Walked in the Amharic interface, the page with a plan under way, its day and schedule sheets,
-    // the start options and the create page show no key and no English text that has an Amharic one.
+    // the start options and the create page show no key and no English text that has an Amharic one,
+    // and read in English whole, as the design gives them: no word of the Amharic interface among them.
     void inAmharic()
     {
         PlanViewsWorld world;
@@ -560,7 +558,9 @@ private slots:
         world.storeActive("three", 0, {2});
         world.providePlans();
         PlanViewsHarness h(900, 1400);
-        const auto foreign = [&h] { return foreignInterfaceTexts(h.view.contentItem()).join(QLatin1Char('\n')); };
+        const auto foreign = [&h] {
+            return (foreignInterfaceTexts(h.view.contentItem()) + amharicInterfaceTexts(h.view.contentItem())).join(QLatin1Char('\n'));
+        };
         QTRY_VERIFY(h.findWithin(h.find("activePlanCard-three"), "planDayChip-1"));
         QTRY_VERIFY(h.find("planCatalogueCard-week"));
         QCOMPARE(foreign(), QString());

@@ -669,26 +669,29 @@ private slots:
     }
 
     // In Amharic the sheet or page a hub row opens is headed with the name the reader clicked, not with
-    // its English name.
+    // its English name; but for a page designed in English whole (the reading plans), headed in English
+    // as the rest of it.
     void screensAreHeadedAsTheirHubRowsNameThem_data()
     {
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("english"); // the heading of a page in English whole
 
-        QTest::newRow("font") << "font_settings" << "sheetTitle";
-        QTest::newRow("theme") << "theme_colors" << "sheetTitle";
-        QTest::newRow("keep screen on") << "keep_screen_on" << "sheetTitle";
-        QTest::newRow("privacy") << "privacy_policy" << "sheetTitle";
-        QTest::newRow("reading history") << "reading_history" << "settingsHistoryTitle";
-        QTest::newRow("prayer journal") << "prayer_journal" << "prayerTitle";
-        QTest::newRow("reading plans") << "reading_plans" << "readingPlanTitle";
+        QTest::newRow("font") << "font_settings" << "sheetTitle" << "";
+        QTest::newRow("theme") << "theme_colors" << "sheetTitle" << "";
+        QTest::newRow("keep screen on") << "keep_screen_on" << "sheetTitle" << "";
+        QTest::newRow("privacy") << "privacy_policy" << "sheetTitle" << "";
+        QTest::newRow("reading history") << "reading_history" << "settingsHistoryTitle" << "";
+        QTest::newRow("prayer journal") << "prayer_journal" << "prayerTitle" << "";
+        QTest::newRow("reading plans") << "reading_plans" << "readingPlanTitle" << "Reading Plans";
     }
     void screensAreHeadedAsTheirHubRowsNameThem()
     {
         QFETCH(QString, row);
         QFETCH(QString, heading);
+        QFETCH(QString, english);
         m_app->colors()->setAppLanguage(QStringLiteral("am"));
-        auto english = qScopeGuard([this] {
+        auto englishAgain = qScopeGuard([this] {
             m_app->closeAll();
             m_app->colors()->setAppLanguage(QStringLiteral("en"));
         });
@@ -698,7 +701,7 @@ private slots:
         const QString name = rowItem->property("title").toString();
         QVERIFY(m_app->clickRow(row));
         QVERIFY(m_app->sheetShown(heading));
-        QCOMPARE(m_app->text(heading), name);
+        QCOMPARE(m_app->text(heading), english.isEmpty() ? name : english);
         m_app->closeAll();
         QVERIFY(m_app->sheetGone(heading));
     }

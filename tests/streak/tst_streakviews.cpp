@@ -413,10 +413,10 @@ private slots:
         QVERIFY(!h.find("streakRestore"));
     }
 
-    // In Amharic the page keeps the texts the design gives in English only; the shell's own streak
-    // texts, and the words the interface says in Amharic elsewhere (today's reading done, a count of
-    // days), are Amharic. Walked through the page, the restore dialog, the share sheet and the widget, it
-    // shows no key and no English text that has an Amharic one.
+    // In Amharic the page reads in English whole, as the design gives it, but for the Amharic verse
+    // line of its panel (Scripture, not an interface text): walked through the page, the restore dialog
+    // and the share sheet it shows no key and no word of the Amharic interface. The streak widget of the
+    // Today page speaks the interface's language.
     void inAmharic()
     {
         StreakViewsWorld world;
@@ -426,19 +426,22 @@ private slots:
         QVERIFY(h.exposed);
         h.call("openStats", {false});
         QTRY_VERIFY(h.find("streakText"));
-        QCOMPARE(h.text("streakTitle"), QString("የንባብ ተከታታይነት"));
-        QCOMPARE(h.text("streakText"), QString("1 ቀን"));
-        QCOMPARE(h.text("streakTodayStatus"), QString("የዛሬን ንባብ አጠናቀዋል"));
+        QCOMPARE(h.text("streakTitle"), QString("Reading Streak"));
+        QCOMPARE(h.text("streakText"), QString("1 Day"));
+        QCOMPARE(h.text("streakTodayStatus"), QString("Today’s reading complete"));
         QTRY_VERIFY(h.find("streakRestore"));
         QCOMPARE(h.foreignTexts(), QString());
+        QCOMPARE(h.amharicTexts(), QString());
         h.call("openRestoreDialog");
         QTRY_VERIFY(h.dialogSettled());
         QCOMPARE(h.foreignTexts(), QString());
+        QCOMPARE(h.amharicTexts(), QString());
         QVERIFY(h.click("streakRestoreCancel"));
         QTRY_VERIFY(h.gone(h.dialog()));
         QVERIFY(h.click("streakShare"));
         QTRY_VERIFY(h.opened(h.shareSheet()));
         QCOMPARE(h.foreignTexts(), QString());
+        QCOMPARE(h.amharicTexts(), QString());
         h.call("openWidget");
         QTRY_VERIFY(h.find("streakWidgetCard"));
         QCOMPARE(h.text("streakWidgetDays"), QString("ቀናት"));

@@ -13,5 +13,10 @@ namespace testsupport {
 // table, or the English text of a key with an Amharic text, each with the object name of its item.
 QStringList foreignInterfaceTexts(QQuickItem *root);
 
+// The texts shown at or below root that are the Amharic text of a key (placeholders filled): on a page
+// the design gives in English whole, each is a word of the other language. The application's bottom
+// navigation bar, its own frame in the interface's language, is left out.
+QStringList amharicInterfaceTexts(QQuickItem *root);
+
 } // namespace testsupport
 

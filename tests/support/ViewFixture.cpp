@@ -323,6 +323,11 @@ QString ViewWindow::foreignTexts() const
     return foreignInterfaceTexts(view.contentItem()).join(QLatin1Char('\n'));
 }
 
+QString ViewWindow::amharicTexts() const
+{
+    return amharicInterfaceTexts(view.contentItem()).join(QLatin1Char('\n'));
+}
+
 double labelContrast(const QImage &shot, QQuickItem *item)
 {
     const QRect box = item->mapRectToScene(item->boundingRect()).toAlignedRect().intersected(shot.rect());

@@ -142,6 +142,9 @@ public:
     // What the window shows that does not belong in the Amharic interface (a key, or the English of a
     // text that has an Amharic one; see InterfaceTextWalk.h), one a line: empty when all belongs.
     QString foreignTexts() const;
+    // What the window shows of the Amharic interface's texts, one a line: on a page the design gives in
+    // English whole, empty.
+    QString amharicTexts() const;
 
     QQuickView view;
     bool exposed = false;

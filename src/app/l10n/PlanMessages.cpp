@@ -1,7 +1,6 @@
 // The interface strings of the reading plans: the plan page, its cards and sheets, the create page and
-// the start options. The design gives them in English alone, shown in both interface languages, but
-// for the words the interface says in Amharic elsewhere ("Back", "Close", a count of days); the group
-// badges stay the same in both languages.
+// the start options. The design gives them in English alone, shown in both interface languages, so
+// that each of these pages reads in one language whatever the interface's.
 
 #include "l10n/MessageTables.h"
 
@@ -21,6 +20,8 @@ std::span<const AppMessages::Row> planMessages()
         {"plan_not_stored", "The plan could not be stored.", english},
 
         // The plan page.
+        {"plan_title", "Reading Plans", english},
+        {"plan_notifications_unavailable", "Notifications are not available on this computer.", english},
         {"plan_load_failed", "The reading plans could not be loaded: @error", english},
         {"plan_create_own", "Create your own plan", english},
         {"plan_reminder_title", "Daily reading reminder", english},
@@ -30,12 +31,12 @@ std::span<const AppMessages::Row> planMessages()
         {"plan_all_heading", "All Plans", english},
         {"plan_all_hint_more", "Start another plan to read multiple tracks at once.", english},
         {"plan_all_hint_first", "Select a reading plan to start your journey through the Bible.", english},
-        {"plan_days_pill", "@count days", "@count ቀናት"},
+        {"plan_days_pill", "@count days", english},
         {"plan_active_pill", "Active", english},
         {"plan_already_running", "Already Running", english},
         {"plan_start", "Start Plan", english},
-        {"plan_back", "Back", "ተመለስ"},
-        {"plan_close", "Close", "ዝጋ"},
+        {"plan_back", "Back", english},
+        {"plan_close", "Close", english},
 
         // The active plan card.
         {"plan_badge_community", "Community Cohort", english},
@@ -63,12 +64,12 @@ std::span<const AppMessages::Row> planMessages()
         {"plan_schedule_title", "Full Plan Schedule", english},
         {"plan_schedule_subtitle", "@title (@count Days)", english},
         {"plan_day_title", "Day @day", english},
-        {"plan_day_of_total", "Day @day of @total", "ቀን @day ከ @total"},
+        {"plan_day_of_total", "Day @day of @total", english},
         {"plan_assigned_readings", "Assigned Scripture Readings:", english},
         {"plan_progress_failed", "Could not save progress: @error", english},
         {"plan_abandon_title", "Abandon plan?", english},
         {"plan_abandon_message", "Your progress in \"@title\" will be lost.", english},
-        {"plan_cancel", "Cancel", "ሰርዝ"},
+        {"plan_cancel", "Cancel", english},
 
         // The create page and its time picker.
         {"plan_create_title", "Create reading plan", english},

@@ -1,6 +1,6 @@
 // The interface strings of the reading streak: its summary card, restore dialog, statistics page and
-// share card. The design gives them in English for both interface languages, but for the page's title
-// and for the words the interface says in Amharic elsewhere (today's reading done, a count of days).
+// share card. The design gives them in English for both interface languages, so that the page reads in
+// one language whatever the interface's.
 // The streak texts the shell already has ("@count days", "days") come from the core table; the verse
 // the views quote in Amharic is Scripture, not an interface text (StreakStatsPageState).
 
@@ -12,7 +12,8 @@ std::span<const AppMessages::Row> streakMessages()
     // key, English, Amharic
     static const AppMessages::Row table[] = {
         // Summary card and statistics page.
-        {"reading_streak", "Reading Streak", "የንባብ ተከታታይነት"},
+        {"reading_streak", "Reading Streak", english},
+        {"streak_back", "Back", english},
         {"streak_current_streak", "Current Streak", english},
         {"streak_current", "Current", english},
         {"streak_longest", "Longest", english},
@@ -23,15 +24,15 @@ std::span<const AppMessages::Row> streakMessages()
         {"streak_restore_lost", "Restore Lost Streak", english},
         {"streak_share_tooltip", "Share streak", english},
         {"streak_refresh_tooltip", "Refresh", english},
-        {"streak_day_count_one", "@count Day", "@count ቀን"},
-        {"streak_day_count", "@count Days", "@count ቀናት"},
-        {"streak_read_today", "Today’s reading complete", "የዛሬን ንባብ አጠናቀዋል"},
+        {"streak_day_count_one", "@count Day", english},
+        {"streak_day_count", "@count Days", english},
+        {"streak_read_today", "Today’s reading complete", english},
         {"streak_not_read_today", "Make time to read today", english},
         {"streak_progress_to", "Progress to @goal", english},
         {"streak_goal_week", "7-Day Streak", english},
         {"streak_goal_month", "30-Day Streak", english},
         {"streak_goal_hundred", "100-Day Streak", english},
-        {"streak_goal_days", "@count Days!", "@count ቀናት!"},
+        {"streak_goal_days", "@count Days!", english},
         {"streak_achievements", "Achievements", english},
         {"streak_achievement_first_day", "First Day", english},
         {"streak_achievement_first_day_desc", "Read for the first time", english},
@@ -58,10 +59,11 @@ std::span<const AppMessages::Row> streakMessages()
         {"streak_restore_loading", "Loading restore options...", english},
         {"streak_restore_title", "Restore Your Streak?", english},
         {"streak_restore_lost_label", "Lost Streak:", english},
+        {"streak_restore_lost_days", "@count days", english},
         {"streak_restore_chances_label", "Restore Chances:", english},
         {"streak_restore_offer",
          "You can restore your @count-day streak! This will use one of your @chances remaining chances.", english},
-        {"streak_cancel", "Cancel", "ሰርዝ"},
+        {"streak_cancel", "Cancel", english},
         {"streak_restore_confirm", "Restore Streak", english},
         {"streak_restore_unavailable", "Streak Restore Unavailable", english},
         {"streak_restore_expired", "Restore Window Expired", english},

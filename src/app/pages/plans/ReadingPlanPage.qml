@@ -81,7 +81,7 @@ Item {
                 Label {
                     objectName: "readingPlanTitle"
                     Layout.fillWidth: true
-                    text: AppMessages.t("reading_plans")
+                    text: AppMessages.t("plan_title")
                     font: AppTheme.text.titleLarge.fontWith(0, 700)
                     color: AppTheme.components.appBar.foreground
                 }

@@ -33,7 +33,7 @@ QString ReadingPlanPageState::reminderSubtitle() const
         return {};
     const AppMessages &messages = AppMessages::instance();
     if (m_provider->reminderEnabled() && m_provider->hasUnfinishedPlans() && !m_provider->remindersAvailable())
-        return messages.text(QStringLiteral("settings_notifications_unavailable"));
+        return messages.text(QStringLiteral("plan_notifications_unavailable"));
     return messages.text(QStringLiteral("plan_reminder_subtitle"),
                          {{QStringLiteral("time"), timeText(m_provider->reminderHour(), m_provider->reminderMinute())}});
 }

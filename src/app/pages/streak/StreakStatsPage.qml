@@ -58,7 +58,7 @@ Item {
                     iconName: "chevron_left"
                     iconSize: 26
                     tint: AppTheme.components.appBar.foreground
-                    tip: AppMessages.t("tour_back")
+                    tip: AppMessages.t("streak_back")
                     onClicked: if (page.navigator) page.navigator.pop()
                 }
                 Label {

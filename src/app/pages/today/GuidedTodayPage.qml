@@ -94,7 +94,7 @@ Item {
                     iconName: "close"
                     iconSize: 24
                     tint: AppTheme.components.appBar.foreground
-                    tip: AppMessages.t("plan_cancel")
+                    tip: AppMessages.t("common_cancel")
                     onClicked: if (page.navigator && page.navigator.depth > 1) page.navigator.pop()
                 }
             }

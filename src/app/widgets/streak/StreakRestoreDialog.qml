@@ -114,7 +114,7 @@ Popup {
                     }
                     Label {
                         objectName: "streakRestoreLostDays"
-                        text: AppMessages.t("today_streak_count", { count: restoreState.streakBeforeLoss })
+                        text: AppMessages.t("streak_restore_lost_days", { count: restoreState.streakBeforeLoss })
                         font: AppTheme.text.bodyMedium.fontWith(0, 700)
                         color: AppTheme.colors.onSurface
                     }
