@@ -184,6 +184,23 @@ private slots:
         QTRY_COMPARE(h.listedEntries(), 2);
     }
 
+    // Opened from the marked verses, the tag manager takes the keys: the first words typed go into
+    // its "Add tag..." field.
+    void theTagManagerTakesTheFirstWordsTyped()
+    {
+        RecordsViewsWorld world;
+        RecordsViewsHarness h;
+        QVERIFY(h.exposed);
+        h.call("openMarked", false);
+        QTRY_VERIFY(h.find("markedManageTags"));
+        QVERIFY(h.click("markedManageTags"));
+        QTRY_VERIFY(h.find("tagAddField"));
+        QTRY_VERIFY(h.navigatorAtRest());
+        for (const char letter : QByteArrayLiteral("hope"))
+            QTest::keyClick(&h.view, letter);
+        QTRY_COMPARE(h.text("tagAddField"), QString("hope"));
+    }
+
     void tagDialogFromAnEntry()
     {
         RecordsViewsWorld world;

@@ -86,6 +86,8 @@ Item {
                         id: addField
                         objectName: "tagAddField"
                         Layout.fillWidth: true
+                        // As a page of its own, the first words typed go into the field.
+                        focus: !page.embedded
                         placeholderText: AppMessages.t("tags_add_hint")
                         text: tagState.newTag
                         onTextEdited: tagState.newTag = text
