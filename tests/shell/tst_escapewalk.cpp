@@ -462,19 +462,32 @@ private slots:
         m_data.reset();
     }
 
-    // "Channels & groups" lies beside the sidebar: a destination clicked there replaces the page.
-    void directoryLeavesTheSidebarReachable()
+    // The community's pushed pages ("Channels & groups", a community's posts, its members, a person,
+    // a group plan) lie beside the sidebar: a destination clicked there replaces the page.
+    void communityPagesLeaveTheSidebarReachable_data()
     {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("directory") << "CommunityDirectoryPage" << "communityDirectoryPage";
+        QTest::newRow("feed") << "CommunityTimelinePage" << "communityTimelinePage";
+        QTest::newRow("members") << "CommunityMembersPage" << "communityMembersPage";
+        QTest::newRow("person") << "CommunityPersonPage" << "communityPersonPage";
+        QTest::newRow("group plan") << "CommunityGroupPlanPage" << "communityGroupPlanPage";
+    }
+    void communityPagesLeaveTheSidebarReachable()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, shown);
         EscapeApp app;
         QVERIFY(app.exposed);
         QVERIFY(app.mainScreenShown());
         const QMap<QString, QString> pages = fullWindowPages();
-        QVERIFY(app.push(pages.value(QStringLiteral("CommunityDirectoryPage")), {}));
-        QTRY_VERIFY(app.find(QStringLiteral("communityDirectoryPage")));
+        QVERIFY(app.push(pages.value(page), propertiesFor(page)));
+        QTRY_VERIFY(app.find(shown));
         QVERIFY(app.find(QStringLiteral("desktopSidebar")));
         QVERIFY(app.openDestination(sidebarButton("sidebar_today"), QStringLiteral("todayPage")));
         QCOMPARE(app.depth(), 1);
-        QVERIFY(!app.find(QStringLiteral("communityDirectoryPage")));
+        QVERIFY(!app.find(shown));
     }
 
     // Every sheet a reader opens from a page, reached and opened by clicks on its buttons: Escape closes
