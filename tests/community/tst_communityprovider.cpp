@@ -561,10 +561,9 @@ private slots:
         OJson args = sentOps("group_start").first();
         QVERIFY(!args.contains("community_id"));
         QCOMPARE(args["friends"], OJson({people().id("b@example.com").toStdString()}));
-        testsupport::waitFor(community.people()->refreshSocial(true));
+        // The plan started and its day marked show at once, though the social data was read just before.
         QCOMPARE(community.groups()->groupPlans().size(), 1);
         testsupport::waitFor(community.groups()->markGroupDay(group, 1, true));
-        testsupport::waitFor(community.people()->refreshSocial(true));
         QCOMPARE(community.groups()->groupPlans()[0].completedDays, 1);
 
         const OJson ids = people().seed({{"communities", {{{"owner", "a@example.com"}, {"name", "Choir"}}}}});

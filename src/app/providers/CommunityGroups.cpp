@@ -42,8 +42,9 @@ QCoro::Task<QString> CommunityGroups::startGroup(OJson plan, std::optional<QStri
     QPointer<CommunityGroups> self(this);
     const std::shared_ptr<CommunityService> service = m_session->service();
     const OJson data = co_await service->call(QStringLiteral("group_start"), std::move(args));
+    // Read again even when the social data is fresh: the plans' cards show the new group at once.
     if (self)
-        co_await m_session->people()->refreshSocial();
+        co_await m_session->people()->refreshSocial(true);
     co_return CommunityCalls::requiredReplyText(data, "id");
 }
 
@@ -52,10 +53,10 @@ QCoro::Task<> CommunityGroups::markGroupDay(QString groupId, int day, bool compl
     QPointer<CommunityGroups> self(this);
     const std::shared_ptr<CommunityService> service = m_session->service();
     const OJson args = OJson{{"group_id", CommunityCalls::arg(groupId)}, {"day", day}, {"complete", complete}};
-    co_await service->call(QStringLiteral("group_complete"),
-                           args);
+    co_await service->call(QStringLiteral("group_complete"), args);
+    // Read again even when the social data is fresh: the plan's card counts the day at once.
     if (self)
-        co_await m_session->people()->refreshSocial();
+        co_await m_session->people()->refreshSocial(true);
 }
 
 QCoro::Task<OJson> CommunityGroups::joinGroup(QString groupId)
