@@ -13,6 +13,7 @@
 #include "widgets/common/MessageHost.h"
 #include "widgets/community/CommunityFormat.h"
 
+#include <QFont>
 #include <QImage>
 #include <QQuickItem>
 #include <QRegularExpression>
@@ -203,19 +204,33 @@ private slots:
         QTRY_COMPARE(w.text("postCommentLabel"), QString("1"));
     }
 
-    // The composer's text field has the keys when it opens: the first words typed go into it.
+    // The composer's text field has the keys when it opens: the first words typed go into it. The
+    // community's description and the composer's text are at the size of the text beside them (14 px
+    // at least), not the toolkit's small default.
     void composerTakesTheFirstWords()
     {
         auto owner = people().signIn("owner@example.com", "Owner");
         QVERIFY(owner);
-        people().seed({{"communities", {{{"owner", "owner@example.com"}, {"name", "Choir"}}}}});
+        people().seed({{"communities", {{{"owner", "owner@example.com"}, {"name", "Choir"}, {"description", "We sing on Sundays."}}}}});
         testsupport::CommunityViews views(owner.get(), testsupport::CommunityViews::Selected);
         CommunityWindow w;
         w.open();
+        const auto pixelSize = [&w](const char *name) {
+            const QFont font = w.find(name)->property("font").value<QFont>();
+            return font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF() * 4 / 3);
+        };
+        // The description, in the community's management sheet (a long press on its tile opens it).
+        QTRY_VERIFY(w.find("communitySelectedTile"));
+        QMetaObject::invokeMethod(w.findAnywhere("communityPage"), "showManagementSheet");
+        QTRY_VERIFY(w.find("communityDescription"));
+        QVERIFY2(pixelSize("communityDescription") >= 14, qPrintable(QString::number(pixelSize("communityDescription"))));
+        QTest::keyClick(&w.view, Qt::Key_Escape);
+        QTRY_VERIFY(!w.find("communityDescription"));
         QTRY_VERIFY(w.find("communityFab"));
         QVERIFY(w.click("communityFab"));
         QTRY_VERIFY(w.find("composerPublish"));
         QTRY_VERIFY(w.find("composerText")->hasActiveFocus());
+        QVERIFY2(pixelSize("composerText") >= 14, qPrintable(QString::number(pixelSize("composerText"))));
         for (const char key : QByteArray("Amen"))
             QTest::keyClick(&w.view, key);
         QCOMPARE(w.text("composerText"), QString("Amen"));

@@ -155,9 +155,11 @@ Item {
                         Label {
                             Layout.fillWidth: true
                             visible: dialogs.hasSelection && dialogs.selected.description.length > 0
+                            objectName: "communityDescription"
                             text: dialogs.hasSelection ? dialogs.selected.description : ""
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
+                            font: AppTheme.text.bodyMedium.font
                             opacity: 0.85
                             color: AppTheme.colors.onSurface
                         }

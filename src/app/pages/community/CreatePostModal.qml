@@ -112,6 +112,7 @@ Drawer {
                     objectName: "composerText"
                     enabled: !sheet.publishing
                     wrapMode: TextEdit.Wrap
+                    font: AppTheme.text.bodyLarge.font
                     color: AppTheme.colors.onSurface
                     // At most 3,000 characters as the server counts them (code points).
                     onTextChanged: {
