@@ -34,6 +34,18 @@ ListView {
     onContentYChanged: checkEnd()
     onContentHeightChanged: checkEnd()
 
+    // The header grows as the communities and the posts come in, and a list keeps its first post in
+    // place then: until the reader scrolls, the list stays at its top, the popular communities in view.
+    property bool readerScrolled: false
+    onMovementStarted: readerScrolled = true
+    Connections {
+        target: list.headerItem
+        function onHeightChanged() {
+            if (!list.readerScrolled)
+                list.positionViewAtBeginning()
+        }
+    }
+
     header: ColumnLayout {
         id: head
         x: list.page.sidePadding
