@@ -109,10 +109,12 @@ private slots:
         static const QSet<QString> keptInOneForm{
             "studio_card_heading", // the card's heading follows the script of its verse, not the interface
             "strongs_verse_copied", // says it in both languages at once
+            "reading_streak",       // the streak page's title: the page is in English whole
         };
         // Areas whose texts the design gives in English in both languages: most of the community's
-        // views, and the assistant chat, which speaks its own response language, not the interface's.
-        static const QStringList englishAreas{"community_", "ai_"};
+        // views, the assistant chat, which speaks its own response language, not the interface's, and
+        // the streak and reading-plans pages.
+        static const QStringList englishAreas{"community_", "ai_", "plan_", "streak_"};
         const auto inEnglishArea = [](const QString &key) {
             return std::any_of(englishAreas.cbegin(), englishAreas.cend(),
                                [&key](const QString &prefix) { return key.startsWith(prefix); });
